@@ -1,0 +1,15 @@
+# Source lists are globbed so that a new unit needs no build-file edit.
+function(kem_glob_sources out_var dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# An object library of one subsystem folder; empty folders yield no target.
+function(kem_subsystem name dir)
+  kem_glob_sources(sources ${dir})
+  if(sources)
+    add_library(${name} OBJECT ${sources})
+    target_link_libraries(${name} PUBLIC kemplatform)
+    set(KEM_OBJECTS_${name} $<TARGET_OBJECTS:${name}> PARENT_SCOPE)
+  endif()
+endfunction()

@@ -1,0 +1,17 @@
+#include "platform/rtl/Exceptions.h"
+
+Exception::Exception(const QString& message)
+    : FMessage(message), FUtf8(message.toUtf8())
+{
+}
+
+void Exception::SetMessage(const QString& message)
+{
+    FMessage = message;
+    FUtf8 = message.toUtf8();
+}
+
+void Abort()
+{
+    throw EAbort(QString::fromLatin1(SOperationAborted));
+}

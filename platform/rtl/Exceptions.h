@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// The exception hierarchy of the run-time library. Every message-carrying failure
+// derives from Exception; EAbort is the silent abort that handlers do not show.
+class Exception : public std::exception {
+public:
+    explicit Exception(const QString& message);
+    ~Exception() override = default;
+
+    const QString& Message() const { return FMessage; }
+    void SetMessage(const QString& message);
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+#define KEM_DECLARE_EXCEPTION(Name, Base)                              \
+    class Name : public Base {                                         \
+    public:                                                            \
+        using Base::Base;                                              \
+    };
+
+KEM_DECLARE_EXCEPTION(EAbort, Exception)
+KEM_DECLARE_EXCEPTION(EConvertError, Exception)
+KEM_DECLARE_EXCEPTION(EStreamError, Exception)
+KEM_DECLARE_EXCEPTION(EFCreateError, EStreamError)
+KEM_DECLARE_EXCEPTION(EFOpenError, EStreamError)
+KEM_DECLARE_EXCEPTION(EFilerError, EStreamError)
+KEM_DECLARE_EXCEPTION(EReadError, EFilerError)
+KEM_DECLARE_EXCEPTION(EWriteError, EFilerError)
+KEM_DECLARE_EXCEPTION(EClassNotFound, EFilerError)
+KEM_DECLARE_EXCEPTION(EParserError, Exception)
+KEM_DECLARE_EXCEPTION(EListError, Exception)
+KEM_DECLARE_EXCEPTION(EStringListError, Exception)
+KEM_DECLARE_EXCEPTION(EInvalidCast, Exception)
+KEM_DECLARE_EXCEPTION(EAbstractError, Exception)
+KEM_DECLARE_EXCEPTION(EPropertyError, Exception)
+KEM_DECLARE_EXCEPTION(EComponentError, Exception)
+KEM_DECLARE_EXCEPTION(EOutOfMemory, Exception)
+KEM_DECLARE_EXCEPTION(EInvalidOperation, Exception)
+KEM_DECLARE_EXCEPTION(EInvalidArgument, Exception)
+
+#undef KEM_DECLARE_EXCEPTION
+
+// Raises the silent abort.
+[[noreturn]] void Abort();
+
+// Standard messages of the run-time library.
+inline constexpr const char* SReadError = "Stream read error";
+inline constexpr const char* SWriteError = "Stream write error";
+inline constexpr const char* SListIndexError = "List index out of bounds (%1)";
+inline constexpr const char* SAbstractError = "Abstract Error";
+inline constexpr const char* SInvalidCast = "Invalid class typecast";
+inline constexpr const char* SOperationAborted = "Operation aborted";
