@@ -1,3 +1,5 @@
+#include "platform/app/ScriptedDialogs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // No test may block on a real dialog: questions nobody scripted fail at once.
+    TScriptedDialogs dialogs;
     return RUN_ALL_TESTS();
 }
