@@ -1,27 +1,11 @@
 #include "platform/classes/Component.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 
 namespace {
-
-bool IsIdentStart(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-}
-
-bool IsIdentChar(QChar c)
-{
-    return IsIdentStart(c) || (c >= u'0' && c <= u'9');
-}
-
-bool IsComponentName(const QString& name)
-{
-    if (name.isEmpty() || !IsIdentStart(name[0]))
-        return false;
-    return std::all_of(name.begin(), name.end(), IsIdentChar);
-}
 
 bool Contains(const std::vector<TComponent*>& list, const TComponent* c)
 {
@@ -130,7 +114,7 @@ void TComponent::SetName(const QString& name)
 {
     if (name == FName)
         return;
-    if (!name.isEmpty() && !IsComponentName(name))
+    if (!name.isEmpty() && !IsValidIdent(name))
         throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(name));
     if (FOwner)
         FOwner->ValidateRename(this, FName, name);
@@ -141,7 +125,7 @@ void TComponent::SetName(const QString& name)
 
 void TComponent::ValidateRename(TComponent* component, const QString& currentName, const QString& newName)
 {
-    if (!component || newName.isEmpty() || currentName.compare(newName, Qt::CaseInsensitive) == 0)
+    if (!component || newName.isEmpty() || SameText(currentName, newName))
         return;
     TComponent* found = FindComponent(newName);
     if (found && found != component)
@@ -186,7 +170,7 @@ TComponent* TComponent::FindComponent(const QString& name) const
     if (name.isEmpty())
         return nullptr;
     for (TComponent* c : FComponents)
-        if (c->FName.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameText(c->FName, name))
             return c;
     return nullptr;
 }
