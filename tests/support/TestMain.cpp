@@ -1,3 +1,4 @@
+#include "platform/app/ScriptedDialogs.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <QApplication>
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     SetFormatSettings(TFormatSettings::USEnglish());
+    // No test may block on a real dialog: questions nobody scripted fail at once.
+    TScriptedDialogs dialogs;
     return RUN_ALL_TESTS();
 }
