@@ -1,6 +1,7 @@
 #include "platform/classes/TypInfo.h"
 
 #include "platform/classes/Events.h"
+#include "platform/rtl/StringList.h"
 
 namespace {
 
@@ -140,8 +141,10 @@ bool TPropInfo::IsDefaultValue(const TObject& obj) const
         return GetObj(obj) == nullptr;
     case pkMethod:
         return GetMethodName(obj).isEmpty();
-    case pkStrings:
-        return GetStrings(obj) == nullptr;
+    case pkStrings: {
+        const TStrings* list = GetStrings(obj);
+        return !list || list->Count() == 0;
+    }
     }
     return false;
 }

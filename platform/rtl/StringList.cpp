@@ -641,14 +641,16 @@ void TStringList::SortItems(const TStringListSortCompare& compare)
     if (FItems.size() < 2)
         return;
     Changing();
-    // The comparison sees the list unchanged while the order is worked out.
-    std::vector<int> order(FItems.size());
+    // The comparison sees the list unchanged while the order is worked out; the order
+    // is applied to a copy so that a comparison that changes the list cannot derail it.
+    const std::vector<Item> items = FItems;
+    std::vector<int> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     MergeSort<int>(order, [&](const int& a, const int& b) { return compare(*this, a, b); });
     std::vector<Item> sorted;
-    sorted.reserve(FItems.size());
+    sorted.reserve(items.size());
     for (const int i : order)
-        sorted.push_back(FItems[i]);
+        sorted.push_back(items[i]);
     FItems.swap(sorted);
     Changed();
 }

@@ -410,3 +410,17 @@ TEST(StringList, FilesRoundTripAndMissingFilesRaise)
     EXPECT_THROW(list.SaveToFile(dir.filePath("no/dir.txt")), EFCreateError);
     EXPECT_TRUE(loaded.Equals(list));
 }
+
+TEST(StringList, ComparisonThatChangesTheListCannotBreakTheSort)
+{
+    TStringList list;
+    Fill(list, {"c", "a", "b", "d"});
+    list.CustomSort([](TStringList& l, int i, int j) {
+        if (l.Count() > 2)
+            l.Delete(l.Count() - 1);
+        return i < l.Count() && j < l.Count() ? l.Strings(i).compare(l.Strings(j)) : 0;
+    });
+    EXPECT_EQ(list.Count(), 4);
+    for (const char* s : {"a", "b", "c", "d"})
+        EXPECT_GE(list.IndexOf(s), 0) << s;
+}
