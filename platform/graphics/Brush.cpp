@@ -4,7 +4,7 @@
 
 KEM_CLASS_IMPL(TBrush)
 {
-    p.Integer("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite);
+    p.Integer("Color", &TBrush::Color, &TBrush::SetColor).Idents(ColorIdentTable()).Default(clWhite);
     p.Enum("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/Colors.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Parse.h"
 #include "platform/rtl/Strings.h"
 
 #include <iterator>
@@ -104,25 +104,6 @@ constexpr TColorName ColorNames[] = {
     {clWindowText, "clWindowText"},
 };
 
-// Decimal with an optional sign, or hexadecimal after "$" or "0x"; the value must fit
-// 32 bits (hexadecimal up to $FFFFFFFF, read as two's complement).
-bool ParseInteger(const QString& text, TColor& value)
-{
-    const QString s = text.trimmed();
-    bool ok = false;
-    if (s.startsWith(QLatin1Char('$')) || s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        const QString digits = s.mid(s.startsWith(QLatin1Char('$')) ? 1 : 2);
-        if (digits.isEmpty() || digits.size() > 8)
-            return false;
-        const quint32 v = digits.toUInt(&ok, 16);
-        value = TColor(v);
-        return ok;
-    }
-    const int v = s.toInt(&ok, 10);
-    value = v;
-    return ok;
-}
-
 } // namespace
 
 std::uint32_t GetSysColor(int index)
@@ -178,9 +159,9 @@ QString ColorToString(TColor color)
 TColor StringToColor(const QString& text)
 {
     TColor color = 0;
-    if (IdentToColor(text, color) || ParseInteger(text, color))
+    if (IdentToColor(text, color))
         return color;
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return StrToInt(text);
 }
 
 std::vector<std::pair<std::int64_t, QString>> ColorIdentTable()

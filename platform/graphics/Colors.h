@@ -82,7 +82,7 @@ QStringList ColorIdents();
 
 // A named colour's name, otherwise "$00BBGGRR" in upper-case hexadecimal.
 QString ColorToString(TColor color);
-// A colour name, a decimal number or a "$" hexadecimal number; raises EConvertError
+// A colour name or an integer as StrToInt reads it; raises EConvertError
 // "'text' is not a valid integer value" for anything else.
 TColor StringToColor(const QString& text);
 

@@ -23,8 +23,8 @@ QString FaceName(const LOGFONTW& log)
 
 KEM_CLASS_IMPL(TFont)
 {
-    p.Integer("Charset", &TFont::Charset, &TFont::SetCharset);
-    p.Integer("Color", &TFont::Color, &TFont::SetColor);
+    p.Integer("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdentTable());
+    p.Integer("Color", &TFont::Color, &TFont::SetColor).Idents(ColorIdentTable());
     p.Integer("Height", &TFont::Height, &TFont::SetHeight);
     p.String("Name", &TFont::Name, &TFont::SetName);
     p.Integer("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);

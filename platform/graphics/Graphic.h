@@ -47,9 +47,3 @@ private:
 };
 
 using TGraphicClass = const TClassInfo*;
-
-// Graphic data that cannot be read.
-class EInvalidGraphic : public Exception {
-public:
-    using Exception::Exception;
-};

@@ -4,7 +4,7 @@
 
 KEM_CLASS_IMPL(TPen)
 {
-    p.Integer("Color", &TPen::Color, &TPen::SetColor).Default(clBlack);
+    p.Integer("Color", &TPen::Color, &TPen::SetColor).Idents(ColorIdentTable()).Default(clBlack);
     p.Enum("Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
     p.Enum("Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
     p.Integer("Width", &TPen::Width, &TPen::SetWidth).Default(1);
