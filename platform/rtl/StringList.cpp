@@ -502,6 +502,21 @@ void TStringList::Exchange(int index1, int index2)
     Changed();
 }
 
+void TStringList::Move(int curIndex, int newIndex)
+{
+    if (FSorted)
+        throw EStringListError(QString::fromLatin1(SSortedListError));
+    if (curIndex == newIndex)
+        return;
+    CheckIndex(curIndex);
+    CheckIndex(newIndex);
+    Changing();
+    Item item = std::move(FItems[curIndex]);
+    FItems.erase(FItems.begin() + curIndex);
+    FItems.insert(FItems.begin() + newIndex, std::move(item));
+    Changed();
+}
+
 int TStringList::IndexOf(const QString& s) const
 {
     if (!FSorted)
