@@ -45,6 +45,7 @@ KEM_DECLARE_EXCEPTION(EComponentError, Exception)
 KEM_DECLARE_EXCEPTION(EOutOfMemory, Exception)
 KEM_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 KEM_DECLARE_EXCEPTION(EInvalidArgument, Exception)
+KEM_DECLARE_EXCEPTION(EDatabaseError, Exception)
 
 #undef KEM_DECLARE_EXCEPTION
 
