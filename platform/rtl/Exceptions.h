@@ -45,6 +45,10 @@ KEM_DECLARE_EXCEPTION(EComponentError, Exception)
 KEM_DECLARE_EXCEPTION(EOutOfMemory, Exception)
 KEM_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 KEM_DECLARE_EXCEPTION(EInvalidArgument, Exception)
+KEM_DECLARE_EXCEPTION(EMathError, Exception)
+KEM_DECLARE_EXCEPTION(EInvalidOp, EMathError)
+KEM_DECLARE_EXCEPTION(EZeroDivide, EMathError)
+KEM_DECLARE_EXCEPTION(EOverflow, EMathError)
 KEM_DECLARE_EXCEPTION(EDatabaseError, Exception)
 
 #undef KEM_DECLARE_EXCEPTION
@@ -59,3 +63,6 @@ inline constexpr const char* SListIndexError = "List index out of bounds (%1)";
 inline constexpr const char* SAbstractError = "Abstract Error";
 inline constexpr const char* SInvalidCast = "Invalid class typecast";
 inline constexpr const char* SOperationAborted = "Operation aborted";
+inline constexpr const char* SInvalidOp = "Invalid floating point operation";
+inline constexpr const char* SZeroDivide = "Floating point division by zero";
+inline constexpr const char* SOverflow = "Floating point overflow";

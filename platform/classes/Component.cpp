@@ -1,0 +1,280 @@
+#include "platform/classes/Component.h"
+
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/rtl/Strings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Contains(const std::vector<TComponent*>& list, const TComponent* c)
+{
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+void Erase(std::vector<TComponent*>& list, const TComponent* c)
+{
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+// Tells target and, recursively, everything it owns; those in skip were told already.
+// Indexes are re-checked at every step because a receiver may change the lists.
+void Broadcast(TComponent* target, TComponent* component, TOperation operation,
+    const std::vector<TComponent*>& skip)
+{
+    if (!Contains(skip, target))
+        target->Notification(component, operation);
+    for (int i = 0; i < target->ComponentCount(); ++i)
+        Broadcast(target->Components(i), component, operation, skip);
+}
+
+} // namespace
+
+KEM_CLASS_IMPL(TComponent)
+{
+    p.String("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+    p.Int64("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
+}
+
+TComponent::TComponent(TComponent* owner)
+{
+    if (!owner)
+        return;
+    try {
+        owner->InsertComponent(this);
+    } catch (...) {
+        if (FOwner)
+            FOwner->Detach(this);
+        throw;
+    }
+}
+
+TComponent::~TComponent()
+{
+    if (!FComponentState.Contains(csDestroying))
+        Destroying();
+    NotifyRemoval();
+    DestroyComponents();
+}
+
+void TComponent::PrepareDestroy() noexcept
+{
+    Destroying();
+    NotifyRemoval();
+    Unparent();
+    DestroyComponents();
+}
+
+void TComponent::NotifyRemoval() noexcept
+{
+    std::vector<TComponent*> told;
+    while (!FFreeNotifies.empty()) {
+        TComponent* partner = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        Erase(partner->FFreeNotifies, this);
+        partner->Notification(this, opRemove);
+        told.push_back(partner);
+    }
+    if (FOwner) {
+        Broadcast(FOwner, this, opRemove, told);
+        if (FOwner)
+            FOwner->Detach(this);
+    }
+}
+
+TComponent* TComponent::Components(int index) const
+{
+    if (index < 0 || index >= ComponentCount())
+        throw EListError(QString::fromLatin1(SListIndexError).arg(index));
+    return FComponents[size_t(index)];
+}
+
+int TComponent::ComponentIndex() const
+{
+    if (!FOwner)
+        return -1;
+    const auto& list = FOwner->FComponents;
+    return int(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TComponent::SetComponentIndex(int index)
+{
+    if (!FOwner)
+        return;
+    auto& list = FOwner->FComponents;
+    const int current = ComponentIndex();
+    index = std::clamp(index, 0, int(list.size()) - 1);
+    if (index == current)
+        return;
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + index, this);
+}
+
+void TComponent::SetName(const QString& name)
+{
+    if (name == FName)
+        return;
+    if (!name.isEmpty() && !IsValidIdent(name))
+        throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(name));
+    if (FOwner)
+        FOwner->ValidateRename(this, FName, name);
+    else
+        ValidateRename(nullptr, FName, name);
+    ChangeName(name);
+}
+
+void TComponent::ValidateRename(TComponent* component, const QString& currentName, const QString& newName)
+{
+    if (!component || newName.isEmpty() || SameText(currentName, newName))
+        return;
+    TComponent* found = FindComponent(newName);
+    if (found && found != component)
+        throw EComponentError(QStringLiteral("A component named %1 already exists").arg(newName));
+}
+
+void TComponent::SetDesigning(bool value, bool includeOwned)
+{
+    if (value)
+        Include(csDesigning);
+    else
+        Exclude(csDesigning);
+    if (includeOwned)
+        for (TComponent* c : FComponents)
+            c->SetDesigning(value, true);
+}
+
+void TComponent::SetInline(bool value)
+{
+    value ? Include(csInline) : Exclude(csInline);
+}
+
+void TComponent::SetAncestor(bool value)
+{
+    value ? Include(csAncestor) : Exclude(csAncestor);
+    for (TComponent* c : FComponents)
+        c->SetAncestor(value);
+}
+
+void TComponent::Updating()
+{
+    Include(csUpdating);
+}
+
+void TComponent::Updated()
+{
+    Exclude(csUpdating);
+}
+
+TComponent* TComponent::FindComponent(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (TComponent* c : FComponents)
+        if (SameText(c->FName, name))
+            return c;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    if (!component || component->FOwner == this)
+        return;
+    for (TComponent* o = this; o; o = o->FOwner)
+        if (o == component)
+            throw EComponentError(QStringLiteral("A component cannot own itself"));
+    ValidateInsert(component);
+    ValidateRename(component, QString(), component->FName);
+    if (component->FOwner)
+        component->FOwner->RemoveComponent(component);
+    FComponents.push_back(component);
+    component->FOwner = this;
+    if (FComponentState.Contains(csDesigning))
+        component->SetDesigning(true);
+    Broadcast(this, component, opInsert, {});
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+    if (!component || component->FOwner != this)
+        return;
+    Broadcast(this, component, opRemove, {});
+    if (component->FOwner == this)
+        Detach(component);
+}
+
+void TComponent::Detach(TComponent* component)
+{
+    Erase(FComponents, component);
+    component->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!FComponents.empty())
+        DestroyObject(FComponents.back());
+}
+
+void TComponent::Destroying()
+{
+    if (FComponentState.Contains(csDestroying))
+        return;
+    Include(csDestroying);
+    for (TComponent* c : FComponents)
+        c->Destroying();
+}
+
+void TComponent::FreeNotification(TComponent* component)
+{
+    if (!component || component == this)
+        return;
+    if (!Contains(FFreeNotifies, component))
+        FFreeNotifies.push_back(component);
+    if (!Contains(component->FFreeNotifies, this))
+        component->FFreeNotifies.push_back(this);
+    Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component)
+{
+    if (!component)
+        return;
+    Erase(FFreeNotifies, component);
+    Erase(component->FFreeNotifies, this);
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponent::Loaded()
+{
+    Exclude(csLoading);
+}
+
+void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    if (root != this)
+        return;
+    const std::vector<TComponent*> owned = FComponents;
+    for (TComponent* c : owned)
+        if (!c->HasParent())
+            proc(c);
+}
+
+TComponent* TComponent::GetChildOwner()
+{
+    return nullptr;
+}
+
+TComponent* TComponent::GetChildParent()
+{
+    return this;
+}
+
+TPersistent* TComponent::GetOwner() const
+{
+    return FOwner;
+}
+
+QString TComponent::GetNamePath() const
+{
+    return FName;
+}

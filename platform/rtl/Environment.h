@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The value of an environment variable; empty when it is not set.
+QString GetEnvironmentVariable(const QString& name);

@@ -1,0 +1,203 @@
+#include "platform/rtl/FloatFormat.h"
+
+#include "tests/platform/rtl/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TFormatSettings German()
+{
+    TFormatSettings s = TFormatSettings::USEnglish();
+    s.DecimalSeparator = u',';
+    s.ThousandSeparator = u'.';
+    s.CurrencyString = QStringLiteral("\u20ac");
+    s.CurrencyFormat = 3;
+    s.NegCurrFormat = 8;
+    return s;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+TEST(FloatFormat, FloatToStrGivesFifteenSignificantDigits)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0, "0"}, {1.5, "1.5"}, {-1.5, "-1.5"}, {0.1, "0.1"}, {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"}, {100.0, "100"},
+        {123456789012345.0, "123456789012345"}, {1e15, "1E15"},
+        {1234567890123456.0, "1.23456789012346E15"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},
+        {1.23e-10, "1.23E-10"}, {-2.5e300, "-2.5E300"}, {kNaN, "NAN"}, {kInf, "INF"},
+        {-kInf, "-INF"}, {-0.0, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStr(c.value), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(FloatToStr(-1234.5, German()), QStringLiteral("-1234,5"));
+}
+
+TEST(FloatFormat, FloatToStrFTable)
+{
+    const struct {
+        double value;
+        TFloatFormat format;
+        int precision, digits;
+        const char* text;
+    } cases[] = {
+        {1234.5678, ffNumber, 15, 2, "1,234.57"},
+        {1234.5678, ffFixed, 15, 2, "1234.57"},
+        {-1234.5678, ffNumber, 15, 2, "-1,234.57"},
+        {1234.5678, ffCurrency, 15, 2, "$1,234.57"},
+        {-1234.5678, ffCurrency, 15, 2, "($1,234.57)"},
+        {1234567.0, ffNumber, 15, 0, "1,234,567"},
+        {123.0, ffNumber, 15, 2, "123.00"},
+        {1234.5, ffExponent, 4, 2, "1.235E+03"},
+        {1234.5678, ffExponent, 15, 3, "1.23456780000000E+003"},
+        {-0.00012, ffExponent, 3, 0, "-1.20E-4"},
+        {0.0, ffExponent, 3, 2, "0.00E+00"},
+        {1234567.0, ffGeneral, 4, 0, "1.235E6"},
+        {1234567.0, ffGeneral, 4, 2, "1.235E06"},
+        {1234.0, ffGeneral, 4, 0, "1234"},
+        {0.5, ffFixed, 15, 0, "1"},     // halves away from zero
+        {2.5, ffFixed, 15, 0, "3"},
+        {-2.5, ffFixed, 15, 0, "-3"},
+        {0.125, ffFixed, 15, 2, "0.13"},
+        {1.005, ffFixed, 15, 2, "1.00"},  // the double lies below 1.005
+        {-0.001, ffFixed, 15, 2, "0.00"}, // no sign on a zero
+        {0.0, ffNumber, 15, 2, "0.00"},
+        {999.996, ffNumber, 15, 2, "1,000.00"},
+        {50.0, ffNumber, 3, 1, "50.0"},
+        {100.0, ffNumber, 3, 1, "100.0"},
+        {100.0 / 3, ffNumber, 3, 1, "33.3"},
+        {1e20, ffFixed, 15, 2, "1E20"},   // too many digits for the precision
+        {kNaN, ffFixed, 15, 2, "NAN"},
+        {-kInf, ffCurrency, 15, 2, "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), QString::fromLatin1(c.text))
+            << c.value << " format " << c.format;
+}
+
+TEST(FloatFormat, CurrencyPlacementFollowsTheSettings)
+{
+    TFormatSettings s = TFormatSettings::USEnglish();
+    const char* negative[16] = {"($1.50)", "-$1.50", "$-1.50", "$1.50-", "(1.50$)", "-1.50$",
+        "1.50-$", "1.50$-", "-1.50 $", "-$ 1.50", "1.50 $-", "$ 1.50-", "$ -1.50", "1.50- $",
+        "($ 1.50)", "(1.50 $)"};
+    for (int i = 0; i < 16; ++i) {
+        s.NegCurrFormat = i;
+        EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2, s), QString::fromLatin1(negative[i])) << i;
+    }
+    const char* positive[4] = {"$1.50", "1.50$", "$ 1.50", "1.50 $"};
+    for (int i = 0; i < 4; ++i) {
+        s.CurrencyFormat = i;
+        EXPECT_EQ(FloatToStrF(1.5, ffCurrency, 15, 2, s), QString::fromLatin1(positive[i])) << i;
+    }
+    EXPECT_EQ(FloatToStrF(-1234.5, ffCurrency, 15, 2, German()), QStringLiteral("-1.234,50 \u20ac"));
+}
+
+TEST(FloatFormat, FormatFloatPatterns)
+{
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"#,##0.00", -1234.5, "-1,234.50"},
+        {"0.###E+00", 12345, "1.235E+04"},
+        {"#,##0.00;(#,##0.00);zero", 0, "zero"},
+        {"#,##0.00;(#,##0.00);zero", -1234.5, "(1,234.50)"},
+        {"#,##0.00;(#,##0.00);zero", 1234.5, "1,234.50"},
+        {"#,##0.00;(#,##0.00)", 0, "0.00"},
+        {"#,##0.00;;Zero", 0, "Zero"},
+        {"#,##0.00;;Zero", -5, "-5.00"},        // empty negative section: the positive one
+        {"0;-0;zero", 0.1, "zero"},             // rounds to zero first
+        {"0.00", 1234, "1234.00"},
+        {"#.##", 1234, "1234"},
+        {"#.##", 0.5, ".5"},
+        {"#", 0, ""},
+        {"0", 2.5, "3"},
+        {"0", -0.4, "0"},
+        {"00000", 42, "00042"},
+        {"#,##0", 1234567, "1,234,567"},
+        {"#,##0", 123, "123"},
+        {"#,##0", 1000, "1,000"},
+        {"0.000E+00", 1234, "1.234E+03"},
+        {"#.###E-0", 1234, "1.234E3"},
+        {"0.0E-00", 0.000123, "1.2E-04"},
+        {"00.00E+0", 12345, "12.35E+3"},
+        {"0.00e+00", 0, "0.00e+00"},
+        {"\"$\"#,##0.00", 5, "$5.00"},
+        {"0.0 'kg'", 2.25, "2.3 kg"},
+        {"'#'0", 7, "#7"},
+        {"###00", 5, "05"},
+        {"###00", 108, "108"},
+        {"0.0#", 1.5, "1.5"},
+        {"0.0#", 1.256, "1.26"},
+        {"0.0#", 1, "1.0"},
+        {"0.00", -0.001, "0.00"},
+        {"0.00%", 12.345, "12.35%"},
+        {"", 1.5, "1.5"},
+        {"0.00", kNaN, "NAN"},
+        {"0", 1e17, "100000000000000000"},
+        {"0", 1e18, "1E18"},  // beyond 18 digits before the point: the general text
+        {"0.00000000000000000000", 0.1, "0.10000000000000000000"},
+        {"0.0", 123456789012345678.0, "123456789012346000.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text))
+            << c.format << " with " << c.value;
+    EXPECT_EQ(FormatFloat(QStringLiteral("#,##0.00"), 1234.5, German()), QStringLiteral("1.234,50"));
+}
+
+TEST(FloatFormat, FormatCurrIsExact)
+{
+    const struct {
+        const char* format;
+        int64_t raw;
+        const char* text;
+    } cases[] = {
+        {"#,##0.00", 12345678, "1,234.57"},
+        {"0.0000", 1, "0.0001"},
+        {"0.00", 1250, "0.13"},
+        {"#,##0.00;(#,##0.00)", -50000, "(5.00)"},
+        {"#,##0.0000", std::numeric_limits<int64_t>::max(), "922,337,203,685,477.5807"},
+        {"#,##0.0000", std::numeric_limits<int64_t>::min(), "-922,337,203,685,477.5808"},
+        {"0", std::numeric_limits<int64_t>::max(), "922337203685478"},
+        {"", 15000, "1.5"},
+        {"0.00;-0.00;nil", 0, "nil"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatCurr(QString::fromLatin1(c.format), Currency::FromRaw(c.raw)), QString::fromLatin1(c.text))
+            << c.format << " with " << c.raw;
+}
+
+TEST(FloatFormat, CurrToStrAndCurrToStrF)
+{
+    const struct {
+        int64_t raw;
+        const char* text;
+    } plain[] = {
+        {15000, "1.5"}, {1, "0.0001"}, {-123400, "-12.34"}, {0, "0"}, {10000000, "1000"},
+        {std::numeric_limits<int64_t>::max(), "922337203685477.5807"},
+        {std::numeric_limits<int64_t>::min(), "-922337203685477.5808"},
+    };
+    for (const auto& c : plain)
+        EXPECT_EQ(CurrToStr(Currency::FromRaw(c.raw)), QString::fromLatin1(c.text)) << c.raw;
+
+    const Currency amount = Currency::FromRaw(12345000);  // 1234.5
+    EXPECT_EQ(CurrToStrF(amount, ffCurrency, 2), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(CurrToStrF(-amount, ffCurrency, 2), QStringLiteral("($1,234.50)"));
+    EXPECT_EQ(CurrToStrF(amount, ffNumber, 0), QStringLiteral("1,235"));
+    EXPECT_EQ(CurrToStrF(amount, ffFixed, 4), QStringLiteral("1234.5000"));
+    EXPECT_EQ(CurrToStrF(amount, ffGeneral, 2), QStringLiteral("1234.5"));
+    EXPECT_EQ(CurrToStrF(amount, ffExponent, 2), QStringLiteral("1.23450000000000E+03"));
+    EXPECT_EQ(CurrToStrF(-amount, ffCurrency, 2, German()), QStringLiteral("-1.234,50 \u20ac"));
+}
