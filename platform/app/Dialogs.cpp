@@ -1,5 +1,6 @@
 #include "platform/app/Dialogs.h"
 
+#include "platform/app/Application.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ int Show(const TDialogRequest& request)
 
 QString ApplicationTitle()
 {
-    return QCoreApplication::applicationName();
+    return Application->Title();
 }
 
 } // namespace

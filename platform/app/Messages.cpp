@@ -1,7 +1,6 @@
 #include "platform/app/Messages.h"
 
-#include "platform/app/Dialogs.h"
-#include "platform/rtl/Exceptions.h"
+#include "platform/app/Application.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -32,27 +31,14 @@ TMessageState& State()
     return state;
 }
 
-void HandleDeliveryException()
-{
-    try {
-        throw;
-    } catch (const Exception& e) {
-        ShowException(e);
-    } catch (const std::exception& e) {
-        ShowException(Exception(QString::fromUtf8(e.what())));
-    } catch (...) {
-        ShowException(Exception(QStringLiteral("Unknown exception")));
-    }
-}
-
 // A handler's exception ends at the delivery boundary, as with any window procedure:
-// it is shown and the sender or the queue goes on.
+// the application's exception handler gets it and the sender or the queue goes on.
 void Deliver(TMessageTarget& target, TMessage& message)
 {
     try {
         target.WndProc(message);
     } catch (...) {
-        HandleDeliveryException();
+        Application->HandleException(dynamic_cast<TObject*>(&target));
     }
 }
 

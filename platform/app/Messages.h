@@ -76,6 +76,8 @@ bool PostMessage(TMessageHandle target, unsigned msg, WPARAM wParam, LPARAM lPar
 bool PostMessage(const TMessageTarget* target, unsigned msg, WPARAM wParam, LPARAM lParam);
 
 // Delivers a message at once and returns its Result; 0 when there is no such target.
+// An exception of the handler goes to the application's exception handler, not to
+// the sender.
 LRESULT SendMessage(TMessageHandle target, unsigned msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(TMessageTarget* target, unsigned msg, WPARAM wParam, LPARAM lParam);
 

@@ -86,7 +86,10 @@ void* TList::Last() const
 
 void TList::Sort(const TListSortCompare& compare)
 {
-    MergeSort<void*>(FItems, [&](void* const& a, void* const& b) { return compare(a, b); });
+    // Sorting a copy keeps a comparison that changes the list from invalidating the sort.
+    std::vector<void*> items = FItems;
+    MergeSort<void*>(items, [&](void* const& a, void* const& b) { return compare(a, b); });
+    FItems.swap(items);
 }
 
 void* TList::Items(int index) const

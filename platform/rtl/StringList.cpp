@@ -502,6 +502,21 @@ void TStringList::Exchange(int index1, int index2)
     Changed();
 }
 
+void TStringList::Move(int curIndex, int newIndex)
+{
+    if (FSorted)
+        throw EStringListError(QString::fromLatin1(SSortedListError));
+    if (curIndex == newIndex)
+        return;
+    CheckIndex(curIndex);
+    CheckIndex(newIndex);
+    Changing();
+    Item item = std::move(FItems[curIndex]);
+    FItems.erase(FItems.begin() + curIndex);
+    FItems.insert(FItems.begin() + newIndex, std::move(item));
+    Changed();
+}
+
 int TStringList::IndexOf(const QString& s) const
 {
     if (!FSorted)
@@ -641,14 +656,16 @@ void TStringList::SortItems(const TStringListSortCompare& compare)
     if (FItems.size() < 2)
         return;
     Changing();
-    // The comparison sees the list unchanged while the order is worked out.
-    std::vector<int> order(FItems.size());
+    // The comparison sees the list unchanged while the order is worked out; the order
+    // is applied to a copy so that a comparison that changes the list cannot derail it.
+    const std::vector<Item> items = FItems;
+    std::vector<int> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     MergeSort<int>(order, [&](const int& a, const int& b) { return compare(*this, a, b); });
     std::vector<Item> sorted;
-    sorted.reserve(FItems.size());
+    sorted.reserve(items.size());
     for (const int i : order)
-        sorted.push_back(FItems[i]);
+        sorted.push_back(items[i]);
     FItems.swap(sorted);
     Changed();
 }

@@ -35,7 +35,7 @@ public:
     // Replaces the contents (strings, objects, delimiter settings) with source's.
     virtual void Assign(const TStrings& source);
     virtual void Exchange(int index1, int index2);
-    void Move(int curIndex, int newIndex);
+    virtual void Move(int curIndex, int newIndex);
     // Same strings in the same order, compared exactly.
     bool Equals(const TStrings& strings) const;
 
@@ -126,6 +126,8 @@ public:
     int Add(const QString& s) override;
     int AddObject(const QString& s, void* object) override;
     void Exchange(int index1, int index2) override;
+    // Raises EStringListError on a sorted list, before anything moves.
+    void Move(int curIndex, int newIndex) override;
     int IndexOf(const QString& s) const override;
 
     // Binary search of a sorted list: answers whether s is present and the index of

@@ -1,5 +1,6 @@
 #include "platform/app/Dialogs.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -71,7 +72,7 @@ TEST(Dialogs, MessageDlgCaptionAndIconFollowItsType)
         {mtError, QStringLiteral("Error"), TDialogIcon::Error},
         {mtInformation, QStringLiteral("Information"), TDialogIcon::Information},
         {mtConfirmation, QStringLiteral("Confirm"), TDialogIcon::Question},
-        {mtCustom, QCoreApplication::applicationName(), TDialogIcon::None},
+        {mtCustom, Application->Title(), TDialogIcon::None},
     };
     for (const TDlgCase& c : cases) {
         TScriptedDialogs dialogs;
@@ -108,7 +109,7 @@ TEST(Dialogs, ScriptedAnswersAreUsedInOrderAndEveryDialogIsRecorded)
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].Kind, TDialogKind::ShowMessage);
     EXPECT_EQ(r[0].Text, QStringLiteral("Notice"));
-    EXPECT_EQ(r[0].Caption, QCoreApplication::applicationName());
+    EXPECT_EQ(r[0].Caption, Application->Title());
     EXPECT_EQ(r[1].Text, QStringLiteral("First"));
     EXPECT_EQ(r[2].Text, QStringLiteral("Second"));
 }

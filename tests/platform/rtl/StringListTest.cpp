@@ -69,6 +69,8 @@ TEST(StringList, BadIndexesRaiseWithTheIndex)
     expectError([&] { list.Names(1); }, 1);
     expectError([&] { list.ValueFromIndex(-1); }, -1);
     expectError([&] { list.Exchange(0, 1); }, 1);
+    expectError([&] { list.Move(0, 1); }, 1);
+    expectError([&] { list.Move(-1, 0); }, -1);
     EXPECT_EQ(Items(list), QStringList({"a"}));
 }
 
@@ -239,6 +241,8 @@ TEST(StringList, SortedListsKeepOrderAndHandleDuplicates)
 
     EXPECT_THROW(list.Insert(0, "z"), EStringListError);
     EXPECT_THROW(list.SetStrings(0, "z"), EStringListError);
+    EXPECT_THROW(list.Move(0, 2), EStringListError);
+    EXPECT_EQ(Items(list), QStringList({"Apple", "Fig", "fig", "fig", "pear"}));
 }
 
 TEST(StringList, SortingAndCaseSensitivity)
@@ -409,4 +413,76 @@ TEST(StringList, FilesRoundTripAndMissingFilesRaise)
     EXPECT_THROW(loaded.LoadFromFile(dir.filePath("absent.txt")), EFOpenError);
     EXPECT_THROW(list.SaveToFile(dir.filePath("no/dir.txt")), EFCreateError);
     EXPECT_TRUE(loaded.Equals(list));
+}
+
+TEST(StringList, ComparisonThatChangesTheListCannotBreakTheSort)
+{
+    TStringList list;
+    Fill(list, {"c", "a", "b", "d"});
+    list.CustomSort([](TStringList& l, int i, int j) {
+        if (l.Count() > 2)
+            l.Delete(l.Count() - 1);
+        return i < l.Count() && j < l.Count() ? l.Strings(i).compare(l.Strings(j)) : 0;
+    });
+    EXPECT_EQ(list.Count(), 4);
+    for (const char* s : {"a", "b", "c", "d"})
+        EXPECT_GE(list.IndexOf(s), 0) << s;
+}
+
+namespace {
+
+// The smallest list a derived class can write: strings only, no objects.
+class PlainStrings : public TStrings {
+public:
+    int Count() const override { return static_cast<int>(FLines.size()); }
+    void Clear() override { FLines.clear(); }
+    void Delete(int index) override { FLines.removeAt(Checked(index)); }
+    void Insert(int index, const QString& s) override
+    {
+        if (index < 0 || index > Count())
+            throw EStringListError(QStringLiteral("bad index"));
+        FLines.insert(index, s);
+    }
+
+    int FUpdates = 0;
+
+protected:
+    QString Get(int index) const override { return FLines.at(Checked(index)); }
+    void SetUpdateState(bool updating) override { FUpdates += updating ? 1 : 0; }
+
+private:
+    int Checked(int index) const
+    {
+        if (index < 0 || index >= Count())
+            throw EStringListError(QStringLiteral("bad index"));
+        return index;
+    }
+
+    QStringList FLines;
+};
+
+} // namespace
+
+TEST(StringsBase, BehaviourOverTheCoreOperations)
+{
+    PlainStrings list;
+    int x = 0;
+    list.SetCommaText("a,b,\"c d\"");
+    EXPECT_EQ(Items(list), QStringList({"a", "b", "c d"}));
+    list.SetStrings(1, "B");
+    list.Exchange(0, 2);
+    list.Move(0, 1);
+    EXPECT_EQ(Items(list), QStringList({"B", "c d", "a"}));
+    EXPECT_EQ(list.AddObject("e", &x), 3);
+    EXPECT_EQ(list.Objects(3), nullptr); // this list keeps no objects
+    EXPECT_EQ(list.IndexOf("C D"), 1);
+    list.SetValues("k", "v");
+    EXPECT_EQ(list.Values("K"), "v");
+    EXPECT_GT(list.FUpdates, 0);
+    EXPECT_THROW(list.SetStrings(9, "z"), EStringListError);
+    EXPECT_EQ(list.Text(), "B\r\nc d\r\na\r\ne\r\nk=v\r\n");
+
+    TStringList copy;
+    copy.Assign(list);
+    EXPECT_TRUE(copy.Equals(list));
 }

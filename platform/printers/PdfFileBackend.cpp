@@ -1,0 +1,133 @@
+#include "platform/printers/PdfFileBackend.h"
+
+#include "platform/printers/StandardPapers.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int16_t OfferedPapers[] = {DMPAPER_LETTER, DMPAPER_LEGAL, DMPAPER_EXECUTIVE, DMPAPER_TABLOID,
+                                     DMPAPER_A3, DMPAPER_A4, DMPAPER_A5, DMPAPER_A6, DMPAPER_B4,
+                                     DMPAPER_B5, DMPAPER_ENV_10, DMPAPER_ENV_DL, DMPAPER_ENV_C5};
+
+class TPdfFileJob : public TPrintJob {
+public:
+    explicit TPdfFileJob(const QString& fileName) : FFile(fileName)
+    {
+        if (!FFile.open(QIODevice::WriteOnly))
+            throw EPrinter(QStringLiteral("Cannot create \"%1\": %2").arg(fileName, FFile.errorString()));
+    }
+
+    QIODevice* Output() override { return &FFile; }
+    void StartPage(int, const TPageSetup&) override {}
+    void EndPage() override {}
+
+    void EndDoc() override
+    {
+        if (!FFile.commit())
+            throw EPrinter(QStringLiteral("Cannot write \"%1\": %2").arg(FFile.fileName(), FFile.errorString()));
+    }
+
+    void Abort() override { FFile.cancelWriting(); }
+
+private:
+    QSaveFile FFile;
+};
+
+void CheckName(const QString& printer)
+{
+    if (printer != TPdfFileBackend::PrinterName)
+        throw EPrinter(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
+}
+
+// A title as a file name: characters that cannot stand in one are replaced.
+QString FileNameOf(const QString& title)
+{
+    QString name = title.trimmed();
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
+            c = u'_';
+    if (name.isEmpty() || name == u"." || name == u"..")
+        name = QStringLiteral("Document");
+    return name + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+QStringList TPdfFileBackend::PrinterNames()
+{
+    return {PrinterName};
+}
+
+QString TPdfFileBackend::DefaultPrinter()
+{
+    return PrinterName;
+}
+
+QString TPdfFileBackend::DriverName(const QString& printer)
+{
+    CheckName(printer);
+    return QStringLiteral("PDF");
+}
+
+QString TPdfFileBackend::PortName(const QString& printer)
+{
+    CheckName(printer);
+    return FPort;
+}
+
+void TPdfFileBackend::SetPortName(const QString& printer, const QString& port)
+{
+    CheckName(printer);
+    FPort = port;
+}
+
+TPrinterCapabilities TPdfFileBackend::Capabilities(const QString& printer)
+{
+    CheckName(printer);
+    TPrinterCapabilities caps;
+    for (int16_t code : OfferedPapers) {
+        const TStandardPaper* paper = StandardPaperByCode(code);
+        caps.Papers.push_back({code, QString::fromLatin1(paper->Name), paper->Size(), {}});
+    }
+    caps.Papers.push_back({DMPAPER_USER, QStringLiteral("Custom"), {}, {}});
+    caps.Resolutions = {{300, 300}, {600, 600}, {1200, 1200}};
+    caps.DefaultResolution = {600, 600};
+    return caps;
+}
+
+TDeviceMode TPdfFileBackend::DefaultDeviceMode(const QString& printer)
+{
+    CheckName(printer);
+    const TStandardPaper* a4 = StandardPaperByCode(DMPAPER_A4);
+    TDeviceMode mode;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
+                    DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION | DM_FORMNAME;
+    mode.dmOrientation = DMORIENT_PORTRAIT;
+    mode.dmPaperSize = DMPAPER_A4;
+    mode.dmPaperLength = int16_t(a4->Height);
+    mode.dmPaperWidth = int16_t(a4->Width);
+    mode.dmScale = 100;
+    mode.dmCopies = 1;
+    mode.dmPrintQuality = 600;
+    mode.dmColor = DMCOLOR_COLOR;
+    mode.dmYResolution = 600;
+    mode.SetFormName(QString::fromLatin1(a4->Name));
+    return mode;
+}
+
+QString TPdfFileBackend::OutputFileName(const QString& title) const
+{
+    if (!FPort.isEmpty())
+        return FPort;
+    return QDir::current().filePath(FileNameOf(title));
+}
+
+std::unique_ptr<TPrintJob> TPdfFileBackend::StartDoc(const QString& printer, const QString& title,
+                                                     const TDeviceMode&)
+{
+    CheckName(printer);
+    return std::make_unique<TPdfFileJob>(OutputFileName(title));
+}

@@ -1,0 +1,129 @@
+#include "platform/printers/CupsBackend.h"
+#include "platform/printers/PdfFileBackend.h"
+#include "platform/printers/Printers.h"
+#include "platform/rtl/Exceptions.h"
+
+#include "PdfPages.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+void SetPaper(TPrinter& printer, int16_t paper, int16_t orientation)
+{
+    QString device, driver, port;
+    TDeviceMode* mode = nullptr;
+    printer.GetPrinter(device, driver, port, mode);
+    mode->dmFields = (mode->dmFields | DM_PAPERSIZE | DM_ORIENTATION) & ~DM_FORMNAME;
+    mode->dmPaperSize = paper;
+    mode->dmOrientation = orientation;
+    printer.ResetDC();
+}
+
+// Prints A4 portrait, then Letter landscape.
+void PrintTwoPages(TPrinter& printer, const QString& title)
+{
+    printer.SetTitle(title);
+    SetPaper(printer, DMPAPER_A4, DMORIENT_PORTRAIT);
+    printer.BeginDoc();
+    SetPaper(printer, DMPAPER_LETTER, DMORIENT_LANDSCAPE);
+    printer.NewPage();
+    printer.EndDoc();
+}
+
+bool InCi()
+{
+    return qgetenv("CI") == "true";
+}
+
+} // namespace
+
+TEST(PdfFilePrinter, WritesEachPageWithItsOwnPaperAndOrientation)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("two pages.pdf");
+    TPrinter printer({std::make_shared<TPdfFileBackend>()});
+    ASSERT_EQ(printer.Printers(), QStringList({TPdfFileBackend::PrinterName}));
+    printer.SetPrinter(TPdfFileBackend::PrinterName, QString(), file, nullptr);
+    PrintTwoPages(printer, QStringLiteral("Two pages"));
+
+    const std::vector<TPdfPage> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].Shown(), QSize(595, 842));
+    EXPECT_EQ(pages[1].Shown(), QSize(792, 612));
+}
+
+TEST(PdfFilePrinter, AbortLeavesNoFileAndAnUnwritableFileIsAnError)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("aborted.pdf");
+    TPrinter printer({std::make_shared<TPdfFileBackend>()});
+    printer.SetPrinter(TPdfFileBackend::PrinterName, QString(), file, nullptr);
+    printer.BeginDoc();
+    printer.Abort();
+    EXPECT_FALSE(QFile::exists(file));
+
+    const QString missing = dir.filePath("no/such/folder/x.pdf");
+    printer.SetPrinter(TPdfFileBackend::PrinterName, QString(), missing, nullptr);
+    try {
+        printer.BeginDoc();
+        FAIL() << "BeginDoc succeeded";
+    } catch (const EPrinter& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create \"%1\"").arg(missing))) << e.what();
+    }
+    EXPECT_FALSE(printer.Printing());
+}
+
+TEST(PdfFilePrinter, WithoutAPortTheFileIsNamedAfterTheTitle)
+{
+    TPdfFileBackend backend;
+    struct Case {
+        QString Title;
+        QString File;
+    };
+    const Case cases[] = {{"Sales", "Sales.pdf"}, {"a/b:c", "a_b_c.pdf"}, {"", "Document.pdf"}, {"..", "Document.pdf"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(backend.OutputFileName(c.Title), QDir::current().filePath(c.File));
+    backend.SetPortName(TPdfFileBackend::PrinterName, QStringLiteral("/tmp/out.pdf"));
+    EXPECT_EQ(backend.OutputFileName(QStringLiteral("Sales")), QStringLiteral("/tmp/out.pdf"));
+}
+
+TEST(CupsPrinter, PrintsTwoPagesThroughTheCupsPdfQueue)
+{
+    auto cups = std::make_shared<TCupsBackend>();
+    if (!cups->PrinterNames().contains(QStringLiteral("cups-pdf"))) {
+        if (InCi())
+            FAIL() << "the cups-pdf queue is missing";
+        GTEST_SKIP() << "no cups-pdf queue";
+    }
+    QString outDir = qEnvironmentVariable("KEM_CUPS_PDF_DIR");
+    if (outDir.isEmpty())
+        outDir = QDir::home().filePath(QStringLiteral("PDF"));
+
+    TPrinter printer({cups});
+    printer.SetPrinter(QStringLiteral("cups-pdf"), QString(), QString(), nullptr);
+    const QString title = QStringLiteral("kemtest%1").arg(QDateTime::currentMSecsSinceEpoch());
+    PrintTwoPages(printer, title);
+
+    // cups-pdf writes one file per job, named after the title and the job number.
+    QStringList files;
+    for (int i = 0; i < 600 && files.size() < 2; ++i) {
+        QThread::msleep(100);
+        files = QDir(outDir).entryList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+    ASSERT_EQ(files.size(), 2) << "in " << outDir.toStdString();
+    QThread::msleep(500);
+    std::vector<TPdfPage> pages;
+    for (const QString& f : files) {
+        const std::vector<TPdfPage> filePages = PdfPages(QDir(outDir).filePath(f));
+        pages.insert(pages.end(), filePages.begin(), filePages.end());
+        QFile::remove(QDir(outDir).filePath(f));
+    }
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].Shown(), QSize(595, 842));
+    EXPECT_EQ(pages[1].Size, QSize(612, 792));
+}

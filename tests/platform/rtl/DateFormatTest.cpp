@@ -1,0 +1,94 @@
+#include "platform/rtl/DateFormat.h"
+
+#include "tests/platform/rtl/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Tuesday 15 December 2026, 14:05:09.045.
+TDateTime Afternoon()
+{
+    return EncodeDate(2026, 12, 15) + EncodeTime(14, 5, 9, 45);
+}
+
+// Saturday 3 January 2026, 00:30:00.
+TDateTime EarlyMorning()
+{
+    return EncodeDate(2026, 1, 3) + EncodeTime(0, 30, 0, 0);
+}
+
+} // namespace
+
+TEST(DateFormat, PatternTable)
+{
+    const struct {
+        const char* format;
+        TDateTime value;
+        const char* text;
+    } cases[] = {
+        {"dddd, mmmm d, yyyy hh:nn", Afternoon(), "Tuesday, December 15, 2026 14:05"},
+        {"h:nn am/pm", Afternoon(), "2:05 pm"},
+        {"h:nn AM/PM", EarlyMorning(), "12:30 AM"},
+        {"h:nn Am/Pm", Afternoon(), "2:05 Pm"},
+        {"hh:nn a/p", Afternoon(), "02:05 p"},
+        {"h:nn A/P", EarlyMorning(), "12:30 A"},
+        {"h:nn ampm", Afternoon(), "2:05 PM"},
+        {"hh:mm", Afternoon(), "14:05"},          // m after h is minutes
+        {"h:mm:ss", Afternoon(), "14:05:09"},
+        {"hh \"o'clock\" mm", Afternoon(), "14 o'clock 05"},
+        {"d/m/yy", Afternoon(), "15/12/26"},
+        {"dd/mm/yyyy", EarlyMorning(), "03/01/2026"},
+        {"ddd d mmm", EarlyMorning(), "Sat 3 Jan"},
+        {"yyy", EarlyMorning(), "2026"},
+        {"y", EarlyMorning(), "26"},
+        {"ddddd", Afternoon(), "12/15/2026"},
+        {"dddddd", Afternoon(), "Tuesday, December 15, 2026"},
+        {"c", Afternoon(), "12/15/2026 2:05:09 PM"},
+        {"c", EncodeDate(2026, 12, 15), "12/15/2026"},
+        {"", EncodeDate(2026, 12, 15), "12/15/2026"},
+        {"t", Afternoon(), "2:05 PM"},
+        {"tt", EarlyMorning(), "12:30:00 AM"},
+        {"n:s.z", Afternoon(), "5:9.45"},
+        {"nn:ss.zzz", Afternoon(), "05:09.045"},
+        {"hh:nn:ss:zzz", Afternoon(), "14:05:09:045"},
+        {"e gg", Afternoon(), "2026 A.D."},
+        {"'Date:' yyyy-mm-dd", Afternoon(), "Date: 2026-12-15"},
+        {"\"d m y\"", Afternoon(), "d m y"},
+        {"h 'h'", Afternoon(), "14 h"},           // quoted marker letters are text
+        {"xqw", Afternoon(), "xqw"},
+        {"xyz", Afternoon(), "x2645"},             // y and z are year and milliseconds
+        {"DD.MM.YYYY", Afternoon(), "15.12.2026"},
+        {"d/m/yy", ComposeDateTime(EncodeDate(1899, 12, 29), EncodeTime(6, 0, 0, 0)), "29/12/99"},
+        {"hh:nn", -1.25, "06:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text)) << c.format;
+}
+
+TEST(DateFormat, SeparatorsAndNamesComeFromTheSettings)
+{
+    TFormatSettings s = TFormatSettings::USEnglish();
+    s.DateSeparator = u'.';
+    s.TimeSeparator = u'h';
+    s.LongMonthNames[11] = QStringLiteral("Dezember");
+    s.TimePMString = QStringLiteral("nachm.");
+    EXPECT_EQ(FormatDateTime(QStringLiteral("d/m/yyyy hh:nn ampm mmmm"), Afternoon(), s),
+        QStringLiteral("15.12.2026 02h05 nachm. Dezember"));
+}
+
+TEST(DateFormat, SelfReferringSettingsStopExpanding)
+{
+    TFormatSettings s = TFormatSettings::USEnglish();
+    s.ShortDateFormat = QStringLiteral("ddddd|");
+    EXPECT_EQ(FormatDateTime(QStringLiteral("ddddd"), Afternoon(), s), QStringLiteral("||"));
+}
+
+TEST(DateFormat, DateToStrTimeToStrDateTimeToStr)
+{
+    EXPECT_EQ(DateToStr(Afternoon()), QStringLiteral("12/15/2026"));
+    EXPECT_EQ(TimeToStr(Afternoon()), QStringLiteral("2:05:09 PM"));
+    EXPECT_EQ(DateTimeToStr(Afternoon()), QStringLiteral("12/15/2026 2:05:09 PM"));
+    EXPECT_EQ(DateTimeToStr(EncodeDate(2000, 2, 29)), QStringLiteral("2/29/2000"));
+    EXPECT_EQ(TimeToStr(0.5), QStringLiteral("12:00:00 PM"));
+}
