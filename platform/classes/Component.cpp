@@ -28,6 +28,10 @@ void Broadcast(TComponent* target, TComponent* component, TOperation operation,
         Broadcast(target->Components(i), component, operation, skip);
 }
 
+// Set while the reader constructs a component, so that the component is loading from
+// its constructor on; the TComponent constructor consumes it.
+thread_local bool tNextLoading = false;
+
 } // namespace
 
 KEM_CLASS_IMPL(TComponent)
@@ -38,6 +42,10 @@ KEM_CLASS_IMPL(TComponent)
 
 TComponent::TComponent(TComponent* owner)
 {
+    if (tNextLoading) {
+        tNextLoading = false;
+        Include(csLoading);
+    }
     if (!owner)
         return;
     try {
@@ -55,6 +63,17 @@ TComponent::~TComponent()
         Destroying();
     NotifyRemoval();
     DestroyComponents();
+}
+
+TComponent* TComponent::CreateLoading(const TClassInfo& cls, TComponent* owner)
+{
+    struct TReset {
+        ~TReset() { tNextLoading = false; }
+    } reset;
+    if (!cls.InheritsFrom(StaticClass()) || !cls.CanCreate())
+        throw EComponentError(QStringLiteral("Cannot create an instance of %1").arg(cls.ClassName()));
+    tNextLoading = true;
+    return dynamic_cast<TComponent*>(cls.CreateInstance(owner));
 }
 
 void TComponent::PrepareDestroy() noexcept

@@ -97,6 +97,10 @@ public:
     virtual bool HasParent() const { return false; }
     virtual TComponent* GetParentComponent() const { return nullptr; }
     virtual void SetParentComponent(TComponent*) {}
+    // Reads or writes this component's properties and children; overrides call the
+    // inherited version.
+    virtual void ReadState(TReader& reader);
+    virtual void WriteState(TWriter& writer);
 
     TPersistent* GetOwner() const override;
     QString GetNamePath() const override;
@@ -123,6 +127,8 @@ private:
     void Exclude(TComponentStateItem item) { FComponentState.Exclude(item); }
     void Detach(TComponent* component);
     void NotifyRemoval() noexcept;
+    // Creates a component that carries csLoading from its constructor on.
+    static TComponent* CreateLoading(const TClassInfo& cls, TComponent* owner);
 
     TComponent* FOwner = nullptr;
     QString FName;

@@ -59,6 +59,12 @@ public:
                 FProp.OrdDefault = std::int64_t(value);
             return *this;
         }
+        // Names written and read in place of some values of an integer property.
+        TEntry& Idents(std::vector<std::pair<std::int64_t, QString>> table)
+        {
+            FProp.IntIdents = std::make_shared<const std::vector<std::pair<std::int64_t, QString>>>(std::move(table));
+            return *this;
+        }
         TEntry& Stored(bool stored)
         {
             FProp.StoredFn = [stored](const TObject&) { return stored; };

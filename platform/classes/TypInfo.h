@@ -7,7 +7,10 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TStrings;
 
@@ -111,6 +114,9 @@ struct TPropInfo {
     // Binds the handler of root named by method (null clears the event); raises
     // EPropertyError when the handler's signature does not fit the event.
     std::function<void(TObject&, const TMethodInfo* method, TObject* root)> SetMethod;
+
+    // Integer properties may be written as identifiers (colour names): value, name.
+    std::shared_ptr<const std::vector<std::pair<std::int64_t, QString>>> IntIdents;
 
     std::optional<std::int64_t> OrdDefault;
     std::optional<double> FloatDefault;

@@ -63,7 +63,7 @@ TEST(PropertyTable, InheritedFirstInDeclarationOrderRedeclaredInPlace)
 {
     EXPECT_EQ(Names(TSampleWidget::StaticClass().Properties()),
         QStringList({"Name", "Tag", "Width", "Big", "Ratio", "Align", "Visible", "Checked", "Styles", "Caption",
-            "Font", "Partner", "Lines", "Count", "OnClick", "OnPrintWhen"}));
+            "Font", "Partner", "Lines", "Columns", "Count", "OnClick", "OnPrintWhen"}));
     const auto& wide = TWideWidget::StaticClass().Properties();
     EXPECT_EQ(wide.size(), TSampleWidget::StaticClass().Properties().size() + 1);
     EXPECT_EQ(wide[2]->Name, QStringLiteral("Width"));

@@ -3,12 +3,15 @@
 // Small component classes with one published property of every kind, used by the
 // property-table and streaming tests.
 
+#include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/Events.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/StringList.h"
 
 #include <QStringList>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -30,12 +33,30 @@ public:
     void SetSize(int v) { FSize = v; }
     TSampleStyles Style() const { return FStyle; }
     void SetStyle(TSampleStyles v) { FStyle = v; }
+    int Color() const { return FColor; }
+    void SetColor(int v) { FColor = v; }
     void Assign(const TPersistent* source) override;
 
 private:
     QString FName = QStringLiteral("Arial");
     int FSize = 10;
     TSampleStyles FStyle;
+    int FColor = 0;
+};
+
+class TSampleColumn : public TCollectionItem {
+    KEM_CLASS(TSampleColumn, TCollectionItem)
+public:
+    explicit TSampleColumn(TCollection* collection) : TCollectionItem(collection) {}
+    const QString& Title() const { return FTitle; }
+    void SetTitle(const QString& v) { FTitle = v; }
+    int Width() const { return FWidth; }
+    void SetWidth(int v) { FWidth = v; }
+    void Assign(const TPersistent* source) override;
+
+private:
+    QString FTitle;
+    int FWidth = 64;
 };
 
 class TSampleWidget : public TComponent {
@@ -45,7 +66,11 @@ public:
     ~TSampleWidget() override;
 
     int Width() const { return FWidth; }
-    void SetWidth(int v) { FWidth = v; }
+    void SetWidth(int v)
+    {
+        FWidth = v;
+        StateAtWidth = ComponentState();
+    }
     qint64 Big() const { return FBig; }
     void SetBig(qint64 v) { FBig = v; }
     double Ratio() const { return FRatio; }
@@ -63,6 +88,7 @@ public:
     TSampleWidget* Partner() const { return FPartner; }
     void SetPartner(TSampleWidget* v);
     TStringList* Lines() const { return FLines.get(); }
+    TCollection* Columns() const { return FColumns.get(); }
     int Count() const { return 3; }
     bool Checked() const { return FChecked; }
     void SetChecked(bool v) { FChecked = v; }
@@ -85,6 +111,9 @@ public:
     void Loaded() override;
 
     int LoadedCount = 0;
+    // The state while Width was set.
+    TComponentState StateAtWidth;
+    static int Live;
     // Partner's name as seen by Loaded (fix-ups come first).
     QString PartnerAtLoaded;
 
@@ -103,6 +132,7 @@ private:
     std::unique_ptr<TSampleFont> FFont = std::make_unique<TSampleFont>();
     TSampleWidget* FPartner = nullptr;
     std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
+    std::unique_ptr<TCollection> FColumns = std::make_unique<TCollection>(TSampleColumn::StaticClass(), this);
     TSampleWidget* FParent = nullptr;
     std::vector<TSampleWidget*> FChildren;
 };
@@ -117,6 +147,27 @@ public:
 
 private:
     int FExtra = 0;
+};
+
+KEM_ENUM(TSampleId, sidNone, sidData, sidExpr)
+
+// Extra values through DefineProperties, the way report classes add theirs.
+class TDefinedWidget : public TSampleWidget {
+    KEM_CLASS(TDefinedWidget, TSampleWidget)
+public:
+    explicit TDefinedWidget(TComponent* owner) : TSampleWidget(owner) {}
+    void DefineProperties(TFiler& filer) override;
+
+    int Level = 0;            // "Level", integer, always written
+    double Margin = 0.5;      // "Margin", float, only when not 0.5
+    bool IsHeader = false;    // "IsHeader", boolean, only when true
+    TSampleId Id = sidNone;   // "ID", identifier, always; unknown names raise
+    QStringList Names;        // "Names", list of strings, only when not empty
+    QByteArray Data;          // "Data", binary, only when not empty
+    qint64 Big64 = 0;         // "Big64", int64, only when not 0
+    QString Note;             // "Note", string, only when not empty
+    int Geometry[3] = {0, 0, 0}; // "GLeft", "GTop", "GWidth": one reader chosen by Tag
+    // "Legacy" identifier: read and dropped, never written.
 };
 
 // A form class: the root of streaming, with handlers bound by name.
@@ -134,3 +185,9 @@ public:
 };
 
 void RegisterSamples();
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

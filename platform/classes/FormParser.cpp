@@ -1,0 +1,429 @@
+#include "platform/classes/FormParser.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+enum TTokenKind { tkEnd, tkIdent, tkInteger, tkFloat, tkString, tkSymbol };
+
+struct TToken {
+    TTokenKind Kind = tkEnd;
+    QString Text;
+    std::int64_t Integer = 0;
+    double Float = 0;
+    QChar Symbol;
+    int Line = 1;
+};
+
+// Nesting bound: deeper input is refused rather than exhausting the stack.
+constexpr int MaxDepth = 200;
+
+bool IsIdentStart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+int HexValue(QChar c)
+{
+    if (IsDigit(c))
+        return c.unicode() - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    return -1;
+}
+
+class TFormParser {
+public:
+    explicit TFormParser(const QString& text) : FText(text) { Next(); }
+
+    std::vector<TFormObject> ParseAll()
+    {
+        std::vector<TFormObject> objects;
+        while (FToken.Kind != tkEnd)
+            objects.push_back(ParseObject(0));
+        if (objects.empty())
+            Error(QStringLiteral("Object expected"));
+        return objects;
+    }
+
+private:
+    [[noreturn]] void Error(const QString& problem, int line = -1) const
+    {
+        throw EParserError(QStringLiteral("%1 on line %2").arg(problem).arg(line < 0 ? FToken.Line : line));
+    }
+    [[noreturn]] void Unexpected(const QString& expected) const
+    {
+        if (FToken.Kind == tkEnd)
+            Error(QStringLiteral("Unexpected end of file"));
+        Error(QStringLiteral("%1 expected").arg(expected));
+    }
+
+    bool IsKeyword(const char* word) const
+    {
+        return FToken.Kind == tkIdent && FToken.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool IsSymbol(char c) const { return FToken.Kind == tkSymbol && FToken.Symbol == QLatin1Char(c); }
+    void ExpectSymbol(char c)
+    {
+        if (!IsSymbol(c))
+            Unexpected(QStringLiteral("'%1'").arg(QLatin1Char(c)));
+        Next();
+    }
+    QString ExpectIdent()
+    {
+        if (FToken.Kind != tkIdent)
+            Unexpected(QStringLiteral("Identifier"));
+        QString s = FToken.Text;
+        Next();
+        return s;
+    }
+    void CheckDepth(int depth) const
+    {
+        if (depth > MaxDepth)
+            Error(QStringLiteral("Nesting too deep"));
+    }
+
+    TFormObject ParseObject(int depth)
+    {
+        CheckDepth(depth);
+        TFormObject obj;
+        obj.Line = FToken.Line;
+        if (IsKeyword("object"))
+            obj.Kind = fkObject;
+        else if (IsKeyword("inherited"))
+            obj.Kind = fkInherited;
+        else if (IsKeyword("inline"))
+            obj.Kind = fkInline;
+        else
+            Unexpected(QStringLiteral("'object'"));
+        Next();
+        QString first = ExpectIdent();
+        if (IsSymbol(':')) {
+            Next();
+            obj.Name = first;
+            obj.ClassName = ExpectIdent();
+        } else
+            obj.ClassName = first;
+        if (obj.Name.contains(QLatin1Char('.')) || obj.ClassName.contains(QLatin1Char('.')))
+            Error(QStringLiteral("Invalid object name"), obj.Line);
+        while (!IsKeyword("end")) {
+            if (IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"))
+                obj.Children.push_back(ParseObject(depth + 1));
+            else if (!obj.Children.empty())
+                Unexpected(QStringLiteral("'end'"));
+            else
+                obj.Properties.push_back(ParseProperty(depth));
+        }
+        Next();
+        return obj;
+    }
+
+    TFormProperty ParseProperty(int depth)
+    {
+        TFormProperty prop;
+        prop.Line = FToken.Line;
+        if (FToken.Kind != tkIdent)
+            Unexpected(QStringLiteral("Property name"));
+        prop.Name = ExpectIdent();
+        ExpectSymbol('=');
+        prop.Value = ParseValue(depth + 1);
+        return prop;
+    }
+
+    TFormValue ParseValue(int depth)
+    {
+        CheckDepth(depth);
+        TFormValue v;
+        v.Line = FToken.Line;
+        switch (FToken.Kind) {
+        case tkInteger:
+            v.Type = vaInteger;
+            v.Integer = FToken.Integer;
+            Next();
+            return v;
+        case tkFloat:
+            v.Type = vaFloat;
+            v.Float = FToken.Float;
+            Next();
+            return v;
+        case tkString:
+            v.Type = vaString;
+            v.Text = FToken.Text;
+            Next();
+            return v;
+        case tkIdent:
+            if (IsKeyword("end"))
+                Unexpected(QStringLiteral("Value"));
+            v.Type = vaIdent;
+            v.Text = FToken.Text;
+            Next();
+            return v;
+        case tkEnd:
+            Unexpected(QString());
+        case tkSymbol:
+            break;
+        }
+        if (IsSymbol('[')) {
+            v.Type = vaSet;
+            Next();
+            if (!IsSymbol(']')) {
+                for (;;) {
+                    v.SetItems << ExpectIdent();
+                    if (IsSymbol(']'))
+                        break;
+                    ExpectSymbol(',');
+                }
+            }
+            Next();
+        } else if (IsSymbol('(')) {
+            v.Type = vaList;
+            Next();
+            while (!IsSymbol(')'))
+                v.Items.push_back(ParseValue(depth + 1));
+            Next();
+        } else if (IsSymbol('<')) {
+            v.Type = vaCollection;
+            Next();
+            while (!IsSymbol('>')) {
+                if (!IsKeyword("item"))
+                    Unexpected(QStringLiteral("'item'"));
+                TFormItem item;
+                item.Line = FToken.Line;
+                Next();
+                while (!IsKeyword("end"))
+                    item.Properties.push_back(ParseProperty(depth + 1));
+                Next();
+                v.CollectionItems.push_back(std::move(item));
+            }
+            Next();
+        } else if (IsSymbol('{')) {
+            v.Type = vaBinary;
+            v.Binary = ReadBinary();
+            Next();
+        } else if (IsSymbol('-') || IsSymbol('+')) {
+            // A signed non-finite float: -INF
+            const bool negative = IsSymbol('-');
+            Next();
+            if (FToken.Kind != tkIdent || FToken.Text.compare(QLatin1String("INF"), Qt::CaseInsensitive) != 0)
+                Unexpected(QStringLiteral("Number"));
+            v.Type = vaFloat;
+            v.Float = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+            Next();
+        } else
+            Unexpected(QStringLiteral("Value"));
+        return v;
+    }
+
+    // Called with '{' as the current token; leaves '}' as the current token's text end.
+    QByteArray ReadBinary()
+    {
+        QByteArray bytes;
+        int high = -1;
+        for (;;) {
+            if (FPos >= FText.size())
+                Error(QStringLiteral("Unexpected end of file"));
+            const QChar c = FText[FPos++];
+            if (c == u'}')
+                break;
+            if (c == u'\n')
+                ++FLine;
+            if (c.isSpace())
+                continue;
+            const int h = HexValue(c);
+            if (h < 0)
+                Error(QStringLiteral("Invalid binary value"), FLine);
+            if (high < 0)
+                high = h;
+            else {
+                bytes.append(char(high * 16 + h));
+                high = -1;
+            }
+        }
+        if (high >= 0)
+            Error(QStringLiteral("Invalid binary value"), FLine);
+        return bytes;
+    }
+
+    void SkipBlanks()
+    {
+        while (FPos < FText.size() && FText[FPos].isSpace()) {
+            if (FText[FPos] == u'\n')
+                ++FLine;
+            ++FPos;
+        }
+    }
+
+    void Next()
+    {
+        SkipBlanks();
+        FToken = TToken();
+        FToken.Line = FLine;
+        if (FPos >= FText.size())
+            return;
+        const QChar c = FText[FPos];
+        if (IsIdentStart(c)) {
+            ReadIdent();
+        } else if (IsDigit(c) || ((c == u'-' || c == u'+') && FPos + 1 < FText.size() &&
+                                     (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == u'$'))) {
+            ReadNumber();
+        } else if (c == u'$') {
+            ReadNumber();
+        } else if (c == u'\'' || c == u'#') {
+            ReadString();
+        } else {
+            FToken.Kind = tkSymbol;
+            FToken.Symbol = c;
+            ++FPos;
+        }
+    }
+
+    void ReadIdent()
+    {
+        const qsizetype start = FPos;
+        for (;;) {
+            while (FPos < FText.size() && (IsIdentStart(FText[FPos]) || IsDigit(FText[FPos])))
+                ++FPos;
+            if (FPos + 1 < FText.size() && FText[FPos] == u'.' && IsIdentStart(FText[FPos + 1]))
+                ++FPos;
+            else
+                break;
+        }
+        FToken.Kind = tkIdent;
+        FToken.Text = FText.mid(start, FPos - start);
+    }
+
+    void ReadNumber()
+    {
+        const qsizetype start = FPos;
+        bool negative = false;
+        if (FText[FPos] == u'-' || FText[FPos] == u'+') {
+            negative = FText[FPos] == u'-';
+            ++FPos;
+        }
+        if (FPos < FText.size() && FText[FPos] == u'$') {
+            ++FPos;
+            const qsizetype digits = FPos;
+            while (FPos < FText.size() && HexValue(FText[FPos]) >= 0)
+                ++FPos;
+            bool ok = false;
+            const quint64 u = FText.mid(digits, FPos - digits).toULongLong(&ok, 16);
+            if (!ok || FPos - digits > 16)
+                Error(QStringLiteral("Invalid number"));
+            FToken.Kind = tkInteger;
+            FToken.Integer = negative ? -std::int64_t(u) : std::int64_t(u);
+            return;
+        }
+        while (FPos < FText.size() && IsDigit(FText[FPos]))
+            ++FPos;
+        bool isFloat = false;
+        if (FPos + 1 < FText.size() && FText[FPos] == u'.' && IsDigit(FText[FPos + 1])) {
+            isFloat = true;
+            ++FPos;
+            while (FPos < FText.size() && IsDigit(FText[FPos]))
+                ++FPos;
+        }
+        if (FPos < FText.size() && (FText[FPos] == u'e' || FText[FPos] == u'E')) {
+            qsizetype p = FPos + 1;
+            if (p < FText.size() && (FText[p] == u'-' || FText[p] == u'+'))
+                ++p;
+            if (p < FText.size() && IsDigit(FText[p])) {
+                isFloat = true;
+                FPos = p;
+                while (FPos < FText.size() && IsDigit(FText[FPos]))
+                    ++FPos;
+            }
+        }
+        if (FPos < FText.size() && (IsIdentStart(FText[FPos]) || FText[FPos] == u'.'))
+            Error(QStringLiteral("Invalid number"));
+        const QString text = FText.mid(start, FPos - start);
+        bool ok = false;
+        if (isFloat) {
+            FToken.Kind = tkFloat;
+            FToken.Float = text.toDouble(&ok);
+        } else {
+            FToken.Kind = tkInteger;
+            FToken.Integer = text.toLongLong(&ok);
+        }
+        if (!ok)
+            Error(QStringLiteral("Invalid number"));
+    }
+
+    // Quoted runs and #n characters, joined directly or by '+' across blanks.
+    void ReadString()
+    {
+        QString s;
+        for (;;) {
+            if (FPos < FText.size() && FText[FPos] == u'\'') {
+                ++FPos;
+                for (;;) {
+                    if (FPos >= FText.size() || FText[FPos] == u'\n' || FText[FPos] == u'\r')
+                        Error(QStringLiteral("Unterminated string"));
+                    const QChar c = FText[FPos++];
+                    if (c == u'\'') {
+                        if (FPos < FText.size() && FText[FPos] == u'\'') {
+                            s += c;
+                            ++FPos;
+                            continue;
+                        }
+                        break;
+                    }
+                    s += c;
+                }
+            } else if (FPos < FText.size() && FText[FPos] == u'#') {
+                ++FPos;
+                int base = 10;
+                if (FPos < FText.size() && FText[FPos] == u'$') {
+                    base = 16;
+                    ++FPos;
+                }
+                const qsizetype digits = FPos;
+                while (FPos < FText.size() && (base == 16 ? HexValue(FText[FPos]) >= 0 : IsDigit(FText[FPos])))
+                    ++FPos;
+                bool ok = false;
+                const uint code = FText.mid(digits, FPos - digits).toUInt(&ok, base);
+                if (!ok || code > 0xFFFF)
+                    Error(QStringLiteral("Invalid character code"));
+                s += QChar(char16_t(code));
+            } else {
+                // A '+' continues the string on the next token.
+                const qsizetype save = FPos;
+                const int saveLine = FLine;
+                SkipBlanks();
+                if (FPos < FText.size() && FText[FPos] == u'+') {
+                    ++FPos;
+                    SkipBlanks();
+                    if (FPos < FText.size() && (FText[FPos] == u'\'' || FText[FPos] == u'#'))
+                        continue;
+                    Error(QStringLiteral("String expected"));
+                }
+                FPos = save;
+                FLine = saveLine;
+                break;
+            }
+        }
+        FToken.Kind = tkString;
+        FToken.Text = s;
+    }
+
+    const QString& FText;
+    qsizetype FPos = 0;
+    int FLine = 1;
+    TToken FToken;
+};
+
+} // namespace
+
+std::vector<TFormObject> ParseFormText(const QString& text)
+{
+    return TFormParser(text).ParseAll();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/classes/Component.h"
+
+#include <vector>
+
+class TStream;
+
+// Whole-form entry points over TReader and TWriter.
+
+// Reads a form text into root, or, when root is null, into a new instance of the
+// registered class that the text names, owned by owner. Unresolved references to
+// other roots raise EReadError.
+TComponent* ReadComponentText(const QString& text, TComponent* root = nullptr, TComponent* owner = nullptr);
+// The same from the rest of a stream (UTF-8 or UTF-16 with byte-order mark; bytes that
+// are not UTF-8 are read as Windows-1252).
+TComponent* ReadComponentStream(TStream& stream, TComponent* root = nullptr, TComponent* owner = nullptr);
+
+QString WriteComponentText(TComponent* root);
+// Writes the text (plain ASCII) at the stream's position.
+void WriteComponentStream(TStream& stream, TComponent* root);
+
+// The clipboard form of components: each with its children as a top-level object,
+// references named as seen from its owner.
+QString ComponentsToText(const std::vector<TComponent*>& components);
+// Pastes clipboard text: new components owned by owner and parented on parent, names
+// that are taken changed to the next free one (Label1 -> Label2), references among
+// the pasted components following the new names.
+std::vector<TComponent*> ComponentsFromText(const QString& text, TComponent* owner, TComponent* parent = nullptr);

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/gdi/GdiDevice.h"
+#include "platform/gdi/GdiObjects.h"
+
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <optional>
+
+// Device contexts behind HDC handles, private to the device layer.
+
+struct TGdiState {
+    int MapMode = MM_TEXT;
+    POINT WindowOrg;
+    POINT ViewportOrg;
+    SIZE WindowExt{1, 1};
+    SIZE ViewportExt{1, 1};
+    UINT TextAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    COLORREF TextColor = RGB(0, 0, 0);
+    COLORREF BkColor = RGB(255, 255, 255);
+    int BkMode = OPAQUE;
+    int Rop2 = R2_COPYPEN;
+    int StretchMode = BLACKONWHITE;
+    int PolyFillMode = ALTERNATE;
+    POINT BrushOrg;
+    POINT Position;
+    std::optional<QRegion> Clip; // device pixels; none: the whole device
+    std::shared_ptr<TGdiPen> Pen;
+    std::shared_ptr<TGdiBrush> Brush;
+    std::shared_ptr<TGdiFont> Font;
+    std::shared_ptr<TGdiBitmap> Bitmap;
+    std::shared_ptr<TGdiPalette> Palette;
+};
+
+enum class TGdiTarget { Painter, Memory, Recording };
+
+class TGdiDC {
+public:
+    TGdiDC(TGdiTarget target, const TGdiDeviceInfo& info);
+
+    TGdiTarget Target;
+    TGdiDeviceInfo Info;
+    TGdiState State;
+    std::vector<TGdiState> Saved;
+    QPainter* Painter = nullptr;
+    TGdiPageEvents Events;
+    QStringList Log;
+    bool Deterministic = false;
+    HDC Handle = nullptr;
+
+    bool Recording() const { return Target == TGdiTarget::Recording; }
+    void Record(const QString& line) { Log.append(line); }
+
+    // Logical to device mapping and back, rounded to whole device pixels.
+    double ScaleX() const;
+    double ScaleY() const;
+    QPointF ToDeviceF(double x, double y) const;
+    POINT ToDevice(int x, int y) const;
+    POINT ToLogical(int x, int y) const;
+    // The device rectangle of a logical one: normalised, right and bottom exclusive.
+    QRect DeviceRect(int left, int top, int right, int bottom) const;
+    int DeviceLengthX(int logical) const;
+    int DeviceLengthY(int logical) const;
+    int LogicalLengthX(int device) const;
+    int LogicalLengthY(int device) const;
+
+    // The image a memory context draws on; null for other targets.
+    QImage* Image();
+    // The device pixel bounds of the target.
+    QRect Bounds();
+};
+
+TGdiDC* GdiFindDC(HDC hdc);
+
+// Painting scope: begins drawing on the target with the context's clip region and
+// restores the target afterwards. Inactive (nothing to draw on) for recording contexts
+// and for memory contexts without a real bitmap.
+class TGdiPaintScope {
+public:
+    explicit TGdiPaintScope(TGdiDC& dc);
+    ~TGdiPaintScope();
+    TGdiPaintScope(const TGdiPaintScope&) = delete;
+    TGdiPaintScope& operator=(const TGdiPaintScope&) = delete;
+
+    bool Active() const { return FPainter != nullptr; }
+    QPainter& Painter() { return *FPainter; }
+    // Pixel-level raster operations are possible (image targets only).
+    bool HasImage() const { return FImage != nullptr; }
+
+private:
+    TGdiDC& FDC;
+    QPainter* FPainter = nullptr;
+    QImage* FImage = nullptr;
+    std::optional<QPainter> FOwn;
+};
+
+// Colours and realised drawing tools.
+QColor GdiColor(COLORREF color);
+// A brush as the context draws it (hatch backgrounds follow the background mode;
+// monochrome patterns take the text and background colours), aligned to the brush
+// origin in device pixels. Answers Qt::NoBrush for a hollow brush.
+QBrush GdiRealizeBrush(const TGdiDC& dc, const TGdiBrush& brush);
+// Device width of the selected pen: at least 1.
+int GdiPenDeviceWidth(const TGdiDC& dc, const TGdiPen& pen);
+// Applies the mix mode to the painter and answers the colour to draw with; false when
+// the mix mode draws nothing (R2_NOP).
+bool GdiApplyMix(TGdiDC& dc, QPainter& painter, bool hasImage, QColor& color);
+
+// Log line helpers.
+QString GdiDescribe(const TGdiObject& object);
+QString GdiDescribeColor(COLORREF color);
+QString GdiQuote(const QString& text);
+
+// MulDiv with rounding to nearest (halves away from zero); 0 when the divisor is 0.
+long long GdiMulDiv(long long value, long long numerator, long long denominator);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+#include <QStringList>
+#include <functional>
+
+class QImage;
+class QPainter;
+
+// Making device contexts on this platform's targets. Delete every context made here
+// with DeleteDC.
+
+// What GetDeviceCaps answers and how the context maps to its target.
+struct TGdiDeviceInfo {
+    int PixelsPerInchX = 96;   // LOGPIXELSX
+    int PixelsPerInchY = 96;   // LOGPIXELSY
+    int Width = 0;             // HORZRES: printable width in device pixels
+    int Height = 0;            // VERTRES
+    int PhysicalWidth = 0;     // PHYSICALWIDTH: whole sheet; 0 takes Width
+    int PhysicalHeight = 0;    // PHYSICALHEIGHT; 0 takes Height
+    int PhysicalOffsetX = 0;   // PHYSICALOFFSETX: printable corner on the sheet
+    int PhysicalOffsetY = 0;   // PHYSICALOFFSETY
+    int Technology = DT_RASDISPLAY; // TECHNOLOGY: DT_RASDISPLAY 1, DT_RASPRINTER 2...
+    int BitsPerPixel = 32;     // BITSPIXEL
+    int SizePalette = 0;       // SIZEPALETTE; above 0 makes a palette device (RC_PALETTE)
+};
+
+// Optional page handling of a printing context: StartPage and EndPage call these and
+// answer a positive value when they return true (no handler counts as success).
+struct TGdiPageEvents {
+    std::function<bool()> StartPage;
+    std::function<bool()> EndPage;
+};
+
+// A context drawing through a painter owned by the caller: a printer or PDF page, a
+// widget during its paint, any QPaintDevice. Device pixel (0, 0) is the painter's
+// origin under the transform it has when each call draws, and one device pixel is one
+// painter unit (a printer's painter is therefore in device pixels; a widget's in
+// widget pixels). The painter must stay active while the context draws; each call
+// leaves the painter's state as it found it. The caller keeps the painter alive until
+// DeleteDC.
+HDC GdiCreatePainterDC(QPainter* painter, const TGdiDeviceInfo& info, TGdiPageEvents events = {});
+
+// Replaces the answers of GetDeviceCaps, e.g. after a printer reset within a document.
+BOOL GdiSetDeviceInfo(HDC hdc, const TGdiDeviceInfo& info);
+
+// The screen's device description (96 pixels per inch unless the screen says more).
+TGdiDeviceInfo GdiScreenDeviceInfo();
+
+// A recording context for tests: draws nothing, keeps the full context state and logs
+// every call that changes state or draws, one readable line per call, e.g.
+//   SetTextAlign(24)   TextOutW(10,20,"abc")   SelectObject(PEN(0,1,RGB(0,0,0)))
+// Queries (Get..., LPtoDP, GetTextExtentPoint32W) are answered from the state and the
+// device description and are not logged. With deterministic metrics a font of em height
+// e (device pixels) has every advance (e + 1) / 2, ascent e, descent e / 4, internal
+// leading e / 4 and no external leading, whatever fonts are installed.
+HDC GdiCreateRecordingDC(const TGdiDeviceInfo& info, bool deterministicMetrics = false);
+QStringList GdiRecordedCalls(HDC hdc);
+void GdiClearRecordedCalls(HDC hdc);
+
+// Bitmaps and images. GdiCreateBitmapFromImage copies the image into a new 32-bit
+// bitmap; GdiBitmapImage answers a copy of a bitmap's pixels (a null image for a bad
+// handle); GdiSelectedBitmapImage the pixels of the bitmap selected into a memory context.
+HBITMAP GdiCreateBitmapFromImage(const QImage& image);
+QImage GdiBitmapImage(HBITMAP bitmap);
+QImage GdiSelectedBitmapImage(HDC hdc);

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// Graphic objects behind the handles, private to the device layer. Objects are shared:
+// a device context keeps what it has selected alive even after DeleteObject has made
+// the handle invalid.
+
+enum class TGdiKind { Pen, Brush, Font, Bitmap, Region, Palette };
+
+struct TGdiObject {
+    explicit TGdiObject(TGdiKind kind) : Kind(kind) {}
+    virtual ~TGdiObject() = default;
+    TGdiKind Kind;
+    HGDIOBJ Handle = nullptr;
+    bool Stock = false;
+};
+
+struct TGdiPen : TGdiObject {
+    TGdiPen() : TGdiObject(TGdiKind::Pen) {}
+    LOGPEN Log;
+};
+
+struct TGdiBrush : TGdiObject {
+    TGdiBrush() : TGdiObject(TGdiKind::Brush) {}
+    LOGBRUSH Log;
+    // Pattern brushes: a copy of the bitmap; a monochrome pattern keeps black for
+    // 0 bits (drawn in the text colour) and white for 1 bits (the background colour).
+    QImage Pattern;
+    bool MonoPattern = false;
+};
+
+// One realisation of a font at a device pixel height.
+struct TGdiFontFace {
+    QFont Font;
+    int Em = 0;
+    int Ascent = 0;
+    int Descent = 0;
+    int InternalLeading = 0;
+    int ExternalLeading = 0;
+    int AveCharWidth = 0;
+    int MaxCharWidth = 0;
+    bool FixedPitch = false;
+    bool Deterministic = false;
+    int UnderlinePos = 0;
+    int StrikeOutPos = 0;
+    int LineWidth = 1;
+    QHash<uint, int> Advances;
+    int Advance(uint codePoint);
+};
+
+struct TGdiFont : TGdiObject {
+    TGdiFont() : TGdiObject(TGdiKind::Font) {}
+    LOGFONTW Log;
+    QString Family;
+    // Realisations keyed by device cell or em height, width and metrics mode.
+    QHash<quint64, std::shared_ptr<TGdiFontFace>> Faces;
+};
+
+struct TGdiBitmap : TGdiObject {
+    TGdiBitmap() : TGdiObject(TGdiKind::Bitmap) {}
+    QImage Image; // always Format_RGB32
+    int BitsPixel = 32;
+};
+
+struct TGdiRegion : TGdiObject {
+    TGdiRegion() : TGdiObject(TGdiKind::Region) {}
+    QRegion Region;
+};
+
+struct TGdiPalette : TGdiObject {
+    TGdiPalette() : TGdiObject(TGdiKind::Palette) {}
+    std::vector<PALETTEENTRY> Entries;
+};
+
+// The handle table. Handles are never reused, so a stale handle stays invalid.
+HGDIOBJ GdiAddObject(std::shared_ptr<TGdiObject> object);
+std::shared_ptr<TGdiObject> GdiFindObject(HGDIOBJ handle);
+bool GdiRemoveObject(HGDIOBJ handle);
+std::uintptr_t GdiNextHandleValue();
+
+template <class T>
+std::shared_ptr<T> GdiFind(HGDIOBJ handle, TGdiKind kind)
+{
+    auto object = GdiFindObject(handle);
+    if (!object || object->Kind != kind)
+        return nullptr;
+    return std::static_pointer_cast<T>(object);
+}
+
+std::shared_ptr<TGdiObject> GdiStock(int index);
+
+// Resolves a face name and family through the font configuration.
+QString GdiResolveFamily(const LOGFONTW& log);
+
+// The monochrome form of an image: pixels equal to `background` become white, the
+// others black; used for colour to monochrome transfers.
+QImage GdiToMonochrome(const QImage& image, COLORREF background);
+// Maps a monochrome image's black to `zero` and white to `one`.
+QImage GdiColorizeMonochrome(const QImage& image, COLORREF zero, COLORREF one);
+// Snaps every pixel of a monochrome bitmap to black or white after drawing.
+void GdiThresholdMonochrome(QImage& image);

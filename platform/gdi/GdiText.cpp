@@ -1,0 +1,537 @@
+#include "platform/gdi/GdiContext.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace {
+
+constexpr double DegreesPerTenth = 0.1;
+
+int RoundToInt(double v) { return int(std::lround(v)); }
+
+QFont BaseFont(const TGdiFont& font, int em)
+{
+    QFont f(font.Family);
+    f.setPixelSize(std::max(1, em));
+    LONG weight = font.Log.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(font.Log.lfWeight, 100, 900);
+    f.setWeight(QFont::Weight(weight));
+    f.setItalic(font.Log.lfItalic != 0);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(font.Log.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
+    return f;
+}
+
+void Measure(TGdiFontFace& face)
+{
+    QFontMetricsF m(face.Font);
+    face.Ascent = RoundToInt(m.ascent());
+    face.Descent = RoundToInt(m.descent());
+    face.InternalLeading = std::max(0, face.Ascent + face.Descent - face.Em);
+    face.ExternalLeading = std::max(0, RoundToInt(m.leading()));
+    face.AveCharWidth = std::max(1, RoundToInt(m.averageCharWidth()));
+    face.MaxCharWidth = std::max(face.AveCharWidth, RoundToInt(m.maxWidth()));
+    face.UnderlinePos = std::max(1, RoundToInt(m.underlinePos()));
+    face.StrikeOutPos = RoundToInt(m.strikeOutPos());
+    face.LineWidth = std::max(1, RoundToInt(m.lineWidth()));
+    face.FixedPitch = QFontInfo(face.Font).fixedPitch();
+}
+
+void MeasureDeterministic(TGdiFontFace& face)
+{
+    int e = face.Em;
+    face.Ascent = e;
+    face.Descent = e / 4;
+    face.InternalLeading = e / 4;
+    face.ExternalLeading = 0;
+    face.AveCharWidth = (e + 1) / 2;
+    face.MaxCharWidth = e;
+    face.UnderlinePos = std::max(1, e / 8);
+    face.StrikeOutPos = e / 3;
+    face.LineWidth = std::max(1, e / 16);
+    face.FixedPitch = true;
+    face.Deterministic = true;
+}
+
+} // namespace
+
+// The selected font realised at the device's pixel size: a height is a whole number of
+// device pixels, negative for the em height, positive for the cell height.
+std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
+{
+    TGdiFont& font = *dc.State.Font;
+    const LOGFONTW& log = font.Log;
+    int height;
+    if (log.lfHeight == 0)
+        height = int(GdiMulDiv(16, dc.Info.PixelsPerInchY, 96));
+    else
+        height = (log.lfHeight < 0 ? -1 : 1) * std::max(1, dc.DeviceLengthY(std::abs(log.lfHeight)));
+    int width = log.lfWidth == 0 ? 0 : std::max(1, dc.DeviceLengthX(std::abs(log.lfWidth)));
+    quint64 key = (quint64(quint32(height)) << 32) | (quint64(quint32(width)) << 1) | (dc.Deterministic ? 1 : 0);
+    auto found = font.Faces.constFind(key);
+    if (found != font.Faces.constEnd())
+        return *found;
+
+    auto face = std::make_shared<TGdiFontFace>();
+    if (dc.Deterministic) {
+        face->Em = height < 0 ? -height : std::max(1, RoundToInt(height * 4.0 / 5.0));
+        face->Font = BaseFont(font, face->Em);
+        MeasureDeterministic(*face);
+        if (width)
+            face->AveCharWidth = width;
+    } else {
+        int em = -height;
+        if (height > 0) {
+            QFontMetricsF reference(BaseFont(font, 1000));
+            double cellPerEm = (reference.ascent() + reference.descent()) / 1000.0;
+            em = std::max(1, RoundToInt(height / (cellPerEm > 0 ? cellPerEm : 1.0)));
+        }
+        face->Em = em;
+        face->Font = BaseFont(font, em);
+        Measure(*face);
+        if (width && face->AveCharWidth != width) {
+            int stretch = std::clamp(RoundToInt(100.0 * width / face->AveCharWidth), 1, 4000);
+            face->Font.setStretch(stretch);
+            Measure(*face);
+        }
+    }
+    font.Faces.insert(key, face);
+    return face;
+}
+
+namespace {
+
+QString TextOf(LPCWSTR text, int count)
+{
+    if (!text)
+        return {};
+    if (count < 0) {
+        count = 0;
+        while (text[count])
+            ++count;
+    }
+    return QString::fromUtf16(text, count);
+}
+
+// Device offsets of every UTF-16 unit along the baseline, and the total as last entry.
+std::vector<int> Offsets(TGdiDC& dc, TGdiFontFace& face, const QString& text, const INT* dx)
+{
+    std::vector<int> offsets(size_t(text.size()) + 1, 0);
+    long long logical = 0;
+    int device = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        offsets[size_t(i)] = dx ? int(std::llabs(GdiMulDiv(logical, dc.State.ViewportExt.cx, dc.State.WindowExt.cx)))
+                                : device;
+        if (dx) {
+            logical += dx[i];
+        } else {
+            QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                device += face.Advance(QChar::surrogateToUcs4(c, text.at(i + 1)));
+                offsets[size_t(i + 1)] = offsets[size_t(i)];
+                ++i;
+            } else {
+                device += face.Advance(c.unicode());
+            }
+        }
+    }
+    offsets.back() = dx ? int(std::llabs(GdiMulDiv(logical, dc.State.ViewportExt.cx, dc.State.WindowExt.cx))) : device;
+    return offsets;
+}
+
+struct TRun {
+    QPoint Reference;       // device pixels
+    UINT Align = 0;         // horizontal and vertical alignment bits
+    double Angle = 0;       // degrees, counterclockwise
+    QString Text;
+    std::vector<int> Offsets;
+    std::vector<int> Underlined; // unit indexes drawn with an underline (prefix characters)
+    std::optional<QRect> Opaque; // device rectangle filled with the background colour
+    std::optional<QRect> Clip;
+};
+
+int StartOffset(UINT align, int width)
+{
+    switch (align & TA_CENTER) {
+    case TA_RIGHT: return -width;
+    case TA_CENTER: return -(width / 2);
+    default: return 0;
+    }
+}
+
+int BaselineOffset(UINT align, const TGdiFontFace& face)
+{
+    switch (align & TA_BASELINE) {
+    case TA_BASELINE: return 0;
+    case TA_BOTTOM: return -face.Descent;
+    default: return face.Ascent;
+    }
+}
+
+void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
+{
+    TGdiPaintScope scope(dc);
+    if (!scope.Active())
+        return;
+    QPainter& p = scope.Painter();
+    if (run.Opaque)
+        p.fillRect(*run.Opaque, GdiColor(dc.State.BkColor));
+    if (run.Clip)
+        p.setClipRect(*run.Clip, Qt::IntersectClip);
+    int width = run.Offsets.back();
+    int start = StartOffset(run.Align, width);
+    int base = BaselineOffset(run.Align, face);
+    p.translate(run.Reference);
+    if (run.Angle != 0)
+        p.rotate(-run.Angle);
+    QColor color = GdiColor(dc.State.TextColor);
+    if (dc.State.BkMode == OPAQUE && width > 0)
+        p.fillRect(QRect(start, base - face.Ascent, width, face.Ascent + face.Descent), GdiColor(dc.State.BkColor));
+    p.setFont(face.Font);
+    p.setPen(color);
+    p.setRenderHint(QPainter::TextAntialiasing, dc.State.Font->Log.lfQuality != NONANTIALIASED_QUALITY);
+    for (qsizetype i = 0; i < run.Text.size(); ++i) {
+        QChar c = run.Text.at(i);
+        if (c.isLowSurrogate())
+            continue;
+        QString unit = c.isHighSurrogate() && i + 1 < run.Text.size() ? run.Text.mid(i, 2) : QString(c);
+        p.drawText(QPointF(start + run.Offsets[size_t(i)], base), unit);
+    }
+    const LOGFONTW& log = dc.State.Font->Log;
+    if (log.lfUnderline)
+        p.fillRect(QRect(start, base + face.UnderlinePos - face.LineWidth / 2, width, face.LineWidth), color);
+    if (log.lfStrikeOut)
+        p.fillRect(QRect(start, base - face.StrikeOutPos - face.LineWidth / 2, width, face.LineWidth), color);
+    for (int index : run.Underlined) {
+        int x0 = run.Offsets[size_t(index)];
+        int x1 = run.Offsets[size_t(index) + 1];
+        p.fillRect(QRect(start + x0, base + face.UnderlinePos - face.LineWidth / 2, x1 - x0, face.LineWidth), color);
+    }
+}
+
+QString Rect(const RECT* r)
+{
+    return r ? QStringLiteral("[%1,%2,%3,%4]").arg(r->left).arg(r->top).arg(r->right).arg(r->bottom)
+             : QStringLiteral("NULL");
+}
+
+BOOL TextOutCore(TGdiDC& dc, int x, int y, UINT options, const RECT* rect, const QString& text, const INT* dx)
+{
+    auto face = GdiRealizeFont(dc);
+    TRun run;
+    run.Text = text;
+    run.Offsets = Offsets(dc, *face, text, dx);
+    run.Align = dc.State.TextAlign;
+    run.Angle = dc.State.Font->Log.lfEscapement * DegreesPerTenth;
+    bool updateCP = dc.State.TextAlign & TA_UPDATECP;
+    POINT origin = updateCP ? dc.State.Position : POINT{x, y};
+    POINT device = dc.ToDevice(origin.x, origin.y);
+    run.Reference = QPoint(device.x, device.y);
+    if (rect) {
+        QRect r = dc.DeviceRect(rect->left, rect->top, rect->right, rect->bottom);
+        if (options & ETO_OPAQUE)
+            run.Opaque = r;
+        if (options & ETO_CLIPPED)
+            run.Clip = r;
+    }
+    Paint(dc, *face, run);
+    if (updateCP) {
+        int width = run.Offsets.back();
+        int along = 0;
+        switch (run.Align & TA_CENTER) {
+        case TA_RIGHT: along = -width; break;
+        case TA_CENTER: along = 0; break;
+        default: along = width; break;
+        }
+        double radians = run.Angle * M_PI / 180.0;
+        int ex = device.x + RoundToInt(along * std::cos(radians));
+        int ey = device.y - RoundToInt(along * std::sin(radians));
+        dc.State.Position = dc.ToLogical(ex, ey);
+    }
+    return 1;
+}
+
+} // namespace
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+{
+    TGdiDC* dc = GdiFindDC(hdc);
+    if (!dc || (!text && count != 0))
+        return 0;
+    QString s = TextOf(text, count);
+    if (dc->Recording())
+        dc->Record(QStringLiteral("TextOutW(%1,%2,%3)").arg(x).arg(y).arg(GdiQuote(s)));
+    return TextOutCore(*dc, x, y, 0, nullptr, s, nullptr);
+}
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx)
+{
+    TGdiDC* dc = GdiFindDC(hdc);
+    if (!dc || (!text && count != 0) || count > (1u << 24))
+        return 0;
+    QString s = TextOf(text, int(count));
+    if (dc->Recording()) {
+        QString spacing = QStringLiteral("NULL");
+        if (dx) {
+            QStringList values;
+            for (UINT i = 0; i < count; ++i)
+                values << QString::number(dx[i]);
+            spacing = QLatin1Char('[') + values.join(QLatin1Char(',')) + QLatin1Char(']');
+        }
+        dc->Record(QStringLiteral("ExtTextOutW(%1,%2,%3,%4,%5,%6)")
+                       .arg(x)
+                       .arg(y)
+                       .arg(options)
+                       .arg(Rect(rect), GdiQuote(s), spacing));
+    }
+    return TextOutCore(*dc, x, y, options, rect, s, dx);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size)
+{
+    TGdiDC* dc = GdiFindDC(hdc);
+    if (!dc || !size || count < -1 || (!text && count != 0))
+        return 0;
+    auto face = GdiRealizeFont(*dc);
+    QString s = TextOf(text, count);
+    size->cx = dc->LogicalLengthX(Offsets(*dc, *face, s, nullptr).back());
+    size->cy = dc->LogicalLengthY(face->Ascent + face->Descent);
+    return 1;
+}
+
+BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* tm)
+{
+    TGdiDC* dc = GdiFindDC(hdc);
+    if (!dc || !tm)
+        return 0;
+    auto face = GdiRealizeFont(*dc);
+    const LOGFONTW& log = dc->State.Font->Log;
+    *tm = TEXTMETRICW{};
+    tm->tmAscent = dc->LogicalLengthY(face->Ascent);
+    tm->tmDescent = dc->LogicalLengthY(face->Descent);
+    tm->tmHeight = dc->LogicalLengthY(face->Ascent + face->Descent);
+    tm->tmInternalLeading = dc->LogicalLengthY(face->InternalLeading);
+    tm->tmExternalLeading = dc->LogicalLengthY(face->ExternalLeading);
+    tm->tmAveCharWidth = dc->LogicalLengthX(face->AveCharWidth);
+    tm->tmMaxCharWidth = dc->LogicalLengthX(face->MaxCharWidth);
+    tm->tmWeight = log.lfWeight == FW_DONTCARE ? FW_NORMAL : log.lfWeight;
+    tm->tmDigitizedAspectX = dc->Info.PixelsPerInchX;
+    tm->tmDigitizedAspectY = dc->Info.PixelsPerInchY;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFFFC;
+    tm->tmDefaultChar = 0x1F;
+    tm->tmBreakChar = 0x20;
+    tm->tmItalic = log.lfItalic ? 1 : 0;
+    tm->tmUnderlined = log.lfUnderline ? 1 : 0;
+    tm->tmStruckOut = log.lfStrikeOut ? 1 : 0;
+    tm->tmPitchAndFamily = BYTE((log.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE
+        | (face->FixedPitch ? 0 : TMPF_FIXED_PITCH));
+    tm->tmCharSet = log.lfCharSet;
+    return 1;
+}
+
+int GetTextFaceW(HDC hdc, int count, LPWSTR face)
+{
+    TGdiDC* dc = GdiFindDC(hdc);
+    if (!dc)
+        return 0;
+    const LOGFONTW& log = dc->State.Font->Log;
+    int length = 0;
+    while (length < LF_FACESIZE && log.lfFaceName[length])
+        ++length;
+    QString name = length ? QString::fromUtf16(log.lfFaceName, length) : dc->State.Font->Family;
+    if (!face)
+        return int(name.size()) + 1;
+    if (count <= 0)
+        return 0;
+    int n = std::min(int(name.size()), count - 1);
+    for (int i = 0; i < n; ++i)
+        face[i] = name.at(i).unicode();
+    face[n] = 0;
+    return n + 1;
+}
+
+// DrawText: layout in device pixels, so that every mapping mode lays lines out downwards
+// on the page.
+namespace {
+
+struct TDrawLine {
+    QString Text;
+    std::vector<int> Underlined;
+};
+
+int LineWidth(TGdiFontFace& face, const QString& text, bool expandTabs, int tabWidth)
+{
+    int x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == QLatin1Char('\t') && expandTabs)
+            x = (x / tabWidth + 1) * tabWidth;
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            x += face.Advance(QChar::surrogateToUcs4(c, text.at(++i)));
+        else
+            x += face.Advance(c.unicode());
+    }
+    return x;
+}
+
+// Removes prefix characters: "&x" underlines x, "&&" gives "&".
+TDrawLine StripPrefixes(const QString& text, bool hidden)
+{
+    TDrawLine line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+            if (text.at(i) != QLatin1Char('&') && !hidden)
+                line.Underlined.push_back(int(line.Text.size()));
+        } else if (c == QLatin1Char('&')) {
+            continue;
+        }
+        line.Text.append(text.at(i));
+    }
+    return line;
+}
+
+TDrawLine Slice(const TDrawLine& line, qsizetype from, qsizetype to)
+{
+    TDrawLine part;
+    part.Text = line.Text.mid(from, to - from);
+    for (int index : line.Underlined)
+        if (index >= from && index < to)
+            part.Underlined.push_back(int(index - from));
+    return part;
+}
+
+std::vector<TDrawLine> Wrap(TGdiFontFace& face, const TDrawLine& paragraph, int limit, bool expandTabs, int tabWidth)
+{
+    std::vector<TDrawLine> lines;
+    const QString& t = paragraph.Text;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype breakAt = -1;
+        qsizetype end = start;
+        while (end < t.size()) {
+            if (t.at(end) == QLatin1Char(' ') && end > start && t.at(end - 1) != QLatin1Char(' '))
+                breakAt = end;
+            if (LineWidth(face, t.mid(start, end + 1 - start), expandTabs, tabWidth) > limit
+                && t.at(end) != QLatin1Char(' ') && breakAt > start)
+                break;
+            ++end;
+        }
+        if (end >= t.size()) {
+            lines.push_back(Slice(paragraph, start, t.size()));
+            break;
+        }
+        lines.push_back(Slice(paragraph, start, breakAt));
+        start = breakAt;
+        while (start < t.size() && t.at(start) == QLatin1Char(' '))
+            ++start;
+        if (start >= t.size())
+            break;
+    }
+    return lines;
+}
+
+} // namespace
+
+int DrawTextW(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format)
+{
+    TGdiDC* dc = GdiFindDC(hdc);
+    if (!dc || !rect || (!text && count != 0))
+        return 0;
+    QString s = TextOf(text, count);
+    if (dc->Recording())
+        dc->Record(QStringLiteral("DrawTextW(%1,%2,%3)").arg(GdiQuote(s), Rect(rect)).arg(format));
+    auto face = GdiRealizeFont(*dc);
+    QRect box = dc->DeviceRect(rect->left, rect->top, rect->right, rect->bottom);
+    bool single = format & DT_SINGLELINE;
+    bool expandTabs = format & DT_EXPANDTABS;
+    int tabWidth = std::max(1, 8 * face->AveCharWidth);
+    int lineHeight = face->Ascent + face->Descent + ((format & DT_EXTERNALLEADING) ? face->ExternalLeading : 0);
+
+    std::vector<TDrawLine> lines;
+    QStringList paragraphs;
+    if (single) {
+        QString joined = s;
+        joined.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        paragraphs << joined;
+    } else {
+        QString normalised = s;
+        normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = normalised.split(QLatin1Char('\n'));
+        if (!s.isEmpty() && normalised.endsWith(QLatin1Char('\n')))
+            paragraphs.removeLast();
+    }
+    if (s.isEmpty())
+        paragraphs.clear();
+    for (const QString& paragraph : paragraphs) {
+        TDrawLine line = (format & DT_NOPREFIX) ? TDrawLine{paragraph, {}} : StripPrefixes(paragraph, format & DT_HIDEPREFIX);
+        if ((format & DT_WORDBREAK) && !single) {
+            for (auto& wrapped : Wrap(*face, line, box.width(), expandTabs, tabWidth))
+                lines.push_back(std::move(wrapped));
+        } else {
+            lines.push_back(std::move(line));
+        }
+    }
+
+    int widest = 0;
+    for (const auto& line : lines)
+        widest = std::max(widest, LineWidth(*face, line.Text, expandTabs, tabWidth));
+    int total = int(lines.size()) * lineHeight;
+
+    if (format & DT_CALCRECT) {
+        POINT corner = dc->ToDevice(rect->left, rect->top);
+        POINT far = dc->ToLogical(corner.x + widest, corner.y + total);
+        rect->right = far.x;
+        rect->bottom = far.y;
+        return dc->LogicalLengthY(total);
+    }
+
+    int y = box.top();
+    if (single && (format & DT_VCENTER))
+        y = box.top() + (box.height() - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        y = box.top() + box.height() - lineHeight;
+
+    UINT savedAlign = dc->State.TextAlign;
+    dc->State.TextAlign = TA_LEFT | TA_TOP;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TDrawLine& line = lines[i];
+        int w = LineWidth(*face, line.Text, expandTabs, tabWidth);
+        int x = box.left();
+        if (format & DT_CENTER)
+            x = box.left() + (box.width() - w) / 2;
+        else if (format & DT_RIGHT)
+            x = box.left() + box.width() - w;
+        // Tab-expanded lines are drawn part by part at their stops.
+        QStringList parts = expandTabs ? line.Text.split(QLatin1Char('\t')) : QStringList{line.Text};
+        int partX = 0;
+        qsizetype unit = 0;
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            if (k > 0) {
+                partX = (partX / tabWidth + 1) * tabWidth;
+                ++unit;
+            }
+            TRun run;
+            run.Text = parts[k];
+            run.Offsets = Offsets(*dc, *face, run.Text, nullptr);
+            run.Align = TA_LEFT | TA_TOP;
+            run.Reference = QPoint(x + partX, y + int(i) * lineHeight);
+            for (int index : line.Underlined)
+                if (index >= unit && index < unit + run.Text.size())
+                    run.Underlined.push_back(int(index - unit));
+            if (!(format & DT_NOCLIP))
+                run.Clip = box;
+            if (!dc->Recording())
+                Paint(*dc, *face, run);
+            partX += run.Offsets.back();
+            unit += run.Text.size();
+        }
+    }
+    dc->State.TextAlign = savedAlign;
+    if (single && (format & (DT_VCENTER | DT_BOTTOM)))
+        return dc->LogicalLengthY(y - box.top() + lineHeight);
+    return dc->LogicalLengthY(total);
+}
