@@ -50,6 +50,8 @@ KEM_DECLARE_EXCEPTION(EInvalidOp, EMathError)
 KEM_DECLARE_EXCEPTION(EZeroDivide, EMathError)
 KEM_DECLARE_EXCEPTION(EOverflow, EMathError)
 KEM_DECLARE_EXCEPTION(EPrinter, Exception)
+KEM_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
+KEM_DECLARE_EXCEPTION(EDatabaseError, Exception)
 
 #undef KEM_DECLARE_EXCEPTION
 

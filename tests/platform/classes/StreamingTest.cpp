@@ -596,3 +596,81 @@ TEST_F(Streaming, CreatesTheRootByClassWithItsOwner)
         QStringLiteral("A component named Report1 already exists on line 1"));
     EXPECT_EQ(application.ComponentCount(), 1);
 }
+
+namespace {
+
+// A defined value whose writer breaks the one-value rule.
+class TBadWriter : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Values = 2;
+    void DefineProperties(TFiler& filer) override
+    {
+        filer.DefineProperty(QStringLiteral("Broken"), nullptr,
+            [this](TWriter& w) {
+                for (int i = 0; i < Values; ++i)
+                    w.WriteInteger(i);
+            },
+            true);
+    }
+};
+
+} // namespace
+
+TEST_F(Streaming, DefinedValuesMustBeExactlyOne)
+{
+    for (int values : {0, 2}) {
+        TBadWriter bad(nullptr);
+        bad.Values = values;
+        EXPECT_THROW(WriteComponentText(&bad), EWriteError) << values;
+        EXPECT_FALSE(bad.ComponentState().Contains(csWriting));
+    }
+}
+
+TEST_F(Streaming, InlineAndAncestorComponentsKeepTheirHeaders)
+{
+    TFormPtr form(NewForm());
+    Add(form.get(), "Frame1")->SetInline(true);
+    Add(form.get(), "FromAncestor")->SetAncestor(true);
+    const QString text = WriteComponentText(form.get());
+    EXPECT_TRUE(text.contains(QStringLiteral("  inline Frame1: TSampleWidget\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  inherited FromAncestor: TSampleWidget\n")));
+
+    TFormPtr fresh(NewForm());
+    Add(fresh.get(), "FromAncestor");
+    ReadComponentText(text, fresh.get());
+    EXPECT_TRUE(Widget(fresh.get(), "Frame1")->ComponentState().Contains(csInline));
+    EXPECT_EQ(fresh->ComponentCount(), 2);
+}
+
+TEST_F(Streaming, AnonymousRootAndHexIntegers)
+{
+    TFormPtr form(ReadComponentText(QStringLiteral("object TSampleForm\n  Tag = -$10\nend\n")));
+    EXPECT_EQ(form->Name(), QString());
+    EXPECT_EQ(form->Tag(), -16);
+    EXPECT_EQ(WriteComponentText(form.get()), QStringLiteral("object TSampleForm\n  Tag = -16\nend\n"));
+}
+
+TEST_F(Streaming, IntegersWithIdentifierNames)
+{
+    struct Case {
+        int color;
+        const char* written;
+    } cases[] = {{255, "Font.Color = clRed"}, {-16, "Font.Color = clBtnFace"}, {7, "Font.Color = 7"}};
+    for (const auto& c : cases) {
+        TFormPtr form(NewForm());
+        Add(form.get(), "W")->Font()->SetColor(c.color);
+        QString text;
+        TFormPtr back = RoundTrip(form.get(), &text);
+        EXPECT_TRUE(text.contains(QLatin1String(c.written))) << text.toStdString();
+        EXPECT_EQ(Widget(back.get(), "W")->Font()->Color(), c.color);
+    }
+    TFormPtr form(ReadComponentText(QStringLiteral(
+        "object Form1: TSampleForm\n  object W: TSampleWidget\n    Font.Color = CLBTNFACE\n  end\nend\n")));
+    EXPECT_EQ(Widget(form.get(), "W")->Font()->Color(), -16);
+    EXPECT_EQ(Failure([] {
+        ReadComponentText(QStringLiteral(
+            "object Form1: TSampleForm\n  object W: TSampleWidget\n    Font.Color = clPurple\n  end\nend\n"));
+    }).second,
+        QStringLiteral("Invalid property value for W.Font.Color on line 3"));
+}
