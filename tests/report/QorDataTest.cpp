@@ -474,6 +474,39 @@ TEST(QorDataStreams, MemoTextRoundTrips)
     // The value's own list as the source.
     memo.SetAsStrings(memo.AsStrings());
     EXPECT_EQ(Items(memo.AsStrings()), (QStringList{"one", "two"}));
+
+    // A line that ANSI cannot hold is saved in a form that keeps it.
+    lines.Add(QStringLiteral("\u0416"));
+    memo.SetAsStrings(&lines);
+    EXPECT_EQ(memo.AsString(), QStringLiteral("one\r\ntwo\r\n\u0416\r\n"));
+}
+
+TEST(QorData, BaseGivesNeutralValuesOrRaisesAbstract)
+{
+    TQorData base;
+    EXPECT_EQ(base.DataType(), dtypeUnknown);
+    const std::pair<Op, Outcome> reads[] = {
+        {opAsString, Raises::Abstract}, {opAsInteger, Raises::Abstract}, {opAsFloat, 0.0},
+        {opAsCurrency, Cur(0)}, {opAsDateTime, Raises::Abstract}, {opAsBoolean, false},
+    };
+    for (const auto& [op, expected] : reads)
+        EXPECT_EQ(Capture([&] { return Read(base, op); }), expected) << "op " << op;
+    const std::pair<Op, Outcome> writes[] = {
+        {opSetAsString, QString()}, {opSetAsInteger, 1}, {opSetAsFloat, 1.0}, {opSetAsCurrency, Cur(1)},
+        {opSetAsDateTime, 1.0}, {opSetAsBoolean, true}, {opSetAsStream, QByteArray()},
+        {opSetAsStrings, QString()},
+    };
+    for (const auto& [op, argument] : writes)
+        EXPECT_EQ(Capture([&] { Write(base, op, argument); return Outcome(0); }), Outcome(Raises::Abstract))
+            << "op " << op;
+    EXPECT_EQ(Capture([&] { return Outcome(QString::number(base.AsStream()->Size())); }), Outcome(Raises::Abstract));
+    TQorString other;
+    base.SetIsNull(true);
+    base.SetData(&other);
+    base.SetValue(nullptr);
+    EXPECT_TRUE(base.IsNull());
+    base.Reset();
+    EXPECT_FALSE(base.IsNull());
 }
 
 const Maker kEveryClass[] = {Str("s"), Int(3), Flt(1.5), Curr(15000), Date(2.0), Bool(true),
