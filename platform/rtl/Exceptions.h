@@ -51,6 +51,7 @@ KEM_DECLARE_EXCEPTION(EZeroDivide, EMathError)
 KEM_DECLARE_EXCEPTION(EOverflow, EMathError)
 KEM_DECLARE_EXCEPTION(EPrinter, Exception)
 KEM_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
+KEM_DECLARE_EXCEPTION(EDatabaseError, Exception)
 
 #undef KEM_DECLARE_EXCEPTION
 

@@ -13,6 +13,9 @@ KEM_CLASS_IMPL(TSampleFont)
     p.String("Name", &TSampleFont::Name, &TSampleFont::SetName).Default("Arial");
     p.Integer("Size", &TSampleFont::Size, &TSampleFont::SetSize).Default(10);
     p.Set("Style", &TSampleFont::Style, &TSampleFont::SetStyle).Default(TSampleStyles{});
+    p.Integer("Color", &TSampleFont::Color, &TSampleFont::SetColor)
+        .Default(0)
+        .Idents({{0, QStringLiteral("clBlack")}, {255, QStringLiteral("clRed")}, {-16, QStringLiteral("clBtnFace")}});
 }
 
 void TSampleFont::Assign(const TPersistent* source)
@@ -21,6 +24,7 @@ void TSampleFont::Assign(const TPersistent* source)
         FName = f->FName;
         FSize = f->FSize;
         FStyle = f->FStyle;
+        FColor = f->FColor;
         return;
     }
     TPersistent::Assign(source);

@@ -33,12 +33,15 @@ public:
     void SetSize(int v) { FSize = v; }
     TSampleStyles Style() const { return FStyle; }
     void SetStyle(TSampleStyles v) { FStyle = v; }
+    int Color() const { return FColor; }
+    void SetColor(int v) { FColor = v; }
     void Assign(const TPersistent* source) override;
 
 private:
     QString FName = QStringLiteral("Arial");
     int FSize = 10;
     TSampleStyles FStyle;
+    int FColor = 0;
 };
 
 class TSampleColumn : public TCollectionItem {

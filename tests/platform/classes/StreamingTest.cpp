@@ -4,6 +4,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -595,4 +596,109 @@ TEST_F(Streaming, CreatesTheRootByClassWithItsOwner)
                   .second,
         QStringLiteral("A component named Report1 already exists on line 1"));
     EXPECT_EQ(application.ComponentCount(), 1);
+}
+
+namespace {
+
+// A defined value whose writer breaks the one-value rule.
+class TBadWriter : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Values = 2;
+    void DefineProperties(TFiler& filer) override
+    {
+        filer.DefineProperty(QStringLiteral("Broken"), nullptr,
+            [this](TWriter& w) {
+                for (int i = 0; i < Values; ++i)
+                    w.WriteInteger(i);
+            },
+            true);
+    }
+};
+
+} // namespace
+
+TEST_F(Streaming, DefinedValuesMustBeExactlyOne)
+{
+    for (int values : {0, 2}) {
+        TBadWriter bad(nullptr);
+        bad.Values = values;
+        EXPECT_THROW(WriteComponentText(&bad), EWriteError) << values;
+        EXPECT_FALSE(bad.ComponentState().Contains(csWriting));
+    }
+}
+
+TEST_F(Streaming, InlineAndAncestorComponentsKeepTheirHeaders)
+{
+    TFormPtr form(NewForm());
+    Add(form.get(), "Frame1")->SetInline(true);
+    Add(form.get(), "FromAncestor")->SetAncestor(true);
+    const QString text = WriteComponentText(form.get());
+    EXPECT_TRUE(text.contains(QStringLiteral("  inline Frame1: TSampleWidget\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  inherited FromAncestor: TSampleWidget\n")));
+
+    TFormPtr fresh(NewForm());
+    Add(fresh.get(), "FromAncestor");
+    ReadComponentText(text, fresh.get());
+    EXPECT_TRUE(Widget(fresh.get(), "Frame1")->ComponentState().Contains(csInline));
+    EXPECT_EQ(fresh->ComponentCount(), 2);
+}
+
+TEST_F(Streaming, AnonymousRootAndHexIntegers)
+{
+    TFormPtr form(ReadComponentText(QStringLiteral("object TSampleForm\n  Tag = -$10\nend\n")));
+    EXPECT_EQ(form->Name(), QString());
+    EXPECT_EQ(form->Tag(), -16);
+    EXPECT_EQ(WriteComponentText(form.get()), QStringLiteral("object TSampleForm\n  Tag = -16\nend\n"));
+}
+
+TEST_F(Streaming, IntegersWithIdentifierNames)
+{
+    struct Case {
+        int color;
+        const char* written;
+    } cases[] = {{255, "Font.Color = clRed"}, {-16, "Font.Color = clBtnFace"}, {7, "Font.Color = 7"}};
+    for (const auto& c : cases) {
+        TFormPtr form(NewForm());
+        Add(form.get(), "W")->Font()->SetColor(c.color);
+        QString text;
+        TFormPtr back = RoundTrip(form.get(), &text);
+        EXPECT_TRUE(text.contains(QLatin1String(c.written))) << text.toStdString();
+        EXPECT_EQ(Widget(back.get(), "W")->Font()->Color(), c.color);
+    }
+    TFormPtr form(ReadComponentText(QStringLiteral(
+        "object Form1: TSampleForm\n  object W: TSampleWidget\n    Font.Color = CLBTNFACE\n  end\nend\n")));
+    EXPECT_EQ(Widget(form.get(), "W")->Font()->Color(), -16);
+    EXPECT_EQ(Failure([] {
+        ReadComponentText(QStringLiteral(
+            "object Form1: TSampleForm\n  object W: TSampleWidget\n    Font.Color = clPurple\n  end\nend\n"));
+    }).second,
+        QStringLiteral("Invalid property value for W.Font.Color on line 3"));
+}
+
+TEST_F(Streaming, ReferencesToRootsTheReaderDidNotReadGoThroughTheGlobalLookup)
+{
+    TFormPtr data(NewForm(QStringLiteral("DataModule1")));
+    TSampleWidget* table = Add(data.get(), "Table1");
+    SetFindGlobalComponent([&](const QString& name) -> TComponent* {
+        return SameText(name, data->Name()) ? data.get() : nullptr;
+    });
+    const QString text = QStringLiteral("object Form1: TSampleForm\n"
+                                        "  object A: TSampleWidget\n"
+                                        "    Partner = datamodule1.TABLE1\n"
+                                        "  end\n"
+                                        "  object B: TSampleWidget\n"
+                                        "    Partner = DataModule1.Missing\n"
+                                        "  end\n"
+                                        "end\n");
+    const auto failure = Failure([&] { ReadComponentText(text); });
+    SetFindGlobalComponent(nullptr);
+    EXPECT_EQ(failure.second, QStringLiteral("Unresolved reference to DataModule1.Missing in B.Partner on line 6"));
+
+    SetFindGlobalComponent([&](const QString& name) -> TComponent* {
+        return SameText(name, data->Name()) ? data.get() : nullptr;
+    });
+    TFormPtr form(ReadComponentText(QString(text).replace(QStringLiteral("DataModule1.Missing"), QStringLiteral("nil"))));
+    SetFindGlobalComponent(nullptr);
+    EXPECT_EQ(Widget(form.get(), "A")->Partner(), table);
 }

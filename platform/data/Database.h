@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/classes/Component.h"
+#include "platform/classes/Events.h"
+
+#include <QString>
+#include <vector>
+
+class TDBDataSet;
+class TStrings;
+
+// A connection to an SQL database: DriverName "SQLITE" (DatabaseName is the file,
+// which must exist, or ":memory:") or "PSQL" (DatabaseName, HostName (a host or a
+// socket folder), Port, UserName). The password is set from code only: it is not a
+// published property, so it is never streamed, and no message contains it.
+// Failures raise EDatabaseError with the database's own message.
+class TDatabase : public TComponent {
+    KEM_CLASS(TDatabase, TComponent)
+public:
+    explicit TDatabase(TComponent* owner);
+    ~TDatabase() override;
+
+    const QString& DriverName() const { return FDriverName; }
+    void SetDriverName(const QString& name);
+    const QString& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const QString& name);
+    const QString& HostName() const { return FHostName; }
+    void SetHostName(const QString& name);
+    // 0 for the driver's default.
+    int Port() const { return FPort; }
+    void SetPort(int port);
+    const QString& UserName() const { return FUserName; }
+    void SetUserName(const QString& name);
+    void SetPassword(const QString& password);
+
+    bool Connected() const { return !FConnection.isEmpty(); }
+    void SetConnected(bool value);
+    void Open();
+    // Closes the datasets that use the database first.
+    void Close();
+
+    // Tables and views, in the database's order.
+    void GetTableNames(TStrings* list) const;
+    // The table's name as the database spells it, matched exactly or else without
+    // regard to case; raises EDatabaseError "Table 'X' does not exist".
+    QString CheckTableName(const QString& name) const;
+    // Runs a statement that returns no rows, with '?' placeholders bound to values.
+    int Execute(const QString& sql, const QVariantList& values = {});
+
+    // The Qt SQL connection's name while connected (for the SQL datasets).
+    const QString& ConnectionName() const { return FConnection; }
+
+    TNotifyEvent AfterConnect() const { return FAfterConnect; }
+    void SetAfterConnect(const TNotifyEvent& e) { FAfterConnect = e; }
+    TNotifyEvent AfterDisconnect() const { return FAfterDisconnect; }
+    void SetAfterDisconnect(const TNotifyEvent& e) { FAfterDisconnect = e; }
+
+    void Loaded() override;
+
+protected:
+    void PrepareDestroy() noexcept override;
+
+private:
+    friend class TDBDataSet;
+
+    void CheckDisconnected() const;
+    void Disconnect() noexcept;
+    void ReleaseDataSets() noexcept;
+
+    QString FDriverName = QStringLiteral("SQLITE");
+    QString FDatabaseName;
+    QString FHostName;
+    int FPort = 0;
+    QString FUserName;
+    QString FPassword;
+    QString FConnection;
+    bool FStreamedConnected = false;
+    std::vector<TDBDataSet*> FDataSets;
+    TNotifyEvent FAfterConnect;
+    TNotifyEvent FAfterDisconnect;
+};

@@ -1,0 +1,101 @@
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/data/DateTimeFields.h"
+
+#include "platform/data/DataConvert.h"
+
+#include <cmath>
+
+namespace {
+
+// Until the run-time library formats dates: ISO text for the default patterns.
+QString FormatDateTime(const QString& format, TDateTime value)
+{
+    const QDateTime dt = DateTimeToQDateTime(value);
+    if (format == QLatin1String("ddddd"))
+        return dt.date().toString(Qt::ISODate);
+    if (format == QLatin1String("tt"))
+        return dt.time().toString(QStringLiteral("HH:mm:ss"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+KEM_CLASS_IMPL(TDateTimeField)
+{
+    p.String("DisplayFormat", &TDateTimeField::DisplayFormat, &TDateTimeField::SetDisplayFormat).Default("");
+}
+KEM_CLASS_IMPL(TDateField) {}
+KEM_CLASS_IMPL(TTimeField) {}
+KEM_CLASS_IMPL(TSQLTimeStampField) {}
+
+TDateTimeField::TDateTimeField(TComponent* owner) : TDateTimeField(owner, ftDateTime) {}
+
+TDateTimeField::TDateTimeField(TComponent* owner, TFieldType type) : TField(owner)
+{
+    SetDataType(type);
+}
+
+TDateField::TDateField(TComponent* owner) : TDateTimeField(owner, ftDate) {}
+TTimeField::TTimeField(TComponent* owner) : TDateTimeField(owner, ftTime) {}
+TSQLTimeStampField::TSQLTimeStampField(TComponent* owner) : TDateTimeField(owner, ftTimeStamp) {}
+
+TDateTime TDateTimeField::AsDateTime() const
+{
+    const QVariant v = RawValue();
+    if (v.isNull())
+        return 0;
+    const auto d = DataConvert::ToDateTime(v);
+    if (!d)
+        ValueError(v.toString());
+    // A date column holds whole days, a time column the time of day only.
+    if (DataType() == ftDate)
+        return std::trunc(*d);
+    if (DataType() == ftTime)
+        return std::fabs(*d - std::trunc(*d));
+    return *d;
+}
+
+double TDateTimeField::AsFloat() const
+{
+    return AsDateTime();
+}
+
+QString TDateTimeField::DefaultFormat() const
+{
+    // "c": the short date, then the long time unless it is midnight.
+    return QStringLiteral("c");
+}
+
+QString TDateField::DefaultFormat() const
+{
+    return QStringLiteral("ddddd");
+}
+
+QString TTimeField::DefaultFormat() const
+{
+    return QStringLiteral("tt");
+}
+
+QString TDateTimeField::AsString() const
+{
+    return IsNull() ? QString() : FormatDateTime(DefaultFormat(), AsDateTime());
+}
+
+QString TDateTimeField::DisplayText() const
+{
+    if (IsNull())
+        return {};
+    return FormatDateTime(FDisplayFormat.isEmpty() ? DefaultFormat() : FDisplayFormat, AsDateTime());
+}
+
+QVariant TDateTimeField::AsVariant() const
+{
+    if (IsNull())
+        return {};
+    const QDateTime dt = DateTimeToQDateTime(AsDateTime());
+    if (DataType() == ftDate)
+        return dt.date();
+    if (DataType() == ftTime)
+        return dt.time();
+    return dt;
+}

@@ -1,0 +1,96 @@
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/data/StringFields.h"
+
+#include "platform/data/DataConvert.h"
+
+KEM_CLASS_IMPL(TStringField) {}
+KEM_CLASS_IMPL(TWideStringField) {}
+
+TStringField::TStringField(TComponent* owner) : TField(owner)
+{
+    SetDataType(ftString);
+    SetSize(20);
+}
+
+TWideStringField::TWideStringField(TComponent* owner) : TStringField(owner)
+{
+    SetDataType(ftWideString);
+}
+
+QString TStringField::AsString() const
+{
+    const QVariant v = RawValue();
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    return v.toString();
+}
+
+QString TStringField::DisplayText() const
+{
+    return AsString();
+}
+
+int TStringField::AsInteger() const
+{
+    const qint64 n = AsLargeInt();
+    if (n < INT32_MIN || n > INT32_MAX)
+        ValueError(AsString());
+    return int(n);
+}
+
+qint64 TStringField::AsLargeInt() const
+{
+    if (IsNull())
+        return 0;
+    const auto n = DataConvert::ToInt64(AsString());
+    if (!n)
+        ValueError(AsString());
+    return *n;
+}
+
+double TStringField::AsFloat() const
+{
+    if (IsNull())
+        return 0;
+    const auto d = DataConvert::ToDouble(AsString());
+    if (!d)
+        ValueError(AsString());
+    return *d;
+}
+
+Currency TStringField::AsCurrency() const
+{
+    if (IsNull())
+        return {};
+    const auto c = DataConvert::ToCurrency(AsString());
+    if (!c)
+        ValueError(AsString());
+    return *c;
+}
+
+bool TStringField::AsBoolean() const
+{
+    if (IsNull())
+        return false;
+    const auto b = DataConvert::ToBoolean(AsString());
+    if (!b)
+        ValueError(AsString());
+    return *b;
+}
+
+TDateTime TStringField::AsDateTime() const
+{
+    if (IsNull())
+        return 0;
+    const auto d = DataConvert::ToDateTime(AsString());
+    if (!d)
+        ValueError(AsString());
+    return *d;
+}
+
+QVariant TStringField::AsVariant() const
+{
+    return IsNull() ? QVariant() : QVariant(AsString());
+}
