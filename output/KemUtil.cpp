@@ -2,8 +2,10 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TempFile.h"
 
@@ -23,6 +25,15 @@ std::uint16_t HighWord(std::int32_t value)
 std::uint16_t Word(std::int16_t value)
 {
     return static_cast<std::uint16_t>(value);
+}
+
+int ScaledExtent(int extent, int percent)
+{
+    const int64_t scaled = Round(double(extent) * percent / 100);
+    if (scaled < INT32_MIN || scaled > INT32_MAX)
+        throw EInvalidArgument(
+            QStringLiteral("Viewport extent %1 at %2 % is out of range").arg(extent).arg(percent));
+    return static_cast<int>(scaled);
 }
 
 QString WithoutTrailingSpaces(const QString& s)
@@ -127,6 +138,33 @@ bool KemIsPlaceableMetaFile(TStream& stream)
     const std::uint32_t key = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8
         | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
     return static_cast<std::int32_t>(key) == KemPlaceHeadKey;
+}
+
+void KemScale(HDC dc, int windowX, int windowY, int viewportX, int viewportY, int scaleX,
+              int scaleY)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    if (windowX == viewportX && windowY == viewportY && scaleX == 100 && scaleY == 100)
+        return;
+    const int extentX = ScaledExtent(viewportX, scaleX);
+    const int extentY = ScaledExtent(viewportY, scaleY);
+    SetWindowExtEx(dc, windowX, windowY, nullptr);
+    SetViewportExtEx(dc, extentX, extentY, nullptr);
+}
+
+void KemSetOrigin(HDC dc, int pixelsPerInchX, int pixelsPerInchY, int x, int y)
+{
+    if (pixelsPerInchX <= 0 || pixelsPerInchY <= 0)
+        throw EInvalidArgument(QStringLiteral("Invalid resolution %1 x %2 pixels per inch")
+                                   .arg(pixelsPerInchX)
+                                   .arg(pixelsPerInchY));
+    SetViewportOrgEx(dc, MulDiv(x, GetDeviceCaps(dc, LOGPIXELSX), pixelsPerInchX),
+                     MulDiv(y, GetDeviceCaps(dc, LOGPIXELSY), pixelsPerInchY), nullptr);
+}
+
+bool KemIsScreen(HDC dc)
+{
+    return (GetDeviceCaps(dc, TECHNOLOGY) & 1) != 0;
 }
 
 bool KemIsAncestor(const TComponent* component)

@@ -2,6 +2,7 @@
 
 #include "output/KemTypes.h"
 #include "platform/classes/Object.h"
+#include "platform/gdi/GdiTypes.h"
 
 #include <QString>
 
@@ -60,6 +61,17 @@ void KemFillPlaceHead(TKemPlaceMetaHeader& header);
 // with the placeable-metafile key; the checksum is not tested. The stream is left
 // after what was read.
 bool KemIsPlaceableMetaFile(TStream& stream);
+
+// Sets MM_ANISOTROPIC and, unless window and viewport are equal at 100 % in both
+// directions, the window extent and the viewport extent scaled by the percentages.
+void KemScale(HDC dc, int windowX, int windowY, int viewportX, int viewportY, int scaleX,
+              int scaleY);
+// Sets the viewport origin to (x, y), given at the stated resolution, in device pixels.
+// A resolution that is not positive raises EInvalidArgument.
+void KemSetOrigin(HDC dc, int pixelsPerInchX, int pixelsPerInchY, int x, int y);
+// True for raster displays, raster cameras and metafiles; false for printers and
+// plotters (and for no device).
+bool KemIsScreen(HDC dc);
 
 // Whether the component was inherited from an ancestor form or frame; false for none.
 bool KemIsAncestor(const TComponent* component);

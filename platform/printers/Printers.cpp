@@ -1,5 +1,7 @@
 #include "platform/printers/Printers.h"
 
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiDevice.h"
 #include "platform/printers/CupsBackend.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/rtl/Exceptions.h"
@@ -55,6 +57,22 @@ TPrinterMetrics MetricsOf(const TPageSetup& page)
     return metrics;
 }
 
+TGdiDeviceInfo DeviceInfoOf(const TPrinterMetrics& m)
+{
+    TGdiDeviceInfo info;
+    info.PixelsPerInchX = m.LogPixelsX;
+    info.PixelsPerInchY = m.LogPixelsY;
+    info.Width = m.HorzRes;
+    info.Height = m.VertRes;
+    info.PhysicalWidth = m.PhysicalWidth;
+    info.PhysicalHeight = m.PhysicalHeight;
+    info.PhysicalOffsetX = m.PhysicalOffsetX;
+    info.PhysicalOffsetY = m.PhysicalOffsetY;
+    info.Technology = DT_RASPRINTER;
+    info.BitsPerPixel = 24;
+    return info;
+}
+
 } // namespace
 
 std::vector<std::shared_ptr<TPrinterBackend>> TPrinter::StandardBackends()
@@ -65,7 +83,15 @@ std::vector<std::shared_ptr<TPrinterBackend>> TPrinter::StandardBackends()
 struct TPrinter::TDocument {
     QPdfWriter Writer;
     QPainter Painter;
+    HDC Dc = nullptr;
     explicit TDocument(QIODevice* output) : Writer(output) {}
+    ~TDocument()
+    {
+        if (Dc)
+            DeleteDC(Dc);
+        if (Painter.isActive())
+            Painter.end();
+    }
 };
 
 TPrinter::TPrinter() : TPrinter(StandardBackends()) {}
@@ -77,13 +103,15 @@ TPrinter::TPrinter(std::vector<std::shared_ptr<TPrinterBackend>> backends)
 
 TPrinter::~TPrinter()
 {
-    if (!FJob)
-        return;
-    try {
-        Abort();
-    } catch (...) {
-        // A destructor never throws; the document is lost either way.
+    if (FJob) {
+        try {
+            Abort();
+        } catch (...) {
+            // A destructor never throws; the document is lost either way.
+        }
     }
+    if (FInformationDC)
+        DeleteDC(FInformationDC);
 }
 
 void TPrinter::SetBackends(std::vector<std::shared_ptr<TPrinterBackend>> backends)
@@ -117,22 +145,28 @@ void TPrinter::Refresh()
     if (FIndex < 0) {
         FDeviceMode = {};
         FCapabilities = {};
-        FMetrics = {};
     }
+}
+
+QString TPrinter::DefaultPrinter() const
+{
+    for (const auto& backend : FBackends) {
+        const QString name = backend->DefaultPrinter();
+        if (!name.isEmpty() && FPrinters.contains(name))
+            return name;
+    }
+    return {};
 }
 
 void TPrinter::SetPrinterIndex(int index)
 {
     CheckNotPrinting();
     if (index == -1) {
-        for (const auto& backend : FBackends) {
-            const int found = int(FPrinters.indexOf(backend->DefaultPrinter()));
-            if (found >= 0) {
-                Select(found);
-                return;
-            }
-        }
-        throw EPrinter(SNoDefaultPrinter);
+        const QString name = DefaultPrinter();
+        if (name.isEmpty())
+            throw EPrinter(SNoDefaultPrinter);
+        Select(int(FPrinters.indexOf(name)));
+        return;
     }
     if (index < 0 || index >= int(FInstalled.size()))
         throw EPrinter(SPrinterIndexError);
@@ -193,15 +227,42 @@ void TPrinter::DeviceModeChanged()
 {
     if (FJob)
         ResetDC();
-    else
-        FMetrics = MetricsOf(PageSetupOf(FDeviceMode));
 }
 
 void TPrinter::ResetDC()
 {
     CheckPrinter();
+    if (!FJob)
+        return;
     FDcMode = FDeviceMode;
     FMetrics = MetricsOf(PageSetupOf(FDcMode));
+    GdiSetDeviceInfo(FDocument->Dc, DeviceInfoOf(FMetrics));
+}
+
+TPrinterMetrics TPrinter::Metrics() const
+{
+    if (FJob)
+        return FMetrics;
+    return FIndex >= 0 ? MetricsOf(PageSetupOf(FDeviceMode)) : TPrinterMetrics{};
+}
+
+HDC TPrinter::Handle()
+{
+    if (FJob)
+        return FDocument->Dc;
+    const TGdiDeviceInfo info = DeviceInfoOf(Metrics());
+    if (!FInformationDC)
+        FInformationDC = GdiCreateRecordingDC(info);
+    else
+        GdiSetDeviceInfo(FInformationDC, info);
+    return FInformationDC;
+}
+
+void TPrinter::StartPageTransform()
+{
+    QPainter& painter = FDocument->Painter;
+    painter.resetTransform();
+    painter.translate(FMetrics.PhysicalOffsetX, FMetrics.PhysicalOffsetY);
 }
 
 const TPrinterCapabilities& TPrinter::Capabilities() const
@@ -280,10 +341,12 @@ void TPrinter::BeginDoc()
         throw EPrinter(QStringLiteral("Cannot start the document on printer \"%1\"").arg(printer.Name));
     }
     FAborted = false;
+    FMetrics = MetricsOf(page);
+    document->Dc = GdiCreatePainterDC(&document->Painter, DeviceInfoOf(FMetrics));
     FJob = std::move(job);
     FDocument = std::move(document);
     FPageNumber = 1;
-    FMetrics = MetricsOf(page);
+    StartPageTransform();
     FJob->StartPage(FPageNumber, page);
 }
 
@@ -297,6 +360,8 @@ void TPrinter::NewPage()
     FDocument->Writer.newPage();
     ++FPageNumber;
     FMetrics = MetricsOf(page);
+    GdiSetDeviceInfo(FDocument->Dc, DeviceInfoOf(FMetrics));
+    StartPageTransform();
     FJob->StartPage(FPageNumber, page);
 }
 
@@ -305,7 +370,6 @@ void TPrinter::FinishDocument()
     FDocument.reset();
     FJob.reset();
     FPageNumber = 0;
-    FMetrics = MetricsOf(PageSetupOf(FDeviceMode));
 }
 
 void TPrinter::EndDoc()
@@ -314,6 +378,8 @@ void TPrinter::EndDoc()
         throw EPrinter(SNotPrinting);
     try {
         FJob->EndPage();
+        DeleteDC(FDocument->Dc);
+        FDocument->Dc = nullptr;
         FDocument->Painter.end();
         FJob->EndDoc();
     } catch (...) {
@@ -327,6 +393,8 @@ void TPrinter::Abort()
 {
     if (!FJob)
         throw EPrinter(SNotPrinting);
+    DeleteDC(FDocument->Dc);
+    FDocument->Dc = nullptr;
     FDocument->Painter.end();
     try {
         FJob->Abort();

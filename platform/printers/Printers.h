@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/GdiTypes.h"
 #include "platform/printers/PrinterBackend.h"
 
 #include <QStringList>
@@ -54,6 +55,8 @@ public:
     // default printer: the first back end's default, else the next one's.
     int PrinterIndex() const { return FIndex; }
     void SetPrinterIndex(int index);
+    // The name of the default printer; empty when no printing system names one.
+    QString DefaultPrinter() const;
 
     bool Printing() const { return FJob != nullptr; }
     bool Aborted() const { return FAborted; }
@@ -64,9 +67,12 @@ public:
     TPrinterOrientation Orientation() const;
     void SetOrientation(TPrinterOrientation orientation);
     // The printable area of the page in device pixels.
-    int PageWidth() const { return FMetrics.HorzRes; }
-    int PageHeight() const { return FMetrics.VertRes; }
+    int PageWidth() const { return Metrics().HorzRes; }
+    int PageHeight() const { return Metrics().VertRes; }
     int PageNumber() const { return FPageNumber; }
+    // The printer's device context: while printing it draws on the page in progress, with
+    // (0, 0) at the corner of the printable area; otherwise it only answers the metrics.
+    HDC Handle();
 
     void BeginDoc();
     void NewPage();
@@ -91,7 +97,7 @@ public:
 
     // Metrics of the device context: the page in progress or, outside a document, the page
     // the device mode describes.
-    const TPrinterMetrics& Metrics() const { return FMetrics; }
+    TPrinterMetrics Metrics() const;
     // The page the device mode describes: paper, margins and resolution.
     TPageSetup PageSetupOf(const TDeviceMode& mode) const;
     // The page device of the document in progress, null outside one.
@@ -109,6 +115,7 @@ private:
     void DeviceModeChanged();
     void StartPage();
     void FinishDocument();
+    void StartPageTransform();
 
     std::vector<std::shared_ptr<TPrinterBackend>> FBackends;
     std::vector<TInstalled> FInstalled;
@@ -117,7 +124,8 @@ private:
     TDeviceMode FDeviceMode;
     TDeviceMode FDcMode; // the device mode the device context was last set up with
     TPrinterCapabilities FCapabilities;
-    TPrinterMetrics FMetrics;
+    TPrinterMetrics FMetrics; // of the device context while printing
+    HDC FInformationDC = nullptr;
     QString FTitle;
     bool FAborted = false;
     int FPageNumber = 0;

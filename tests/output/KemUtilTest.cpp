@@ -1,6 +1,8 @@
 #include "output/KemUtil.h"
 
 #include "platform/classes/Component.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -220,6 +222,110 @@ TEST(KemUtil, IsAncestorTestsTheAncestorFlag)
     inherited->SetAncestor(true);
     EXPECT_TRUE(KemIsAncestor(inherited));
     EXPECT_FALSE(KemIsAncestor(own));
+}
+
+} // namespace
+
+namespace {
+
+class KemMapping : public ::testing::Test {
+protected:
+    HDC Make(int technology = DT_RASDISPLAY, int ppiX = 96, int ppiY = 96)
+    {
+        TGdiDeviceInfo info;
+        info.Technology = technology;
+        info.PixelsPerInchX = ppiX;
+        info.PixelsPerInchY = ppiY;
+        info.Width = 800;
+        info.Height = 600;
+        HDC dc = GdiCreateRecordingDC(info);
+        FContexts.push_back(dc);
+        return dc;
+    }
+
+    void TearDown() override
+    {
+        for (HDC dc : FContexts)
+            DeleteDC(dc);
+    }
+
+private:
+    std::vector<HDC> FContexts;
+};
+
+TEST_F(KemMapping, ScaleAtOneToOneOnlySetsTheMappingMode)
+{
+    HDC dc = Make();
+    KemScale(dc, 100, 100, 100, 100, 100, 100);
+    EXPECT_EQ(GdiRecordedCalls(dc), QStringList{QStringLiteral("SetMapMode(8)")});
+    EXPECT_EQ(GetMapMode(dc), MM_ANISOTROPIC);
+}
+
+struct TScaleCase {
+    int WindowX, WindowY, ViewportX, ViewportY, ScaleX, ScaleY;
+    SIZE Window, Viewport;
+};
+
+TEST_F(KemMapping, ScaleSetsWindowAndScaledViewportExtents)
+{
+    const TScaleCase cases[] = {
+        {96, 96, 300, 300, 100, 100, {96, 96}, {300, 300}},
+        {100, 100, 100, 100, 50, 100, {100, 100}, {50, 100}},
+        {96, 96, 600, 600, 75, 150, {96, 96}, {450, 900}},
+        // Halves go to the even neighbour: 2.5 -> 2, 3.5 -> 4.
+        {10, 10, 5, 7, 50, 50, {10, 10}, {2, 4}},
+    };
+    for (const TScaleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ViewportX << "x" << c.ViewportY << " at "
+                                        << c.ScaleX << "/" << c.ScaleY);
+        HDC dc = Make();
+        KemScale(dc, c.WindowX, c.WindowY, c.ViewportX, c.ViewportY, c.ScaleX, c.ScaleY);
+        SIZE window{}, viewport{};
+        GetWindowExtEx(dc, &window);
+        GetViewportExtEx(dc, &viewport);
+        EXPECT_EQ(GetMapMode(dc), MM_ANISOTROPIC);
+        EXPECT_EQ(window.cx, c.Window.cx);
+        EXPECT_EQ(window.cy, c.Window.cy);
+        EXPECT_EQ(viewport.cx, c.Viewport.cx);
+        EXPECT_EQ(viewport.cy, c.Viewport.cy);
+    }
+}
+
+TEST_F(KemMapping, ScaleRefusesAnExtentOutOfRange)
+{
+    HDC dc = Make();
+    EXPECT_THROW(KemScale(dc, 1, 1, INT32_MAX, 1, 200, 100), EInvalidArgument);
+}
+
+TEST_F(KemMapping, SetOriginConvertsToDevicePixels)
+{
+    HDC printer = Make(DT_RASPRINTER, 600, 300);
+    KemSetOrigin(printer, 96, 96, 48, -96);
+    POINT origin{};
+    GetViewportOrgEx(printer, &origin);
+    EXPECT_EQ(origin.x, 300);
+    EXPECT_EQ(origin.y, -300);
+
+    HDC screen = Make();
+    KemSetOrigin(screen, 300, 300, 150, 75);
+    GetViewportOrgEx(screen, &origin);
+    EXPECT_EQ(origin.x, 48);
+    EXPECT_EQ(origin.y, 24);
+
+    EXPECT_THROW(KemSetOrigin(screen, 0, 96, 1, 1), EInvalidArgument);
+    EXPECT_THROW(KemSetOrigin(screen, 96, -1, 1, 1), EInvalidArgument);
+}
+
+TEST_F(KemMapping, IsScreenForOddTechnologies)
+{
+    const struct {
+        int Technology;
+        bool Screen;
+    } cases[] = {{DT_PLOTTER, false},    {DT_RASDISPLAY, true}, {DT_RASPRINTER, false},
+                 {DT_RASCAMERA, true},   {DT_CHARSTREAM, false}, {DT_METAFILE, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KemIsScreen(Make(c.Technology)), c.Screen) << c.Technology;
+    EXPECT_FALSE(KemIsScreen(nullptr));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "PdfPages.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -32,4 +34,31 @@ std::vector<TPdfPage> PdfPages(const QString& fileName)
             pages[page - 1].Rotation = m.captured(2).toInt();
     }
     return pages;
+}
+
+bool InkAlongLongSide(const QString& fileName, int page)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"),
+                                              QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                              QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), fileName, base});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0) {
+        ADD_FAILURE() << "pdftoppm failed on " << fileName.toStdString();
+        return false;
+    }
+    const QImage image(base + QStringLiteral(".png"));
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                ink |= QRect(x, y, 1, 1);
+    if (ink.isEmpty()) {
+        ADD_FAILURE() << "page " << page << " of " << fileName.toStdString() << " holds no ink";
+        return false;
+    }
+    const bool wide = image.width() > image.height();
+    return wide ? ink.width() > ink.height() : ink.height() > ink.width();
 }

@@ -14,3 +14,8 @@ struct TPdfPage {
 
 // The pages of a PDF file; fails the current test when pdfinfo cannot read it.
 std::vector<TPdfPage> PdfPages(const QString& fileName);
+
+// Whether the ink of a page, rendered as shown, runs along the longer side of the page:
+// true for a line of text on a landscape page, false for one on a portrait page.
+// Fails the current test when the page cannot be rendered or holds no ink.
+bool InkAlongLongSide(const QString& fileName, int page);

@@ -1,3 +1,4 @@
+#include "platform/gdi/Gdi.h"
 #include "platform/printers/DeviceCapabilities.h"
 #include "platform/printers/FakePrinterBackend.h"
 #include "platform/printers/PdfFileBackend.h"
@@ -157,6 +158,38 @@ TEST(PrinterMetrics, FollowPaperMarginsOrientationAndResolution)
         EXPECT_EQ(printer.PageWidth(), c.Expected.HorzRes);
         EXPECT_EQ(printer.PageHeight(), c.Expected.VertRes);
     }
+}
+
+TEST(PrinterMetrics, TheDeviceContextAnswersThemInAndOutsideADocument)
+{
+    TPrinter printer({TwoPrinters()});
+    struct Cap {
+        int Index;
+        int A4Portrait;
+        int LetterLandscape;
+    };
+    // 600 dpi, margins of 4.2 mm on every side.
+    const Cap caps[] = {
+        {LOGPIXELSX, 600, 600},       {LOGPIXELSY, 600, 600},          {PHYSICALWIDTH, 4961, 6600},
+        {PHYSICALHEIGHT, 7016, 5100}, {PHYSICALOFFSETX, 99, 99},       {PHYSICALOFFSETY, 99, 99},
+        {HORZRES, 4762, 6402},        {VERTRES, 6817, 4902},
+    };
+    for (const Cap& c : caps)
+        EXPECT_EQ(GetDeviceCaps(printer.Handle(), c.Index), c.A4Portrait) << c.Index;
+    printer.BeginDoc();
+    for (const Cap& c : caps)
+        EXPECT_EQ(GetDeviceCaps(printer.Handle(), c.Index), c.A4Portrait) << c.Index;
+    EXPECT_EQ(GetDeviceCaps(printer.Handle(), TECHNOLOGY), DT_RASPRINTER);
+    SelectLetterLandscape(printer);
+    printer.ResetDC();
+    for (const Cap& c : caps)
+        EXPECT_EQ(GetDeviceCaps(printer.Handle(), c.Index), c.LetterLandscape) << c.Index;
+    printer.NewPage();
+    for (const Cap& c : caps)
+        EXPECT_EQ(GetDeviceCaps(printer.Handle(), c.Index), c.LetterLandscape) << c.Index;
+    printer.EndDoc();
+    for (const Cap& c : caps)
+        EXPECT_EQ(GetDeviceCaps(printer.Handle(), c.Index), c.LetterLandscape) << c.Index;
 }
 
 TEST(PrinterMetrics, UserSizeTakesLengthAndWidthAndFormNameWinsOverCode)

@@ -1,3 +1,4 @@
+#include "platform/gdi/Gdi.h"
 #include "platform/printers/CupsBackend.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -24,14 +26,32 @@ void SetPaper(TPrinter& printer, int16_t paper, int16_t orientation)
     printer.ResetDC();
 }
 
-// Prints A4 portrait, then Letter landscape.
+void DrawLine(TPrinter& printer, const QString& text)
+{
+    HDC dc = printer.Handle();
+    const int inch = GetDeviceCaps(dc, LOGPIXELSY);
+    LOGFONTW font;
+    font.lfHeight = -inch / 3;
+    font.lfWeight = 700;
+    const QString face = QStringLiteral("Liberation Sans");
+    std::copy_n(face.utf16(), face.size(), font.lfFaceName);
+    HFONT handle = CreateFontIndirectW(&font);
+    HGDIOBJ previous = SelectObject(dc, handle);
+    TextOutW(dc, inch, inch, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
+    SelectObject(dc, previous);
+    DeleteObject(handle);
+}
+
+// Prints A4 portrait, then Letter landscape, with a few lines of text on each.
 void PrintTwoPages(TPrinter& printer, const QString& title)
 {
     printer.SetTitle(title);
     SetPaper(printer, DMPAPER_A4, DMORIENT_PORTRAIT);
     printer.BeginDoc();
+    DrawLine(printer, QStringLiteral("The first page is A4 in portrait."));
     SetPaper(printer, DMPAPER_LETTER, DMORIENT_LANDSCAPE);
     printer.NewPage();
+    DrawLine(printer, QStringLiteral("The second page is Letter in landscape."));
     printer.EndDoc();
 }
 
@@ -55,6 +75,13 @@ TEST(PdfFilePrinter, WritesEachPageWithItsOwnPaperAndOrientation)
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].Shown(), QSize(595, 842));
     EXPECT_EQ(pages[1].Shown(), QSize(792, 612));
+    EXPECT_FALSE(InkAlongLongSide(file, 1));
+    EXPECT_TRUE(InkAlongLongSide(file, 2));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("The second page is Letter in landscape."));
 }
 
 TEST(PdfFilePrinter, AbortLeavesNoFileAndAnUnwritableFileIsAnError)
@@ -117,13 +144,20 @@ TEST(CupsPrinter, PrintsTwoPagesThroughTheCupsPdfQueue)
     }
     ASSERT_EQ(files.size(), 2) << "in " << outDir.toStdString();
     QThread::msleep(500);
-    std::vector<TPdfPage> pages;
-    for (const QString& f : files) {
-        const std::vector<TPdfPage> filePages = PdfPages(QDir(outDir).filePath(f));
-        pages.insert(pages.end(), filePages.begin(), filePages.end());
-        QFile::remove(QDir(outDir).filePath(f));
-    }
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0].Shown(), QSize(595, 842));
-    EXPECT_EQ(pages[1].Size, QSize(612, 792));
+    // Each job holds one page: A4 with its text across the sheet, then Letter with the
+    // text of the landscape page along the sheet.
+    const QString first = QDir(outDir).filePath(files[0]);
+    const QString second = QDir(outDir).filePath(files[1]);
+    const std::vector<TPdfPage> firstPages = PdfPages(first);
+    const std::vector<TPdfPage> secondPages = PdfPages(second);
+    ASSERT_EQ(firstPages.size(), 1u);
+    ASSERT_EQ(secondPages.size(), 1u);
+    EXPECT_EQ(firstPages[0].Shown(), QSize(595, 842));
+    EXPECT_FALSE(InkAlongLongSide(first, 1));
+    const QSize letter = secondPages[0].Size;
+    EXPECT_EQ(QSize(std::min(letter.width(), letter.height()), std::max(letter.width(), letter.height())),
+              QSize(612, 792));
+    EXPECT_TRUE(InkAlongLongSide(second, 1));
+    QFile::remove(first);
+    QFile::remove(second);
 }

@@ -1,0 +1,10 @@
+#include "platform/graphics/GraphicsObject.h"
+
+#include "platform/classes/PropertyBuilder.h"
+
+KEM_CLASS_IMPL(TGraphicsObject) {}
+
+void TGraphicsObject::Changed()
+{
+    FOnChange(this);
+}
