@@ -9,6 +9,8 @@
 #include "platform/data/Query.h"
 #include "platform/data/StringFields.h"
 #include "platform/data/Table.h"
+#include "platform/rtl/DateFormat.h"
+#include "platform/rtl/EditMask.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
@@ -144,6 +146,12 @@ TEST_F(SqliteTypesTest, AccessorsReadEveryTypeExactly)
     EXPECT_DOUBLE_EQ(F("t")->AsDateTime(), EncodeTime(14, 5, 30, 0));
     EXPECT_DOUBLE_EQ(F("dt")->AsDateTime(), EncodeDate(2025, 3, 1) + EncodeTime(14, 5, 30, 0));
     EXPECT_DOUBLE_EQ(F("ts")->AsDateTime(), EncodeDate(2025, 3, 1) + EncodeTime(14, 5, 30, 250));
+    auto* dt = static_cast<TDateTimeField*>(F("dt"));
+    EXPECT_EQ(F("d")->AsString(), DateToStr(EncodeDate(2025, 3, 1)));
+    EXPECT_EQ(F("t")->AsString(), TimeToStr(EncodeTime(14, 5, 30, 0)));
+    EXPECT_EQ(dt->AsString(), DateTimeToStr(dt->AsDateTime()));
+    dt->SetDisplayFormat(QStringLiteral("yyyy-mm-dd hh:nn"));
+    EXPECT_EQ(dt->DisplayText(), QStringLiteral("2025-03-01 14:05"));
     EXPECT_EQ(F("s")->AsString(), QStringLiteral("O'Brien"));
     EXPECT_EQ(F("c")->AsString(), QStringLiteral("abc"));
     EXPECT_EQ(F("memo")->AsString(), QStringLiteral("line 1\nline 2"));
@@ -289,6 +297,9 @@ TEST(MemDataSetFieldsTest, DisplayTextFollowsFormatsAndLabels)
 
     EXPECT_EQ(qty->Alignment(), taRightJustify);
     EXPECT_EQ(name->Alignment(), taLeftJustify);
+    name->SetEditMask(QStringLiteral(">L;0;_"));
+    EXPECT_EQ(name->DisplayText(), FormatMaskText(QStringLiteral(">L;0;_"), QStringLiteral("x")));
+    EXPECT_EQ(name->AsString(), QStringLiteral("x"));
     EXPECT_EQ(name->DisplayLabel(), QStringLiteral("Name"));
     name->SetDisplayLabel(QStringLiteral("Customer"));
     EXPECT_EQ(name->DisplayLabel(), QStringLiteral("Customer"));
