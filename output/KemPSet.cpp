@@ -1,6 +1,7 @@
 #include "output/KemPSet.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/printers/DeviceCapabilities.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
@@ -193,12 +194,15 @@ void TKemPrinterInfo::GetPrinter(bool reset)
     if (reset)
         KemResetPrinter();
     TPrinter& printer = Printer();
+    printer.Handle();
     QString device, driver, port;
     printer.GetPrinter(device, driver, port, DevHandle);
     if (!DevHandle) {
         printer.SetPrinterIndex(printer.PrinterIndex());
         printer.GetPrinter(device, driver, port, DevHandle);
     }
+    if (DevHandle)
+        Handle = printer.Handle();
     Device = device.left(MaxNameLength);
     Driver = driver.left(MaxNameLength);
     Port = port.left(MaxNameLength);
@@ -218,6 +222,7 @@ void TKemPrinterInfo::ReleaseDeviceMode()
     if (!DeviceMode)
         return;
     DeviceMode = nullptr;
+    Handle = nullptr;
     DevHandle = nullptr;
 }
 
@@ -525,7 +530,17 @@ void TKemPrinterSettings::SetValues(bool reset)
         if (Resolve(fallback, kpsCollate, value))
             write(kpsCollate, value);
 
-        if (Printer().Printing())
+        if (Printer().Printing()) {
+            // The reset keeps no object selected in the context: select stock ones for it and
+            // the caller's back afterwards.
+            HGDIOBJ pen = SelectObject(info.Handle, GetStockObject(BLACK_PEN));
+            HGDIOBJ brush = SelectObject(info.Handle, GetStockObject(NULL_BRUSH));
+            HGDIOBJ font = SelectObject(info.Handle, GetStockObject(SYSTEM_FONT));
             Printer().ResetDC();
+            info.Handle = Printer().Handle();
+            SelectObject(info.Handle, pen);
+            SelectObject(info.Handle, brush);
+            SelectObject(info.Handle, font);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classes/Object.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/printers/DeviceMode.h"
 
 #include <QPoint>
@@ -92,7 +93,8 @@ public:
     QString Driver;
     QString Device;
     QString Port;
-    // The printer object's device mode while it is held, else null.
+    // The printer's device context and device mode while the device mode is held.
+    HDC Handle = nullptr;
     TDeviceMode* DeviceMode = nullptr;
 
 private:

@@ -34,6 +34,12 @@ bool IsSqlite(const QSqlDatabase& db)
 
 void Run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
+    // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            throw EDatabaseError(Message(query.lastError()));
+        return;
+    }
     if (!query.prepare(sql))
         throw EDatabaseError(Message(query.lastError()));
     for (const QVariant& v : values)

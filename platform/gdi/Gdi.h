@@ -125,3 +125,16 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop);
 BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource,
     int sourceWidth, int sourceHeight, DWORD rop);
+
+// Device-independent bitmaps (see platform/gdi/Dib.h for the formats). The bits and the
+// header block (header, masks, colour table; a BITMAPCOREINFO passes as well) come with
+// their sizes, which are checked; only DIB_RGB_COLORS is supported. The source rectangle
+// counts rows from the bottom of a bottom-up bitmap. They answer the number of scan
+// lines drawn, 0 when the bitmap is refused.
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSource, int ySource,
+    int sourceWidth, int sourceHeight, const void* bits, DWORD bitsSize, const BITMAPINFO* info, DWORD infoSize,
+    UINT usage, DWORD rop);
+// Draws at one device pixel per bitmap pixel; the bits hold `lines` scan lines from
+// `startScan` (counted from the bitmap's first stored line).
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSource, int ySource,
+    UINT startScan, UINT lines, const void* bits, DWORD bitsSize, const BITMAPINFO* info, DWORD infoSize, UINT usage);

@@ -176,18 +176,24 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdcSource, int
         part = GdiColorizeMonochrome(part, dc->State.TextColor, dc->State.BkColor);
     else if (!sourceMono && destMono)
         part = GdiToMonochrome(part, source->State.BkColor);
-    part = part.mirrored(fx != sx, fy != sy);
+    return GdiTransferImage(*dc, dest, part.mirrored(fx != sx, fy != sy), rop);
+}
+
+BOOL GdiTransferImage(TGdiDC& dc, const QRect& dest, QImage part, DWORD rop)
+{
+    if (dest.isEmpty() || part.isNull())
+        return 1;
     if (part.size() != dest.size())
         part = part.scaled(dest.size(), Qt::IgnoreAspectRatio,
-            dc->State.StretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation);
-    part = part.convertToFormat(QImage::Format_RGB32);
-    if (QImage* image = dc->Image(); image && rop != SRCCOPY) {
-        RasterOnImage(*dc, *image, dest, &part, rop);
+            dc.State.StretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation);
+    if (QImage* image = dc.Image(); image && rop != SRCCOPY) {
+        part = part.convertToFormat(QImage::Format_RGB32);
+        RasterOnImage(dc, *image, dest, &part, rop);
         return 1;
     }
     if (rop == NOTSRCCOPY)
         part.invertPixels();
-    TGdiPaintScope scope(*dc);
+    TGdiPaintScope scope(dc);
     if (scope.Active())
         scope.Painter().drawImage(dest.topLeft(), part);
     return 1;

@@ -107,6 +107,10 @@ int GdiPenDeviceWidth(const TGdiDC& dc, const TGdiPen& pen);
 // the mix mode draws nothing (R2_NOP).
 bool GdiApplyMix(TGdiDC& dc, QPainter& painter, bool hasImage, QColor& color);
 
+// Draws an image into a device rectangle, scaled by the stretch mode, with a raster
+// operation (pixel-exact on image targets; copies elsewhere).
+BOOL GdiTransferImage(TGdiDC& dc, const QRect& dest, QImage image, DWORD rop);
+
 // Log line helpers.
 QString GdiDescribe(const TGdiObject& object);
 QString GdiDescribeColor(COLORREF color);

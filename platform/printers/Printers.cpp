@@ -148,18 +148,25 @@ void TPrinter::Refresh()
     }
 }
 
+QString TPrinter::DefaultPrinter() const
+{
+    for (const auto& backend : FBackends) {
+        const QString name = backend->DefaultPrinter();
+        if (!name.isEmpty() && FPrinters.contains(name))
+            return name;
+    }
+    return {};
+}
+
 void TPrinter::SetPrinterIndex(int index)
 {
     CheckNotPrinting();
     if (index == -1) {
-        for (const auto& backend : FBackends) {
-            const int found = int(FPrinters.indexOf(backend->DefaultPrinter()));
-            if (found >= 0) {
-                Select(found);
-                return;
-            }
-        }
-        throw EPrinter(SNoDefaultPrinter);
+        const QString name = DefaultPrinter();
+        if (name.isEmpty())
+            throw EPrinter(SNoDefaultPrinter);
+        Select(int(FPrinters.indexOf(name)));
+        return;
     }
     if (index < 0 || index >= int(FInstalled.size()))
         throw EPrinter(SPrinterIndexError);

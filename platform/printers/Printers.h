@@ -55,6 +55,8 @@ public:
     // default printer: the first back end's default, else the next one's.
     int PrinterIndex() const { return FIndex; }
     void SetPrinterIndex(int index);
+    // The name of the default printer; empty when no printing system names one.
+    QString DefaultPrinter() const;
 
     bool Printing() const { return FJob != nullptr; }
     bool Aborted() const { return FAborted; }

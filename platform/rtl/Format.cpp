@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatDecimal.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/StringTable.h"
 
 #include <QMetaType>
 
@@ -253,4 +254,9 @@ private:
 QString Format(const QString& fmt, const QVariantList& args, const TFormatSettings& settings)
 {
     return Formatter(fmt, args, settings).Run();
+}
+
+QString FmtLoadStr(int id, const QVariantList& args, const TFormatSettings& settings)
+{
+    return Format(LoadStr(id), args, settings);
 }

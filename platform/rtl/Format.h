@@ -16,3 +16,6 @@
 // argument is missing.
 QString Format(const QString& fmt, const QVariantList& args,
     const TFormatSettings& settings = FormatSettings());
+
+// Format of the string-table entry `id` (LoadStr); an unknown identifier gives "".
+QString FmtLoadStr(int id, const QVariantList& args, const TFormatSettings& settings = FormatSettings());

@@ -4,6 +4,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -673,4 +674,31 @@ TEST_F(Streaming, IntegersWithIdentifierNames)
             "object Form1: TSampleForm\n  object W: TSampleWidget\n    Font.Color = clPurple\n  end\nend\n"));
     }).second,
         QStringLiteral("Invalid property value for W.Font.Color on line 3"));
+}
+
+TEST_F(Streaming, ReferencesToRootsTheReaderDidNotReadGoThroughTheGlobalLookup)
+{
+    TFormPtr data(NewForm(QStringLiteral("DataModule1")));
+    TSampleWidget* table = Add(data.get(), "Table1");
+    SetFindGlobalComponent([&](const QString& name) -> TComponent* {
+        return SameText(name, data->Name()) ? data.get() : nullptr;
+    });
+    const QString text = QStringLiteral("object Form1: TSampleForm\n"
+                                        "  object A: TSampleWidget\n"
+                                        "    Partner = datamodule1.TABLE1\n"
+                                        "  end\n"
+                                        "  object B: TSampleWidget\n"
+                                        "    Partner = DataModule1.Missing\n"
+                                        "  end\n"
+                                        "end\n");
+    const auto failure = Failure([&] { ReadComponentText(text); });
+    SetFindGlobalComponent(nullptr);
+    EXPECT_EQ(failure.second, QStringLiteral("Unresolved reference to DataModule1.Missing in B.Partner on line 6"));
+
+    SetFindGlobalComponent([&](const QString& name) -> TComponent* {
+        return SameText(name, data->Name()) ? data.get() : nullptr;
+    });
+    TFormPtr form(ReadComponentText(QString(text).replace(QStringLiteral("DataModule1.Missing"), QStringLiteral("nil"))));
+    SetFindGlobalComponent(nullptr);
+    EXPECT_EQ(Widget(form.get(), "A")->Partner(), table);
 }

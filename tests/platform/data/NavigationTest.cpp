@@ -40,8 +40,8 @@ struct TRows {
                 return;
             db = Postgres.get();
         }
-        db->Execute(QStringLiteral("DROP TABLE IF EXISTS nav_rows"));
-        db->Execute(QStringLiteral("CREATE TABLE nav_rows (Id INTEGER, Name VARCHAR(20))"));
+        // A temporary table: test programs running side by side share the server.
+        db->Execute(QStringLiteral("CREATE TEMP TABLE nav_rows (Id INTEGER, Name VARCHAR(20))"));
         for (int i = 1; i <= n; ++i)
             db->Execute(QStringLiteral("INSERT INTO nav_rows VALUES (?, ?)"), {i, QStringLiteral("row%1").arg(i)});
         auto q = std::make_unique<TQuery>(nullptr);

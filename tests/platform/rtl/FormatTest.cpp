@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringTable.h"
 #include "tests/platform/rtl/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,12 @@ TEST(Format, UsesTheGivenSettings)
     s.CurrencyFormat = 3;
     s.CurrencyDecimals = 1;
     EXPECT_EQ(Format(QStringLiteral("%n|%m"), {1234.5, 2.25}, s), QStringLiteral("1.234,50|2,3 EUR"));
+}
+
+TEST(Format, FmtLoadStrFormatsAStringTableEntry)
+{
+    RegisterStringTable({{990001, u"Page %d of %d"}, {990002, u"%s"}});
+    EXPECT_EQ(FmtLoadStr(990001, {3, 12}), QStringLiteral("Page 3 of 12"));
+    EXPECT_EQ(FmtLoadStr(990099, {1}), QString());
+    EXPECT_THROW(FmtLoadStr(990002, {}), EConvertError);
 }
