@@ -35,7 +35,7 @@ private:
 };
 
 // A push button. Clicking sets the modal result of its form when ModalResult is
-// set; Default and Cancel buttons answer Enter and Escape on their form.
+// set. Default and Cancel are kept for the form's designer and streaming.
 class TButton : public TCustomControl {
     KEM_CLASS(TButton, TCustomControl)
 public:
