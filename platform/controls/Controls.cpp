@@ -527,6 +527,15 @@ void TControl::PaintTo(HDC dc)
     Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 1);
 }
 
+void TControl::SetName(const QString& name)
+{
+    const bool changeText = FControlStyle.Contains(csSetCaption) && !ComponentState().Contains(csLoading)
+        && FText == Name();
+    TComponent::SetName(name);
+    if (changeText)
+        SetText(name);
+}
+
 void TControl::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);

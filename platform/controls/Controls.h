@@ -259,6 +259,9 @@ public:
     // context at the context's current origin, through WM_PAINT (LParam 1).
     void PaintTo(HDC dc);
     void Notification(TComponent* component, TOperation operation) override;
+    // A control whose caption is still its name (csSetCaption) takes the new name as
+    // caption too, except while it is being read.
+    void SetName(const QString& name) override;
 
     // The mouse handling behind the events, also called by controls that forward
     // mouse input (a paint box's parent).

@@ -132,8 +132,11 @@ void TControlScrollBar::ScrollMessage(int code, int position)
 KEM_CLASS_IMPL(TScrollingWinControl)
 {
     p.Boolean("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll).Default(true);
-    p.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);
-    p.Object("VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar);
+    // Ranges computed from the children are not stored.
+    p.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar)
+        .Stored([](TScrollingWinControl& c) { return !c.AutoScroll(); });
+    p.Object("VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar)
+        .Stored([](TScrollingWinControl& c) { return !c.AutoScroll(); });
 }
 
 TScrollingWinControl::TScrollingWinControl(TComponent* owner)
