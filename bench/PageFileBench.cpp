@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,7 +93,10 @@ int main(int argc, char** argv)
     Report("load", pages, timer.restart());
 
     HDC screen = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 816, 1056);
+    // A 32-bit image: a bitmap compatible with a bare memory context would be monochrome.
+    QImage image(816, 1056, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    HBITMAP bitmap = GdiCreateBitmapFromImage(image);
     HGDIOBJ old = SelectObject(screen, bitmap);
     for (int page = 1; page <= loaded.PageCount(); ++page)
         loaded.PlayPage(screen, page);

@@ -5,7 +5,12 @@
 
 TList* ExportFiltersList = nullptr;
 
-KEM_CLASS_IMPL(TKemExportFilter) {}
+KEM_CLASS_IMPL(TKemExportFilter)
+{
+    p.Boolean("Active", &TKemExportFilter::Active, &TKemExportFilter::SetActive).Default(true);
+    p.String("DisplayName", &TKemExportFilter::DisplayName, &TKemExportFilter::SetDisplayName);
+    p.String("FileExtension", &TKemExportFilter::FileExtension, &TKemExportFilter::SetFileExtension);
+}
 
 void RegisterKemFilter(TKemExportFilter* filter)
 {

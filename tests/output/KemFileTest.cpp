@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,58 @@ TEST(KemKemFile, ReplayGivesTheSameDeviceCalls)
         DeleteDC(direct);
         DeleteObject(linePen);
         DeleteObject(widePen);
+    }
+}
+
+TEST(KemKemFile, ReplayScalesToTheDeviceAndTheZoom)
+{
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    TPen pen;
+    file.SetPen(&pen);
+    TBrush brush;
+    file.SetBrush(&brush);
+    file.Rectangle(96, 96, 192, 192);
+    file.LineTo(10, 10);
+    file.FillRect(Rect(5, 5, 5, 9));
+    const QString text = QStringLiteral("x");
+    file.ExtTextout(1, 1, 0x1234, Rect(0, 0, 4, 4), text.constData(), 1);
+    file.EndDoc();
+
+    struct Case {
+        int dpi;
+        int scale;
+        int technology;
+        const char* rectangle;
+        const char* pen;
+        const char* fill;
+    };
+    const Case cases[] = {
+        {600, 100, DT_RASPRINTER, "Rectangle(600,600,1200,1200)", "PEN(0,6,", "FillRect([31,31,31,56]"},
+        {96, 200, DT_RASDISPLAY, "Rectangle(192,192,384,384)", "PEN(0,2,", "FillRect([10,10,11,18]"},
+    };
+    for (const Case& c : cases) {
+        TGdiDeviceInfo info;
+        info.PixelsPerInchX = info.PixelsPerInchY = c.dpi;
+        info.Technology = c.technology;
+        HDC dc = GdiCreateRecordingDC(info);
+        file.SetHorzScale(c.scale);
+        file.SetVertScale(c.scale);
+        file.PlayPage(dc, 1);
+        const QStringList calls = GdiRecordedCalls(dc);
+        const QString all = calls.join(u'\n');
+        const int rectangle = calls.indexOf(QString::fromLatin1(c.rectangle));
+        ASSERT_GT(rectangle, 0) << all.toStdString();
+        EXPECT_TRUE(calls[rectangle - 1].contains(QString::fromLatin1(c.pen))) << all.toStdString();
+        // The line uses the recorded pen: one pixel wide.
+        const int line = static_cast<int>(calls.indexOf(QRegularExpression(QStringLiteral("LineTo.*"))));
+        ASSERT_GT(line, 0) << all.toStdString();
+        EXPECT_TRUE(calls[line - 1].contains(QStringLiteral("PEN(0,1,"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromLatin1(c.fill))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral(",4660,"))) << all.toStdString(); // options kept
+        DeleteDC(dc);
     }
 }
 
@@ -530,6 +583,9 @@ TEST(KemExportFilterRegistry, ListLivesWhileFiltersAreActive)
     ASSERT_NE(ExportFiltersList, nullptr);
     a->SetActive(true);
     EXPECT_EQ(ExportFiltersList->Count(), 2);
+    a->SetActive(false);
+    EXPECT_EQ(ExportFiltersList->Count(), 1);
+    a->SetActive(true);
 
     TKemKemFile file;
     file.BeginDoc();
