@@ -5,7 +5,8 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/Streams.h"
 #include "tests/platform/graphics/Fixtures.h"
-#include "tests/platform/graphics/GraphicsTestSupport.h"
+#include "tests/support/ImageDC.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(KemUtilDraw, JustifiedLinesRunToTheRectanglesRight)
 
 TEST(KemUtilDraw, ShadesFillWithTheirPattern)
 {
-    TWhiteImageDC image(16, 16);
+    TImageDC image(16, 16);
     SetTextColor(image.DC, RGB(255, 0, 0));
     SetBkColor(image.DC, RGB(0, 0, 255));
     KemShadeRect(image.DC, Rect(0, 0, 8, 8), spNone);
@@ -130,7 +131,7 @@ TEST(KemUtilDraw, ShadesFillWithTheirPattern)
     EXPECT_EQ(image.Pixel(0, 1), 0x0000FFu);
     EXPECT_EQ(image.Pixel(8, 0), 0xFFFFFFu);
 
-    TWhiteImageDC light(8, 8);
+    TImageDC light(8, 8);
     SetTextColor(light.DC, RGB(0, 0, 0));
     SetBkColor(light.DC, RGB(255, 255, 255));
     KemShadeRect(light.DC, Rect(0, 0, 8, 8), spLight);
@@ -138,10 +139,10 @@ TEST(KemUtilDraw, ShadesFillWithTheirPattern)
     EXPECT_EQ(light.InkOf(0x000000), QRect(1, 1, 6, 5));
     EXPECT_EQ(light.Pixel(1, 1), 0u);
     EXPECT_EQ(light.Pixel(6, 5), 0u);
-    TWhiteImageDC other(8, 8);
+    TImageDC other(8, 8);
     SetTextColor(other.DC, RGB(0, 0, 0));
     KemShadeRect(other.DC, Rect(0, 0, 8, 8), TKemShadePercent(42));
-    TWhiteImageDC medium(8, 8);
+    TImageDC medium(8, 8);
     SetTextColor(medium.DC, RGB(0, 0, 0));
     KemShadeRect(medium.DC, Rect(0, 0, 8, 8), spMedium);
     EXPECT_EQ(other.Image(), medium.Image()) << "unknown shades use the medium pattern";
@@ -198,7 +199,7 @@ TEST(KemUtilDraw, GraphicsDrawAtTheirSizeOrStretchedInsideASavedState)
     TBitmap bitmap(3, 2);
     bitmap.Canvas()->Brush()->SetColor(clBlue);
     bitmap.Canvas()->FillRect(Rect(0, 0, 3, 2));
-    TWhiteImageDC image(40, 40);
+    TImageDC image(40, 40);
     const int level = SaveDC(image.DC);
     KemDrawBitMap(image.DC, 5, 6, &bitmap);
     EXPECT_EQ(image.InkOf(0x0000FF), QRect(5, 6, 3, 2));
@@ -209,7 +210,7 @@ TEST(KemUtilDraw, GraphicsDrawAtTheirSizeOrStretchedInsideASavedState)
     TMetafile metafile;
     TBytesStream stream(fixtures::Emf());
     metafile.LoadFromStream(stream);
-    TWhiteImageDC vector(40, 40);
+    TImageDC vector(40, 40);
     KemDrawMetaFile(vector.DC, Rect(0, 0, 40, 20), &metafile);
     EXPECT_EQ(vector.Pixel(20, 10), 0u);
     EXPECT_EQ(vector.Pixel(20, 30), 0xFFFFFFu);

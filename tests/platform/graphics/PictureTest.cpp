@@ -7,7 +7,8 @@
 #include "platform/graphics/RasterImage.h"
 #include "platform/rtl/Streams.h"
 #include "tests/platform/graphics/Fixtures.h"
-#include "tests/platform/graphics/GraphicsTestSupport.h"
+#include "tests/support/ImageDC.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -147,7 +148,7 @@ TEST(Bitmap, CanvasDrawsOnThePixelsAndResizingKeepsThem)
 
 TEST(Bitmap, DrawsOnACanvasStretched)
 {
-    TWhiteImageDC target(30, 30);
+    TImageDC target(30, 30);
     TCanvas canvas;
     canvas.SetHandle(target.DC);
     TBitmap bitmap(2, 2);
@@ -272,7 +273,7 @@ TEST(Metafile, PlaysBackOntoTheCanvas)
         TBytesStream stream(data);
         metafile.LoadFromStream(stream);
         EXPECT_FALSE(metafile.ToSvg().isEmpty());
-        TWhiteImageDC target(60, 40);
+        TImageDC target(60, 40);
         TCanvas canvas;
         canvas.SetHandle(target.DC);
         canvas.StretchDraw(Rect(10, 10, 50, 30), &metafile);
