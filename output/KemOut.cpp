@@ -25,6 +25,14 @@ TKemOutput::TKemOutput()
 TKemOutput::~TKemOutput()
 {
     FKemCanvas.reset();
+    // A job freed with its printer document still open (an error on the way) aborts it,
+    // so that the printer is never left printing.
+    if (FDocumentOpen && FPrinter->Printing()) {
+        try {
+            FPrinter->Abort();
+        } catch (...) {
+        }
+    }
     FreeKemFile();
     FKemPrinterSetup.reset();
 }
@@ -88,6 +96,7 @@ void TKemOutput::BeginDoc()
         FKemPrinterSetup->GetData();
         FPrinter->SetTitle(FDescription.isEmpty() ? SUntitledReport : FDescription);
         FPrinter->BeginDoc();
+        FDocumentOpen = true;
         FHandle = FPrinter->Handle();
         FixupPage();
         break;
@@ -159,6 +168,7 @@ void TKemOutput::EndDoc()
     FKemCanvas->SetHandle(nullptr);
     switch (FDestination) {
     case kdPrinter:
+        FDocumentOpen = false;
         try {
             FPrinter->EndDoc();
         } catch (const Exception& e) {
@@ -184,6 +194,7 @@ void TKemOutput::Abort()
         return;
     }
     FKemCanvas->SetHandle(nullptr);
+    FDocumentOpen = false;
     if (FPrinter->Printing())
         FPrinter->Abort();
 }

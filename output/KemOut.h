@@ -181,4 +181,5 @@ private:
     QString FDescription;
     bool FCreateFile = true;
     QString FExceptionText;
+    bool FDocumentOpen = false; // a printer document begun by this job
 };

@@ -255,3 +255,22 @@ TEST_F(KemOutTest, RecordingBeforeBeginDocIsRefused)
     EXPECT_THROW(job.KemCanvas().Textout(1, 1, QStringLiteral("x")), EInvalidOperation);
     EXPECT_THROW(job.StartPage(), EInvalidOperation);
 }
+
+TEST_F(KemOutTest, FreeingAJobWithItsDocumentOpenAbortsIt)
+{
+    InstallStandard();
+    {
+        TKemOutput job;
+        job.BeginDoc();
+        ASSERT_TRUE(Printer().Printing());
+    }
+    EXPECT_FALSE(Printer().Printing());
+    ASSERT_EQ(Fake->Documents().size(), 1u);
+    EXPECT_TRUE(Fake->Documents()[0].Aborted);
+    {
+        TKemOutput other;
+        Printer().BeginDoc();
+    }
+    EXPECT_TRUE(Printer().Printing()) << "a document the job did not begin is left alone";
+    Printer().Abort();
+}
