@@ -5,6 +5,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,4 +239,20 @@ TEST_F(KemFilePrinterTest, OnlyPageFilesCanBePrinted)
     TKemPrinter sink;
     TKemPrinter notAPageFile;
     EXPECT_THROW(sink.LoadPages(&notAPageFile, 1, 1), EInvalidArgument);
+}
+
+TEST_F(KemFilePrinterTest, PendingEventsRunAfterEveryPageSoAStopButtonWorks)
+{
+    auto file = Record(std::vector<PageSettings>(3), 1, true);
+    TKemPrinter sink;
+    int statusCalls = 0;
+    sink.SetOnStatus(TNotifyEvent([&](TObject*) {
+        // The second call announces page 1: a click queued now arrives after that page.
+        if (++statusCalls == 2)
+            QTimer::singleShot(0, [&] { sink.SetStopPrinting(true); });
+    }));
+    file->SendPages(&sink, 1, 3);
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("1:1"));
+    ASSERT_EQ(Fake->Documents().size(), 1u);
+    EXPECT_TRUE(Fake->Documents()[0].Finished);
 }
