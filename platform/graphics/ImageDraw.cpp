@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 void DrawImageOnDC(HDC dc, const TRect& rect, const QImage& image)
@@ -35,7 +36,13 @@ QSize DeviceSizeOf(HDC dc, const TRect& rect)
 {
     POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     LPtoDP(dc, corners, 2);
-    const int width = std::clamp(std::abs(corners[1].x - corners[0].x), 1, MaxRenderSide);
-    const int height = std::clamp(std::abs(corners[1].y - corners[0].y), 1, MaxRenderSide);
-    return QSize(width, height);
+    double width = std::max(1.0, std::abs(double(corners[1].x) - corners[0].x));
+    double height = std::max(1.0, std::abs(double(corners[1].y) - corners[0].y));
+    const double area = width * height;
+    if (area > double(MaxRenderPixels)) {
+        const double scale = std::sqrt(double(MaxRenderPixels) / area);
+        width = std::max(1.0, std::floor(width * scale));
+        height = std::max(1.0, std::floor(height * scale));
+    }
+    return QSize(int(width), int(height));
 }

@@ -1,6 +1,7 @@
 #include "platform/app/Screen.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ImageDraw.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/RasterImage.h"
@@ -382,4 +383,17 @@ TEST(Picture, FileExtensionsSelectTheClassAndFillTheOpenFilter)
         QStringLiteral("Unknown picture file extension (.ppm)"));
     EXPECT_THROW(TPicture::RegisterFileFormat(QStringLiteral("x"), QStringLiteral("x"), &TCanvas::StaticClass()),
         EInvalidGraphic);
+}
+
+TEST(Metafile, HugeTargetsRenderWithinTheMemoryBound)
+{
+    TGdiDeviceInfo info;
+    info.Width = info.Height = 100000;
+    HDC dc = GdiCreateRecordingDC(info);
+    const QSize size = DeviceSizeOf(dc, Rect(0, 0, 100000, 50000));
+    EXPECT_LE(qint64(size.width()) * size.height(), MaxRenderPixels);
+    EXPECT_NEAR(double(size.width()) / size.height(), 2.0, 0.01) << "the shape is kept";
+    EXPECT_EQ(DeviceSizeOf(dc, Rect(0, 0, 30, 20)), QSize(30, 20));
+    EXPECT_EQ(DeviceSizeOf(dc, Rect(5, 5, 5, 5)), QSize(1, 1));
+    DeleteDC(dc);
 }

@@ -1,0 +1,103 @@
+#include "platform/text/EditWrap.h"
+
+#include <QHash>
+
+namespace {
+
+class TMeasure {
+public:
+    explicit TMeasure(HDC dc) : FDC(dc), FTab(EditTabStop(dc)) {}
+
+    int Advance(QChar c)
+    {
+        auto found = FCache.constFind(c.unicode());
+        if (found != FCache.constEnd())
+            return *found;
+        SIZE size{};
+        char16_t unit = c.unicode();
+        GetTextExtentPoint32W(FDC, &unit, 1, &size);
+        FCache.insert(c.unicode(), int(size.cx));
+        return int(size.cx);
+    }
+
+    // The x behind character c drawn at x.
+    int Next(int x, QChar c)
+    {
+        if (c == u'\t')
+            return (x / FTab + 1) * FTab;
+        return x + Advance(c);
+    }
+
+private:
+    HDC FDC;
+    int FTab;
+    QHash<char16_t, int> FCache;
+};
+
+void WrapParagraph(TMeasure& measure, const QString& paragraph, int width, QStringList& lines)
+{
+    qsizetype start = 0;
+    const qsizetype n = paragraph.size();
+    if (n == 0) {
+        lines.append(QString());
+        return;
+    }
+    while (start < n) {
+        int x = 0;
+        qsizetype breakAt = -1; // first index of the next line after a space run
+        qsizetype i = start;
+        while (i < n) {
+            QChar c = paragraph.at(i);
+            if (c == u' ') {
+                // Spaces at a line end do not count: take the whole run.
+                while (i < n && paragraph.at(i) == u' ')
+                    x = measure.Next(x, paragraph.at(i++));
+                breakAt = i;
+                continue;
+            }
+            int next = measure.Next(x, c);
+            if (next > width && i > start) {
+                if (breakAt < 0)
+                    breakAt = i;
+                break;
+            }
+            x = next;
+            ++i;
+            if (c == u'\t')
+                breakAt = i;
+        }
+        if (i >= n)
+            breakAt = n;
+        lines.append(paragraph.mid(start, breakAt - start));
+        start = breakAt;
+    }
+}
+
+} // namespace
+
+int EditTabStop(HDC dc)
+{
+    static const char16_t Letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    GetTextExtentPoint32W(dc, Letters, 52, &size);
+    int baseX = (int(size.cx) / 26 + 1) / 2;
+    return std::max(1, baseX * 8);
+}
+
+QStringList EditWrapText(HDC dc, const QString& text, int width)
+{
+    QStringList lines;
+    TMeasure measure(dc);
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        WrapParagraph(measure, text.mid(start, end - start), width, lines);
+        if (end < n && text.at(end) == u'\r' && end + 1 < n && text.at(end + 1) == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}

@@ -1,0 +1,490 @@
+#include "platform/text/RichEdit.h"
+
+#include "platform/gdi/GdiDevice.h"
+#include "platform/text/RichTextFormat.h"
+#include "platform/text/RtfReader.h"
+
+#include <QHash>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace {
+
+constexpr int TwipsPerInch = 1440;
+
+long long Scale(long long v, long long num, long long den)
+{
+    if (den == 0)
+        return 0;
+    long long p = v * num;
+    return p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den);
+}
+
+// Fonts realised on one device for one layout or render.
+class TFontCache {
+public:
+    TFontCache(HDC dc, int ppiY) : FDC(dc), FPpiY(ppiY) {}
+    ~TFontCache()
+    {
+        for (auto& [key, font] : FFonts)
+            DeleteObject(font.Handle);
+    }
+    TFontCache(const TFontCache&) = delete;
+    TFontCache& operator=(const TFontCache&) = delete;
+
+    struct TFace {
+        HFONT Handle = nullptr;
+        int Ascent = 0;
+        int Descent = 0;
+        QHash<char16_t, int> Widths;
+    };
+
+    TFace& Face(const LOGFONTW& log)
+    {
+        QByteArray key(reinterpret_cast<const char*>(&log), sizeof log);
+        auto found = FFonts.find(key);
+        if (found != FFonts.end())
+            return found->second;
+        TFace& face = FFonts[key];
+        face.Handle = CreateFontIndirectW(&log);
+        HGDIOBJ old = SelectObject(FDC, face.Handle);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(FDC, &tm);
+        face.Ascent = tm.tmAscent;
+        face.Descent = tm.tmDescent;
+        SelectObject(FDC, old);
+        return face;
+    }
+
+    int Width(TFace& face, char16_t c)
+    {
+        auto found = face.Widths.constFind(c);
+        if (found != face.Widths.constEnd())
+            return *found;
+        HGDIOBJ old = SelectObject(FDC, face.Handle);
+        SIZE size{};
+        char16_t unit = c;
+        GetTextExtentPoint32W(FDC, &unit, 1, &size);
+        SelectObject(FDC, old);
+        face.Widths.insert(c, int(size.cx));
+        return int(size.cx);
+    }
+
+    int PpiY() const { return FPpiY; }
+
+private:
+    HDC FDC;
+    int FPpiY;
+    std::map<QByteArray, TFace> FFonts;
+};
+
+struct TDefaults {
+    QString Face;
+    int PitchAndFamily;
+    int Charset;
+    int HalfPoints;
+    COLORREF Color;
+};
+
+LOGFONTW MakeLogFont(const QTextCharFormat& f, const TDefaults& d, int ppiY)
+{
+    LOGFONTW log{};
+    int halfPoints = f.hasProperty(RichText::HalfPoints) ? f.intProperty(RichText::HalfPoints) : d.HalfPoints;
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript || f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        halfPoints = std::max(1, halfPoints * 2 / 3);
+    log.lfHeight = -LONG(std::max<long long>(1, Scale(halfPoints, ppiY, 144)));
+    log.lfWeight = f.fontWeight() >= QFont::Bold ? FW_BOLD : FW_NORMAL;
+    log.lfItalic = f.fontItalic() ? 1 : 0;
+    log.lfUnderline = f.fontUnderline() ? 1 : 0;
+    log.lfStrikeOut = f.fontStrikeOut() ? 1 : 0;
+    bool own = f.hasProperty(RichText::Face) && !f.stringProperty(RichText::Face).isEmpty();
+    QString face = own ? f.stringProperty(RichText::Face) : d.Face;
+    log.lfCharSet = BYTE(own ? f.intProperty(RichText::Charset) : d.Charset);
+    log.lfPitchAndFamily = BYTE(own ? f.intProperty(RichText::PitchAndFamily) : d.PitchAndFamily);
+    face.truncate(LF_FACESIZE - 1);
+    for (qsizetype i = 0; i < face.size(); ++i)
+        log.lfFaceName[i] = face.at(i).unicode();
+    return log;
+}
+
+// One laid-out character.
+struct TItem {
+    int Pos = 0;
+    char16_t Char = 0;
+    QTextCharFormat Format;
+    TFontCache::TFace* Face = nullptr;
+    int X = 0;      // from the rectangle's left, device pixels of the target
+    int Width = 0;
+    int Ascent = 0;
+    int Descent = 0;
+    int Rise = 0;   // baseline shift of superscript (up) and subscript (down)
+    bool Picture = false;
+};
+
+struct TLine {
+    std::vector<TItem> Items;
+    int Top = 0;
+    int Height = 0;
+    int Baseline = 0;
+    int Extra = 0;        // justification pixels spread over the spaces
+    int Spaces = 0;
+};
+
+struct TLayout {
+    std::vector<TLine> Lines;
+    LONG Next = 0;
+    int Bottom = 0; // device pixels from the rectangle's top
+};
+
+class TLayouter {
+public:
+    TLayouter(const QTextDocument& doc, const TDefaults& defaults, TFontCache& fonts, int ppiX, int ppiY)
+        : FDoc(doc), FDefaults(defaults), FFonts(fonts), FPpiX(ppiX), FPpiY(ppiY)
+    {
+    }
+
+    TLayout Run(LONG from, LONG to, int width, int height);
+
+private:
+    int PxX(long long twips) const { return int(Scale(twips, FPpiX, TwipsPerInch)); }
+    int PxY(long long twips) const { return int(Scale(twips, FPpiY, TwipsPerInch)); }
+    TItem Make(int pos, char16_t c, const QTextCharFormat& format);
+    int NextTab(const QTextBlockFormat& block, int x) const;
+
+    const QTextDocument& FDoc;
+    const TDefaults& FDefaults;
+    TFontCache& FFonts;
+    int FPpiX, FPpiY;
+};
+
+TItem TLayouter::Make(int pos, char16_t c, const QTextCharFormat& format)
+{
+    TItem item;
+    item.Pos = pos;
+    item.Char = c;
+    item.Format = format;
+    if (c == QChar::ObjectReplacementCharacter && format.isImageFormat()) {
+        QTextImageFormat image = format.toImageFormat();
+        item.Picture = true;
+        item.Width = std::max(1, PxX(qRound(image.width())));
+        item.Ascent = std::max(1, PxY(qRound(image.height())));
+        return item;
+    }
+    item.Face = &FFonts.Face(MakeLogFont(format, FDefaults, FPpiY));
+    item.Ascent = item.Face->Ascent;
+    item.Descent = item.Face->Descent;
+    int rise = (item.Ascent + item.Descent) / 2;
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        item.Rise = rise;
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        item.Rise = -rise / 2;
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\t' || c == u'\u00AD')
+        item.Width = 0;
+    else
+        item.Width = FFonts.Width(*item.Face, c);
+    return item;
+}
+
+int TLayouter::NextTab(const QTextBlockFormat& block, int x) const
+{
+    for (const QTextOption::Tab& tab : block.tabPositions()) {
+        int stop = PxX(qRound(tab.position));
+        if (stop > x)
+            return stop;
+    }
+    int step = std::max(1, PxX(RichText::DefaultTabTwips));
+    return (x / step + 1) * step;
+}
+
+TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
+{
+    TLayout result;
+    result.Next = from;
+    int y = 0;
+    QTextBlock block = FDoc.findBlock(from);
+    while (block.isValid() && block.position() < to) {
+        QTextBlockFormat bf = block.blockFormat();
+        // The characters of the block from the start of the range on.
+        std::vector<TItem> items;
+        QTextCharFormat last = block.charFormat();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextFragment fragment = it.fragment();
+            QString text = fragment.text();
+            last = fragment.charFormat();
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                int pos = fragment.position() + int(i);
+                if (pos >= from && pos < to)
+                    items.push_back(Make(pos, text.at(i).unicode(), last));
+            }
+        }
+        int separator = block.position() + block.length() - 1;
+        if (separator >= from && separator < to)
+            items.push_back(Make(separator, QChar::ParagraphSeparator, last));
+        bool blockStart = block.position() >= from;
+
+        int left = PxX(qRound(bf.leftMargin()));
+        int right = width - PxX(qRound(bf.rightMargin()));
+        size_t i = 0;
+        bool firstLine = blockStart;
+        while (i < items.size()) {
+            TLine line;
+            int lineLeft = left + (firstLine ? PxX(qRound(bf.textIndent())) : 0);
+            int x = lineLeft;
+            size_t breakAt = 0; // items taken when breaking at the last opportunity
+            size_t j = i;
+            bool ended = false;
+            for (; j < items.size(); ++j) {
+                TItem& item = items[j];
+                char16_t c = item.Char;
+                if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+                    item.X = x;
+                    ++j;
+                    ended = true;
+                    break;
+                }
+                int next = c == u'\t' ? NextTab(bf, x) : x + item.Width;
+                if (c == u'\t')
+                    item.Width = next - x;
+                if (c != u' ' && next > right && j > i) {
+                    if (breakAt == 0)
+                        breakAt = j;
+                    break;
+                }
+                item.X = x;
+                x = next;
+                if (c == u' ' || c == u'\t')
+                    breakAt = j + 1;
+            }
+            size_t end = j >= items.size() || ended ? j : breakAt;
+            line.Items.assign(items.begin() + long(i), items.begin() + long(end));
+            bool paragraphEnd = !line.Items.empty() && line.Items.back().Char == QChar::ParagraphSeparator;
+
+            int ascent = 0, descent = 0;
+            for (const TItem& item : line.Items) {
+                ascent = std::max(ascent, item.Ascent + std::max(0, item.Rise));
+                descent = std::max(descent, item.Descent + std::max(0, -item.Rise));
+            }
+            int natural = ascent + descent;
+            int lineHeight = natural;
+            switch (bf.lineHeightType()) {
+            case QTextBlockFormat::MinimumHeight: lineHeight = std::max(natural, PxY(qRound(bf.lineHeight()))); break;
+            case QTextBlockFormat::FixedHeight: lineHeight = PxY(qRound(bf.lineHeight())); break;
+            case QTextBlockFormat::ProportionalHeight: lineHeight = int(Scale(natural, qRound(bf.lineHeight()), 100)); break;
+            default: break;
+            }
+            int before = firstLine ? PxY(qRound(bf.topMargin())) : 0;
+            int after = paragraphEnd ? PxY(qRound(bf.bottomMargin())) : 0;
+            if (!result.Lines.empty() && y + before + lineHeight > height)
+                return result;
+            line.Top = y + before;
+            line.Height = lineHeight;
+            line.Baseline = line.Top + lineHeight - descent;
+
+            // Horizontal placement of the line's visible part.
+            int visible = lineLeft;
+            for (const TItem& item : line.Items)
+                if (item.Char != u' ' && item.Char != QChar::ParagraphSeparator && item.Char != QChar::LineSeparator)
+                    visible = item.X + item.Width;
+            int slack = std::max(0, right - visible);
+            int shift = 0;
+            Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
+            if (align & Qt::AlignHCenter)
+                shift = slack / 2;
+            else if (align & Qt::AlignRight)
+                shift = slack;
+            else if ((align & Qt::AlignJustify) && !paragraphEnd && !ended && end < items.size()) {
+                for (const TItem& item : line.Items)
+                    if (item.Char == u' ' && item.X + item.Width <= visible)
+                        ++line.Spaces;
+                line.Extra = line.Spaces ? slack : 0;
+            }
+            int spaceIndex = 0;
+            for (TItem& item : line.Items) {
+                item.X += shift;
+                if (line.Spaces) {
+                    item.X += int(Scale(line.Extra, spaceIndex, line.Spaces));
+                    if (item.Char == u' ' && item.X < visible + line.Extra)
+                        ++spaceIndex;
+                }
+            }
+
+            y = line.Top + lineHeight;
+            if (paragraphEnd && y + after <= height)
+                y += after;
+            result.Next = line.Items.empty() ? result.Next : line.Items.back().Pos + 1;
+            result.Bottom = y;
+            result.Lines.push_back(std::move(line));
+            i = end;
+            firstLine = false;
+        }
+        block = block.next();
+    }
+    return result;
+}
+
+// Draws laid-out lines on a device whose coordinates relate to the target's pixels by
+// the ratio of their resolutions.
+void Render(HDC dc, const QTextDocument& doc, const TDefaults& defaults, const TLayout& layout, POINT origin,
+    int targetPpiX, int targetPpiY)
+{
+    int ppiX = GetDeviceCaps(dc, LOGPIXELSX), ppiY = GetDeviceCaps(dc, LOGPIXELSY);
+    auto X = [&](int px) { return origin.x + int(Scale(px, ppiX, targetPpiX)); };
+    auto Y = [&](int px) { return origin.y + int(Scale(px, ppiY, targetPpiY)); };
+    TFontCache fonts(dc, ppiY);
+    int savedState = SaveDC(dc);
+    SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+    SetBkMode(dc, TRANSPARENT);
+    for (const TLine& line : layout.Lines) {
+        size_t i = 0;
+        while (i < line.Items.size()) {
+            const TItem& first = line.Items[i];
+            if (first.Picture) {
+                QImage image = doc.resource(QTextDocument::ImageResource, QUrl(first.Format.toImageFormat().name())).value<QImage>();
+                if (!image.isNull()) {
+                    HBITMAP bitmap = GdiCreateBitmapFromImage(image);
+                    HDC memory = CreateCompatibleDC(dc);
+                    HGDIOBJ old = SelectObject(memory, bitmap);
+                    int top = line.Baseline - first.Ascent;
+                    SetStretchBltMode(dc, COLORONCOLOR);
+                    StretchBlt(dc, X(first.X), Y(top), X(first.X + first.Width) - X(first.X), Y(top + first.Ascent) - Y(top),
+                        memory, 0, 0, image.width(), image.height(), SRCCOPY);
+                    SelectObject(memory, old);
+                    DeleteDC(memory);
+                    DeleteObject(bitmap);
+                }
+                ++i;
+                continue;
+            }
+            // A run: consecutive printable characters of one format.
+            size_t j = i;
+            std::u16string text;
+            std::vector<INT> dx;
+            while (j < line.Items.size() && !line.Items[j].Picture && line.Items[j].Format == first.Format) {
+                const TItem& item = line.Items[j];
+                char16_t c = item.Char;
+                if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\t' || c == u'\u00AD') {
+                    if (j == i) { ++i; ++j; continue; }
+                    break;
+                }
+                text.push_back(c);
+                int nextX = j + 1 < line.Items.size() ? line.Items[j + 1].X : item.X + item.Width;
+                dx.push_back(INT(X(nextX) - X(item.X)));
+                ++j;
+            }
+            if (!text.empty()) {
+                const TItem& start = line.Items[i];
+                if (start.Format.hasProperty(RichText::Highlight)) {
+                    HBRUSH brush = CreateSolidBrush(COLORREF(start.Format.intProperty(RichText::Highlight)));
+                    RECT r{X(start.X), Y(line.Top), X(start.X) + std::accumulate(dx.begin(), dx.end(), 0), Y(line.Top + line.Height)};
+                    FillRect(dc, &r, brush);
+                    DeleteObject(brush);
+                }
+                TFontCache::TFace& face = fonts.Face(MakeLogFont(start.Format, defaults, ppiY));
+                HGDIOBJ old = SelectObject(dc, face.Handle);
+                SetTextColor(dc, start.Format.hasProperty(RichText::Color) ? COLORREF(start.Format.intProperty(RichText::Color))
+                                                                            : defaults.Color);
+                ExtTextOutW(dc, X(start.X), Y(line.Baseline - start.Rise), 0, nullptr, text.data(), UINT(text.size()), dx.data());
+                SelectObject(dc, old);
+            }
+            i = std::max(j, i);
+        }
+    }
+    RestoreDC(dc, savedState);
+}
+
+} // namespace
+
+TRichEditText::TRichEditText() : FDocument(std::make_unique<QTextDocument>()) {}
+
+TRichEditText::~TRichEditText() = default;
+
+void TRichEditText::LoadRtf(const QByteArray& data)
+{
+    RtfReadDocument(data, *FDocument);
+}
+
+void TRichEditText::Clear()
+{
+    FDocument->clear();
+}
+
+int TRichEditText::GetTextLengthEx(const GETTEXTLENGTHEX& request) const
+{
+    int length = FDocument->characterCount() - 1;
+    if (request.flags & GTL_USECRLF)
+        length += FDocument->blockCount() - 1;
+    return length;
+}
+
+QString TRichEditText::Text() const
+{
+    QString text;
+    for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+        if (block != FDocument->begin())
+            text.append(u'\r');
+        QString part = block.text();
+        part.replace(QChar::LineSeparator, u'\v');
+        text.append(part);
+    }
+    return text;
+}
+
+const QTextDocument& TRichEditText::Document() const
+{
+    return *FDocument;
+}
+
+void TRichEditText::SetDefaultCharFormat(const QString& face, int halfPoints, BYTE charset, BYTE pitchAndFamily,
+    COLORREF color)
+{
+    FDefaultFace = face;
+    FDefaultHalfPoints = std::clamp(halfPoints, 1, 3276);
+    FDefaultCharset = charset;
+    FDefaultPitchAndFamily = pitchAndFamily;
+    FDefaultColor = color;
+}
+
+LONG TRichEditText::FormatRange(bool render, FORMATRANGE* range)
+{
+    if (!range)
+        return 0;
+    int length = GetTextLengthEx({});
+    LONG from = std::clamp<LONG>(range->chrg.cpMin, 0, length);
+    LONG to = range->chrg.cpMax < 0 ? length : std::clamp<LONG>(range->chrg.cpMax, from, length);
+    HDC target = range->hdcTarget ? range->hdcTarget : range->hdc;
+    if (from >= to || !target || GetObjectType(target) == 0) {
+        range->rc.bottom = range->rc.top;
+        return from;
+    }
+
+    TDefaults defaults{FDefaultFace, FDefaultPitchAndFamily, FDefaultCharset, FDefaultHalfPoints, FDefaultColor};
+
+    int ppiX = std::max(1, GetDeviceCaps(target, LOGPIXELSX));
+    int ppiY = std::max(1, GetDeviceCaps(target, LOGPIXELSY));
+    const RECT rc = range->rc;
+    int width = int(Scale(rc.right - rc.left, ppiX, TwipsPerInch));
+    int height = int(Scale(rc.bottom - rc.top, ppiY, TwipsPerInch));
+    TLayout layout;
+    {
+        int saved = SaveDC(target);
+        SetMapMode(target, MM_TEXT);
+        SetWindowOrgEx(target, 0, 0, nullptr);
+        SetViewportOrgEx(target, 0, 0, nullptr);
+        TFontCache fonts(target, ppiY);
+        layout = TLayouter(*FDocument, defaults, fonts, ppiX, ppiY).Run(from, to, width, height);
+        RestoreDC(target, saved);
+    }
+    range->rc.bottom = rc.top + LONG(Scale(layout.Bottom, TwipsPerInch, ppiY));
+    if (render && range->hdc) {
+        int renderX = std::max(1, GetDeviceCaps(range->hdc, LOGPIXELSX));
+        int renderY = std::max(1, GetDeviceCaps(range->hdc, LOGPIXELSY));
+        POINT origin{LONG(Scale(rc.left, renderX, TwipsPerInch)), LONG(Scale(rc.top, renderY, TwipsPerInch))};
+        Render(range->hdc, *FDocument, defaults, layout, origin, ppiX, ppiY);
+    }
+    return layout.Next;
+}
