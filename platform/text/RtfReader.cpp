@@ -313,6 +313,11 @@ void TRtfReader::CloseGroup()
         InsertPicture();
     if (Top().Dest == TDest::FontTable)
         FFontEntry = -1;
+    if (FStack.size() == 2) {
+        // The document's group ends: its last paragraph keeps the format in force.
+        Flush();
+        ApplyBlockFormat();
+    }
     FStack.pop_back();
     if (FStack.size() <= 1)
         FDone = true; // the document's own group is closed
@@ -626,8 +631,10 @@ void TRtfReader::Read()
                 Byte((unsigned char)ch, false);
         }
     }
-    Flush();
-    ApplyBlockFormat();
+    if (!FDone) {
+        Flush();
+        ApplyBlockFormat();
+    }
 }
 
 QString PlainText(const QByteArray& data)

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Streams.h"
+
+#include <QString>
+#include <vector>
+
+enum TKemMemoAlignment { maLeft, maCenter, maRight, maJustify };
+
+// One tab-separated part of a line: x offset from the line start, text and width in pixels.
+class TKemTabStringPos {
+public:
+    int Pos = 0;
+    QString Text;
+    int Width = 0;
+};
+
+// One drawing call of a printed memo line, in the order the canvas makes them: plain
+// text output (Justify false) at X, Y with the line's text alignment, or the
+// justification primitive spreading Text from X over Rect, EndParagraph telling
+// whether the part keeps its natural spacing.
+struct TKemMemoOutput {
+    int X = 0;
+    int Y = 0;
+    QString Text;
+    UINT TextAlign = TA_LEFT;
+    bool Justify = false;
+    TRect Rect{};
+    bool EndParagraph = true;
+};
+
+// Multi-line text laid out for printing: the text of MemoStream word-wrapped at Width
+// pixels of PixelsPerInch as the edit control wraps it, with line height, paragraph
+// ends for justification and half-inch tab stops.
+class TKemMemo {
+public:
+    TKemMemo();
+    virtual ~TKemMemo();
+    TKemMemo(const TKemMemo&) = delete;
+    TKemMemo& operator=(const TKemMemo&) = delete;
+
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
+    TFont* Font() const { return FFont; }
+    virtual void SetFont(TFont* font);
+    int Width() const { return FWidth; }
+    void SetWidth(int value) { FWidth = value; }
+    int WrapHeightPercent() const { return FWrapHeightPercent; }
+    void SetWrapHeightPercent(int value) { FWrapHeightPercent = value; }
+    bool WrapText() const { return FWrapText; }
+    void SetWrapText(bool value) { FWrapText = value; }
+    bool JustifyLastLine() const { return FJustifyLastLine; }
+    void SetJustifyLastLine(bool value) { FJustifyLastLine = value; }
+    TStringList* MemoStrings() const { return FMemoStrings; }
+    int MemoLines() const { return FMemoLines; }
+    TMemoryStream* MemoStream() const { return FMemoStream; }
+    // Replaces the content with a copy of the whole stream, read from its start.
+    void SetMemoStream(TStream* stream);
+    TKemMemoAlignment MemoAlignment() const { return FMemoAlignment; }
+    void SetMemoAlignment(TKemMemoAlignment value) { FMemoAlignment = value; }
+    int LineHeight() const { return FLineHeight; }
+    TList* Parts() const { return FParts; }
+    int RangeBegin() const { return FRangeBegin; }
+    void SetRangeBegin(int value) { FRangeBegin = value; }
+    int RangeEnd() const { return FRangeEnd; }
+    void SetRangeEnd(int value) { FRangeEnd = value; }
+    bool TextDriverCompatibility() const { return FTextDriverCompatibility; }
+    void SetTextDriverCompatibility(bool value) { FTextDriverCompatibility = value; }
+    bool SuppressBlankLines() const { return FSuppressBlankLines; }
+    void SetSuppressBlankLines(bool value) { FSuppressBlankLines = value; }
+    bool SuppressWhiteSpace() const { return FSuppressWhiteSpace; }
+    void SetSuppressWhiteSpace(bool value) { FSuppressWhiteSpace = value; }
+    int PrintHeight() const { return GetPrintHeight(); }
+    // Indexes of wrapped lines that end a paragraph (filled for maJustify only).
+    const std::vector<int>& CarriageReturns() const { return FCarriageReturnList; }
+
+    // Re-wraps the text of MemoStream.
+    void UpdateMemo();
+    void ClearParts();
+    // Splits one line at tabs into Parts; the line's pixel length is kept for PrintLine.
+    void ParseString(const QString& s);
+    void FindCarriageReturns();
+    int GetPrintHeight() const;
+
+    // The drawing calls of one line (Spot is its index) in Rect, and of the whole range
+    // of lines from (x, y) after UpdateMemo; the canvas's font is Font throughout.
+    std::vector<TKemMemoOutput> PrintLine(const QString& text, const TRect& rect, int spot);
+    std::vector<TKemMemoOutput> Print(int x, int y);
+
+private:
+    int TextWidth(const QString& s);
+    QString StreamText() const;
+    void DeleteLine(QStringList& lines, int index);
+
+    int FPixelsPerInch;
+    TFont* FFont;
+    int FWidth;
+    int FWrapHeightPercent = 100;
+    bool FWrapText = true;
+    bool FJustifyLastLine = false;
+    std::vector<int> FCarriageReturnList;
+    TStringList* FMemoStrings;
+    int FMemoLines = 0;
+    TMemoryStream* FMemoStream;
+    TKemMemoAlignment FMemoAlignment = maLeft;
+    int FLineHeight = 10;
+    TList* FParts;
+    int FRangeBegin = -1;
+    int FRangeEnd = -1;
+    int FTextLen = 0;
+    bool FTextDriverCompatibility = false;
+    bool FSuppressBlankLines = false;
+    bool FSuppressWhiteSpace = false;
+};

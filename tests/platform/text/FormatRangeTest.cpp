@@ -1,0 +1,164 @@
+#include "platform/text/RichEdit.h"
+
+#include "platform/gdi/GdiDevice.h"
+#include "tests/platform/gdi/GdiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Ppi = 300;
+
+HDC Target()
+{
+    TGdiDeviceInfo info;
+    info.PixelsPerInchX = info.PixelsPerInchY = Ppi;
+    info.Width = 8 * Ppi;
+    info.Height = 11 * Ppi;
+    info.Technology = DT_RASPRINTER;
+    return GdiCreateRecordingDC(info);
+}
+
+// The line height in device pixels of Liberation Sans at a size, on the target.
+int LineHeight(HDC dc, int halfPoints)
+{
+    LOGFONTW log{};
+    log.lfHeight = -(halfPoints * Ppi + 72) / 144;
+    std::u16string face = u"Liberation Sans";
+    std::copy(face.begin(), face.end(), log.lfFaceName);
+    HFONT font = CreateFontIndirectW(&log);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return tm.tmHeight;
+}
+
+int Twips(int px) { return (px * 1440 + Ppi / 2) / Ppi; }
+
+class FormatRangeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DC = Target();
+        Edit.SetDefaultCharFormat("Liberation Sans", 24, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, RGB(0, 0, 0));
+    }
+    void TearDown() override { DeleteDC(DC); }
+
+    // Answers the first character not laid out; bottom receives the used bottom.
+    LONG Measure(LONG from, LONG to, RECT rc, LONG* bottom = nullptr)
+    {
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = DC;
+        fr.rc = fr.rcPage = rc;
+        fr.chrg = {from, to};
+        LONG next = Edit.FormatRange(false, &fr);
+        if (bottom)
+            *bottom = fr.rc.bottom;
+        return next;
+    }
+
+    HDC DC = nullptr;
+    TRichEditText Edit;
+};
+
+TEST_F(FormatRangeTest, CountsTheCharactersThatFitAndTheBottomUsed)
+{
+    Edit.LoadRtf("{\\rtf1 one\\par two\\par three\\par four}");
+    int line = LineHeight(DC, 24);
+    // Paragraph k ends at these positions (each end counts one character).
+    const std::vector<LONG> ends{4, 8, 14, 18};
+    struct TCase {
+        int Lines;      // the rectangle holds this many lines plus Slack pixels
+        int Slack;
+        LONG From;
+        LONG To;
+        LONG Next;
+        int UsedLines;
+    };
+    const std::vector<TCase> cases{
+        {1, 0, 0, -1, ends[0], 1},
+        {2, line - 1, 0, -1, ends[1], 2},
+        {3, 0, 0, -1, ends[2], 3},
+        {10, 0, 0, -1, 18, 4},
+        {2, 0, 4, -1, ends[2], 2},
+        {10, 0, 0, 6, 6, 2},           // the range ends inside "two"
+        {0, 1, 0, -1, ends[0], 1},     // the first line is always taken
+        {10, 0, 18, -1, 18, 0},        // nothing left
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Lines << " lines from " << c.From);
+        RECT rc{1440, 720, 1440 * 5, 720 + Twips(c.Lines * line + c.Slack)};
+        LONG bottom = 0;
+        EXPECT_EQ(Measure(c.From, c.To, rc, &bottom), c.Next);
+        EXPECT_EQ(bottom, 720 + Twips(c.UsedLines * line));
+    }
+}
+
+TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 12; ++i)
+        rtf += "Paragraph " + QByteArray::number(i) + " has words that wrap over lines in a narrow column of text.\\par ";
+    rtf += "{\\fs48 Large} end}";
+    Edit.LoadRtf(rtf);
+    const int length = Edit.GetTextLengthEx({GTL_PRECISE, 0});
+    for (int height : {300, 700, 1440}) {
+        SCOPED_TRACE(height);
+        RECT rc{0, 0, 1440 * 2, height};
+        LONG from = 0;
+        int ranges = 0;
+        while (from < length) {
+            LONG bottom = 0;
+            LONG next = Measure(from, -1, rc, &bottom);
+            ASSERT_GT(next, from) << "no progress";
+            // Only a line higher than the whole rectangle may overrun it.
+            if (height >= 700)
+                EXPECT_LE(bottom, rc.bottom);
+            from = next;
+            ++ranges;
+        }
+        EXPECT_EQ(from, length);
+        EXPECT_GT(ranges, 3);
+    }
+}
+
+TEST_F(FormatRangeTest, ParagraphSpacingCountsInTheBottom)
+{
+    Edit.LoadRtf("{\\rtf1\\sb300\\sa150 a\\par b}");
+    int line = LineHeight(DC, 24);
+    LONG bottom = 0;
+    EXPECT_EQ(Measure(0, -1, RECT{0, 0, 2880, 14400}, &bottom), 3);
+    // The last paragraph's end lies beyond the text, so its space after is not used.
+    int px = 2 * (line + (300 * Ppi + 720) / 1440) + (150 * Ppi + 720) / 1440;
+    EXPECT_NEAR(bottom, Twips(px), 3);
+}
+
+TEST(RichRenderTest, DrawsTheStyledTextInsideItsRectangle)
+{
+    TImageDC image(400, 200);
+    TRichEditText edit;
+    edit.SetDefaultCharFormat("Liberation Sans", 24, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, RGB(0, 0, 0));
+    edit.LoadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+                 "\\qc{\\b\\cf1\\fs32 Red}\\par\\pard {\\highlight2 marked} plain}");
+    const int ppi = GetDeviceCaps(image.DC, LOGPIXELSX);
+    FORMATRANGE fr;
+    fr.hdc = fr.hdcTarget = image.DC;
+    fr.rc = fr.rcPage = RECT{1440 / 2, 1440 / 4, 1440 * 3, 1440 * 2};
+    fr.chrg = {0, -1};
+    EXPECT_EQ(edit.FormatRange(true, &fr), edit.GetTextLengthEx({GTL_PRECISE, 0}));
+    const QRect rect(ppi / 2, ppi / 4, ppi * 3 - ppi / 2, ppi * 2 - ppi / 4);
+    QRect ink = image.Ink();
+    EXPECT_TRUE(rect.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    QRect red = image.InkOf(qRgb(255, 0, 0));
+    QRect yellow = image.InkOf(qRgb(255, 255, 0));
+    ASSERT_FALSE(red.isEmpty());
+    ASSERT_FALSE(yellow.isEmpty());
+    // The red heading is centred and above the highlighted second paragraph.
+    EXPECT_NEAR(red.center().x(), rect.center().x(), 3);
+    EXPECT_LT(red.bottom(), yellow.top());
+    EXPECT_EQ(yellow.left(), rect.left());
+}
+
+} // namespace
