@@ -2,10 +2,10 @@
 #include "output/KemFileIO.h"
 #include "output/KemCtrl.h"
 #include "output/KemImg.h"
+#include "output/KemUtilDraw.h"
 #include "output/KemXport.h"
 
 #include "platform/graphics/Brush.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphic.h"
@@ -307,21 +307,21 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
             break;
         if (recType == KemRecDraw)
             rect = Bounds(x, y, sx(graphic->Width()), sy(graphic->Height()));
-        if (filter) {
+        if (filter)
             filter->StretchDraw(rect, graphic.get());
-        } else {
-            TCanvas canvas;
-            canvas.SetHandle(dc);
-            canvas.StretchDraw(rect, graphic.get());
-            canvas.SetHandle(nullptr);
-        }
+        else
+            KemStretchDrawBitMap(dc, rect, graphic.get());
         break;
     }
     case KemRecShadeRect: {
         const TRect rect = scaleRect(ReadRect());
         const std::int16_t shade = ReadSmallInt();
-        if (filter && shade >= spNone && shade <= spLight)
+        if (shade < spNone || shade > spLight)
+            break;
+        if (filter)
             filter->ShadeRect(rect, static_cast<TKemShadePercent>(shade));
+        else
+            KemShadeRect(dc, rect, static_cast<TKemShadePercent>(shade));
         break;
     }
     case KemRecBkColor: {
@@ -339,8 +339,12 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
         const QString text = ReadString();
         const bool natural = ReadBoolean();
         const TRect clip = FVersion > 1.0f ? scaleRect(ReadRect()) : rect;
-        if (filter && FLastFont >= 0)
+        if (FLastFont < 0)
+            break;
+        if (filter)
             filter->TextJustify(rect, x, y, text, natural, clip);
+        else
+            KemTextJustify(dc, rect, x, y, text, natural, clip);
         break;
     }
     case KemRecDrawBitmap:
@@ -390,8 +394,12 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
         const std::int16_t style = ReadSmallInt();
         const std::int32_t color = ReadLongInt();
         const int thickness = sx(ReadSmallInt());
-        if (filter && (style == kcsCross || style == kcsCheck))
+        if (style != kcsCross && style != kcsCheck)
+            break;
+        if (filter)
             filter->DrawCheckBox(rect, static_cast<TKemCheckStyle>(style), color, thickness);
+        else
+            KemDrawCheckBox(dc, rect, static_cast<TKemCheckStyle>(style), static_cast<TColor>(color), thickness);
         break;
     }
     case KemRecShapeType: {
@@ -407,12 +415,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
             break;
         }
         TScaledPen scaled(dc, pen, penWidth());
-        if (kind == dtArc)
-            Arc(dc, v[0], v[4], v[1], v[5], v[2], v[6], v[3], v[7]);
-        else if (kind == dtChord)
-            Chord(dc, v[0], v[4], v[1], v[5], v[2], v[6], v[3], v[7]);
-        else
-            Pie(dc, v[0], v[4], v[1], v[5], v[2], v[6], v[3], v[7]);
+        KemDrawShapeType(dc, static_cast<TKemDrawType>(kind), v[0], v[4], v[1], v[5], v[2], v[6], v[3], v[7]);
         break;
     }
     case KemRecPolyDrawType: {
@@ -433,10 +436,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
             break;
         }
         TScaledPen scaled(dc, pen, penWidth());
-        if (kind == ptPolygon)
-            Polygon(dc, points.data(), count);
-        else
-            Polyline(dc, points.data(), count);
+        KemPolyDrawType(dc, static_cast<TKemPolyType>(kind), points.data(), count);
         break;
     }
     case KemRec3of9Barcode:

@@ -1,4 +1,5 @@
 #include "output/KemFile.h"
+#include "output/KemUtilDraw.h"
 #include "output/KemXport.h"
 
 #include "platform/gdi/Gdi.h"
@@ -610,3 +611,40 @@ TEST(KemExportFilterRegistry, ListLivesWhileFiltersAreActive)
 }
 
 } // namespace
+
+// Shading, check boxes and arc shapes replay through the drawing routines, scaled to the device.
+TEST(KemKemFile, ReplayDrawsShadesCheckBoxesAndShapes)
+{
+    TGdiDeviceInfo info;
+    info.PixelsPerInchX = info.PixelsPerInchY = 192;
+    info.Technology = DT_RASPRINTER;
+
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    file.ShadeRect(TRect{10, 10, 50, 30}, spMedium);
+    file.DrawCheckBox(TRect{0, 0, 20, 20}, kcsCheck, 0x0000FF, 2);
+    file.DrawShapeType(dtPie, 0, 0, 40, 40, 40, 20, 20, 0);
+    file.EndDoc();
+
+    TBytesStream saved(Saved(file));
+    TKemFiler filer;
+    filer.LoadFromStream(saved);
+    HDC replay = GdiCreateRecordingDC(info);
+    TKemDeviceContext sink;
+    sink.SetDC(replay);
+    filer.SendPage(&sink, 1);
+
+    HDC direct = GdiCreateRecordingDC(info);
+    KemShadeRect(direct, TRect{20, 20, 100, 60}, spMedium);
+    KemDrawCheckBox(direct, TRect{0, 0, 40, 40}, kcsCheck, static_cast<TColor>(0x0000FF), 4);
+    KemDrawShapeType(direct, dtPie, 0, 0, 80, 80, 80, 40, 40, 0);
+    const QStringList expected = GdiRecordedCalls(direct);
+    const QString replayed = GdiRecordedCalls(replay).join(u'\n');
+    for (const QString& call : expected)
+        EXPECT_TRUE(replayed.contains(call)) << call.toStdString();
+    EXPECT_TRUE(replayed.contains(QStringLiteral("Pie(")));
+    DeleteDC(replay);
+    DeleteDC(direct);
+}
