@@ -18,7 +18,7 @@ TColumnType Decimal(int precision, int scale)
 TColumnType MapDeclaredType(const QString& declared)
 {
     static const QRegularExpression form(
-        QStringLiteral(R"(^\s*([A-Za-z_ ]*?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"));
+        QStringLiteral(R"(^\s*([A-Za-z_0-9 ]*?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"));
     const auto m = form.match(declared);
     if (!m.hasMatch())
         return {};

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
@@ -246,7 +247,7 @@ std::optional<QString> ToDecimalText(const QVariant& value)
         const double d = value.toDouble();
         if (!std::isfinite(d))
             return std::nullopt;
-        return QString::number(d, 'g', 15);
+        return QString::number(d, 'f', QLocale::FloatingPointShortest);
     }
     if (value.typeId() == qMetaTypeId<Currency>()) {
         const qint64 raw = value.value<Currency>().Raw();

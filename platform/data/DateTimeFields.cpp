@@ -2,23 +2,9 @@
 #include "platform/data/DateTimeFields.h"
 
 #include "platform/data/DataConvert.h"
+#include "platform/rtl/DateFormat.h"
 
 #include <cmath>
-
-namespace {
-
-// Until the run-time library formats dates: ISO text for the default patterns.
-QString FormatDateTime(const QString& format, TDateTime value)
-{
-    const QDateTime dt = DateTimeToQDateTime(value);
-    if (format == QLatin1String("ddddd"))
-        return dt.date().toString(Qt::ISODate);
-    if (format == QLatin1String("tt"))
-        return dt.time().toString(QStringLiteral("HH:mm:ss"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-} // namespace
 
 KEM_CLASS_IMPL(TDateTimeField)
 {

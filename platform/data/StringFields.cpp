@@ -2,6 +2,8 @@
 #include "platform/data/StringFields.h"
 
 #include "platform/data/DataConvert.h"
+#include "platform/rtl/EditMask.h"
+#include "platform/rtl/Parse.h"
 
 KEM_CLASS_IMPL(TStringField) {}
 KEM_CLASS_IMPL(TWideStringField) {}
@@ -29,7 +31,10 @@ QString TStringField::AsString() const
 
 QString TStringField::DisplayText() const
 {
-    return AsString();
+    const QString text = AsString();
+    if (EditMask().isEmpty() || IsNull())
+        return text;
+    return FormatMaskText(EditMask(), text);
 }
 
 int TStringField::AsInteger() const
@@ -84,10 +89,12 @@ TDateTime TStringField::AsDateTime() const
 {
     if (IsNull())
         return 0;
-    const auto d = DataConvert::ToDateTime(AsString());
-    if (!d)
+    if (const auto d = DataConvert::ToDateTime(AsString()))
+        return *d;
+    TDateTime value = 0;
+    if (!TryStrToDateTime(AsString(), value))
         ValueError(AsString());
-    return *d;
+    return value;
 }
 
 QVariant TStringField::AsVariant() const

@@ -114,7 +114,7 @@ void PatternOnPainter(TGdiDC& dc, QPainter& painter, const QRect& dest, DWORD ro
 QRect DestRect(TGdiDC& dc, int x, int y, int width, int height, bool& flipX, bool& flipY)
 {
     POINT a = dc.ToDevice(x, y);
-    POINT b = dc.ToDevice(x + width, y + height);
+    POINT b = dc.ToDevice((long long)x + width, (long long)y + height);
     flipX = b.x < a.x;
     flipY = b.y < a.y;
     return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
@@ -156,6 +156,10 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdcSource, int
     TGdiDC* source = GdiFindDC(hdcSource);
     if (!source)
         return 0;
+    constexpr long long limit = 1 << 27;
+    for (long long v : {(long long)xSource, (long long)ySource, (long long)sourceWidth, (long long)sourceHeight})
+        if (std::llabs(v) > limit)
+            return 0;
     if (dc->Recording()) {
         dc->Record(QStringLiteral("StretchBlt(%1,%2,%3,%4)")
                        .arg(Args({x, y, width, height}), DescribeSource(*source),

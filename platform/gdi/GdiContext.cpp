@@ -118,12 +118,26 @@ long long GdiMulDiv(long long value, long long numerator, long long denominator)
 {
     if (denominator == 0)
         return 0;
-    long long product = value * numerator;
-    long long half = std::llabs(denominator) / 2;
+    __int128 product = __int128(value) * numerator;
+    __int128 divisor = denominator < 0 ? -__int128(denominator) : __int128(denominator);
     bool negative = (product < 0) != (denominator < 0);
-    long long magnitude = (std::llabs(product) + half) / std::llabs(denominator);
-    return negative ? -magnitude : magnitude;
+    __int128 magnitude = ((product < 0 ? -product : product) + divisor / 2) / divisor;
+    constexpr __int128 limit = __int128(1) << 62;
+    if (magnitude > limit)
+        magnitude = limit;
+    return negative ? -(long long)magnitude : (long long)magnitude;
 }
+
+namespace {
+
+// Device coordinates are kept within a range where sizes and sums cannot overflow.
+LONG ClampDevice(long long v)
+{
+    constexpr long long limit = 1LL << 27;
+    return LONG(std::clamp(v, -limit, limit));
+}
+
+} // namespace
 
 TGdiDC::TGdiDC(TGdiTarget target, const TGdiDeviceInfo& info) : Target(target), Info(info) {}
 
@@ -136,21 +150,22 @@ QPointF TGdiDC::ToDeviceF(double x, double y) const
         (y - State.WindowOrg.y) * ScaleY() + State.ViewportOrg.y};
 }
 
-POINT TGdiDC::ToDevice(int x, int y) const
+POINT TGdiDC::ToDevice(long long x, long long y) const
 {
     const auto& s = State;
-    return {LONG(s.ViewportOrg.x + GdiMulDiv(static_cast<long long>(x) - s.WindowOrg.x, s.ViewportExt.cx, s.WindowExt.cx)),
-        LONG(s.ViewportOrg.y + GdiMulDiv(static_cast<long long>(y) - s.WindowOrg.y, s.ViewportExt.cy, s.WindowExt.cy))};
+    return {ClampDevice(s.ViewportOrg.x + GdiMulDiv(x - s.WindowOrg.x, s.ViewportExt.cx, s.WindowExt.cx)),
+        ClampDevice(s.ViewportOrg.y + GdiMulDiv(y - s.WindowOrg.y, s.ViewportExt.cy, s.WindowExt.cy))};
 }
 
-POINT TGdiDC::ToLogical(int x, int y) const
+POINT TGdiDC::ToLogical(long long x, long long y) const
 {
     const auto& s = State;
-    return {LONG(s.WindowOrg.x + GdiMulDiv(static_cast<long long>(x) - s.ViewportOrg.x, s.WindowExt.cx, s.ViewportExt.cx)),
-        LONG(s.WindowOrg.y + GdiMulDiv(static_cast<long long>(y) - s.ViewportOrg.y, s.WindowExt.cy, s.ViewportExt.cy))};
+    auto clamp = [](long long v) { return LONG(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+    return {clamp(s.WindowOrg.x + GdiMulDiv(x - s.ViewportOrg.x, s.WindowExt.cx, s.ViewportExt.cx)),
+        clamp(s.WindowOrg.y + GdiMulDiv(y - s.ViewportOrg.y, s.WindowExt.cy, s.ViewportExt.cy))};
 }
 
-QRect TGdiDC::DeviceRect(int left, int top, int right, int bottom) const
+QRect TGdiDC::DeviceRect(long long left, long long top, long long right, long long bottom) const
 {
     POINT a = ToDevice(left, top);
     POINT b = ToDevice(right, bottom);
@@ -161,22 +176,22 @@ QRect TGdiDC::DeviceRect(int left, int top, int right, int bottom) const
 
 int TGdiDC::DeviceLengthX(int logical) const
 {
-    return int(std::llabs(GdiMulDiv(logical, State.ViewportExt.cx, State.WindowExt.cx)));
+    return ClampDevice(std::llabs(GdiMulDiv(logical, State.ViewportExt.cx, State.WindowExt.cx)));
 }
 
 int TGdiDC::DeviceLengthY(int logical) const
 {
-    return int(std::llabs(GdiMulDiv(logical, State.ViewportExt.cy, State.WindowExt.cy)));
+    return ClampDevice(std::llabs(GdiMulDiv(logical, State.ViewportExt.cy, State.WindowExt.cy)));
 }
 
 int TGdiDC::LogicalLengthX(int device) const
 {
-    return int(std::llabs(GdiMulDiv(device, State.WindowExt.cx, State.ViewportExt.cx)));
+    return int(std::min<long long>(INT32_MAX, std::llabs(GdiMulDiv(device, State.WindowExt.cx, State.ViewportExt.cx))));
 }
 
 int TGdiDC::LogicalLengthY(int device) const
 {
-    return int(std::llabs(GdiMulDiv(device, State.WindowExt.cy, State.ViewportExt.cy)));
+    return int(std::min<long long>(INT32_MAX, std::llabs(GdiMulDiv(device, State.WindowExt.cy, State.ViewportExt.cy))));
 }
 
 QImage* TGdiDC::Image()

@@ -56,10 +56,10 @@ public:
     double ScaleX() const;
     double ScaleY() const;
     QPointF ToDeviceF(double x, double y) const;
-    POINT ToDevice(int x, int y) const;
-    POINT ToLogical(int x, int y) const;
+    POINT ToDevice(long long x, long long y) const;
+    POINT ToLogical(long long x, long long y) const;
     // The device rectangle of a logical one: normalised, right and bottom exclusive.
-    QRect DeviceRect(int left, int top, int right, int bottom) const;
+    QRect DeviceRect(long long left, long long top, long long right, long long bottom) const;
     int DeviceLengthX(int logical) const;
     int DeviceLengthY(int logical) const;
     int LogicalLengthX(int device) const;

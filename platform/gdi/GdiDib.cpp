@@ -52,7 +52,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     UINT usage, DWORD rop)
 {
     TGdiDC* dc = GdiFindDC(hdc);
-    if (!dc)
+    constexpr int limit = 1 << 27;
+    if (!dc || std::abs(std::int64_t(destWidth)) > limit || std::abs(std::int64_t(destHeight)) > limit
+        || std::abs(std::int64_t(sourceWidth)) > limit || std::abs(std::int64_t(sourceHeight)) > limit
+        || std::abs(std::int64_t(xSource)) > limit || std::abs(std::int64_t(ySource)) > limit)
         return 0;
     QImage image = Decode(info, infoSize, bits, bitsSize, usage);
     if (image.isNull())
@@ -73,7 +76,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     bool sx, sy;
     QRect from = SourceRect(image, BottomUp(info, infoSize), xSource, ySource, sourceWidth, sourceHeight, sx, sy);
     POINT a = dc->ToDevice(xDest, yDest);
-    POINT b = dc->ToDevice(xDest + destWidth, yDest + destHeight);
+    POINT b = dc->ToDevice((long long)xDest + destWidth, (long long)yDest + destHeight);
     bool fx = b.x < a.x, fy = b.y < a.y;
     QRect dest(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
     if (from.isEmpty() || dest.isEmpty())
@@ -86,7 +89,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     UINT startScan, UINT lines, const void* bits, DWORD bitsSize, const BITMAPINFO* info, DWORD infoSize, UINT usage)
 {
     TGdiDC* dc = GdiFindDC(hdc);
-    if (!dc || !info || infoSize < 12 || width > 65535 || height > 65535 || lines == 0 || lines > 65535
+    constexpr int limit = 1 << 27;
+    if (!dc || !info || infoSize < 12 || std::abs(std::int64_t(xSource)) > limit || std::abs(std::int64_t(ySource)) > limit
+        || width > 65535 || height > 65535 || lines == 0 || lines > 65535
         || startScan > 65535)
         return 0;
     const auto* bytes = reinterpret_cast<const BYTE*>(info);

@@ -7,6 +7,9 @@
 namespace {
 
 constexpr double DegreesPerTenth = 0.1;
+// Longest text run and largest em height in device pixels, so that sums cannot overflow.
+constexpr int MaxRun = 1 << 28;
+constexpr int MaxEm = 1 << 15;
 
 int RoundToInt(double v) { return int(std::lround(v)); }
 
@@ -66,8 +69,8 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
     if (log.lfHeight == 0)
         height = int(GdiMulDiv(16, dc.Info.PixelsPerInchY, 96));
     else
-        height = (log.lfHeight < 0 ? -1 : 1) * std::max(1, dc.DeviceLengthY(std::abs(log.lfHeight)));
-    int width = log.lfWidth == 0 ? 0 : std::max(1, dc.DeviceLengthX(std::abs(log.lfWidth)));
+        height = (log.lfHeight < 0 ? -1 : 1) * std::clamp(dc.DeviceLengthY(std::abs(std::max(log.lfHeight, -INT32_MAX))), 1, MaxEm);
+    int width = log.lfWidth == 0 ? 0 : std::clamp(dc.DeviceLengthX(std::abs(std::max(log.lfWidth, -INT32_MAX))), 1, MaxEm);
     quint64 key = (quint64(quint32(height)) << 32) | (quint64(quint32(width)) << 1) | (dc.Deterministic ? 1 : 0);
     auto found = font.Faces.constFind(key);
     if (found != font.Faces.constEnd())
@@ -128,11 +131,11 @@ std::vector<int> Offsets(TGdiDC& dc, TGdiFontFace& face, const QString& text, co
         } else {
             QChar c = text.at(i);
             if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-                device += face.Advance(QChar::surrogateToUcs4(c, text.at(i + 1)));
+                device = std::min(device + face.Advance(QChar::surrogateToUcs4(c, text.at(i + 1))), MaxRun);
                 offsets[size_t(i + 1)] = offsets[size_t(i)];
                 ++i;
             } else {
-                device += face.Advance(c.unicode());
+                device = std::min(device + face.Advance(c.unicode()), MaxRun);
             }
         }
     }
@@ -372,6 +375,7 @@ int LineWidth(TGdiFontFace& face, const QString& text, bool expandTabs, int tabW
             x += face.Advance(QChar::surrogateToUcs4(c, text.at(++i)));
         else
             x += face.Advance(c.unicode());
+        x = std::min(x, MaxRun);
     }
     return x;
 }

@@ -245,14 +245,9 @@ public:
         }
     }
 
-    void Abort() override
-    {
-        if (FJobId == 0)
-            return;
-        TDestInfo info(FPrinter);
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, info.Dest(), FJobId);
-        FJobId = 0;
-    }
+    // Jobs are created only once the document is complete, so an aborted document never
+    // reaches the server; its spool file goes with the job.
+    void Abort() override {}
 
 private:
     TOptions OptionsOf(const TDestInfo& info, const TPageSetup& page) const
@@ -344,6 +339,7 @@ private:
         FJobId = 0;
     }
 
+    // Cancels the job being sent, so that no part of the document prints.
     [[noreturn]] void Fail(const TDestInfo& info)
     {
         const QString message = QStringLiteral("Cannot send the document to printer \"%1\": %2").arg(FPrinter, LastError());
@@ -384,8 +380,8 @@ QString TCupsBackend::DefaultPrinter()
 QString TCupsBackend::DriverName(const QString& printer)
 {
     TDests dests;
-    const char* model = cupsGetOption("printer-make-and-model", dests.Find(printer)->num_options,
-                                      dests.Find(printer)->options);
+    const cups_dest_t* dest = dests.Find(printer);
+    const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
     return model ? QString::fromUtf8(model) : QStringLiteral("CUPS");
 }
 

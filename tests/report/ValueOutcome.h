@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/QStringPrinter.h"
+
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exceptions.h"
 #include "report/QorConst.h"
@@ -129,4 +131,3 @@ inline QByteArray Utf16WithMark(const QString& s)
     return bytes;
 }
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/QStringPrinter.h"
+
 // Small component classes with one published property of every kind, used by the
 // property-table and streaming tests.
 
@@ -186,8 +188,3 @@ public:
 
 void RegisterSamples();
 
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

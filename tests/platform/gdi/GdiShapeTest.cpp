@@ -1,6 +1,7 @@
 #include "tests/platform/gdi/GdiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -320,6 +321,38 @@ TEST(GdiShapeTest, PixelsReadBackOnlyFromImages)
     HDC recording = GdiCreateRecordingDC({});
     EXPECT_EQ(GetPixel(recording, 0, 0), CLR_INVALID);
     DeleteDC(recording);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GdiShapeTest, ExtremeCoordinatesAreHarmless)
+{
+    TImageDC image(20, 20);
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    RECT huge{lo, lo, hi, hi};
+    EXPECT_TRUE(Rectangle(image.DC, lo, lo, hi, hi));
+    EXPECT_TRUE(Ellipse(image.DC, lo, 0, hi, 10));
+    EXPECT_TRUE(FillRect(image.DC, &huge, brush));
+    EXPECT_TRUE(PatBlt(image.DC, hi, hi, hi, hi, PATCOPY));
+    EXPECT_EQ(IntersectClipRect(image.DC, lo, lo, hi, hi), SIMPLEREGION);
+    SetMapMode(image.DC, MM_ANISOTROPIC);
+    SetWindowExtEx(image.DC, 1, 1, nullptr);
+    SetViewportExtEx(image.DC, hi, hi, nullptr);
+    MoveToEx(image.DC, lo, lo, nullptr);
+    EXPECT_TRUE(LineTo(image.DC, hi, hi));
+    LOGFONTW log = MakeLogFont(u"Arial", lo);
+    HFONT font = CreateFontIndirectW(&log);
+    SelectObject(image.DC, font);
+    SIZE size;
+    EXPECT_TRUE(GetTextExtentPoint32W(image.DC, u"ab", 2, &size));
+    EXPECT_TRUE(TextOutW(image.DC, hi, hi, u"ab", 2));
+    SelectObject(image.DC, GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(image.Ink(), QRect(0, 0, 20, 20));
+    DeleteObject(font);
+    DeleteObject(brush);
 }
 
 } // namespace

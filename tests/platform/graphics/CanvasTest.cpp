@@ -1,5 +1,6 @@
 #include "platform/graphics/Canvas.h"
-#include "tests/platform/graphics/GraphicsTestSupport.h"
+#include "tests/support/ImageDC.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(Canvas, TextRectIsOpaqueUnlessTheBrushIsClear)
 
 TEST(Canvas, ShapesAndPixelsOnAnImage)
 {
-    TWhiteImageDC image(40, 40);
+    TImageDC image(40, 40);
     TCanvas canvas;
     canvas.SetHandle(image.DC);
     canvas.Brush()->SetColor(clRed);
@@ -148,8 +149,8 @@ TEST(Canvas, PolygonsArcsAndFramesReachTheDevice)
 
 TEST(Canvas, CopyRectStretchesWithTheCopyMode)
 {
-    TWhiteImageDC source(10, 10);
-    TWhiteImageDC target(40, 40);
+    TImageDC source(10, 10);
+    TImageDC target(40, 40);
     TCanvas from;
     from.SetHandle(source.DC);
     from.Brush()->SetColor(clRed);
@@ -166,7 +167,7 @@ TEST(Canvas, CopyRectStretchesWithTheCopyMode)
 
 TEST(Canvas, ArialIsMeasuredWithItsMetricTwin)
 {
-    TWhiteImageDC image(10, 10);
+    TImageDC image(10, 10);
     TCanvas canvas;
     canvas.SetHandle(image.DC);
     canvas.Font()->SetHeight(-40);

@@ -1,7 +1,8 @@
 #include "platform/graphics/Colors.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "tests/platform/graphics/GraphicsTestSupport.h"
+#include "tests/support/ImageDC.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

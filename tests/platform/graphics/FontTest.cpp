@@ -2,7 +2,8 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
-#include "tests/platform/graphics/GraphicsTestSupport.h"
+#include "tests/support/ImageDC.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

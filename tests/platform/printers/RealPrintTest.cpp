@@ -119,14 +119,52 @@ TEST(PdfFilePrinter, WithoutAPortTheFileIsNamedAfterTheTitle)
     EXPECT_EQ(backend.OutputFileName(QStringLiteral("Sales")), QStringLiteral("/tmp/out.pdf"));
 }
 
+#define REQUIRE_CUPS_PDF_QUEUE(cups)                                      \
+    if (!(cups)->PrinterNames().contains(QStringLiteral("cups-pdf"))) {   \
+        if (InCi())                                                       \
+            FAIL() << "the cups-pdf queue is missing";                    \
+        GTEST_SKIP() << "no cups-pdf queue";                              \
+    }
+
+TEST(CupsPrinter, CapabilitiesOfTheCupsPdfQueue)
+{
+    auto cups = std::make_shared<TCupsBackend>();
+    REQUIRE_CUPS_PDF_QUEUE(cups);
+    const QString queue = QStringLiteral("cups-pdf");
+    const TPrinterCapabilities caps = cups->Capabilities(queue);
+    const TPrinterPaper* a4 = nullptr;
+    const TPrinterPaper* letter = nullptr;
+    for (const TPrinterPaper& p : caps.Papers) {
+        if (p.Code == DMPAPER_A4)
+            a4 = &p;
+        if (p.Code == DMPAPER_LETTER)
+            letter = &p;
+        EXPECT_FALSE(p.Name.isEmpty());
+    }
+    ASSERT_NE(a4, nullptr);
+    ASSERT_NE(letter, nullptr);
+    // The queue gives sizes in whole points: A4 is 209.9 mm wide there.
+    EXPECT_NEAR(a4->Size.width(), 2100, 1);
+    EXPECT_NEAR(a4->Size.height(), 2970, 1);
+    EXPECT_EQ(a4->Name, QStringLiteral("A4"));
+    EXPECT_NEAR(letter->Size.width(), 2159, 1);
+    EXPECT_NEAR(letter->Size.height(), 2794, 1);
+    EXPECT_FALSE(caps.Resolutions.empty());
+    EXPECT_GE(caps.MaxCopies, 1);
+
+    const TDeviceMode mode = cups->DefaultDeviceMode(queue);
+    EXPECT_TRUE(mode.Has(DM_PAPERSIZE));
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_GT(mode.dmPrintQuality, 0);
+    EXPECT_EQ(cups->PortName(queue), QStringLiteral("cups-pdf:/"));
+    EXPECT_THROW(cups->SetPortName(queue, QStringLiteral("file:/tmp/x")), EPrinter);
+    EXPECT_THROW(cups->Capabilities(QStringLiteral("no such queue")), EPrinter);
+}
+
 TEST(CupsPrinter, PrintsTwoPagesThroughTheCupsPdfQueue)
 {
     auto cups = std::make_shared<TCupsBackend>();
-    if (!cups->PrinterNames().contains(QStringLiteral("cups-pdf"))) {
-        if (InCi())
-            FAIL() << "the cups-pdf queue is missing";
-        GTEST_SKIP() << "no cups-pdf queue";
-    }
+    REQUIRE_CUPS_PDF_QUEUE(cups);
     QString outDir = qEnvironmentVariable("KEM_CUPS_PDF_DIR");
     if (outDir.isEmpty())
         outDir = QDir::home().filePath(QStringLiteral("PDF"));

@@ -1,6 +1,6 @@
 #include "platform/rtl/FloatFormat.h"
 
-#include "tests/platform/rtl/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/rtl/Parse.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "tests/platform/rtl/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,63 +3,60 @@
 #include "platform/gdi/GdiDevice.h"
 
 #include <QImage>
-#include <QString>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include <QRect>
+#include <QStringList>
 
 // A memory context on a white 32-bit bitmap, released with the fixture.
-class TWhiteImageDC {
+class TImageDC {
 public:
-    TWhiteImageDC(int width, int height)
+    TImageDC(int width, int height)
     {
         QImage white(width, height, QImage::Format_RGB32);
         white.fill(Qt::white);
-        FBitmap = GdiCreateBitmapFromImage(white);
+        Bitmap = GdiCreateBitmapFromImage(white);
         DC = CreateCompatibleDC(nullptr);
-        FPrevious = SelectObject(DC, FBitmap);
+        Previous = SelectObject(DC, Bitmap);
     }
-    ~TWhiteImageDC()
+    ~TImageDC()
     {
-        SelectObject(DC, FPrevious);
+        SelectObject(DC, Previous);
         DeleteDC(DC);
-        DeleteObject(FBitmap);
+        DeleteObject(Bitmap);
     }
-    TWhiteImageDC(const TWhiteImageDC&) = delete;
-    TWhiteImageDC& operator=(const TWhiteImageDC&) = delete;
+    TImageDC(const TImageDC&) = delete;
+    TImageDC& operator=(const TImageDC&) = delete;
 
     QImage Image() const { return GdiSelectedBitmapImage(DC); }
     QRgb Pixel(int x, int y) const { return Image().pixel(x, y) & 0xFFFFFF; }
+    bool IsWhite(int x, int y) const { return Pixel(x, y) == 0xFFFFFF; }
+
+    // The bounding box of every pixel that is not white.
+    QRect Ink() const { return Box([](QRgb pixel) { return pixel != 0xFFFFFF; }); }
     // The bounding box of the pixels of one colour (0xRRGGBB).
     QRect InkOf(QRgb color) const
     {
-        const QImage image = Image();
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
-                    box |= QRect(x, y, 1, 1);
-        return box;
+        return Box([color](QRgb pixel) { return pixel == (color & 0xFFFFFF); });
     }
-    QRect Ink() const
+
+    HDC DC = nullptr;
+    HBITMAP Bitmap = nullptr;
+    HGDIOBJ Previous = nullptr;
+
+private:
+    template <class Match>
+    QRect Box(Match match) const
     {
         const QImage image = Image();
         QRect box;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                if (match(image.pixel(x, y) & 0xFFFFFF))
                     box |= QRect(x, y, 1, 1);
         return box;
     }
-
-    HDC DC = nullptr;
-
-private:
-    HBITMAP FBitmap = nullptr;
-    HGDIOBJ FPrevious = nullptr;
 };
 
-// A recording context at 96 pixels per inch with deterministic font metrics.
+// A recording context with deterministic font metrics.
 class TRecordingDC {
 public:
     explicit TRecordingDC(int pixelsPerInch = 96)

@@ -1,0 +1,98 @@
+#include "output/KemFileIO.h"
+
+#include "platform/rtl/Encodings.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace KemFileIO {
+
+qint64 Left(TStream& stream)
+{
+    const qint64 left = stream.Size() - stream.Position();
+    return left < 0 ? 0 : left;
+}
+
+void Need(TStream& stream, qint64 bytes, const char* what)
+{
+    if (bytes < 0 || bytes > Left(stream)) {
+        throw EReadError(QStringLiteral("Page file damaged: %1 of %2 bytes passes the end of the data")
+                             .arg(QString::fromLatin1(what))
+                             .arg(bytes));
+    }
+}
+
+TRect ReadRect(TStream& stream)
+{
+    TRect r;
+    r.left = stream.ReadData<std::int16_t>();
+    r.top = stream.ReadData<std::int16_t>();
+    r.right = stream.ReadData<std::int16_t>();
+    r.bottom = stream.ReadData<std::int16_t>();
+    return r;
+}
+
+void WriteRect(TStream& stream, const TRect& rect)
+{
+    stream.WriteData(static_cast<std::int16_t>(rect.left));
+    stream.WriteData(static_cast<std::int16_t>(rect.top));
+    stream.WriteData(static_cast<std::int16_t>(rect.right));
+    stream.WriteData(static_cast<std::int16_t>(rect.bottom));
+}
+
+QString ReadString(TStream& stream, float version)
+{
+    const qint64 count = version < 4.0f ? stream.ReadData<std::uint16_t>() : stream.ReadData<std::int32_t>();
+    Need(stream, count, "a text");
+    QByteArray bytes(count, Qt::Uninitialized);
+    stream.ReadBuffer(bytes.data(), count);
+    if (version < 5.0f)
+        return DecodeText(bytes, TEncoding::Ansi);
+    if (count % 2 != 0)
+        throw EReadError(QStringLiteral("Page file damaged: a text of %1 bytes is not UTF-16").arg(count));
+    return QString(reinterpret_cast<const QChar*>(bytes.constData()), count / 2);
+}
+
+void WriteString(TStream& stream, const QString& text)
+{
+    stream.WriteData(static_cast<std::int32_t>(text.size() * 2));
+    stream.WriteBuffer(text.utf16(), text.size() * 2);
+}
+
+QString ReadPCharText(TStream& stream, float version)
+{
+    const qint64 count = stream.ReadData<std::int32_t>();
+    const qint64 bytes = version < 5.0f ? count : count * 2;
+    Need(stream, bytes, "a text");
+    QByteArray data(bytes, Qt::Uninitialized);
+    stream.ReadBuffer(data.data(), bytes);
+    if (version < 5.0f)
+        return DecodeText(data, TEncoding::Ansi);
+    return QString(reinterpret_cast<const QChar*>(data.constData()), count);
+}
+
+void WritePCharText(TStream& stream, const QChar* text, int count)
+{
+    if (count < 0)
+        count = 0;
+    stream.WriteData(static_cast<std::int32_t>(count));
+    stream.WriteBuffer(text, qint64(count) * 2);
+}
+
+void ReadStream(TStream& stream, TStream& target)
+{
+    const qint64 count = stream.ReadData<std::int32_t>();
+    Need(stream, count, "embedded data");
+    if (count > 0)
+        target.CopyFrom(stream, count);
+}
+
+void WriteStream(TStream& stream, TStream& source)
+{
+    const qint64 size = source.Size();
+    if (size > INT32_MAX)
+        throw EWriteError(QStringLiteral("Embedded data of %1 bytes is too large for a page file").arg(size));
+    stream.WriteData(static_cast<std::int32_t>(size));
+    if (size > 0)
+        stream.CopyFrom(source, 0);
+}
+
+} // namespace KemFileIO

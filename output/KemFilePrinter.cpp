@@ -1,0 +1,267 @@
+#include "output/KemFilePrinter.h"
+
+#include "output/KemOut.h"
+#include "output/KemSetup.h"
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/app/Application.h"
+#include "platform/printers/Printers.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/Streams.h"
+
+bool DuplexNewJob = false;
+
+KEM_CLASS_IMPL(TKemPrinter) {}
+
+namespace {
+
+QString HeaderDescription(const TKemKemFile& kemFile)
+{
+    const std::uint8_t* bytes = kemFile.KemFileHeader.Description;
+    const int capacity = int(sizeof kemFile.KemFileHeader.Description) / 2;
+    QString text;
+    for (int i = 0; i < capacity; ++i) {
+        const char16_t c = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        if (c == 0)
+            break;
+        text.append(QChar(c));
+    }
+    return text;
+}
+
+// One print run: the page file, its range, the sink's flags and the job that prints.
+class TPrintRun {
+public:
+    TPrintRun(TKemPrinter& sink, TKemKemFile& kemFile, int startPage, int endPage)
+        : FSink(sink), FKemFile(kemFile), FSetup(kemFile.KemPrinterSetup()), FStartPage(startPage),
+          FEndPage(endPage)
+    {
+    }
+
+    void Run();
+    TKemOutput& Job() { return FJob; }
+
+private:
+    bool Printing() const { return !FSink.AbortPrinting() && !FSink.StopPrinting(); }
+    void Status(int page)
+    {
+        FSink.SetPageNumber(page);
+        FSink.OnStatus()(&FSink);
+    }
+    void Prepare();
+    void BeginDocument();
+    void StartSheet(int page, int copyIndex);
+    void PrintSheet(int page, int copyIndex);
+    void Advance(int& page, int& copyIndex);
+
+    TKemPrinter& FSink;
+    TKemKemFile& FKemFile;
+    TKemPrinterSetup& FSetup;
+    TKemPrinterSetup FPrevious;
+    TKemOutput FJob;
+    const int FStartPage;
+    const int FEndPage;
+    int FCopies = 1;
+    bool FCollated = false;
+    int FLastDuplex = -1;
+    bool FDocumentOpen = false;
+    // A printer document opens its first sheet itself.
+    bool FSheetPending = false;
+};
+
+void TPrintRun::Prepare()
+{
+    const QString description = HeaderDescription(FKemFile);
+    if (!description.isEmpty())
+        FKemFile.SetDescription(description);
+    FJob.SetDescription(FKemFile.Description());
+    FJob.SetDestination(kdPrinter);
+    FKemFile.GetPagePrinterInfo(FSetup, FStartPage);
+    if (!FSink.IgnorePrinterSettings()) {
+        FCopies = FSetup.Copies();
+        FSetup.SetCopies(1);
+        FCollated = FSetup.CollatedCopies();
+        FSetup.SetData();
+        FSetup.GetData();
+    } else {
+        FSetup.GetData();
+        FCopies = FSetup.Copies();
+        FCollated = FSetup.CollatedCopies();
+        if (FCopies > 1) {
+            FSetup.SetCopies(1);
+            FSetup.SetData();
+        }
+    }
+    FJob.SetKemPrinterSetup(FSetup);
+    FPrevious.Assign(&FSetup);
+}
+
+void TPrintRun::BeginDocument()
+{
+    FJob.BeginDoc();
+    FDocumentOpen = true;
+    FSheetPending = true;
+}
+
+// Reads the page's settings and pushes them to the printer only when they really differ
+// from the previous page's; the number of copies alone is no difference.
+void TPrintRun::StartSheet(int page, int copyIndex)
+{
+    if (!FSink.IgnorePrinterSettings() && (copyIndex == 0 || FCollated)) {
+        FSetup.SetCopies(FCopies);
+        FKemFile.GetPagePrinterInfo(FSetup, page);
+        bool changed = true;
+        if (page > FStartPage) {
+            FKemFile.GetPagePrinterInfo(FPrevious, page - 1);
+            FPrevious.SetCopies(1);
+            TKemPrinterSetup current;
+            current.Assign(&FSetup);
+            current.SetCopies(1);
+            changed = !FPrevious.IsRunningEqual(current);
+        }
+        if (changed) {
+            if (!FCollated)
+                FCopies = FSetup.Copies();
+            FSetup.SetCopies(1);
+            FSetup.SetData();
+        }
+    }
+    FSetup.GetData();
+    FJob.StartPage();
+}
+
+void TPrintRun::PrintSheet(int page, int copyIndex)
+{
+    if (DuplexNewJob && FLastDuplex != -1) {
+        FKemFile.GetPagePrinterInfo(FSetup, page);
+        if (FSetup.Duplex() != FLastDuplex && FDocumentOpen) {
+            FJob.EndDoc();
+            FDocumentOpen = false;
+        }
+    }
+    if (!FDocumentOpen) {
+        // A split job begins with this page's own settings, so that its first sheet,
+        // which the document opens itself, is the page's and no sheet is left blank.
+        if (!FSink.IgnorePrinterSettings())
+            FKemFile.GetPagePrinterInfo(FSetup, page);
+        FSetup.SetCopies(1);
+        FJob.SetKemPrinterSetup(FSetup);
+        BeginDocument();
+        FSetup.GetData();
+    }
+    if (FSheetPending)
+        FSheetPending = false;
+    else
+        StartSheet(page, copyIndex);
+    FKemFile.SetOrgX(-int(Round(FKemFile.PixelsPerInchX() * FSetup.LeftPrintArea())));
+    FKemFile.SetOrgY(-int(Round(FKemFile.PixelsPerInchY() * FSetup.TopPrintArea())));
+    FKemFile.PlayPage(FJob.Handle(), page);
+    FJob.EndPage();
+}
+
+void TPrintRun::Advance(int& page, int& copyIndex)
+{
+    if (FCopies <= 1) {
+        ++page;
+    } else if (FCollated) {
+        ++page;
+        if (page > FEndPage) {
+            ++copyIndex;
+            if (copyIndex < FCopies) {
+                page = FStartPage;
+                // Every copy starts on a sheet of its own; the next document begins only
+                // when its first sheet is printed, never after Stop or Abort.
+                if (FSetup.Duplex() != 1 && FDocumentOpen) {
+                    FJob.EndDoc();
+                    FDocumentOpen = false;
+                }
+            }
+        }
+    } else {
+        ++copyIndex;
+        if (copyIndex >= FCopies) {
+            copyIndex = 0;
+            ++page;
+        }
+    }
+}
+
+void TPrintRun::Run()
+{
+    Prepare();
+    Status(FStartPage);
+    try {
+        BeginDocument();
+        FKemFile.SetHorzScale(100);
+        FKemFile.SetVertScale(100);
+        FKemFile.SetSetOrigin(true);
+        int copyIndex = 0;
+        int page = FStartPage;
+        while (page <= FEndPage) {
+            Status(page);
+            if (Printing())
+                PrintSheet(page, copyIndex);
+            Application->ProcessMessages();
+            Advance(page, copyIndex);
+            FLastDuplex = FSetup.Duplex();
+        }
+        FKemFile.SetSetOrigin(false);
+        if (FDocumentOpen) {
+            if (FSink.AbortPrinting())
+                FJob.Abort();
+            else
+                FJob.EndDoc();
+        }
+    } catch (...) {
+        FKemFile.SetSetOrigin(false);
+        if (FJob.Printer().Printing())
+            FJob.Abort();
+        throw;
+    }
+    Status(FSink.PageNumber());
+}
+
+} // namespace
+
+void TKemPrinter::LoadPage(TKemFile* kemFile, int page)
+{
+    page = ClampPage(kemFile, page);
+    LoadPages(kemFile, page, page);
+}
+
+void TKemPrinter::LoadPages(TKemFile* kemFile, int startPage, int endPage)
+{
+    auto* source = dynamic_cast<TKemKemFile*>(kemFile);
+    if (!source)
+        throw EInvalidArgument(QStringLiteral("The printer prints only page files"));
+    FAbortPrinting = false;
+    FStopPrinting = false;
+    const int count = source->PageCount();
+    if (source->Running()) {
+        if (endPage >= count)
+            endPage = count - 1;
+    } else if (endPage > count) {
+        endPage = count;
+    }
+    if (startPage < 1)
+        startPage = 1;
+    if (startPage > endPage)
+        return;
+    FExceptionText.clear();
+    TPrintRun run(*this, *source, startPage, endPage);
+    try {
+        run.Run();
+    } catch (...) {
+        if (!run.Job().ExceptionText().isEmpty())
+            FExceptionText = run.Job().ExceptionText();
+        throw;
+    }
+    if (!run.Job().ExceptionText().isEmpty())
+        FExceptionText = run.Job().ExceptionText();
+}
+
+void TKemPrinter::LoadFromFile(const QString& fileName)
+{
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(stream);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/controls/Controls.h"
+
+#include <QWidget>
+
+// The widget that realises a windowed control, private to the controls layer. It
+// forwards painting (through a device context on the widget), mouse and key input
+// and size changes to its control as messages. Either side may go first: the control
+// deletes its widget, and a widget deleted by Qt clears the control's pointer.
+class TControlWidget : public QWidget {
+public:
+    TControlWidget(TWinControl* control, QWidget* parent);
+    ~TControlWidget() override;
+
+    TWinControl* Control() const { return FControl; }
+    void Detach() { FControl = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // The control a mouse message at a widget point goes to: a non-windowed child
+    // there, else the control itself; point becomes that control's client point.
+    TControl* MouseTarget(QPoint& point) const;
+    void SendMouse(unsigned msg, QMouseEvent* event);
+
+    TWinControl* FControl;
+    // The control that took the mouse at the last press, by message handle so that a
+    // control freed by its own mouse handler is never reached.
+    TMessageHandle FCapture = 0;
+};
+
+// Windows key codes of Qt keys (0 for keys without one) and the shift state of Qt
+// modifiers and buttons.
+WORD VirtualKeyOf(int qtKey);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});

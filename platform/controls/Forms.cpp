@@ -1,0 +1,705 @@
+#include "platform/controls/Forms.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Screen.h"
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/controls/ControlWidget.h"
+#include "platform/controls/Menus.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+TModalHandler& ModalHandler()
+{
+    static TModalHandler handler;
+    return handler;
+}
+
+} // namespace
+
+TModalHandler SetModalHandler(TModalHandler handler)
+{
+    TModalHandler old = std::move(ModalHandler());
+    ModalHandler() = std::move(handler);
+    return old;
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TControlScrollBar)
+{
+    p.Integer("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
+    p.Integer("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange).Default(0);
+    p.Boolean("Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
+    p.Boolean("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
+}
+
+TControlScrollBar::TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind)
+    : FControl(control), FKind(kind)
+{
+}
+
+void TControlScrollBar::Assign(const TPersistent* source)
+{
+    if (auto* bar = dynamic_cast<const TControlScrollBar*>(source)) {
+        FIncrement = bar->FIncrement;
+        FTracking = bar->FTracking;
+        FVisible = bar->FVisible;
+        SetRange(bar->FRange);
+        SetPosition(bar->FPosition);
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+int TControlScrollBar::PageSize() const
+{
+    return FKind == sbHorizontal ? FControl->ClientWidth() : FControl->ClientHeight();
+}
+
+int TControlScrollBar::MaxPosition() const
+{
+    return std::max(FRange - PageSize(), 0);
+}
+
+bool TControlScrollBar::IsScrollBarVisible() const
+{
+    bool horizontal = false;
+    bool vertical = false;
+    FControl->ShownBars(horizontal, vertical);
+    return FKind == sbHorizontal ? horizontal : vertical;
+}
+
+void TControlScrollBar::SetRange(int value)
+{
+    value = std::max(value, 0);
+    if (value == FRange)
+        return;
+    FRange = value;
+    FControl->Realign();
+    SetPosition(FPosition);
+    FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::SetPosition(int value)
+{
+    value = std::clamp(value, 0, MaxPosition());
+    if (value == FPosition)
+        return;
+    const int delta = FPosition - value;
+    FPosition = value;
+    if (FKind == sbHorizontal)
+        FControl->ScrollBy(delta, 0);
+    else
+        FControl->ScrollBy(0, delta);
+    FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::SetVisible(bool value)
+{
+    if (value == FVisible)
+        return;
+    FVisible = value;
+    FControl->Realign();
+    FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::ScrollMessage(int code, int position)
+{
+    switch (code) {
+    case SB_LINEUP: SetPosition(FPosition - FIncrement); break;
+    case SB_LINEDOWN: SetPosition(FPosition + FIncrement); break;
+    case SB_PAGEUP: SetPosition(FPosition - PageSize()); break;
+    case SB_PAGEDOWN: SetPosition(FPosition + PageSize()); break;
+    case SB_THUMBPOSITION: SetPosition(position); break;
+    case SB_THUMBTRACK:
+        if (FTracking)
+            SetPosition(position);
+        break;
+    case SB_TOP: SetPosition(0); break;
+    case SB_BOTTOM: SetPosition(FRange); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TScrollingWinControl)
+{
+    p.Boolean("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll).Default(true);
+    // Ranges computed from the children are not stored.
+    p.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar)
+        .Stored([](TScrollingWinControl& c) { return !c.AutoScroll(); });
+    p.Object("VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar)
+        .Stored([](TScrollingWinControl& c) { return !c.AutoScroll(); });
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* owner)
+    : TWinControl(owner),
+      FHorzScrollBar(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
+      FVertScrollBar(std::make_unique<TControlScrollBar>(this, sbVertical))
+{
+}
+
+TScrollingWinControl::~TScrollingWinControl()
+{
+    DestroyChildControls();
+    DestroyHandle();
+}
+
+void TScrollingWinControl::SetAutoScroll(bool value)
+{
+    if (value == FAutoScroll)
+        return;
+    FAutoScroll = value;
+    if (value)
+        CalcAutoRange();
+    else {
+        FHorzScrollBar->SetRange(0);
+        FVertScrollBar->SetRange(0);
+    }
+}
+
+void TScrollingWinControl::ShownBars(bool& horizontal, bool& vertical) const
+{
+    const TRect inner = TWinControl::ClientRect();
+    const TControlScrollBar& h = *FHorzScrollBar;
+    const TControlScrollBar& v = *FVertScrollBar;
+    horizontal = h.Visible() && h.Range() > RectWidth(inner);
+    vertical = v.Visible() && v.Range() > RectHeight(inner);
+    // One bar takes room from the other's direction and may make it needed too.
+    if (vertical && !horizontal)
+        horizontal = h.Visible() && h.Range() > RectWidth(inner) - ScrollBarSize;
+    if (horizontal && !vertical)
+        vertical = v.Visible() && v.Range() > RectHeight(inner) - ScrollBarSize;
+}
+
+TRect TScrollingWinControl::ClientRect() const
+{
+    TRect r = TWinControl::ClientRect();
+    if (!FHorzScrollBar || !FVertScrollBar)
+        return r;
+    bool horizontal = false;
+    bool vertical = false;
+    ShownBars(horizontal, vertical);
+    if (vertical)
+        r.right = std::max(r.right - ScrollBarSize, 0);
+    if (horizontal)
+        r.bottom = std::max(r.bottom - ScrollBarSize, 0);
+    return r;
+}
+
+void TScrollingWinControl::AdjustClientRect(TRect& rect) const
+{
+    TWinControl::AdjustClientRect(rect);
+    const int w = std::max(RectWidth(rect), FHorzScrollBar->Range());
+    const int h = std::max(RectHeight(rect), FVertScrollBar->Range());
+    rect = Bounds(rect.left - FHorzScrollBar->Position(), rect.top - FVertScrollBar->Position(), w, h);
+}
+
+void TScrollingWinControl::AlignControls(TControl* control)
+{
+    TWinControl::AlignControls(control);
+    CalcAutoRange();
+}
+
+void TScrollingWinControl::CalcAutoRange()
+{
+    if (!FAutoScroll || FUpdatingRange || ComponentState().Contains(csLoading)
+        || ComponentState().Contains(csDestroying))
+        return;
+    FUpdatingRange = true;
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible())
+            continue;
+        if (c->Align() != alRight && c->Align() != alClient && c->Align() != alTop && c->Align() != alBottom)
+            right = std::max(right, c->Left() + c->Width() + FHorzScrollBar->Position());
+        if (c->Align() != alBottom && c->Align() != alClient && c->Align() != alLeft && c->Align() != alRight)
+            bottom = std::max(bottom, c->Top() + c->Height() + FVertScrollBar->Position());
+    }
+    FHorzScrollBar->SetRange(right);
+    FVertScrollBar->SetRange(bottom);
+    FUpdatingRange = false;
+}
+
+void TScrollingWinControl::ScrollBy(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    DisableAlign();
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    }
+    FUpdatingRange = true;
+    EnableAlign();
+    FUpdatingRange = false;
+    Invalidate();
+}
+
+void TScrollingWinControl::ScrollInView(TControl* control)
+{
+    if (!control || control->Parent() != this)
+        return;
+    const TRect client = ClientRect();
+    if (control->Left() < 0)
+        FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + control->Left());
+    else if (control->Left() + control->Width() > client.right)
+        FHorzScrollBar->SetPosition(FHorzScrollBar->Position()
+            + std::min(control->Left(), control->Left() + control->Width() - client.right));
+    if (control->Top() < 0)
+        FVertScrollBar->SetPosition(FVertScrollBar->Position() + control->Top());
+    else if (control->Top() + control->Height() > client.bottom)
+        FVertScrollBar->SetPosition(FVertScrollBar->Position()
+            + std::min(control->Top(), control->Top() + control->Height() - client.bottom));
+}
+
+void TScrollingWinControl::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_HSCROLL:
+        FHorzScrollBar->ScrollMessage(int(message.WParam & 0xFFFF), int((message.WParam >> 16) & 0xFFFF));
+        message.Result = 0;
+        return;
+    case WM_VSCROLL:
+        FVertScrollBar->ScrollMessage(int(message.WParam & 0xFFFF), int((message.WParam >> 16) & 0xFFFF));
+        message.Result = 0;
+        return;
+    case WM_SIZE:
+        CalcAutoRange();
+        FHorzScrollBar->SetPosition(FHorzScrollBar->Position());
+        FVertScrollBar->SetPosition(FVertScrollBar->Position());
+        UpdateScrollBars();
+        break;
+    default:
+        break;
+    }
+    TWinControl::WndProc(message);
+}
+
+void TScrollingWinControl::CreateWidgetParts(QWidget* widget)
+{
+    auto* horizontal = new QScrollBar(Qt::Horizontal, widget);
+    auto* vertical = new QScrollBar(Qt::Vertical, widget);
+    FHorzWidget = horizontal;
+    FVertWidget = vertical;
+    const TMessageHandle self = MessageHandle();
+    auto wire = [self](QScrollBar* bar, unsigned msg) {
+        QObject::connect(bar, &QScrollBar::actionTriggered, bar, [self, bar, msg](int action) {
+            int code = -1;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+            case QAbstractSlider::SliderMove: code = SB_THUMBPOSITION; break;
+            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+            default: return;
+            }
+            const int position = bar->sliderPosition();
+            SendMessage(self, msg, WPARAM(code) | (WPARAM(position & 0xFFFF) << 16), 0);
+        });
+    };
+    wire(horizontal, WM_HSCROLL);
+    wire(vertical, WM_VSCROLL);
+    UpdateScrollBars();
+}
+
+void TScrollingWinControl::UpdateScrollBars()
+{
+    if (!Widget())
+        return;
+    const TPoint origin = ClientOrigin();
+    const TRect client = ClientRect();
+    auto place = [](QScrollBar* bar, const TControlScrollBar& state, const QRect& geometry) {
+        if (!bar)
+            return;
+        const bool shown = state.IsScrollBarVisible();
+        bar->setVisible(shown);
+        if (!shown)
+            return;
+        QSignalBlocker block(bar);
+        bar->setGeometry(geometry);
+        bar->setRange(0, state.MaxPosition());
+        bar->setPageStep(std::max(state.PageSize(), 1));
+        bar->setSingleStep(state.Increment());
+        bar->setValue(state.Position());
+        bar->raise();
+    };
+    place(static_cast<QScrollBar*>(FHorzWidget.data()), *FHorzScrollBar,
+        QRect(origin.x, origin.y + client.bottom, client.right, ScrollBarSize));
+    place(static_cast<QScrollBar*>(FVertWidget.data()), *FVertScrollBar,
+        QRect(origin.x + client.right, origin.y, ScrollBarSize, client.bottom));
+}
+
+KEM_CLASS_IMPL(TScrollBox)
+{
+    p.Enum("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
+    p.Integer("Color", &TScrollBox::Color, &TScrollBox::SetColor)
+        .Idents(ColorIdentTable())
+        .Default(clBtnFace)
+        .Stored([](TScrollBox& c) { return !c.ParentColor(); });
+}
+
+TScrollBox::TScrollBox(TComponent* owner)
+    : TScrollingWinControl(owner)
+{
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+    SetColor(clBtnFace);
+    SetBorderStyle(bsSingle);
+    SetBounds(0, 0, 185, 41);
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TCustomForm)
+{
+    p.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+    p.Set("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+    p.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+    p.String("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption).Default("");
+    p.Integer("Color", &TCustomForm::Color, &TCustomForm::SetColor)
+        .Idents(ColorIdentTable())
+        .Default(clBtnFace)
+        .Stored([](TCustomForm& c) { return !c.ParentColor(); });
+    p.Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
+    p.Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+    p.Component("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+    p.Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
+    p.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
+    p.Boolean("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
+    p.Boolean("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false);
+    p.Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
+    p.Event("OnClose", &TCustomForm::FOnClose);
+    p.Event("OnCloseQuery", &TCustomForm::FOnCloseQuery);
+    p.Event("OnCreate", &TCustomForm::FOnCreate);
+    p.Event("OnDestroy", &TCustomForm::FOnDestroy);
+    p.Event("OnHide", &TCustomForm::FOnHide);
+    p.Event("OnResize", &TCustomForm::FOnResize);
+    p.Event("OnShow", &TCustomForm::FOnShow);
+}
+
+TCustomForm::TCustomForm(TComponent* owner)
+    : TScrollingWinControl(owner), FPixelsPerInch(Screen->PixelsPerInch())
+{
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+    SetVisible(false);
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 320, 240);
+}
+
+TCustomForm::~TCustomForm()
+{
+    DestroyChildControls();
+    DestroyHandle();
+}
+
+void TCustomForm::Unparent()
+{
+    if (!FDestroyFired) {
+        FDestroyFired = true;
+        try {
+            FOnDestroy(this);
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
+    TScrollingWinControl::Unparent();
+}
+
+void TCustomForm::Loaded()
+{
+    TScrollingWinControl::Loaded();
+    const int screenPpi = Screen->PixelsPerInch();
+    if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screenPpi
+        && !ComponentState().Contains(csDesigning)) {
+        ChangeScale(screenPpi, FPixelsPerInch);
+        FPixelsPerInch = screenPpi;
+    }
+    Realign();
+    if (!FCreated && !ComponentState().Contains(csDesigning)) {
+        FCreated = true;
+        FOnCreate(this);
+    }
+}
+
+void TCustomForm::SetPixelsPerInch(int value)
+{
+    if (value < 0)
+        throw EInvalidArgument(QStringLiteral("Invalid PixelsPerInch %1").arg(value));
+    FPixelsPerInch = value;
+}
+
+void TCustomForm::SetFormStyle(TFormStyle value)
+{
+    FFormStyle = value;
+    if (QWidget* w = Widget())
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, value == fsStayOnTop);
+}
+
+void TCustomForm::SetWindowState(TWindowState value)
+{
+    if (value == FWindowState)
+        return;
+    FWindowState = value;
+    ApplyWindowState();
+}
+
+void TCustomForm::ApplyWindowState()
+{
+    QWidget* w = Widget();
+    if (!w || !Showing())
+        return;
+    switch (FWindowState) {
+    case wsNormal: w->showNormal(); break;
+    case wsMinimized: w->showMinimized(); break;
+    case wsMaximized: w->showMaximized(); break;
+    }
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    if (control == FActiveControl)
+        return;
+    if (control && !ContainsControl(control))
+        throw EInvalidOperation(QStringLiteral("Invalid active control"));
+    if (FActiveControl)
+        FActiveControl->RemoveFreeNotification(this);
+    FActiveControl = control;
+    if (control) {
+        control->FreeNotification(this);
+        if (Showing() && control->CanFocus())
+            control->SetFocus();
+    }
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu)
+{
+    if (menu == FMenu)
+        return;
+    if (FMenu)
+        FMenu->RemoveFreeNotification(this);
+    FMenu = menu;
+    if (menu)
+        menu->FreeNotification(this);
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation)
+{
+    TScrollingWinControl::Notification(component, operation);
+    if (operation != opRemove)
+        return;
+    if (component == FActiveControl)
+        FActiveControl = nullptr;
+    if (component == FMenu)
+        FMenu = nullptr;
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    TComponent::GetChildren(proc, root);
+    TScrollingWinControl::GetChildren(proc, root);
+}
+
+QWidget* TCustomForm::CreateWidget(QWidget*)
+{
+    QWidget* w = TScrollingWinControl::CreateWidget(nullptr);
+    w->setWindowTitle(Caption());
+    if (FFormStyle == fsStayOnTop)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return w;
+}
+
+void TCustomForm::TextChanged()
+{
+    if (QWidget* w = Widget())
+        w->setWindowTitle(Caption());
+}
+
+void TCustomForm::Show()
+{
+    if (FPosition == poScreenCenter || FPosition == poDesktopCenter)
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
+    SetVisible(true);
+    if (QWidget* w = Widget())
+        w->raise();
+}
+
+void TCustomForm::ShowingChanged()
+{
+    if (Showing()) {
+        ApplyWindowState();
+        FOnShow(this);
+        if (FActiveControl && FActiveControl->CanFocus())
+            FActiveControl->SetFocus();
+    } else {
+        FOnHide(this);
+    }
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    FOnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& action)
+{
+    FOnClose(this, action);
+}
+
+void TCustomForm::Close()
+{
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    // An MDI child without an MDI main form is an ordinary window, so it hides too.
+    TCloseAction action = caHide;
+    DoClose(action);
+    switch (action) {
+    case caNone: return;
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Release(); break;
+    }
+    if (Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TCustomForm::Release()
+{
+    PostMessage(this, CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::CloseModal()
+{
+    TCloseAction action = caHide;
+    if (!CloseQuery())
+        action = caNone;
+    else
+        DoClose(action);
+    if (action == caNone)
+        FModalResult = mrNone;
+    else
+        FModalAction = action;
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (Visible() || FModal)
+        throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    FModal = true;
+    FModalResult = mrNone;
+    FModalAction = caHide;
+    const TMessageHandle self = MessageHandle();
+    auto alive = [self] { return TMessageTarget::FromHandle(self) != nullptr; };
+    try {
+        Show();
+        if (QWidget* w = Widget())
+            w->setWindowModality(Qt::ApplicationModal);
+        if (ModalHandler()) {
+            ModalHandler()(*this);
+            if (!alive())
+                return mrCancel;
+            if (FModalResult != mrNone)
+                CloseModal();
+            if (FModalResult == mrNone)
+                throw EInvalidOperation(QStringLiteral("Modal form %1 was not answered").arg(Name()));
+        } else {
+            QEventLoop loop;
+            while (alive() && FModalResult == mrNone) {
+                loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+                DispatchPostedMessages();
+                if (alive() && FModalResult != mrNone)
+                    CloseModal();
+            }
+            if (!alive())
+                return mrCancel;
+        }
+    } catch (...) {
+        if (alive()) {
+            FModal = false;
+            Hide();
+        }
+        throw;
+    }
+    FModal = false;
+    if (QWidget* w = Widget())
+        w->setWindowModality(Qt::NonModal);
+    Hide();
+    if (FModalAction == caFree)
+        Release();
+    return FModalResult;
+}
+
+void TCustomForm::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case CM_RELEASE:
+        DestroyObject(this);
+        return;
+    case WM_CLOSE:
+        Close();
+        return;
+    case WM_SIZE:
+        TScrollingWinControl::WndProc(message);
+        FOnResize(this);
+        return;
+    default:
+        break;
+    }
+    TScrollingWinControl::WndProc(message);
+}
+
+KEM_CLASS_IMPL(TForm) {}
+
+TForm::TForm(TComponent* owner)
+    : TCustomForm(owner)
+{
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TFrame)
+{
+    p.Integer("Color", &TFrame::Color, &TFrame::SetColor)
+        .Idents(ColorIdentTable())
+        .Default(clBtnFace)
+        .Stored([](TFrame& c) { return !c.ParentColor(); });
+}
+
+TFrame::TFrame(TComponent* owner)
+    : TScrollingWinControl(owner)
+{
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 320, 240);
+}
+
+void TFrame::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    TComponent::GetChildren(proc, root);
+    TScrollingWinControl::GetChildren(proc, root);
+}
+
+TCustomForm* GetParentForm(const TControl* control)
+{
+    const TControl* c = control;
+    while (c && c->Parent())
+        c = c->Parent();
+    return const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(c));
+}

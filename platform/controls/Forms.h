@@ -1,0 +1,247 @@
+#pragma once
+
+#include "platform/app/ModalResult.h"
+#include "platform/controls/Controls.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <functional>
+
+class TScrollingWinControl;
+class TMainMenu;
+
+KEM_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
+
+// One scroll bar of a scrolling control. Position runs from 0 to Range minus the
+// client extent; a change scrolls the children by the difference. The bar is shown
+// when Visible and the range exceeds the client extent.
+class TControlScrollBar : public TPersistent {
+    KEM_CLASS(TControlScrollBar, TPersistent)
+public:
+    TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind);
+
+    TScrollBarKind Kind() const { return FKind; }
+    int Range() const { return FRange; }
+    void SetRange(int value);
+    int Position() const { return FPosition; }
+    void SetPosition(int value);
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int value) { FIncrement = std::max(value, 1); }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value);
+    bool Tracking() const { return FTracking; }
+    void SetTracking(bool value) { FTracking = value; }
+    // Shown now: visible and the range exceeds the client extent.
+    bool IsScrollBarVisible() const;
+    // The client extent the position moves over (one page).
+    int PageSize() const;
+    int MaxPosition() const;
+
+    void Assign(const TPersistent* source) override;
+    // Handles one WM_HSCROLL or WM_VSCROLL request (SB_...).
+    void ScrollMessage(int code, int position);
+
+private:
+
+    TScrollingWinControl* FControl;
+    TScrollBarKind FKind;
+    int FRange = 0;
+    int FPosition = 0;
+    int FIncrement = 8;
+    bool FVisible = true;
+    bool FTracking = false;
+};
+
+// A windowed control whose children may extend beyond its client area, with a
+// horizontal and a vertical scroll bar (each 17 pixels wide when shown).
+class TScrollingWinControl : public TWinControl {
+    KEM_CLASS(TScrollingWinControl, TWinControl)
+public:
+    static constexpr int ScrollBarSize = 17;
+
+    explicit TScrollingWinControl(TComponent* owner);
+    ~TScrollingWinControl() override;
+
+    TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar.get(); }
+    void SetHorzScrollBar(const TControlScrollBar* bar) { FHorzScrollBar->Assign(bar); }
+    TControlScrollBar* VertScrollBar() const { return FVertScrollBar.get(); }
+    void SetVertScrollBar(const TControlScrollBar* bar) { FVertScrollBar->Assign(bar); }
+    // The ranges follow the extent of the children.
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool value);
+
+    // Moves every child by (dx, dy) without realigning.
+    void ScrollBy(int dx, int dy);
+    // Scrolls so that the child control is wholly in view, as far as it fits.
+    void ScrollInView(TControl* control);
+
+    TRect ClientRect() const override;
+    void AlignControls(TControl* control) override;
+    void WndProc(TMessage& message) override;
+
+protected:
+    void AdjustClientRect(TRect& rect) const override;
+    void CreateWidgetParts(QWidget* widget) override;
+    // Brings the native scroll bars in line with the two bars' state.
+    void UpdateScrollBars();
+    void CalcAutoRange();
+
+private:
+    // Which bars are shown now.
+    void ShownBars(bool& horizontal, bool& vertical) const;
+    friend class TControlScrollBar;
+
+    std::unique_ptr<TControlScrollBar> FHorzScrollBar;
+    std::unique_ptr<TControlScrollBar> FVertScrollBar;
+    bool FAutoScroll = true;
+    bool FUpdatingRange = false;
+    // The native bars while realised (children of the widget, deleted with it).
+    QPointer<QObject> FHorzWidget;
+    QPointer<QObject> FVertWidget;
+};
+
+// A scroll box: a bordered scrolling container.
+class TScrollBox : public TScrollingWinControl {
+    KEM_CLASS(TScrollBox, TScrollingWinControl)
+public:
+    explicit TScrollBox(TComponent* owner);
+};
+
+KEM_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop)
+KEM_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized)
+KEM_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+    poMainFormCenter, poOwnerFormCenter)
+KEM_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp)
+using TBorderIcons = TSet<TBorderIcon>;
+KEM_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
+
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+class TCustomForm;
+// Called when a form goes modal, after it is shown: tests answer modal forms here
+// (set ModalResult, click a button). A modal form still unanswered when the handler
+// returns raises EInvalidOperation instead of waiting.
+using TModalHandler = std::function<void(TCustomForm& form)>;
+// Installs a handler (empty: modal forms wait in an event loop) and answers the one
+// it replaces.
+TModalHandler SetModalHandler(TModalHandler handler);
+
+// A top-level window: a form. It is hidden when created; Show, ShowModal and Close
+// drive its visibility. A form file's event handlers bind to the published methods
+// of the form's class.
+class TCustomForm : public TScrollingWinControl {
+    KEM_CLASS(TCustomForm, TScrollingWinControl)
+public:
+    explicit TCustomForm(TComponent* owner);
+    ~TCustomForm() override;
+
+    // Shows the form and brings it to the front.
+    void Show();
+    // Shows the form modally and answers the modal result once it is set. Raises
+    // EInvalidOperation "Cannot make a visible window modal" for a shown form.
+    virtual TModalResult ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult value) { FModalResult = value; }
+    bool Modal() const { return FModal; }
+    // A modal form ends with mrCancel; any other form asks OnCloseQuery, then
+    // OnClose decides: caHide hides, caFree frees later (Release), caNone keeps it.
+    void Close();
+    bool CloseQuery();
+    // Frees the form once the messages pending now have been handled.
+    void Release();
+
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle value);
+    TFormBorderStyle BorderStyle() const { return FFormBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle value) { FFormBorderStyle = value; }
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons value) { FBorderIcons = value; }
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition value) { FPosition = value; }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool value) { FKeyPreview = value; }
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value);
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool value) { FScaled = value; }
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* control);
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* menu);
+
+    const TNotifyEvent& OnCreate() const { return FOnCreate; }
+    void SetOnCreate(TNotifyEvent e) { FOnCreate = std::move(e); }
+    const TNotifyEvent& OnShow() const { return FOnShow; }
+    void SetOnShow(TNotifyEvent e) { FOnShow = std::move(e); }
+    const TNotifyEvent& OnHide() const { return FOnHide; }
+    void SetOnHide(TNotifyEvent e) { FOnHide = std::move(e); }
+    const TCloseEvent& OnClose() const { return FOnClose; }
+    void SetOnClose(TCloseEvent e) { FOnClose = std::move(e); }
+    const TCloseQueryEvent& OnCloseQuery() const { return FOnCloseQuery; }
+    void SetOnCloseQuery(TCloseQueryEvent e) { FOnCloseQuery = std::move(e); }
+    const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
+    void SetOnDestroy(TNotifyEvent e) { FOnDestroy = std::move(e); }
+    const TNotifyEvent& OnResize() const { return FOnResize; }
+    void SetOnResize(TNotifyEvent e) { FOnResize = std::move(e); }
+
+    void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void WndProc(TMessage& message) override;
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
+protected:
+    bool ShowsWithoutParent() const override { return true; }
+    bool KeyPreviewActive() const override { return FKeyPreview; }
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void ShowingChanged() override;
+    void TextChanged() override;
+    void Unparent() override;
+    virtual void DoClose(TCloseAction& action);
+
+private:
+    void CloseModal();
+    void ApplyWindowState();
+
+    TModalResult FModalResult = mrNone;
+    bool FModal = false;
+    bool FCreated = false;
+    bool FDestroyFired = false;
+    TFormStyle FFormStyle = fsNormal;
+    TFormBorderStyle FFormBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TWindowState FWindowState = wsNormal;
+    TPosition FPosition = poDesigned;
+    bool FKeyPreview = false;
+    int FPixelsPerInch;
+    bool FScaled = true;
+    TWinControl* FActiveControl = nullptr;
+    TMainMenu* FMenu = nullptr;
+    TCloseAction FModalAction = caHide;
+    TNotifyEvent FOnCreate;
+    TNotifyEvent FOnShow;
+    TNotifyEvent FOnHide;
+    TCloseEvent FOnClose;
+    TCloseQueryEvent FOnCloseQuery;
+    TNotifyEvent FOnDestroy;
+    TNotifyEvent FOnResize;
+};
+
+class TForm : public TCustomForm {
+    KEM_CLASS(TForm, TCustomForm)
+public:
+    explicit TForm(TComponent* owner);
+};
+
+// A reusable group of controls designed like a form and placed on forms.
+class TFrame : public TScrollingWinControl {
+    KEM_CLASS(TFrame, TScrollingWinControl)
+public:
+    explicit TFrame(TComponent* owner);
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+};
+
+// The form that (indirectly) holds the control; null when it is on none.
+TCustomForm* GetParentForm(const TControl* control);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/controls/Controls.h"
+
+#include <vector>
+
+KEM_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
+    goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor,
+    goThumbTracking)
+using TGridOptions = TSet<TGridOption>;
+KEM_ENUM(TGridDrawStateItem, gdSelected, gdFocused, gdFixed)
+using TGridDrawState = TSet<TGridDrawStateItem>;
+// Sender, ACol, ARow, Rect, State.
+using TDrawCellEvent = TEvent<TObject*, int, int, TRect, TGridDrawState>;
+
+// A grid of text cells with fixed (heading) rows and columns. Each cell is painted by
+// OnDrawCell when assigned, after the default drawing unless DefaultDrawing is off.
+class TStringGrid : public TCustomControl {
+    KEM_CLASS(TStringGrid, TCustomControl)
+public:
+    explicit TStringGrid(TComponent* owner);
+
+    int ColCount() const { return int(FColWidths.size()); }
+    // Raises EInvalidArgument for fewer columns than fixed ones plus one.
+    void SetColCount(int value);
+    int RowCount() const { return int(FRowHeights.size()); }
+    void SetRowCount(int value);
+    int FixedCols() const { return FFixedCols; }
+    // Raises EInvalidArgument "Fixed column count must be less than column count".
+    void SetFixedCols(int value);
+    int FixedRows() const { return FFixedRows; }
+    void SetFixedRows(int value);
+    int DefaultColWidth() const { return FDefaultColWidth; }
+    void SetDefaultColWidth(int value);
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(int value);
+    // Raise EListError "List index out of bounds (i)" outside the grid.
+    int ColWidths(int col) const;
+    void SetColWidths(int col, int value);
+    int RowHeights(int row) const;
+    void SetRowHeights(int row, int value);
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString& value);
+    TGridOptions Options() const { return FOptions; }
+    void SetOptions(TGridOptions value);
+    bool DefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool value) { FDefaultDrawing = value; }
+    int Col() const { return FCol; }
+    void SetCol(int value);
+    int Row() const { return FRow; }
+    void SetRow(int value);
+    int TopRow() const { return FTopRow; }
+    void SetTopRow(int value);
+    int LeftCol() const { return FLeftCol; }
+    void SetLeftCol(int value);
+
+    TRect CellRect(int col, int row) const;
+    // The cell at a client point; false outside every cell.
+    bool MouseToCell(int x, int y, int& col, int& row) const;
+
+    const TDrawCellEvent& OnDrawCell() const { return FOnDrawCell; }
+    void SetOnDrawCell(TDrawCellEvent e) { FOnDrawCell = std::move(e); }
+    const TNotifyEvent& OnSelectCell() const { return FOnSelectCell; }
+    void SetOnSelectCell(TNotifyEvent e) { FOnSelectCell = std::move(e); }
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+
+protected:
+    void Paint() override;
+
+private:
+    int ColLeft(int col) const;
+    int RowTop(int row) const;
+    void CheckCell(int col, int row) const;
+    void Resize(int cols, int rows);
+
+    std::vector<int> FColWidths;
+    std::vector<int> FRowHeights;
+    std::vector<std::vector<QString>> FCells;
+    int FFixedCols = 1;
+    int FFixedRows = 1;
+    int FDefaultColWidth = 64;
+    int FDefaultRowHeight = 24;
+    TGridOptions FOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+    bool FDefaultDrawing = true;
+    int FCol = 1;
+    int FRow = 1;
+    int FTopRow = 1;
+    int FLeftCol = 1;
+    TDrawCellEvent FOnDrawCell;
+    TNotifyEvent FOnSelectCell;
+};

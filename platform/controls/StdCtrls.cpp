@@ -1,0 +1,894 @@
+#include "platform/controls/StdCtrls.h"
+
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/gdi/GdiDevice.h"
+#include "platform/rtl/EditMask.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+void CheckIndex(int value, int count)
+{
+    if (value < -1 || value >= count)
+        throw EListError(QString::fromLatin1(SListIndexError).arg(value));
+}
+
+void DrawCaption(TCanvas& canvas, const TRect& rect, const QString& text, TAlignment alignment, bool enabled)
+{
+    canvas.Brush()->SetStyle(bsClear);
+    if (!enabled)
+        canvas.Font()->SetColor(clGrayText);
+    const TSize extent = canvas.TextExtent(text);
+    int x = rect.left;
+    if (alignment == taCenter)
+        x = rect.left + (RectWidth(rect) - extent.cx) / 2;
+    else if (alignment == taRightJustify)
+        x = rect.right - extent.cx;
+    canvas.TextRect(rect, x, rect.top + (RectHeight(rect) - extent.cy) / 2, text);
+}
+
+QString WithoutAccelerator(const QString& caption)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TLabel)
+{
+    p.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
+    p.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
+    p.String("Caption", &TLabel::Caption, &TLabel::SetCaption).Default("");
+    p.Boolean("ParentColor", &TLabel::ParentColor, &TLabel::SetParentColor).Default(true);
+    p.Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(true);
+    p.Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
+}
+
+TLabel::TLabel(TComponent* owner)
+    : TGraphicControl(owner)
+{
+    SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
+    SetParentColor(true);
+    SetBounds(0, 0, 65, 17);
+}
+
+void TLabel::SetAlignment(TAlignment value)
+{
+    FAlignment = value;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool value)
+{
+    FAutoSize = value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool value)
+{
+    SetControlStyle(value ? ControlStyle() - TControlStyle{csOpaque} : ControlStyle() + TControlStyle{csOpaque});
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool value)
+{
+    FWordWrap = value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::TextChanged()
+{
+    AdjustBounds();
+}
+
+void TLabel::AdjustBounds()
+{
+    if (!FAutoSize || FWordWrap || ComponentState().Contains(csLoading))
+        return;
+    HDC dc = GdiCreateRecordingDC(GdiScreenDeviceInfo());
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    canvas.Font()->Assign(Font());
+    const QString text = WithoutAccelerator(Caption());
+    const TSize extent = canvas.TextExtent(text.isEmpty() ? QStringLiteral(" ") : text);
+    canvas.SetHandle(nullptr);
+    DeleteDC(dc);
+    SetBounds(Left(), Top(), extent.cx, extent.cy);
+}
+
+void TLabel::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    const TRect rect = ClientRect();
+    if (!Transparent())
+        canvas.FillRect(rect);
+    DrawCaption(canvas, rect, WithoutAccelerator(Caption()), FAlignment, Enabled());
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TButton)
+{
+    p.Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+    p.Integer("Color", &TButton::Color, &TButton::SetColor)
+        .Idents(ColorIdentTable())
+        .Default(clBtnFace)
+        .Stored([](TButton& c) { return !c.ParentColor(); });
+    p.String("Caption", &TButton::Caption, &TButton::SetCaption).Default("");
+    p.Boolean("Default", &TButton::Default, &TButton::SetDefault).Default(false);
+    p.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone);
+    p.Boolean("TabStop", &TButton::TabStop, &TButton::SetTabStop).Default(true);
+}
+
+TButton::TButton(TComponent* owner)
+    : TCustomControl(owner)
+{
+    SetTabStop(true);
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 75, 25);
+}
+
+void TButton::Click()
+{
+    if (FModalResult != mrNone)
+        if (TCustomForm* form = GetParentForm(this))
+            form->SetModalResult(FModalResult);
+    TCustomControl::Click();
+}
+
+void TButton::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    TRect rect = ClientRect();
+    canvas.FillRect(rect);
+    Frame3D(canvas, rect, clBtnHighlight, cl3DDkShadow, 1);
+    DrawCaption(canvas, rect, WithoutAccelerator(Caption()), taCenter, Enabled());
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TButtonControl)
+{
+    p.String("Caption", &TButtonControl::Caption, &TButtonControl::SetCaption).Default("");
+    p.Boolean("Checked", &TButtonControl::Checked, &TButtonControl::SetChecked).Default(false);
+}
+
+TButtonControl::TButtonControl(TComponent* owner)
+    : TCustomControl(owner)
+{
+    SetTabStop(true);
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 97, 17);
+}
+
+void TButtonControl::SetChecked(bool value)
+{
+    if (value == FChecked)
+        return;
+    FChecked = value;
+    Invalidate();
+    if (!ComponentState().Contains(csLoading))
+        TCustomControl::Click();
+}
+
+void TButtonControl::PaintMark(const TRect& box)
+{
+    TCanvas& canvas = *Canvas();
+    canvas.Brush()->SetColor(clWindow);
+    canvas.Pen()->SetColor(clBtnShadow);
+    if (Round())
+        canvas.Ellipse(box);
+    else
+        canvas.Rectangle(box);
+    if (!FChecked)
+        return;
+    canvas.Brush()->SetColor(clWindowText);
+    canvas.Pen()->SetColor(clWindowText);
+    const TRect inner = Rect(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
+    if (Round())
+        canvas.Ellipse(inner);
+    else
+        canvas.FillRect(inner);
+}
+
+void TButtonControl::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    const TRect rect = ClientRect();
+    canvas.FillRect(rect);
+    const int size = 13;
+    const int top = (RectHeight(rect) - size) / 2;
+    PaintMark(Rect(0, top, size, top + size));
+    canvas.Brush()->SetColor(Color());
+    canvas.Font()->Assign(Font());
+    DrawCaption(canvas, Rect(size + 4, 0, rect.right, rect.bottom), WithoutAccelerator(Caption()), taLeftJustify,
+        Enabled());
+}
+
+KEM_CLASS_IMPL(TCheckBox) {}
+
+TCheckBox::TCheckBox(TComponent* owner)
+    : TButtonControl(owner)
+{
+}
+
+void TCheckBox::Click()
+{
+    // Toggling fires OnClick through SetChecked.
+    SetChecked(!Checked());
+}
+
+KEM_CLASS_IMPL(TRadioButton) {}
+
+TRadioButton::TRadioButton(TComponent* owner)
+    : TButtonControl(owner)
+{
+}
+
+void TRadioButton::SetChecked(bool value)
+{
+    if (value == FChecked)
+        return;
+    FChecked = value;
+    Invalidate();
+    if (!value)
+        return;
+    if (TWinControl* parent = Parent())
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (auto* other = dynamic_cast<TRadioButton*>(parent->Controls(i)); other && other != this)
+                other->SetChecked(false);
+    if (!ComponentState().Contains(csLoading))
+        TCustomControl::Click();
+}
+
+void TRadioButton::Click()
+{
+    SetChecked(true);
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TGroupBox)
+{
+    p.String("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption).Default("");
+    p.Integer("Color", &TGroupBox::Color, &TGroupBox::SetColor)
+        .Idents(ColorIdentTable())
+        .Default(clBtnFace)
+        .Stored([](TGroupBox& c) { return !c.ParentColor(); });
+}
+
+TGroupBox::TGroupBox(TComponent* owner)
+    : TCustomControl(owner)
+{
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls, csOpaque});
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 185, 105);
+}
+
+void TGroupBox::AdjustClientRect(TRect& rect) const
+{
+    TCustomControl::AdjustClientRect(rect);
+    rect.left += 2;
+    rect.top += 16;
+    rect.right -= 2;
+    rect.bottom -= 2;
+}
+
+void TGroupBox::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    canvas.FillRect(ClientRect());
+    TRect frame = Rect(0, 7, Width(), Height());
+    Frame3D(canvas, frame, clBtnShadow, clBtnHighlight, 1);
+    if (Caption().isEmpty())
+        return;
+    const QString text = WithoutAccelerator(Caption());
+    const TSize extent = canvas.TextExtent(text);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(Color());
+    canvas.TextRect(Rect(8, 0, 8 + extent.cx, extent.cy), 8, 0, text);
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TRadioGroup)
+{
+    p.Integer("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
+    p.Integer("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
+    p.Strings("Items", &TRadioGroup::Items);
+}
+
+TRadioGroup::TRadioGroup(TComponent* owner)
+    : TGroupBox(owner), FItems(std::make_unique<TStringList>())
+{
+    FItems->SetOnChange([this](TStrings&) { UpdateButtons(); });
+}
+
+TRadioGroup::~TRadioGroup()
+{
+    FItems->SetOnChange(nullptr);
+}
+
+TRadioButton* TRadioGroup::Buttons(int index) const
+{
+    if (index < 0 || index >= int(FButtons.size()))
+        throw EListError(QString::fromLatin1(SListIndexError).arg(index));
+    return FButtons[size_t(index)];
+}
+
+void TRadioGroup::Loaded()
+{
+    TGroupBox::Loaded();
+    UpdateButtons();
+}
+
+void TRadioGroup::SetItemIndex(int value)
+{
+    if (ComponentState().Contains(csLoading)) {
+        FItemIndex = value;
+        return;
+    }
+    CheckIndex(value, FItems->Count());
+    FItemIndex = value;
+    FUpdating = true;
+    for (size_t i = 0; i < FButtons.size(); ++i)
+        if (int(i) != value)
+            FButtons[i]->SetChecked(false);
+    FUpdating = false;
+    if (value >= 0)
+        FButtons[size_t(value)]->SetChecked(true);
+}
+
+void TRadioGroup::SetColumns(int value)
+{
+    FColumns = std::clamp(value, 1, 16);
+    ArrangeButtons();
+}
+
+void TRadioGroup::UpdateButtons()
+{
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+        return;
+    while (int(FButtons.size()) > FItems->Count()) {
+        TRadioButton* b = FButtons.back();
+        FButtons.pop_back();
+        DestroyObject(b);
+    }
+    while (int(FButtons.size()) < FItems->Count()) {
+        // The buttons belong to the group only: they are neither named nor streamed.
+        auto* b = new TRadioButton(nullptr);
+        b->SetParent(this);
+        const int index = int(FButtons.size());
+        b->SetOnClick(TNotifyEvent([this, index](TObject*) {
+            if (FUpdating)
+                return;
+            FItemIndex = index;
+            TGroupBox::Click();
+        }));
+        FButtons.push_back(b);
+    }
+    for (size_t i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->SetCaption(FItems->Strings(int(i)));
+    if (FItemIndex >= FItems->Count())
+        FItemIndex = -1;
+    FUpdating = true;
+    for (size_t i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->SetChecked(int(i) == FItemIndex);
+    FUpdating = false;
+    ArrangeButtons();
+}
+
+void TRadioGroup::ArrangeButtons()
+{
+    if (FButtons.empty())
+        return;
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    const int rows = (int(FButtons.size()) + FColumns - 1) / FColumns;
+    const int columnWidth = RectWidth(rect) / FColumns;
+    const int rowHeight = std::max(RectHeight(rect) / std::max(rows, 1), 1);
+    for (size_t i = 0; i < FButtons.size(); ++i) {
+        const int column = int(i) / rows;
+        const int row = int(i) % rows;
+        FButtons[i]->SetBounds(rect.left + 4 + column * columnWidth, rect.top + row * rowHeight,
+            std::max(columnWidth - 8, 0), std::min(rowHeight, 17));
+    }
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TCustomEdit)
+{
+    p.Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
+    p.Boolean("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false);
+    p.Boolean("TabStop", &TCustomEdit::TabStop, &TCustomEdit::SetTabStop).Default(true);
+    p.Event("OnChange", &TCustomEdit::FOnChange);
+}
+
+TCustomEdit::TCustomEdit(TComponent* owner)
+    : TCustomControl(owner)
+{
+    SetControlStyle(ControlStyle() - TControlStyle{csSetCaption});
+    SetTabStop(true);
+    SetBorderStyle(bsSingle);
+    SetBounds(0, 0, 121, 21);
+}
+
+void TCustomEdit::SetSelStart(int value)
+{
+    FSelStart = std::clamp(value, 0, int(Text().size()));
+    FSelLength = 0;
+}
+
+void TCustomEdit::SelectAll()
+{
+    FSelStart = 0;
+    FSelLength = int(Text().size());
+}
+
+QString TCustomEdit::SelText() const
+{
+    return Text().mid(FSelStart, FSelLength);
+}
+
+void TCustomEdit::TextChanged()
+{
+    FSelStart = std::min(FSelStart, int(Text().size()));
+    FSelLength = std::min(FSelLength, int(Text().size()) - FSelStart);
+    if (!ComponentState().Contains(csLoading))
+        FOnChange(this);
+}
+
+void TCustomEdit::Replace(const QString& text)
+{
+    QString value = Text();
+    value.replace(FSelStart, FSelLength, text);
+    if (FMaxLength > 0 && value.size() > FMaxLength)
+        return;
+    if (!AcceptText(value))
+        return;
+    const int caret = FSelStart + int(text.size());
+    FModified = true;
+    SetText(value);
+    FSelStart = std::min(caret, int(Text().size()));
+    FSelLength = 0;
+}
+
+void TCustomEdit::KeyPress(QChar& key)
+{
+    TCustomControl::KeyPress(key);
+    if (key.isNull() || FReadOnly)
+        return;
+    if (key == QLatin1Char('\b')) {
+        if (FSelLength == 0 && FSelStart > 0) {
+            --FSelStart;
+            FSelLength = 1;
+        }
+        Replace(QString());
+        return;
+    }
+    if (key.isPrint())
+        Replace(QString(key));
+}
+
+void TCustomEdit::KeyDown(WORD& key, TShiftState shift)
+{
+    TCustomControl::KeyDown(key, shift);
+    switch (key) {
+    case 0x25: SetSelStart(FSelStart - 1); break;
+    case 0x27: SetSelStart(FSelStart + FSelLength + 1); break;
+    case 0x24: SetSelStart(0); break;
+    case 0x23: SetSelStart(int(Text().size())); break;
+    case 0x2E:
+        if (!FReadOnly) {
+            if (FSelLength == 0)
+                FSelLength = FSelStart < Text().size() ? 1 : 0;
+            Replace(QString());
+        }
+        break;
+    default: break;
+    }
+}
+
+void TCustomEdit::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    canvas.FillRect(ClientRect());
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.TextOut(2, 1, Text());
+}
+
+KEM_CLASS_IMPL(TEdit)
+{
+    p.String("Text", &TEdit::Text, &TEdit::SetText).Default("");
+}
+
+TEdit::TEdit(TComponent* owner)
+    : TCustomEdit(owner)
+{
+}
+
+KEM_CLASS_IMPL(TMaskEdit)
+{
+    p.String("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask).Default("");
+    p.String("Text", &TMaskEdit::Text, &TMaskEdit::SetText).Default("");
+}
+
+TMaskEdit::TMaskEdit(TComponent* owner)
+    : TCustomEdit(owner)
+{
+}
+
+void TMaskEdit::SetEditMask(const QString& value)
+{
+    FEditMask = value;
+    Invalidate();
+}
+
+QString TMaskEdit::EditText() const
+{
+    return FEditMask.isEmpty() ? Text() : FormatMaskText(FEditMask, Text());
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TMemo)
+{
+    p.Strings("Lines", &TMemo::Lines);
+    p.Boolean("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
+}
+
+TMemo::TMemo(TComponent* owner)
+    : TCustomEdit(owner), FLines(std::make_unique<TStringList>())
+{
+    FLines->SetOnChange([this](TStrings& lines) {
+        if (FSyncing)
+            return;
+        FSyncing = true;
+        QString text = lines.Text();
+        if (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        SetText(text);
+        FSyncing = false;
+    });
+    SetBounds(0, 0, 185, 89);
+}
+
+TMemo::~TMemo()
+{
+    FLines->SetOnChange(nullptr);
+}
+
+void TMemo::TextChanged()
+{
+    if (!FSyncing) {
+        FSyncing = true;
+        FLines->SetText(Text());
+        FSyncing = false;
+    }
+    TCustomEdit::TextChanged();
+}
+
+void TMemo::KeyPress(QChar& key)
+{
+    if (key == QLatin1Char('\r') && !ReadOnly()) {
+        Replace(QStringLiteral("\r\n"));
+        return;
+    }
+    TCustomEdit::KeyPress(key);
+}
+
+void TMemo::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    canvas.FillRect(ClientRect());
+    canvas.Brush()->SetStyle(bsClear);
+    const int lineHeight = canvas.TextHeight(QStringLiteral("Wg"));
+    for (int i = 0; i < FLines->Count(); ++i)
+        canvas.TextOut(2, 1 + i * lineHeight, FLines->Strings(i));
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TListBox)
+{
+    p.Integer("Columns", &TListBox::Columns, &TListBox::SetColumns).Default(0);
+    p.Boolean("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight).Default(false);
+    p.Integer("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
+    p.Strings("Items", &TListBox::Items);
+    p.Boolean("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
+    p.Enum("Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
+    p.Boolean("TabStop", &TListBox::TabStop, &TListBox::SetTabStop).Default(true);
+    p.Event("OnDrawItem", &TListBox::FOnDrawItem);
+}
+
+TListBox::TListBox(TComponent* owner)
+    : TCustomControl(owner), FItems(std::make_unique<TStringList>())
+{
+    FItems->SetOnChange([this](TStrings&) { ItemsChanged(); });
+    SetTabStop(true);
+    SetBorderStyle(bsSingle);
+    SetBounds(0, 0, 121, 97);
+}
+
+TListBox::~TListBox()
+{
+    FItems->SetOnChange(nullptr);
+}
+
+void TListBox::ItemsChanged()
+{
+    FSelected.resize(size_t(FItems->Count()), false);
+    if (FItemIndex >= FItems->Count())
+        FItemIndex = -1;
+    Invalidate();
+}
+
+void TListBox::SetItemIndex(int value)
+{
+    CheckIndex(value, FItems->Count());
+    FItemIndex = value;
+    if (!FMultiSelect)
+        std::fill(FSelected.begin(), FSelected.end(), false);
+    if (value >= 0)
+        FSelected[size_t(value)] = true;
+    Invalidate();
+}
+
+void TListBox::SetStyle(TListBoxStyle value)
+{
+    FStyle = value;
+    Invalidate();
+}
+
+void TListBox::SetItemHeight(int value)
+{
+    if (value < 1)
+        throw EInvalidArgument(QStringLiteral("Item height must be at least 1"));
+    FItemHeight = value;
+    SetIntegralHeight(FIntegralHeight);
+    Invalidate();
+}
+
+void TListBox::SetMultiSelect(bool value)
+{
+    FMultiSelect = value;
+    if (!value) {
+        std::fill(FSelected.begin(), FSelected.end(), false);
+        if (FItemIndex >= 0)
+            FSelected[size_t(FItemIndex)] = true;
+    }
+}
+
+int TListBox::SelCount() const
+{
+    return FMultiSelect ? int(std::count(FSelected.begin(), FSelected.end(), true)) : -1;
+}
+
+bool TListBox::Selected(int index) const
+{
+    if (index < 0 || index >= FItems->Count())
+        throw EListError(QString::fromLatin1(SListIndexError).arg(index));
+    return FSelected[size_t(index)];
+}
+
+void TListBox::SetSelected(int index, bool value)
+{
+    if (index < 0 || index >= FItems->Count())
+        throw EListError(QString::fromLatin1(SListIndexError).arg(index));
+    if (!FMultiSelect) {
+        SetItemIndex(value ? index : (FItemIndex == index ? -1 : FItemIndex));
+        return;
+    }
+    FSelected[size_t(index)] = value;
+    Invalidate();
+}
+
+void TListBox::SetColumns(int value)
+{
+    FColumns = std::max(value, 0);
+    Invalidate();
+}
+
+void TListBox::SetIntegralHeight(bool value)
+{
+    FIntegralHeight = value;
+    if (value)
+        SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TListBox::SetBounds(int left, int top, int width, int height)
+{
+    if (FIntegralHeight) {
+        const int border = BorderStyle() == bsSingle ? 4 : 0;
+        const int client = std::max(height - border, 0);
+        height = client - client % FItemHeight + border;
+    }
+    TCustomControl::SetBounds(left, top, width, height);
+}
+
+void TListBox::SetTopIndex(int value)
+{
+    FTopIndex = std::clamp(value, 0, std::max(FItems->Count() - 1, 0));
+    Invalidate();
+}
+
+int TListBox::RowsPerColumn() const
+{
+    return std::max(ClientHeight() / FItemHeight, 1);
+}
+
+TRect TListBox::ItemRect(int index) const
+{
+    const int pos = index - FTopIndex;
+    if (FColumns > 0) {
+        const int rows = RowsPerColumn();
+        const int columnWidth = ClientWidth() / FColumns;
+        const int column = pos / rows;
+        const int row = pos % rows;
+        return Bounds(column * columnWidth, row * FItemHeight, columnWidth, FItemHeight);
+    }
+    return Bounds(0, pos * FItemHeight, ClientWidth(), FItemHeight);
+}
+
+int TListBox::ItemAtPos(TPoint point, bool existing) const
+{
+    const int count = FItems->Count();
+    if (point.x < 0 || point.y < 0 || point.x >= ClientWidth() || point.y >= ClientHeight())
+        return existing ? -1 : count;
+    int index;
+    if (FColumns > 0) {
+        const int columnWidth = std::max(ClientWidth() / FColumns, 1);
+        index = FTopIndex + (point.x / columnWidth) * RowsPerColumn() + point.y / FItemHeight;
+    } else {
+        index = FTopIndex + point.y / FItemHeight;
+    }
+    if (index < count)
+        return index;
+    return existing ? -1 : count;
+}
+
+void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    const int index = ItemAtPos(Point(x, y), true);
+    if (button == mbLeft && index >= 0) {
+        if (FMultiSelect && shift.Contains(ssCtrl)) {
+            FItemIndex = index;
+            SetSelected(index, !FSelected[size_t(index)]);
+        } else {
+            if (FMultiSelect)
+                std::fill(FSelected.begin(), FSelected.end(), false);
+            SetItemIndex(index);
+        }
+    }
+    TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TListBox::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    canvas.FillRect(ClientRect());
+    const int visibleSlots = FColumns > 0 ? RowsPerColumn() * FColumns : RowsPerColumn() + 1;
+    for (int i = FTopIndex; i < FItems->Count() && i < FTopIndex + visibleSlots; ++i) {
+        const TRect rect = ItemRect(i);
+        TOwnerDrawState state;
+        if (FSelected[size_t(i)])
+            state.Include(odSelected);
+        if (i == FItemIndex && Focused())
+            state.Include(odFocused);
+        if (!Enabled())
+            state.Include(odDisabled);
+        canvas.Font()->Assign(Font());
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Brush()->SetColor(state.Contains(odSelected) ? clHighlight : Color());
+        if (state.Contains(odSelected))
+            canvas.Font()->SetColor(clHighlightText);
+        if (FStyle != lbStandard && FOnDrawItem.Assigned()) {
+            FOnDrawItem(this, i, rect, state);
+            continue;
+        }
+        canvas.FillRect(rect);
+        canvas.TextOut(rect.left + 2, rect.top, FItems->Strings(i));
+    }
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TComboBox)
+{
+    p.Integer("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
+    p.Strings("Items", &TComboBox::Items);
+    p.Enum("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
+    p.Boolean("TabStop", &TComboBox::TabStop, &TComboBox::SetTabStop).Default(true);
+    p.String("Text", &TComboBox::Text, &TComboBox::SetText).Default("");
+    p.Event("OnChange", &TComboBox::FOnChange);
+}
+
+TComboBox::TComboBox(TComponent* owner)
+    : TCustomControl(owner), FItems(std::make_unique<TStringList>())
+{
+    SetControlStyle(ControlStyle() - TControlStyle{csSetCaption});
+    FItems->SetOnChange([this](TStrings&) {
+        if (FItemIndex >= FItems->Count())
+            FItemIndex = -1;
+    });
+    SetTabStop(true);
+    SetBorderStyle(bsSingle);
+    SetBounds(0, 0, 145, 21);
+}
+
+TComboBox::~TComboBox()
+{
+    FItems->SetOnChange(nullptr);
+}
+
+void TComboBox::SetItemIndex(int value)
+{
+    CheckIndex(value, FItems->Count());
+    FItemIndex = value;
+    FSettingIndex = true;
+    SetText(value >= 0 ? FItems->Strings(value) : QString());
+    FSettingIndex = false;
+}
+
+void TComboBox::TextChanged()
+{
+    if (!FSettingIndex) {
+        const int index = FItems->IndexOf(Text());
+        if (FStyle == csDropDownList && index < 0 && !Text().isEmpty() && !ComponentState().Contains(csLoading)) {
+            // A list-only box shows nothing but items.
+            FSettingIndex = true;
+            SetText(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : QString());
+            FSettingIndex = false;
+            return;
+        }
+        FItemIndex = index;
+    }
+    if (!ComponentState().Contains(csLoading))
+        FOnChange(this);
+}
+
+void TComboBox::KeyPress(QChar& key)
+{
+    TCustomControl::KeyPress(key);
+    if (key.isNull())
+        return;
+    if (FStyle == csDropDownList) {
+        // Typing picks the next item that starts with the key.
+        const int count = FItems->Count();
+        for (int step = 1; step <= count; ++step) {
+            const int i = (std::max(FItemIndex, -1) + step) % count;
+            if (FItems->Strings(i).startsWith(key, Qt::CaseInsensitive)) {
+                SetItemIndex(i);
+                return;
+            }
+        }
+        return;
+    }
+    if (key == QLatin1Char('\b'))
+        SetText(Text().left(Text().size() - 1));
+    else if (key.isPrint())
+        SetText(Text() + key);
+}
+
+void TComboBox::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    canvas.FillRect(ClientRect());
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.TextOut(2, 1, Text());
+}

@@ -1,0 +1,257 @@
+#include "platform/graphics/Bitmap.h"
+
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/GdiDevice.h"
+#include "platform/rtl/Streams.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+namespace {
+
+constexpr int FileHeaderSize = 14;
+constexpr qint64 MaxPixels = qint64(1) << 28;
+
+QString Invalid() { return QStringLiteral("Bitmap image is not valid"); }
+
+quint32 Dword(const unsigned char* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+void PutWord(QByteArray& out, quint16 v)
+{
+    out.append(char(v & 0xFF)).append(char(v >> 8));
+}
+
+void PutDword(QByteArray& out, quint32 v)
+{
+    PutWord(out, quint16(v & 0xFFFF));
+    PutWord(out, quint16(v >> 16));
+}
+
+QImage WhiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EInvalidGraphic(Invalid());
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+// The canvas of a bitmap: a memory context with the bitmap's device bitmap selected,
+// made when first drawn on and dropped when the bitmap replaces its device bitmap.
+class TBitmapCanvas : public TCanvas {
+public:
+    explicit TBitmapCanvas(TBitmap& bitmap) : FBitmap(bitmap) {}
+    ~TBitmapCanvas() override { Release(); }
+
+    void Release()
+    {
+        HDC dc = HandleAllocated() ? Handle() : nullptr;
+        SetHandle(nullptr);
+        if (dc) {
+            SelectObject(dc, FPrevious);
+            DeleteDC(dc);
+        }
+        FPrevious = nullptr;
+    }
+
+protected:
+    void CreateHandle() override
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        FPrevious = FBitmap.FHandle ? SelectObject(dc, FBitmap.FHandle) : nullptr;
+        SetHandle(dc);
+    }
+
+private:
+    TBitmap& FBitmap;
+    HGDIOBJ FPrevious = nullptr;
+};
+
+KEM_CLASS_IMPL(TBitmap) {}
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height)
+{
+    SetSize(width, height);
+}
+
+TBitmap::~TBitmap()
+{
+    FCanvas.reset();
+    if (FHandle)
+        DeleteObject(FHandle);
+}
+
+void TBitmap::ReleaseCanvasHandle()
+{
+    if (FCanvas)
+        FCanvas->Release();
+}
+
+void TBitmap::Replace(const QImage& image)
+{
+    ReleaseCanvasHandle();
+    if (FHandle)
+        DeleteObject(FHandle);
+    FHandle = image.isNull() ? nullptr : GdiCreateBitmapFromImage(image);
+    FWidth = FHandle ? image.width() : 0;
+    FHeight = FHandle ? image.height() : 0;
+    Changed();
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    if (width < 0 || height < 0 || qint64(width) * height > MaxPixels)
+        throw EInvalidGraphic(Invalid());
+    if (width == FWidth && height == FHeight)
+        return;
+    if (width == 0 || height == 0) {
+        Replace(QImage());
+        FWidth = width;
+        FHeight = height;
+        return;
+    }
+    QImage image = WhiteImage(width, height);
+    if (FHandle) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, GdiBitmapImage(FHandle));
+    }
+    Replace(image);
+}
+
+TCanvas* TBitmap::Canvas()
+{
+    if (!FCanvas)
+        FCanvas = std::make_unique<TBitmapCanvas>(*this);
+    return FCanvas.get();
+}
+
+QImage TBitmap::Image() const
+{
+    return FHandle ? GdiBitmapImage(FHandle) : QImage();
+}
+
+void TBitmap::SetImage(const QImage& image)
+{
+    if (!image.isNull() && qint64(image.width()) * image.height() > MaxPixels)
+        throw EInvalidGraphic(Invalid());
+    Replace(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32));
+}
+
+void TBitmap::Assign(const TPersistent* source)
+{
+    if (const auto* bitmap = dynamic_cast<const TBitmap*>(source)) {
+        if (bitmap != this)
+            SetImage(bitmap->Image());
+        return;
+    }
+    if (auto* graphic = const_cast<TGraphic*>(dynamic_cast<const TGraphic*>(source))) {
+        if (graphic->Empty()) {
+            SetImage(QImage());
+            return;
+        }
+        Replace(WhiteImage(graphic->Width(), graphic->Height()));
+        Canvas()->Draw(0, 0, graphic);
+        ReleaseCanvasHandle();
+        return;
+    }
+    TGraphic::Assign(source);
+}
+
+void TBitmap::LoadFromStream(TStream& stream)
+{
+    const qint64 start = stream.Position();
+    const qint64 available = stream.Size() - start;
+    unsigned char header[FileHeaderSize];
+    if (available < FileHeaderSize)
+        throw EInvalidGraphic(Invalid());
+    stream.ReadBuffer(header, FileHeaderSize);
+    const quint32 fileSize = Dword(header + 2);
+    const quint32 bitsOffset = Dword(header + 10);
+    // A file size of 0 is common in files written by careless tools: the file is then
+    // taken to run to the end of the stream.
+    const qint64 size = fileSize == 0 ? available : qint64(fileSize);
+    if (header[0] != 'B' || header[1] != 'M' || size <= FileHeaderSize || size > available) {
+        stream.SetPosition(start);
+        throw EInvalidGraphic(Invalid());
+    }
+    QByteArray packed(qsizetype(size - FileHeaderSize), Qt::Uninitialized);
+    stream.ReadBuffer(packed.data(), packed.size());
+    QImage image;
+    try {
+        const std::size_t infoSize = DibInfoSize(packed.constData(), std::size_t(packed.size()));
+        std::size_t bitsAt = infoSize;
+        if (bitsOffset != 0) {
+            if (bitsOffset < FileHeaderSize + infoSize || qint64(bitsOffset) > size)
+                throw EInvalidGraphic(Invalid());
+            bitsAt = bitsOffset - FileHeaderSize;
+        }
+        image = DecodeDib(packed.constData(), infoSize, packed.constData() + bitsAt,
+            std::size_t(packed.size()) - bitsAt);
+    } catch (...) {
+        stream.SetPosition(start);
+        throw;
+    }
+    // Pixels a run-length bitmap skips are white.
+    if (image.hasAlphaChannel()) {
+        QImage opaque = WhiteImage(image.width(), image.height());
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = opaque;
+    }
+    SetImage(image);
+}
+
+void TBitmap::SaveToStream(TStream& stream)
+{
+    const QImage image = Image();
+    const int width = FHandle ? FWidth : 0;
+    const int height = FHandle ? FHeight : 0;
+    const int stride = ((width * 24 + 31) / 32) * 4;
+    const quint32 bitsSize = quint32(stride) * quint32(height);
+    QByteArray out;
+    out.reserve(54 + int(bitsSize));
+    out.append("BM");
+    PutDword(out, 54 + bitsSize);
+    PutDword(out, 0);
+    PutDword(out, 54);
+    PutDword(out, 40);
+    PutDword(out, quint32(width));
+    PutDword(out, quint32(height));
+    PutWord(out, 1);
+    PutWord(out, 24);
+    PutDword(out, 0);
+    PutDword(out, bitsSize);
+    PutDword(out, 0);
+    PutDword(out, 0);
+    PutDword(out, 0);
+    PutDword(out, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QByteArray line(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            line[3 * x] = char(qBlue(row[x]));
+            line[3 * x + 1] = char(qGreen(row[x]));
+            line[3 * x + 2] = char(qRed(row[x]));
+        }
+        out.append(line);
+    }
+    stream.WriteBuffer(out.constData(), out.size());
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
+{
+    if (!FHandle)
+        return;
+    TCanvas* own = Canvas();
+    canvas.CopyRect(rect, own, Rect(0, 0, FWidth, FHeight));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphic.h"
+
+#include <QImage>
+#include <memory>
+
+class TBitmapCanvas;
+
+// A device-independent raster picture with a canvas to draw on. Its pixels live in a
+// device bitmap, made with the picture and replaced when the size changes (the old
+// pixels are kept from the top-left corner, new ones are white). Loading reads a BMP
+// file; saving writes a 24-bit BMP file.
+class TBitmap : public TGraphic {
+    KEM_CLASS(TBitmap, TGraphic)
+public:
+    TBitmap();
+    TBitmap(int width, int height);
+    ~TBitmap() override;
+
+    // Copies a bitmap; any other graphic is drawn onto a white bitmap of its size.
+    void Assign(const TPersistent* source) override;
+
+    bool Empty() const override { return FWidth == 0 || FHeight == 0; }
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    void SetWidth(int width) override { SetSize(width, FHeight); }
+    void SetHeight(int height) override { SetSize(FWidth, height); }
+    // Raises EInvalidGraphic for a negative size or one too large to hold.
+    void SetSize(int width, int height);
+
+    // The device bitmap; null for an empty bitmap. It stays the bitmap's own.
+    HBITMAP Handle() const { return FHandle; }
+    // A canvas drawing on the pixels.
+    TCanvas* Canvas();
+    // A copy of the pixels (32 bits per pixel).
+    QImage Image() const;
+    void SetImage(const QImage& image);
+
+    // A BMP file from the stream's position: every header form, bit depth and
+    // compression that device-independent bitmaps have. The stream is left after the
+    // file. Bad data raises EInvalidGraphic and leaves the bitmap unchanged.
+    void LoadFromStream(TStream& stream) override;
+    void SaveToStream(TStream& stream) override;
+    void Draw(TCanvas& canvas, const TRect& rect) override;
+
+private:
+    friend class TBitmapCanvas;
+    void Replace(const QImage& image);
+    void ReleaseCanvasHandle();
+
+    HBITMAP FHandle = nullptr;
+    int FWidth = 0;
+    int FHeight = 0;
+    std::unique_ptr<TBitmapCanvas> FCanvas;
+};

@@ -1,0 +1,96 @@
+#include "platform/graphics/RasterImage.h"
+
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/ImageDraw.h"
+#include "platform/rtl/Streams.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+KEM_CLASS_IMPL(TRasterImage) {}
+KEM_CLASS_IMPL(TPngImage) {}
+KEM_CLASS_IMPL(TJPEGImage) {}
+KEM_CLASS_IMPL(TGIFImage) {}
+KEM_CLASS_IMPL(TWICImage) {}
+KEM_CLASS_IMPL(TIcon) {}
+
+namespace {
+
+quint32 Little(const QByteArray& data, qsizetype at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | quint8(data.at(at + i));
+    return value;
+}
+
+} // namespace
+
+bool TIcon::Acceptable(const QByteArray& data) const
+{
+    if (data.size() < 6 || Little(data, 0, 2) != 0)
+        return false;
+    const quint32 type = Little(data, 2, 2);
+    const quint32 count = Little(data, 4, 2);
+    const qint64 directoryEnd = 6 + 16 * qint64(count);
+    if ((type != 1 && type != 2) || count == 0 || directoryEnd > data.size())
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        const qsizetype entry = 6 + 16 * qsizetype(i);
+        const qint64 bytes = Little(data, entry + 8, 4);
+        const qint64 offset = Little(data, entry + 12, 4);
+        if (bytes == 0 || offset < directoryEnd || offset + bytes > data.size())
+            return false;
+    }
+    return true;
+}
+
+void TRasterImage::Assign(const TPersistent* source)
+{
+    const auto* image = dynamic_cast<const TRasterImage*>(source);
+    if (!image || &image->ClassType() != &ClassType()) {
+        TGraphic::Assign(source);
+        return;
+    }
+    if (image == this)
+        return;
+    FImage = image->FImage;
+    FData = image->FData;
+    SetTransparent(image->Transparent());
+    Changed();
+}
+
+void TRasterImage::LoadFromStream(TStream& stream)
+{
+    const qint64 count = stream.Size() - stream.Position();
+    QByteArray data;
+    if (count > 0) {
+        data.resize(qsizetype(count));
+        stream.ReadBuffer(data.data(), count);
+    }
+    if (!Acceptable(data))
+        throw EInvalidGraphic(InvalidMessage());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, Format());
+    reader.setDecideFormatFromContent(Format().isEmpty());
+    reader.setAutoDetectImageFormat(Format().isEmpty());
+    QImage image = reader.read();
+    if (image.isNull() || (Format().isEmpty() && reader.format() == "svg"))
+        throw EInvalidGraphic(InvalidMessage());
+    FImage = std::move(image);
+    FData = std::move(data);
+    SetTransparent(FImage.hasAlphaChannel());
+    Changed();
+}
+
+void TRasterImage::SaveToStream(TStream& stream)
+{
+    stream.WriteBuffer(FData.constData(), FData.size());
+}
+
+void TRasterImage::Draw(TCanvas& canvas, const TRect& rect)
+{
+    DrawImageOnDC(canvas.Handle(), rect, FImage);
+}

@@ -1,0 +1,612 @@
+#include "output/KemFile.h"
+#include "output/KemXport.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiDevice.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Pen.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Streams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QByteArray Saved(TKemKemFile& file)
+{
+    TBytesStream out;
+    file.SaveToStream(out);
+    return out.Bytes();
+}
+
+QByteArray Record101(const TKemPrinterSetup& setup)
+{
+    TBytesStream out;
+    setup.WriteToStream(out);
+    return out.Bytes();
+}
+
+template <typename T>
+T At(const QByteArray& bytes, int offset)
+{
+    T v;
+    std::memcpy(&v, bytes.constData() + offset, sizeof v);
+    return v;
+}
+
+QByteArray Records(TKemKemFile& file)
+{
+    TMemoryStream copy;
+    copy.CopyFrom(*file.Stream(), 0);
+    return QByteArray(static_cast<const char*>(copy.Memory()), copy.Size());
+}
+
+TEST(KemKemFile, EmptyOnePageDocumentByteForByte)
+{
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    file.EndDoc();
+    const QByteArray bytes = Saved(file);
+    const QByteArray setup = Record101(file.KemPrinterSetup());
+
+    QByteArray expected;
+    TKemFileHeader header{};
+    std::memcpy(header.Name, "KEM", 3);
+    header.Key = 101071;
+    header.Version = 5.0f;
+    header.HeaderLen = 217 + 10 + setup.size() + 4 + 4;
+    expected.append(reinterpret_cast<const char*>(&header), 217);
+    const TKemFileInfo info{1, 0, 96, 96};
+    expected.append(reinterpret_cast<const char*>(&info), 10);
+    expected += setup;
+    expected.append(QByteArray(4, 0)); // user data
+    expected.append(QByteArray(4, 0)); // page 1 at offset 0
+    expected += setup;
+    expected.append("\x05\x00\x06\x00", 4);
+    EXPECT_EQ(bytes.toHex(), expected.toHex());
+}
+
+TEST(KemKemFile, DescriptionAndFaceNameAreCut)
+{
+    TKemKemFile file;
+    file.SetDescription(QString(150, u'd'));
+    file.BeginDoc();
+    TFont font;
+    font.SetName(QString(40, u'f'));
+    file.SetFont(&font);
+    file.EndDoc();
+    const QByteArray bytes = Saved(file);
+    EXPECT_EQ(At<char16_t>(bytes, 15 + 99 * 2), u'd');
+    EXPECT_EQ(At<char16_t>(bytes, 15 + 100 * 2), 0);
+    ASSERT_EQ(file.Objects().size(), 1u);
+    EXPECT_EQ(KemWideText(file.Objects()[0]->LogFont.Name, 32), QString(31, u'f'));
+    // The one object entry ends the part before the records: tag 1, then 82 bytes.
+    const int entry = At<std::int32_t>(bytes, 11) - 84;
+    EXPECT_EQ(At<std::uint16_t>(bytes, entry), 1);
+    EXPECT_EQ(At<char16_t>(bytes, entry + 2 + 18 + 30 * 2), u'f');
+    EXPECT_EQ(At<char16_t>(bytes, entry + 2 + 18 + 31 * 2), 0);
+}
+
+TEST(KemKemFile, RecordLayouts)
+{
+    TKemKemFile file;
+    file.BeginDoc();
+    const qint64 start = file.Stream()->Position();
+    file.Textout(3, 4, QString());
+    TBytesStream rtf(QByteArray(1000, 'r'));
+    file.RtfDraw(Rect(1, 2, 3, 4), rtf, 0, 10, true);
+    file.EndDoc();
+    const QByteArray records = Records(file).mid(start);
+    ASSERT_EQ(records.size(), 12 + 1025 + 2);
+    // type 21, X, Y, then the empty string: exactly four bytes of count.
+    EXPECT_EQ(At<std::uint16_t>(records, 0), 21);
+    EXPECT_EQ(At<std::int16_t>(records, 2), 3);
+    EXPECT_EQ(At<std::int32_t>(records, 6), 0);
+    EXPECT_EQ(At<std::uint16_t>(records, 10), 40);
+    EXPECT_EQ(At<std::int32_t>(records, 12), 1025);
+    EXPECT_EQ(At<std::uint16_t>(records, 12 + 1025), 6);
+}
+
+TEST(KemKemFile, ObjectsAreStoredOncePerValue)
+{
+    TKemKemFile file;
+    file.BeginDoc();
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    for (int i = 0; i < 3; ++i)
+        file.SetFont(&font);
+    EXPECT_EQ(file.Objects().size(), 1u);
+    font.SetColor(clRed);
+    file.SetFont(&font);
+    EXPECT_EQ(file.Objects().size(), 2u);
+    EXPECT_EQ(file.CurrFont(), 1);
+    file.EndDoc();
+}
+
+TEST(KemKemFile, ReaderRefusesOtherKeysAndNewerVersions)
+{
+    TKemKemFile good;
+    good.BeginDoc();
+    good.EndDoc();
+    QByteArray bytes = Saved(good);
+
+    struct Case {
+        int offset;
+        QByteArray value;
+        const char* message;
+    };
+    const float newer = 5.5f;
+    const Case cases[] = {
+        {3, QByteArray("\x01\x00\x00\x00", 4), SKemNotKemFile},
+        {7, QByteArray(reinterpret_cast<const char*>(&newer), 4), SKemVersionNotSupported},
+    };
+    for (const Case& c : cases) {
+        QByteArray bad = bytes;
+        bad.replace(c.offset, c.value.size(), c.value);
+        TBytesStream in(bad);
+        TKemKemFile file;
+        try {
+            file.LoadFromStream(in);
+            ADD_FAILURE() << c.message;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.message));
+        }
+        TBytesStream again(bad);
+        TKemFiler filer;
+        EXPECT_THROW(filer.LoadFromStream(again), EReadError);
+        EXPECT_EQ(filer.KemFile(), nullptr);
+    }
+}
+
+// Draws a scene straight on a recording device and through a page file; both logs must match.
+TEST(KemKemFile, ReplayGivesTheSameDeviceCalls)
+{
+    for (int dpi : {96, 192}) {
+        TGdiDeviceInfo info;
+        info.PixelsPerInchX = info.PixelsPerInchY = dpi;
+        info.Technology = DT_RASPRINTER;
+        const int k = dpi / 96;
+
+        TKemKemFile file;
+        file.SetPixelsPerInchX(96);
+        file.SetPixelsPerInchY(96);
+        file.BeginDoc();
+        TPen pen;
+        pen.SetColor(clBlue);
+        pen.SetWidth(1);
+        file.SetPen(&pen);
+        file.SetTextAlign(24);
+        file.Textout(10, 20, QStringLiteral("abc"));
+        file.MoveTo(1, 2);
+        file.LineTo(30, 40);
+        file.Rectangle(96, 96, 192, 192);
+        file.SetBkColor(0x00FF00);
+        const TPoint points[] = {{1, 1}, {5, 9}, {7, 3}};
+        file.PolyDrawType(ptPolyLine, points, 2);
+        file.EndDoc();
+
+        TBytesStream saved(Saved(file));
+        TKemFiler filer;
+        filer.LoadFromStream(saved);
+        HDC replay = GdiCreateRecordingDC(info);
+        TKemDeviceContext sink;
+        sink.SetDC(replay);
+        filer.SendPage(&sink, 1);
+
+        HDC direct = GdiCreateRecordingDC(info);
+        TPen same;
+        same.SetColor(clBlue);
+        same.SetWidth(1);
+        const LOGPEN lp = same.LogPen();
+        HPEN linePen = CreatePenIndirect(&lp);
+        SelectObject(direct, linePen);
+        SetTextAlign(direct, 24);
+        TextOutW(direct, 10 * k, 20 * k, u"abc", 3);
+        MoveToEx(direct, 1 * k, 2 * k, nullptr);
+        LineTo(direct, 30 * k, 40 * k);
+        LOGPEN wide = lp;
+        wide.lopnWidth.x = k;
+        HPEN widePen = CreatePenIndirect(&wide);
+        SelectObject(direct, widePen);
+        Rectangle(direct, 96 * k, 96 * k, 192 * k, 192 * k);
+        SelectObject(direct, linePen);
+        SetBkColor(direct, 0x00FF00);
+        const POINT scaled[] = {{1 * k, 1 * k}, {5 * k, 9 * k}, {7 * k, 3 * k}};
+        SelectObject(direct, widePen);
+        Polyline(direct, scaled, 3);
+        SelectObject(direct, linePen);
+        SelectObject(direct, GetStockObject(SYSTEM_FONT));
+        SelectObject(direct, GetStockObject(NULL_BRUSH));
+        SelectObject(direct, GetStockObject(BLACK_PEN));
+
+        EXPECT_EQ(GdiRecordedCalls(replay).join(u'\n'), GdiRecordedCalls(direct).join(u'\n')) << dpi;
+        DeleteDC(replay);
+        DeleteDC(direct);
+        DeleteObject(linePen);
+        DeleteObject(widePen);
+    }
+}
+
+TEST(KemKemFile, ReplayScalesToTheDeviceAndTheZoom)
+{
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    TPen pen;
+    file.SetPen(&pen);
+    TBrush brush;
+    file.SetBrush(&brush);
+    file.Rectangle(96, 96, 192, 192);
+    file.LineTo(10, 10);
+    file.FillRect(Rect(5, 5, 5, 9));
+    const QString text = QStringLiteral("x");
+    file.ExtTextout(1, 1, 0x1234, Rect(0, 0, 4, 4), text.constData(), 1);
+    file.EndDoc();
+
+    struct Case {
+        int dpi;
+        int scale;
+        int technology;
+        const char* rectangle;
+        const char* pen;
+        const char* fill;
+    };
+    const Case cases[] = {
+        {600, 100, DT_RASPRINTER, "Rectangle(600,600,1200,1200)", "PEN(0,6,", "FillRect([31,31,31,56]"},
+        {96, 200, DT_RASDISPLAY, "Rectangle(192,192,384,384)", "PEN(0,2,", "FillRect([10,10,11,18]"},
+    };
+    for (const Case& c : cases) {
+        TGdiDeviceInfo info;
+        info.PixelsPerInchX = info.PixelsPerInchY = c.dpi;
+        info.Technology = c.technology;
+        HDC dc = GdiCreateRecordingDC(info);
+        file.SetHorzScale(c.scale);
+        file.SetVertScale(c.scale);
+        file.PlayPage(dc, 1);
+        const QStringList calls = GdiRecordedCalls(dc);
+        const QString all = calls.join(u'\n');
+        const int rectangle = calls.indexOf(QString::fromLatin1(c.rectangle));
+        ASSERT_GT(rectangle, 0) << all.toStdString();
+        EXPECT_TRUE(calls[rectangle - 1].contains(QString::fromLatin1(c.pen))) << all.toStdString();
+        // The line uses the recorded pen: one pixel wide.
+        const int line = static_cast<int>(calls.indexOf(QRegularExpression(QStringLiteral("LineTo.*"))));
+        ASSERT_GT(line, 0) << all.toStdString();
+        EXPECT_TRUE(calls[line - 1].contains(QStringLiteral("PEN(0,1,"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromLatin1(c.fill))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral(",4660,"))) << all.toStdString(); // options kept
+        DeleteDC(dc);
+    }
+}
+
+TEST(KemKemFile, SaveLoadKeepsPagesObjectsAndUserData)
+{
+    TKemKemFile file;
+    file.SetDescription(QStringLiteral("Orders"));
+    TBytesStream user(QByteArray("hello"));
+    file.SetUserStream(user);
+    file.BeginDoc();
+    TBrush brush;
+    brush.SetColor(clYellow);
+    file.SetBrush(&brush);
+    for (int page = 2; page <= 4; ++page) {
+        file.NewPage();
+        file.Textout(page, page, QStringLiteral("page %1").arg(page));
+    }
+    file.EndDoc();
+    const QByteArray bytes = Saved(file);
+
+    TBytesStream in(bytes);
+    TKemKemFile loaded;
+    loaded.LoadFromStream(in);
+    EXPECT_EQ(loaded.PageCount(), 4);
+    EXPECT_EQ(loaded.Description(), QStringLiteral("Orders"));
+    EXPECT_EQ(loaded.UserStream().Size(), 5);
+    ASSERT_EQ(loaded.Objects().size(), 1u);
+    EXPECT_EQ(loaded.Objects()[0]->ObjectType, kotBrush);
+    EXPECT_EQ(Saved(loaded), bytes);
+
+    // Every later page starts with its current objects.
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    TKemDeviceContext sink;
+    sink.SetDC(dc);
+    for (int asked : {0, 9, 3}) {
+        GdiClearRecordedCalls(dc);
+        loaded.SendPage(&sink, asked);
+        const int page = asked < 1 ? 1 : asked > 4 ? 4 : asked;
+        const QString calls = GdiRecordedCalls(dc).join(u' ');
+        if (page > 1) {
+            EXPECT_TRUE(calls.contains(QStringLiteral("\"page %1\"").arg(page))) << calls.toStdString();
+            EXPECT_TRUE(calls.contains(QStringLiteral("BRUSH"))) << calls.toStdString();
+        } else {
+            EXPECT_FALSE(calls.contains(QStringLiteral("TextOutW")));
+        }
+    }
+    DeleteDC(dc);
+}
+
+TEST(KemKemFile, RunningFileReplaysOnlyFinishedPages)
+{
+    TKemKemFile file;
+    file.BeginDoc();
+    file.Textout(1, 1, QStringLiteral("one"));
+    file.NewPage();
+    file.Textout(1, 1, QStringLiteral("two"));
+    file.NewPage();
+    file.Textout(1, 1, QStringLiteral("three"));
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    file.PlayPage(dc, 3);
+    EXPECT_FALSE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("three")));
+    file.PlayPage(dc, 2);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("two")));
+    TBytesStream out;
+    file.SaveToStream(out);
+    EXPECT_EQ(out.Size(), 0); // nothing while running
+    file.Textout(2, 2, QStringLiteral("more")); // recording goes on where it was
+    file.EndDoc();
+    file.PlayPage(dc, 3);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("more")));
+    DeleteDC(dc);
+}
+
+int firstCalls = 0;
+int secondCalls = 0;
+void FirstHandler(HDC, TKemKemFile* file)
+{
+    ++firstCalls;
+    file->ReadLongInt();
+}
+void SecondHandler(HDC, TKemKemFile*) { ++secondCalls; }
+
+TEST(KemKemFile, CustomRecordsUseTheFirstRegisteredHandler)
+{
+    KemAddRecordType(200, FirstHandler);
+    KemAddRecordType(200, SecondHandler);
+    TKemKemFile file;
+    file.BeginDoc();
+    file.WriteType(200);
+    file.WriteLongInt(77);
+    file.Textout(0, 0, QStringLiteral("after"));
+    file.EndDoc();
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    file.PlayPage(dc, 1);
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("\"after\"")));
+    DeleteDC(dc);
+}
+
+// A version-3.0 file built by hand: ANSI header, 37-byte printer record, Word-counted
+// ANSI strings and a 50-byte font.
+QByteArray OldFile(float version)
+{
+    TBytesStream out;
+    TKemAnsiFileHeader header{};
+    std::memcpy(header.Name, "KEM", 3);
+    header.Key = 101071;
+    header.Version = version;
+    std::strcpy(header.Description, "Alt\xe9");
+    out.WriteBuffer(&header, sizeof header);
+    const TKemFileInfo info{1, 1, 96, 96};
+    out.WriteBuffer(&info, sizeof info);
+    if (version < 4.0f) {
+        TKemFilePrinterInfo printer{};
+        printer.Orientation = 2;
+        printer.Length = 11;
+        printer.Width = 8.5;
+        printer.Copies = 1;
+        KemWriteFilePrinterInfo(out, printer);
+    } else {
+        TKemPrinterSetup setup;
+        setup.WriteToStream(out);
+    }
+    out.WriteData<std::int32_t>(0);
+    out.WriteData<std::int32_t>(0);
+    out.WriteData<std::uint16_t>(1);
+    TKemAnsiLogFont font{};
+    font.Size = 10;
+    font.Weight = 700;
+    std::strcpy(font.Name, "Arial");
+    out.WriteBuffer(&font, sizeof font);
+    out.WriteData<std::uint16_t>(5);
+    out.WriteData<std::uint16_t>(4);
+    out.WriteData<std::int16_t>(0);
+    out.WriteData<std::uint16_t>(21);
+    out.WriteData<std::int16_t>(5);
+    out.WriteData<std::int16_t>(6);
+    if (version < 4.0f)
+        out.WriteData<std::uint16_t>(3);
+    else
+        out.WriteData<std::int32_t>(3);
+    out.WriteBuffer("caf", 3);
+    out.WriteData<std::uint16_t>(6);
+    return out.Bytes();
+}
+
+TEST(KemKemFile, OlderVersionsLoadReplayAndSaveAs50)
+{
+    for (float version : {3.0f, 4.5f}) {
+        TBytesStream in(OldFile(version));
+        TKemKemFile file;
+        file.LoadFromStream(in);
+        EXPECT_EQ(file.Description(), QStringLiteral("Alt\u00e9"));
+        ASSERT_EQ(file.Objects().size(), 1u);
+        EXPECT_EQ(KemWideText(file.Objects()[0]->LogFont.Name, 32), QStringLiteral("Arial"));
+        HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+        file.PlayPage(dc, 1);
+        EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("TextOutW(5,6,\"caf\")")))
+            << GdiRecordedCalls(dc).join(u' ').toStdString();
+
+        // Saved again, it is a correct 5.0 file.
+        const QByteArray saved = Saved(file);
+        EXPECT_EQ(At<float>(saved, 7), 5.0f);
+        TBytesStream again(saved);
+        TKemKemFile reloaded;
+        reloaded.LoadFromStream(again);
+        GdiClearRecordedCalls(dc);
+        reloaded.PlayPage(dc, 1);
+        EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("TextOutW(5,6,\"caf\")")));
+        EXPECT_EQ(reloaded.Description(), QStringLiteral("Alt\u00e9"));
+        DeleteDC(dc);
+    }
+}
+
+TEST(KemKemFile, LyingCountsRaiseReadErrors)
+{
+    TKemKemFile good;
+    good.BeginDoc();
+    good.EndDoc();
+    const QByteArray bytes = Saved(good);
+    const int setupSize = Record101(good.KemPrinterSetup()).size();
+    const int user = 227 + setupSize;
+    struct Case {
+        int offset;
+        std::int32_t value;
+        int size;
+    };
+    const Case cases[] = {
+        {217, 1000000, 4},        // pages
+        {217, -1, 4},             // negative pages
+        {221, 60000, 2},          // objects
+        {223, 0, 2},              // 0 pixels per inch
+        {user, 0x7FFFFFFF, 4},    // user data
+        {user + 4, 5000, 4},      // page outside the records
+    };
+    for (const Case& c : cases) {
+        QByteArray bad = bytes;
+        bad.replace(c.offset, c.size, QByteArray(reinterpret_cast<const char*>(&c.value), c.size));
+        TBytesStream in(bad);
+        TKemKemFile file;
+        EXPECT_THROW(file.LoadFromStream(in), EReadError) << c.offset;
+    }
+    const int headerLen = At<std::int32_t>(bytes, 11);
+    for (int cut = 0; cut < bytes.size(); ++cut) {
+        TBytesStream in(bytes.left(cut));
+        TKemKemFile file;
+        if (cut <= headerLen) {
+            EXPECT_THROW(file.LoadFromStream(in), EReadError) << cut;
+            continue;
+        }
+        // A cut inside the records loads; replaying the cut page fails cleanly or draws.
+        file.LoadFromStream(in);
+        HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+        try {
+            file.PlayPage(dc, 1);
+        } catch (const EReadError&) {
+        }
+        DeleteDC(dc);
+    }
+}
+
+TEST(KemFiler, OwnsOneContainer)
+{
+    TKemKemFile source;
+    source.BeginDoc();
+    source.EndDoc();
+    const QByteArray bytes = Saved(source);
+    TBytesStream in(QByteArray("junk") + bytes);
+    in.SetPosition(4);
+    TKemFiler filer;
+    TBytesStream plain(bytes);
+    plain.SetPosition(0);
+    filer.LoadFromStream(plain);
+    TKemFile* first = filer.KemFile();
+    ASSERT_NE(first, nullptr);
+    filer.SetKemFile(first); // same one stays alive
+    EXPECT_EQ(filer.KemFile(), first);
+    TBytesStream second(bytes);
+    filer.LoadFromStream(second);
+    EXPECT_NE(filer.KemFile(), nullptr);
+    TKemFiler empty;
+    TKemDeviceContext sink;
+    empty.SendPage(&sink, 1);
+    empty.SaveToFile(QStringLiteral("/nonexistent/x.kem"));
+    TKemFile* held = filer.KemFile();
+    filer.SetKemFile(nullptr);
+    delete held;
+}
+
+TEST(KemExportFilterRegistry, ListLivesWhileFiltersAreActive)
+{
+    class TNullFilter : public TKemExportFilter {
+    public:
+        using TKemExportFilter::TKemExportFilter;
+        void GenerateToFile(TStream&, const QString&, int) override {}
+        void GenerateToStream(TStream&, TStream&) override {}
+        void BeginDoc() override {}
+        void EndDoc() override {}
+        void BeginPage() override {}
+        void EndPage() override {}
+        void SetFont(TFont*) override {}
+        void SetLogFont(TFont*, const TKemLogFont&) override { ++Calls; }
+        void SetPen(TPen*) override { ++Calls; }
+        void SetBrush(TBrush*) override { ++Calls; }
+        void SetTextAlign(std::uint16_t) override { ++Calls; }
+        void Textout(int, int, const QString& t) override { ++Calls; Texts << t; }
+        void MoveTo(int, int) override { ++Calls; }
+        void LineTo(int, int) override { ++Calls; }
+        void PTextout(int, int, const QChar*, int) override { ++Calls; }
+        void ExtTextout(int, int, std::uint16_t, const TRect&, const QChar*, std::uint16_t) override { ++Calls; }
+        void TextRect(const TRect&, int, int, const QString&) override { ++Calls; }
+        void FillRect(const TRect&) override { ++Calls; }
+        void Rectangle(int, int, int, int) override { ++Calls; }
+        void RoundRect(int, int, int, int, int, int) override { ++Calls; }
+        void Ellipse(int, int, int, int) override { ++Calls; }
+        void Draw(int, int, TGraphic*) override {}
+        void StretchDraw(const TRect&, TGraphic*) override { ++Calls; }
+        void DrawBitmap(int, int, TStream&) override { ++Calls; }
+        void StretchDrawBitmap(const TRect&, TStream&) override { ++Calls; }
+        void ShadeRect(const TRect&, TKemShadePercent) override { ++Calls; }
+        void SetBkColor(std::int32_t) override { ++Calls; }
+        void TextJustify(const TRect&, int, int, const QString&, bool, const TRect&) override { ++Calls; }
+        void RtfDraw(const TRect&, TStream&, int, int, bool) override { ++Calls; }
+        void DrawCheckBox(const TRect&, TKemCheckStyle, std::int32_t, int) override { ++Calls; }
+        void DrawShapeType(TKemDrawType, int, int, int, int, int, int, int, int) override { ++Calls; }
+        void PolyDrawType(TKemPolyType, const TPoint*, int) override { ++Calls; }
+        void Print3of9Barcode(int, int, int, int, int, int, bool, bool, const QString&) override { ++Calls; }
+        void Print2of5Barcode(int, int, int, int, int, int, bool, bool, const QString&) override { ++Calls; }
+        int Calls = 0;
+        QStringList Texts;
+    };
+    auto* a = new TNullFilter(nullptr);
+    auto* b = new TNullFilter(nullptr);
+    ASSERT_NE(ExportFiltersList, nullptr);
+    a->SetActive(true);
+    EXPECT_EQ(ExportFiltersList->Count(), 2);
+    a->SetActive(false);
+    EXPECT_EQ(ExportFiltersList->Count(), 1);
+    a->SetActive(true);
+
+    TKemKemFile file;
+    file.BeginDoc();
+    file.Textout(1, 2, QStringLiteral("x"));
+    file.EndDoc();
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    file.SetExporting(true);
+    file.SetExportFilter(a);
+    file.PlayPage(dc, 1);
+    EXPECT_EQ(a->Texts, QStringList{QStringLiteral("x")});
+    b->SetIsGraphicExport(true);
+    file.SetExportFilter(b);
+    GdiClearRecordedCalls(dc);
+    file.PlayPage(dc, 1);
+    EXPECT_EQ(b->Calls, 0);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("TextOutW")));
+    DeleteDC(dc);
+
+    delete a;
+    delete b;
+    EXPECT_EQ(ExportFiltersList, nullptr);
+}
+
+} // namespace

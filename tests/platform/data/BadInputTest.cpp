@@ -1,0 +1,212 @@
+#include "DataTestSupport.h"
+
+#include "platform/data/MemDataSet.h"
+#include "platform/data/Query.h"
+#include "platform/data/StringFields.h"
+#include "platform/data/Table.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+
+#include <QDir>
+#include <functional>
+
+namespace {
+
+QString MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no exception)");
+}
+
+class BadInputTest : public testing::Test {
+protected:
+    int Count(const QString& table)
+    {
+        TQuery q(nullptr);
+        q.SetDatabase(Sample.Database.get());
+        q.SQL()->SetText(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table);
+        q.Open();
+        return q.FieldByName(QStringLiteral("n"))->AsInteger();
+    }
+
+    TSampleDatabase Sample;
+};
+
+TEST_F(BadInputTest, FailuresCarryTheDatabaseMessageAndLeaveNothingOpen)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TQuery&, TTable&)> Prepare;
+        bool UseTable;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"missing table", [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("SELECT * FROM nope")); }, false,
+            "no such table: nope"},
+        {"broken statement", [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("SELEC * FROM customers")); },
+            false, "near \"SELEC\": syntax error"},
+        {"missing column", [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("SELECT Fax FROM customers")); },
+            false, "no such column: Fax"},
+        {"statement without rows",
+            [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("UPDATE customers SET City = City")); }, false,
+            "The statement returns no result set"},
+        {"empty statement", [](TQuery&, TTable&) {}, false, "No SQL statement available"},
+        {"missing table name", [](TQuery&, TTable&) {}, true, "Missing TableName property"},
+        {"table not in the database", [](TQuery&, TTable& t) { t.SetTableName(QStringLiteral("nope")); }, true,
+            "Table 'nope' does not exist"},
+        {"SQL as a table name",
+            [](TQuery&, TTable& t) { t.SetTableName(QStringLiteral("customers; DROP TABLE orders")); }, true,
+            "Table 'customers; DROP TABLE orders' does not exist"},
+        {"missing index field",
+            [](TQuery&, TTable& t) {
+                t.SetTableName(QStringLiteral("customers"));
+                t.SetIndexFieldNames(QStringLiteral("City;Fax"));
+            },
+            true, "Field 'Fax' not found"},
+        {"persistent field without a column",
+            [](TQuery& q, TTable&) {
+                q.SQL()->SetText(QStringLiteral("SELECT CustNo FROM customers"));
+                auto* f = new TStringField(&q);
+                f->SetFieldName(QStringLiteral("Company"));
+                f->SetDataSet(&q);
+            },
+            false, "Field 'Company' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQuery query(nullptr);
+        TTable table(nullptr);
+        query.SetDatabase(Sample.Database.get());
+        table.SetDatabase(Sample.Database.get());
+        c.Prepare(query, table);
+        TDataSet& ds = c.UseTable ? static_cast<TDataSet&>(table) : query;
+        const int fields = ds.FieldCount();
+        bool afterOpen = false;
+        ds.SetAfterOpen(TDataSetNotifyEvent([&](TDataSet*) { afterOpen = true; }));
+        EXPECT_EQ(MessageOf([&] { ds.Open(); }), QString::fromLatin1(c.Message));
+        EXPECT_FALSE(ds.Active());
+        EXPECT_FALSE(afterOpen);
+        EXPECT_EQ(ds.FieldCount(), fields);
+        EXPECT_EQ(ds.State(), dsInactive);
+    }
+    EXPECT_EQ(Count(QStringLiteral("orders")), 36);
+}
+
+TEST_F(BadInputTest, ParameterValuesStayValues)
+{
+    TQuery q(nullptr);
+    q.SetDatabase(Sample.Database.get());
+    q.SQL()->SetText(QStringLiteral(
+        "SELECT Company FROM customers WHERE Contact = :who OR Company = ':who' -- :ignored\n ORDER BY 1"));
+    ASSERT_EQ(q.ParamCount(), 1);
+    const QString attacks[] = {QStringLiteral("x' OR '1'='1"), QStringLiteral("x'); DROP TABLE customers; --"),
+        QStringLiteral("\" OR \"\"=\""), QStringLiteral(":who")};
+    for (const QString& value : attacks) {
+        SCOPED_TRACE(value.toStdString());
+        q.ParamByName(QStringLiteral("who"))->SetAsString(value);
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 0);
+        q.Close();
+    }
+    q.ParamByName(QStringLiteral("who"))->SetAsString(QStringLiteral("Tom O'Neill"));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Company"))->AsString(), QStringLiteral("Harbour Light Supplies"));
+    EXPECT_EQ(Count(QStringLiteral("customers")), 12);
+    EXPECT_EQ(MessageOf([&] { q.ParamByName(QStringLiteral("whom")); }), QStringLiteral("Parameter 'whom' not found"));
+}
+
+TEST_F(BadInputTest, ParametersOfEveryKindBindAsValues)
+{
+    TQuery q(nullptr);
+    q.SetDatabase(Sample.Database.get());
+    q.SQL()->SetText(QStringLiteral("SELECT OrderNo FROM orders WHERE OrderDate >= :from AND ShipDate < :until "
+                                    "AND Freight > :freight AND Paid = :paid AND CustNo = :cust ORDER BY OrderNo"));
+    q.ParamByName(QStringLiteral("from"))->SetAsDateTime(EncodeDate(2025, 1, 1) + EncodeTime(0, 0, 0, 0));
+    q.ParamByName(QStringLiteral("until"))->SetAsDate(EncodeDate(2026, 1, 1));
+    q.ParamByName(QStringLiteral("freight"))->SetAsCurrency(Currency::FromInt(5));
+    q.ParamByName(QStringLiteral("paid"))->SetAsBoolean(true);
+    q.ParamByName(QStringLiteral("cust"))->SetAsLargeInt(1001);
+    q.Open();
+    QStringList orders;
+    for (; !q.Eof(); q.Next())
+        orders.append(q.FieldByName(QStringLiteral("OrderNo"))->AsString());
+    EXPECT_EQ(orders, QStringList({"5002", "5003"}));
+}
+
+TEST(DatabaseTest, DatabasesThatCannotBeOpenedStayClosed)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* Name;
+        QString Driver, DatabaseName;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"missing file", QStringLiteral("SQLITE"), dir.filePath(QStringLiteral("missing.db")),
+            "unable to open database file"},
+        {"missing folder", QStringLiteral("SQLITE"), dir.filePath(QStringLiteral("no/such/dir.db")),
+            "unable to open database file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDatabase db(nullptr);
+        db.SetDriverName(c.Driver);
+        db.SetDatabaseName(c.DatabaseName);
+        EXPECT_EQ(MessageOf([&] { db.Open(); }), QString::fromLatin1(c.Message));
+        EXPECT_FALSE(db.Connected());
+        EXPECT_FALSE(QFileInfo::exists(c.DatabaseName)); // nothing created on the way
+    }
+    TDatabase db(nullptr);
+    EXPECT_EQ(MessageOf([&] { db.SetDriverName(QStringLiteral("ORACLE")); }),
+        QStringLiteral("Unknown database driver 'ORACLE'"));
+    EXPECT_EQ(db.DriverName(), QStringLiteral("SQLITE"));
+
+    TQuery q(nullptr);
+    q.SetName(QStringLiteral("Orders"));
+    q.SQL()->SetText(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(MessageOf([&] { q.Open(); }), QStringLiteral("No database is assigned to Orders"));
+}
+
+TEST(DatabaseTest, PostgresFailureIsTheServerMessageAndThePasswordIsNeverPublished)
+{
+    EXPECT_EQ(TDatabase::StaticClass().FindProperty(QStringLiteral("Password")), nullptr);
+    ASSERT_NE(TDatabase::StaticClass().FindProperty(QStringLiteral("UserName")), nullptr);
+
+    TDatabase db(nullptr);
+    db.SetDriverName(QStringLiteral("PSQL"));
+    db.SetHostName(QDir::tempPath() + QStringLiteral("/no-server-here"));
+    db.SetPort(5);
+    db.SetUserName(QStringLiteral("kem"));
+    db.SetPassword(QStringLiteral("s3cret-word"));
+    const QString message = MessageOf([&] { db.Open(); });
+    EXPECT_TRUE(message.contains(QStringLiteral("no-server-here"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("s3cret-word")));
+    EXPECT_FALSE(db.Connected());
+}
+
+TEST(DatabaseTest, ClosingTheDatabaseClosesItsDatasetsAndFreeingItDetachesThem)
+{
+    TSampleDatabase sample;
+    TTable t(nullptr);
+    t.SetDatabase(sample.Database.get());
+    t.SetTableName(QStringLiteral("products"));
+    t.Open();
+    sample.Database->Close();
+    EXPECT_FALSE(t.Active());
+    t.Open(); // connects again
+    EXPECT_TRUE(sample.Database->Connected());
+    TStringList tables;
+    sample.Database->GetTableNames(&tables);
+    EXPECT_EQ(tables.Count(), 4);
+    EXPECT_GE(tables.IndexOf(QStringLiteral("order_lines")), 0);
+    sample.Database.reset();
+    EXPECT_FALSE(t.Active());
+    EXPECT_EQ(t.Database(), nullptr);
+}
+
+} // namespace
