@@ -1,5 +1,7 @@
 #include "apps/DumpCommand.h"
 
+#include "platform/app/GuiApplication.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -32,10 +34,10 @@ int Usage(QTextStream& err)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    TGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = app.arguments();
+    QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
         return Usage(err);
