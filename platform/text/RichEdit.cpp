@@ -1,6 +1,8 @@
 #include "platform/text/RichEdit.h"
 
 #include "platform/gdi/GdiDevice.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/rtl/Streams.h"
 #include "platform/text/RichTextFormat.h"
 #include "platform/text/RtfReader.h"
 
@@ -327,6 +329,39 @@ TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
     return result;
 }
 
+// Draws a picture of the document stretched into a logical rectangle of dc; a picture
+// whose data could not be read leaves its place blank.
+void DrawPicture(HDC dc, const QTextDocument& doc, const QTextImageFormat& format, const TRect& rect)
+{
+    const QUrl name(format.name());
+    switch (format.intProperty(RichText::PictureKind)) {
+    case RichText::RasterPicture: {
+        QImage image = doc.resource(QTextDocument::ImageResource, name).value<QImage>();
+        if (image.isNull())
+            return;
+        HBITMAP bitmap = GdiCreateBitmapFromImage(image);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
+            image.width(), image.height(), SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+        return;
+    }
+    case RichText::MetafilePicture: {
+        TBytesStream stream(doc.resource(QTextDocument::UserResource, name).toByteArray());
+        TMetafile metafile;
+        metafile.LoadFromStream(stream);
+        metafile.DrawOnDC(dc, rect);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 // Draws laid-out lines on a device whose coordinates relate to the target's pixels by
 // the ratio of their resolutions.
 void Render(HDC dc, const QTextDocument& doc, const TDefaults& defaults, const TLayout& layout, POINT origin,
@@ -344,19 +379,9 @@ void Render(HDC dc, const QTextDocument& doc, const TDefaults& defaults, const T
         while (i < line.Items.size()) {
             const TItem& first = line.Items[i];
             if (first.Picture) {
-                QImage image = doc.resource(QTextDocument::ImageResource, QUrl(first.Format.toImageFormat().name())).value<QImage>();
-                if (!image.isNull()) {
-                    HBITMAP bitmap = GdiCreateBitmapFromImage(image);
-                    HDC memory = CreateCompatibleDC(dc);
-                    HGDIOBJ old = SelectObject(memory, bitmap);
-                    int top = line.Baseline - first.Ascent;
-                    SetStretchBltMode(dc, COLORONCOLOR);
-                    StretchBlt(dc, X(first.X), Y(top), X(first.X + first.Width) - X(first.X), Y(top + first.Ascent) - Y(top),
-                        memory, 0, 0, image.width(), image.height(), SRCCOPY);
-                    SelectObject(memory, old);
-                    DeleteDC(memory);
-                    DeleteObject(bitmap);
-                }
+                int top = line.Baseline - first.Ascent;
+                DrawPicture(dc, doc, first.Format.toImageFormat(),
+                    TRect{X(first.X), Y(top), X(first.X + first.Width), Y(top + first.Ascent)});
                 ++i;
                 continue;
             }

@@ -14,7 +14,12 @@ enum : int {
     HalfPoints,                           // int: font size in half points
     Color,                                // int: COLORREF of the text
     Highlight,                            // int: COLORREF of the background
+    PictureKind,                          // int: TPictureKind of an image format
 };
+
+// What an image format's name refers to among the document's resources: a QImage
+// (ImageResource) or the bytes of a metafile as TMetafile loads them (UserResource).
+enum TPictureKind : int { NoPicture, RasterPicture, MetafilePicture };
 
 // Document properties (QTextDocument::setMetaInformation is too narrow; these live as
 // dynamic properties of the document object).

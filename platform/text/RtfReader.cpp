@@ -2,6 +2,9 @@
 
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "platform/text/RichTextFormat.h"
 
@@ -119,6 +122,75 @@ const TByteTable& ByteTable(int codePage)
     for (int i = 0; i < 256; ++i)
         (*table)[size_t(i)] = decoded.size() == 256 ? decoded.at(i).unicode() : char16_t(i);
     return *table;
+}
+
+quint16 Word16At(const QByteArray& data, qsizetype at)
+{
+    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
+}
+
+void AppendWord(QByteArray& out, int v)
+{
+    out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+// The placeable header that a Windows metafile of a picture lacks: its box is the
+// window the metafile sets up (else the picture's own extent), and its units per inch
+// make that box as large as the picture.
+QByteArray PlaceableHeader(const QByteArray& wmf, const TPictureData& pict)
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    constexpr qsizetype HeaderSize = 18;
+    qsizetype at = HeaderSize;
+    while (at + 6 <= wmf.size()) {
+        const qint64 size = qint64(Word16At(wmf, at) | quint32(Word16At(wmf, at + 2)) << 16) * 2;
+        const quint16 function = Word16At(wmf, at + 4);
+        if (size < 6 || size > wmf.size() - at || function == 0)
+            break;
+        if ((function == 0x020B || function == 0x020C) && size >= 10) {
+            const int y = qint16(Word16At(wmf, at + 6)), x = qint16(Word16At(wmf, at + 8));
+            if (function == 0x020B) { left = x; top = y; }
+            else { width = x; height = y; }
+        }
+        at += qsizetype(size);
+    }
+    const int twipsWide = pict.GoalWidth > 0 ? pict.GoalWidth : int(pict.Width * 1440LL / 2540);
+    if (width == 0 || height == 0) {
+        width = std::max(1, pict.Width);
+        height = std::max(1, pict.Height);
+    }
+    const long long inch = twipsWide > 0 ? std::abs(width) * 1440LL / twipsWide : 1440;
+    QByteArray head;
+    AppendWord(head, 0xCDD7);
+    AppendWord(head, 0x9AC6);
+    AppendWord(head, 0);
+    for (long long v : {(long long)left, (long long)top, (long long)left + width, (long long)top + height})
+        AppendWord(head, int(std::clamp<long long>(v, -32768, 32767)));
+    AppendWord(head, int(std::clamp<long long>(inch, 1, 65535)));
+    AppendWord(head, 0);
+    AppendWord(head, 0);
+    quint16 sum = 0;
+    for (qsizetype i = 0; i < head.size(); i += 2)
+        sum ^= Word16At(head, i);
+    AppendWord(head, sum);
+    return head;
+}
+
+// The picture's metafile checked as TMetafile loads it, or nothing when it does not hold
+// together (the picture then keeps its place but draws blank).
+std::unique_ptr<TMetafile> ReadMetafile(const TPictureData& pict)
+{
+    QByteArray bytes = pict.Bytes;
+    if (pict.Kind == TPicture::Wmf && !bytes.startsWith("\xD7\xCD\xC6\x9A"))
+        bytes.prepend(PlaceableHeader(bytes, pict));
+    auto metafile = std::make_unique<TMetafile>();
+    try {
+        TBytesStream stream(bytes);
+        metafile->LoadFromStream(stream);
+    } catch (const EInvalidGraphic&) {
+        return nullptr;
+    }
+    return metafile;
 }
 
 class TRtfReader {
@@ -330,28 +402,44 @@ void TRtfReader::InsertPicture()
     if (FStack.size() < 2 || FStack[FStack.size() - 2].Dest != TDest::Text)
         return;
     QImage image;
+    std::unique_ptr<TMetafile> metafile;
+    const bool vector = pict.Kind == TPicture::Emf || pict.Kind == TPicture::Wmf;
     if (pict.Kind == TPicture::Png || pict.Kind == TPicture::Jpeg) {
         QBuffer buffer(&pict.Bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, pict.Kind == TPicture::Png ? "png" : "jpeg");
         reader.setAllocationLimit(PictureAllocationMegabytes);
         image = reader.read();
+    } else if (vector) {
+        metafile = ReadMetafile(pict);
+    }
+    // Metafile extents are hundredths of a millimetre, bitmap extents pixels.
+    long long picw = pict.Width, pich = pict.Height;
+    if (metafile && (picw <= 0 || pich <= 0)) {
+        picw = metafile->MMWidth();
+        pich = metafile->MMHeight();
     }
     long long w = pict.GoalWidth, h = pict.GoalHeight;
-    bool metafile = pict.Kind == TPicture::Emf || pict.Kind == TPicture::Wmf;
     if (w <= 0)
-        w = metafile ? pict.Width * 1440LL / 2540 : (pict.Width > 0 ? pict.Width * 15LL : image.width() * 15LL);
+        w = vector ? picw * 1440 / 2540 : (picw > 0 ? picw * 15 : image.width() * 15LL);
     if (h <= 0)
-        h = metafile ? pict.Height * 1440LL / 2540 : (pict.Height > 0 ? pict.Height * 15LL : image.height() * 15LL);
+        h = vector ? pich * 1440 / 2540 : (pich > 0 ? pich * 15 : image.height() * 15LL);
     w = w * pict.ScaleX / 100;
     h = h * pict.ScaleY / 100;
     if (w <= 0 || h <= 0)
         return;
     QTextImageFormat f;
     QString name = QStringLiteral("kem-picture-%1").arg(++FPictureCount);
-    if (!image.isNull())
+    int kind = RichText::NoPicture;
+    if (!image.isNull()) {
         FDocument.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        kind = RichText::RasterPicture;
+    } else if (metafile) {
+        FDocument.addResource(QTextDocument::UserResource, QUrl(name), metafile->Data());
+        kind = RichText::MetafilePicture;
+    }
     f.setName(name);
+    f.setProperty(RichText::PictureKind, kind);
     f.setWidth(Clamp(w, 1, MaxPictureTwips));
     f.setHeight(Clamp(h, 1, MaxPictureTwips));
     Flush();

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiDevice.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
+#include "tests/platform/graphics/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,53 @@ TEST(RichRenderTest, DrawsTheStyledTextInsideItsRectangle)
     EXPECT_NEAR(red.center().x(), rect.center().x(), 3);
     EXPECT_LT(red.bottom(), yellow.top());
     EXPECT_EQ(yellow.left(), rect.left());
+}
+
+// Metafile pictures play into their goal size (scaled); one that does not hold together
+// keeps its place blank.
+TEST(RichRenderTest, MetafilePicturesFillTheirGoalRectangle)
+{
+    const QByteArray emf = fixtures::Emf().toHex();
+    const QByteArray placeable = fixtures::PlaceableWmf();
+    const QByteArray wmf = placeable.mid(22).toHex();
+    struct TCase {
+        const char* Name;
+        QByteArray Picture;
+        int Width, Height; // twips drawn black; 0 for a blank place
+    };
+    const std::vector<TCase> cases{
+        {"enhanced", "\\emfblip\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + emf, 1440, 720},
+        {"enhanced, frame size", "\\emfblip " + emf, 1440, 720},
+        {"windows", "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + wmf, 1440, 720},
+        {"windows, placeable", "\\wmetafile8\\picwgoal1440\\pichgoal720 " + placeable.toHex(), 1440, 720},
+        {"windows, scaled", "\\wmetafile8\\picw2540\\pich1270\\picscalex200\\picscaley50 " + wmf, 2880, 360},
+        {"windows, cut off", "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + wmf.left(60), 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImageDC image(400, 200);
+        const int ppi = GetDeviceCaps(image.DC, LOGPIXELSX);
+        auto px = [ppi](int twips) { return (twips * ppi + 720) / 1440; };
+        TRichEditText edit;
+        edit.SetDefaultCharFormat("Liberation Sans", 16, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, RGB(0, 0, 0));
+        edit.LoadRtf("{\\rtf1{\\pict" + c.Picture + "}\\par}");
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = image.DC;
+        fr.rc = fr.rcPage = RECT{360, 360, 1440 * 4, 1440 * 2};
+        fr.chrg = {0, -1};
+        EXPECT_EQ(edit.FormatRange(true, &fr), 2);
+        const QRect black = image.InkOf(Black);
+        if (c.Width == 0) {
+            EXPECT_TRUE(black.isEmpty());
+            EXPECT_GE(fr.rc.bottom - 360, 720) << "the blank picture keeps its height";
+            continue;
+        }
+        EXPECT_NEAR(black.left(), px(360), 1);
+        EXPECT_NEAR(black.width(), px(c.Width), 2);
+        EXPECT_NEAR(black.height(), px(c.Height), 2);
+        // The picture stands on the first line's baseline, taller than the small text.
+        EXPECT_NEAR(black.top(), px(360), 2);
+    }
 }
 
 } // namespace
