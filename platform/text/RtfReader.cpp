@@ -57,6 +57,7 @@ struct TParaState {
     int Spacing = 0;
     bool Multiple = false;
     std::vector<int> Tabs;
+    bool InTable = false;
 };
 
 struct TGroup {
@@ -213,6 +214,9 @@ private:
     void Character(char16_t c);
     void Flush();
     void EndParagraph();
+    void WritePendingCells();
+    void EndCell();
+    void EndRow();
     void ApplyBlockFormat();
     void InsertPicture();
     bool Skipping();
@@ -236,8 +240,14 @@ private:
     int FUnicodeSkipLeft = 0;
     QString FPending;
     TCharState FPendingChar;
+    // The row being read: cell edges from \cellx, the alignment of each closed cell,
+    // cell ends not yet written (they are written before the next text of the row).
     std::vector<int> FCells;
-    bool FPendingCellTab = false;
+    std::vector<int> FCellAligns;
+    int FCellGap = 0;
+    int FRowLeft = 0;
+    bool FRowOpen = false;
+    int FPendingCells = 0;
     bool FRowEnded = false;
     TPictureData FPicture;
     int FPictureCount = 0;
@@ -308,10 +318,7 @@ void TRtfReader::Character(char16_t c)
 {
     if (Top().Dest != TDest::Text)
         return;
-    if (FPendingCellTab) {
-        FPendingCellTab = false;
-        Character(u'\t');
-    }
+    WritePendingCells();
     const TCharState& now = Top().Char;
     const TCharState& was = FPendingChar;
     bool same = now.Font == was.Font && now.HalfPoints == was.HalfPoints && now.Color == was.Color
@@ -342,8 +349,16 @@ void TRtfReader::ApplyBlockFormat()
                                                                : QTextBlockFormat::FixedHeight);
     }
     std::vector<int> tabs = p.Tabs;
-    if (FRowEnded && FCells.size() > 1)
-        tabs.assign(FCells.begin(), FCells.end() - 1);
+    if (FRowEnded) {
+        QList<int> edges(FCells.begin(), FCells.end());
+        QList<int> aligns(FCellAligns.begin(), FCellAligns.end());
+        f.setProperty(RichText::CellEdges, QVariant::fromValue(edges));
+        f.setProperty(RichText::CellAligns, QVariant::fromValue(aligns));
+        f.setProperty(RichText::CellGap, FCellGap);
+        f.setProperty(RichText::RowLeft, FRowLeft);
+        if (FCells.size() > 1)
+            tabs.assign(FCells.begin(), FCells.end() - 1);
+    }
     std::sort(tabs.begin(), tabs.end());
     QList<QTextOption::Tab> stops;
     for (int t : tabs)
@@ -357,8 +372,38 @@ void TRtfReader::EndParagraph()
     Flush();
     ApplyBlockFormat();
     FCursor.insertBlock();
-    FPendingCellTab = false;
+    FPendingCells = 0;
     FRowEnded = false;
+}
+
+void TRtfReader::WritePendingCells()
+{
+    if (FPendingCells == 0)
+        return;
+    Flush();
+    QTextCharFormat end = Format();
+    end.setProperty(RichText::CellEnd, true);
+    FCursor.insertText(QString(FPendingCells, u'\t'), end);
+    FPendingCells = 0;
+}
+
+void TRtfReader::EndCell()
+{
+    Flush();
+    if (int(FCellAligns.size()) < MaxCells) {
+        FCellAligns.push_back(int(Top().Para.Align));
+        ++FPendingCells;
+    }
+}
+
+void TRtfReader::EndRow()
+{
+    // Cells closed after the last text of the row end it and need no mark.
+    FPendingCells = 0;
+    FRowEnded = true;
+    EndParagraph();
+    FCellAligns.clear();
+    FRowOpen = false;
 }
 
 void TRtfReader::OpenGroup()
@@ -443,11 +488,8 @@ void TRtfReader::InsertPicture()
     f.setWidth(Clamp(w, 1, MaxPictureTwips));
     f.setHeight(Clamp(h, 1, MaxPictureTwips));
     Flush();
-    if (FPendingCellTab) {
-        FPendingCellTab = false;
-        Character(u'\t');
-        Flush();
-    }
+    WritePendingCells();
+    Flush();
     FCursor.insertImage(f);
 }
 
@@ -626,7 +668,8 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
         {"endash", u'\u2013'}, {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},
         {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
     if (auto found = symbols.constFind(w); found != symbols.constEnd()) { Character(*found); return; }
-    if (w == "par") { EndParagraph(); return; }
+    // A paragraph inside a table cell breaks the cell's line: the row stays one block.
+    if (w == "par") { if (FRowOpen || p.InTable) Character(u'\u2028'); else EndParagraph(); return; }
 
     // Character formatting.
     if (w == "plain") { c = TCharState{}; return; }
@@ -658,11 +701,14 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
     if (w == "slmult") { p.Multiple = on; return; }
     if (w == "tx") { if (p.Tabs.size() < MaxTabs) p.Tabs.push_back(Clamp(param, 0, MaxLength)); return; }
 
-    // Simple tables: cells become tab-separated parts of one paragraph per row.
-    if (w == "trowd") { FCells.clear(); return; }
-    if (w == "cellx") { if (FCells.size() < MaxCells) FCells.push_back(Clamp(param, 0, MaxLength)); return; }
-    if (w == "cell") { Flush(); FPendingCellTab = true; return; }
-    if (w == "row") { FRowEnded = true; FPendingCellTab = false; EndParagraph(); return; }
+    // Simple tables: one block per row, its cells separated by cell-end tabs.
+    if (w == "trowd") { FCells.clear(); FCellGap = FRowLeft = 0; FRowOpen = true; return; }
+    if (w == "trgaph") { FCellGap = Clamp(param, 0, MaxLength); return; }
+    if (w == "trleft") { FRowLeft = Clamp(param, -MaxLength, MaxLength); return; }
+    if (w == "cellx") { if (FCells.size() < MaxCells) FCells.push_back(Clamp(param, -MaxLength, MaxLength)); return; }
+    if (w == "intbl") { p.InTable = true; return; }
+    if (w == "cell") { EndCell(); return; }
+    if (w == "row") { EndRow(); return; }
 }
 
 void TRtfReader::Read()
