@@ -231,8 +231,41 @@ TEST(KemFilePlay, PrinterRecordsSetThePagesSetup)
     EXPECT_EQ(file.KemPrinterSetup().Orientation(), 2);
     file.PlayPage(dc.DC, 1);
     EXPECT_EQ(file.KemPrinterSetup().Orientation(), 1);
-    EXPECT_EQ(file.KemFilePrinterInfo.Copies, 3);
-    EXPECT_EQ(file.KemFilePrinterInfo.Length, 14);
+    const int copies = file.KemFilePrinterInfo.Copies;
+    const double length = file.KemFilePrinterInfo.Length;
+    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(length, 14.0);
+}
+
+// A page starts with no current font, pen or brush, whatever an earlier replay left: the
+// first page draws nothing that needs one even after page 2 selected them.
+TEST(KemFilePlay, EveryPageStartsWithoutCurrentObjects)
+{
+    TLoaded loaded;
+    Record(loaded, [&](TKemKemFile& file) {
+        file.FillRect(Rect(0, 0, 10, 10));
+        file.TextJustify(Rect(0, 0, 100, 20), 0, 0, QStringLiteral("one"), true, Rect(0, 0, 100, 20));
+        file.NewPage();
+        TBrush brush;
+        file.SetBrush(&brush);
+        TFont font;
+        TextFont(font);
+        file.SetFont(&font);
+        file.FillRect(Rect(0, 0, 10, 10));
+        file.TextJustify(Rect(0, 0, 100, 20), 0, 0, QStringLiteral("two"), true, Rect(0, 0, 100, 20));
+    });
+    TRecordingDC dc;
+    loaded.File().PlayPage(dc.DC, 2);
+    const QString second = dc.Calls().join(u'\n');
+    EXPECT_TRUE(second.contains(QStringLiteral("FillRect("))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("TextOutW(0,0,\"w\")"))) << second.toStdString();
+    dc.Clear();
+    loaded.File().PlayPage(dc.DC, 1);
+    const QString first = dc.Calls().join(u'\n');
+    EXPECT_FALSE(first.contains(QStringLiteral("FillRect("))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("TextOutW"))) << first.toStdString();
+    EXPECT_EQ(loaded.File().LastFont(), -1);
+    EXPECT_EQ(loaded.File().LastBrush(), -1);
 }
 
 // Rich text replays through the rich-text drawer on the target context, scaled to its
