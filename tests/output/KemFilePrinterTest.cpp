@@ -310,3 +310,17 @@ TEST_F(KemFilePrinterTest, PrintingKeepsTheOneCopyAndThePrintersAnswersOutOfTheP
         EXPECT_EQ(after.IsSet(TKemPrintSettings(setting)), expected.IsSet(TKemPrintSettings(setting)))
             << "setting " << setting;
 }
+
+TEST_F(KemFilePrinterTest, CollatedCopiesOnAOneSidedPrinterStayInOneDocument)
+{
+    Fake = std::make_shared<TFakePrinterBackend>();
+    backend = Fake.get();
+    TFakePrinter oneSided = TFakePrinter::Standard(QStringLiteral("One-sided"));
+    oneSided.Capabilities.Duplex = false;
+    Install(oneSided);
+    auto file = Record({{2, DMPAPER_A4, 2}, {2, DMPAPER_A4, 2}});
+    TKemPrinter sink;
+    file->SendPages(&sink, 1, 2);
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("1:1 1:2 1:1 1:2"));
+    EXPECT_EQ(Fake->Documents().size(), 1u);
+}
