@@ -44,6 +44,8 @@ TEST(RtfReaderTest, DocumentsGiveTheirText)
         {"{\\rtf1 one\r\ntwo}", "onetwo"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt shown}}}", "shown"},
         {"{\\rtf1\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row c}", "a\tb\rc"},
+        {"{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\cellx4\\cell\\cell c\\cell\\cell\\row}", "\t\tc\r"},
+        {"{\\rtf1\\trowd\\cellx1000\\intbl a\\par b\\cell\\row\\pard c\\par d}", "a\vb\rc\rd"},
         {"plain text\r\nsecond\rthird\nfourth", "plain text\rsecond\rthird\rfourth"},
         {"\xEF\xBB\xBFutf \xE2\x82\xAC", u"utf \u20ac"_qs},
         {"", ""},
@@ -148,6 +150,25 @@ TEST(RtfReaderTest, ParagraphsCarryTheirFormats)
     QTextBlockFormat d = doc.findBlockByNumber(3).blockFormat();
     EXPECT_EQ(d.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(d.lineHeightType(), QTextBlockFormat::SingleHeight);
+}
+
+TEST(RtfReaderTest, TableRowsCarryTheirCells)
+{
+    TRichEditText edit;
+    edit.LoadRtf("{\\rtf1\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000\\pard\\intbl\\qc a\\tab x\\cell"
+                 "\\pard\\intbl\\qr b\\cell\\row\\pard after}");
+    const QTextDocument& doc = edit.Document();
+    ASSERT_EQ(edit.Text(), "a\tx\tb\rafter");
+    QTextBlockFormat row = doc.findBlockByNumber(0).blockFormat();
+    EXPECT_EQ(row.property(RichText::CellEdges).value<QList<int>>(), (QList<int>{2000, 4000}));
+    EXPECT_EQ(row.property(RichText::CellAligns).value<QList<int>>(),
+        (QList<int>{int(Qt::AlignHCenter), int(Qt::AlignRight)}));
+    EXPECT_EQ(row.intProperty(RichText::CellGap), 108);
+    EXPECT_EQ(row.intProperty(RichText::RowLeft), -108);
+    // Only the tab that closes a cell is marked; a tab in the cell's text is text.
+    EXPECT_FALSE(FormatAt(doc, 1).boolProperty(RichText::CellEnd));
+    EXPECT_TRUE(FormatAt(doc, 3).boolProperty(RichText::CellEnd));
+    EXPECT_FALSE(doc.findBlockByNumber(1).blockFormat().hasProperty(RichText::CellEdges));
 }
 
 QByteArray Hex(const QByteArray& bytes) { return bytes.toHex(); }
