@@ -45,7 +45,7 @@ public:
 private:
     bool Printing() const { return !FSink.AbortPrinting() && !FSink.StopPrinting(); }
     // Whether sheets are printed on both sides. A printer that cannot is never split into
-    // documents for it: a file printer would write each over the one before.
+    // documents for duplex: a file printer would write each over the one before.
     bool TwoSided() const
     {
         return (FSetup.Duplex() == DMDUP_VERTICAL || FSetup.Duplex() == DMDUP_HORIZONTAL) &&
@@ -149,7 +149,7 @@ void TPrintRun::StartSheet(int page, int copyIndex)
 
 void TPrintRun::PrintSheet(int page, int copyIndex)
 {
-    if (DuplexNewJob && FLastDuplex != -1) {
+    if (DuplexNewJob && FLastDuplex != -1 && FJob.Printer().Capabilities().Duplex) {
         FKemFile.GetPagePrinterInfo(FSetup, page);
         if (FSetup.Duplex() != FLastDuplex && FDocumentOpen) {
             FJob.EndDoc();

@@ -311,7 +311,7 @@ TEST_F(KemFilePrinterTest, PrintingKeepsTheOneCopyAndThePrintersAnswersOutOfTheP
             << "setting " << setting;
 }
 
-TEST_F(KemFilePrinterTest, CollatedCopiesOnAOneSidedPrinterStayInOneDocument)
+TEST_F(KemFilePrinterTest, AOneSidedPrinterIsNeverSplitForDuplex)
 {
     Fake = std::make_shared<TFakePrinterBackend>();
     backend = Fake.get();
@@ -323,4 +323,11 @@ TEST_F(KemFilePrinterTest, CollatedCopiesOnAOneSidedPrinterStayInOneDocument)
     file->SendPages(&sink, 1, 2);
     EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("1:1 1:2 1:1 1:2"));
     EXPECT_EQ(Fake->Documents().size(), 1u);
+
+    DuplexNewJob = true;
+    sheets.clear();
+    auto changing = Record({{1, DMPAPER_A4}, {2, DMPAPER_A4}});
+    changing->SendPages(&sink, 1, 2);
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("2:1 2:2")) << "no new job for a duplex change";
+    EXPECT_EQ(Fake->Documents().size(), 2u);
 }
