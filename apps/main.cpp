@@ -1,4 +1,5 @@
 #include "apps/DumpCommand.h"
+#include "apps/PrintCommand.h"
 #include "apps/ViewCommand.h"
 
 #include "platform/app/GuiApplication.h"
@@ -18,6 +19,7 @@ const std::map<QString, TCommand>& Commands()
 {
     static const std::map<QString, TCommand> commands = {
         {QStringLiteral("dump"), DumpCommand},
+        {QStringLiteral("print"), PrintCommand},
         {QStringLiteral("view"), ViewCommand},
     };
     return commands;
