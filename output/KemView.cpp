@@ -1,8 +1,10 @@
 #include "output/KemView.h"
 
+#include "output/KemDest.h"
 #include "output/KemFile.h"
 #include "output/KemGoto.h"
 #include "output/KemMeter.h"
+#include "output/KemPStat.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
 #include "output/KemXport.h"
@@ -673,13 +675,26 @@ void TKemViewer::StopClick(TObject*)
 
 void TKemViewer::sendprinterClick(TObject*)
 {
-    if (!FViewerMode.Contains(vmPrinting) && CurrentPreview)
-        PrintPages(CurrentPreview, false, 0, 0);
+    if (FViewerMode.Contains(vmPrinting))
+        return;
+    TKemPreview* preview = CurrentPreview;
+    TKemPrinterSetup kept;
+    kept.Assign(&preview->KemPrinterSetup());
+    const std::unique_ptr<TKemPrintDestination, void (*)(TKemPrintDestination*)> dialog(
+        new TKemPrintDestination(this), [](TKemPrintDestination* d) { DestroyObject(d); });
+    dialog->Viewer = this;
+    dialog->Preview = preview;
+    dialog->KemPrinterSetup = &preview->KemPrinterSetup();
+    preview->KemPrinterSetup().SetDataReset();
+    if (dialog->ShowModal() != mrOk)
+        return;
+    // Settings changed in the dialog apply to every page.
+    PrintPages(preview, !preview->KemPrinterSetup().IsEqual(kept), dialog->StartPage, dialog->EndPage);
 }
 
 void TKemViewer::sendprinterMouseDown(TObject*, TMouseButton button, TShiftState, int, int)
 {
-    if (button == mbRight && !FViewerMode.Contains(vmPrinting) && CurrentPreview)
+    if (button == mbRight && !FViewerMode.Contains(vmPrinting))
         PrintPages(CurrentPreview, false, 0, 0);
 }
 
@@ -696,7 +711,12 @@ void TKemViewer::PrintPages(TKemPreview* preview, bool ignorePrinterSettings, in
         }
     };
     try {
+        const std::unique_ptr<TKemPreviewStatus, void (*)(TKemPreviewStatus*)> status(
+            new TKemPreviewStatus(this), [](TKemPreviewStatus* s) { DestroyObject(s); });
+        status->Preview = preview;
+        status->Show();
         preview->SetIgnorePrinterSettings(ignorePrinterSettings);
+        preview->SetPrintStatus(TNotifyEvent(status.get(), &TKemPreviewStatus::UpdateStatus));
         preview->SendPagesToPrinter(startPage, endPage);
     } catch (...) {
         finish();

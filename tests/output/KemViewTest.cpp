@@ -1,8 +1,10 @@
 #include "output/KemView.h"
 
+#include "output/KemDest.h"
 #include "output/KemFilePrinter.h"
 #include "output/KemGoto.h"
 #include "output/KemMeter.h"
+#include "output/KemPStat.h"
 #include "output/KemUtilView.h"
 #include "output/KemXport.h"
 
@@ -616,4 +618,109 @@ TEST_F(KemViewTest, KemFileViewShowsAFileModallyAndFreesTheViewer)
     EXPECT_EQ(label, QStringLiteral("Page: 1/3"));
     EXPECT_EQ(state, wsMaximized);
     EXPECT_THROW(KemFileView(Dir.filePath(QStringLiteral("missing.kem"))), EStreamError);
+}
+
+TEST_F(KemViewTest, ThePrintDialogChoosesTheRangeAndTheStatusFormFollowsThePrint)
+{
+    auto* file = new TCountedFile;
+    RecordPages(*file, ThreePages(), false);
+    file->WriteType(kDuringPrintRecord);
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->SetKemFile(file);
+    Viewer->UpdatePage();
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* copies;
+        std::vector<int> papers;
+        bool ignoresPageSettings;
+        int probes; // sheets of page 3, which carries the probe
+    };
+    const Case cases[] = {
+        {"pages 2 to 3", "2", "3", "1", {9, 1}, false, 1},
+        // Changed settings apply to every page: the setup shown when printing began.
+        {"two copies of page 3", "3", "3", "2", {5, 5}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fake = std::make_shared<TFakePrinterBackend>();
+        InstallStandard();
+        SetModalHandler([&](TCustomForm& form) {
+            auto& dialog = dynamic_cast<TKemPrintDestination&>(form);
+            EXPECT_EQ(dialog.Preview, Viewer->CurrentPreview);
+            dialog.rangePages->Click();
+            dialog.StartRange->SetText(QLatin1String(c.from));
+            dialog.EndRange->SetText(QLatin1String(c.to));
+            dialog.Copies->SetText(QLatin1String(c.copies));
+            dialog.CollatedCopies->SetChecked(true);
+            dialog.btnPrint->Click();
+        });
+        int statusShown = 0;
+        duringPrint = [&] {
+            for (int i = 0; i < Viewer->ComponentCount(); ++i)
+                if (auto* status = dynamic_cast<TKemPreviewStatus*>(Viewer->Components(i)))
+                    statusShown += status->Visible() && status->Preview == Viewer->CurrentPreview;
+        };
+        Viewer->Print1->Click();
+        EXPECT_EQ(statusShown, c.probes) << "the status form shows while the probe page prints";
+        EXPECT_FALSE(Viewer->ViewerMode().Contains(vmPrinting));
+        EXPECT_EQ(Viewer->CurrentPreview->IgnorePrinterSettings(), c.ignoresPageSettings);
+        ASSERT_EQ(Fake->Documents().size(), 1u);
+        const auto& sheets = Fake->Documents()[0].Pages;
+        ASSERT_EQ(sheets.size(), c.papers.size());
+        for (size_t i = 0; i < sheets.size(); ++i)
+            EXPECT_EQ(sheets[i].Mode.dmPaperSize, c.papers[i]) << "sheet " << i + 1;
+        for (int i = 0; i < Viewer->ComponentCount(); ++i) {
+            EXPECT_FALSE(Is<TKemPreviewStatus>(Viewer->Components(i)));
+            EXPECT_FALSE(Is<TKemPrintDestination>(Viewer->Components(i)));
+        }
+    }
+    SetModalHandler([](TCustomForm& form) { dynamic_cast<TKemPrintDestination&>(form).btnCancel->Click(); });
+    Fake = std::make_shared<TFakePrinterBackend>();
+    InstallStandard();
+    Viewer->sendprinterClick(Viewer->sendprinter);
+    EXPECT_TRUE(Fake->Documents().empty()) << "a cancelled dialog prints nothing";
+}
+
+// The viewer as the screen shows it, on pages 1 and 2 at 100 % and 50 %; the pictures
+// are kept beside the test program.
+TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 760);
+    Viewer->Show();
+    const QDir out(QDir::current().filePath(QStringLiteral("viewer-screenshots")));
+    QDir().mkpath(out.path());
+    struct Shot {
+        int page;
+        TKemZoom zoom;
+        TColor color;
+        TColor absent;
+        int side;
+    };
+    const Shot shots[] = {{1, kz100, clRed, clBlue, 96}, {1, kz50, clRed, clBlue, 48},
+                          {2, kz100, clBlue, clRed, 96}, {2, kz50, clBlue, clRed, 48}};
+    QPoint redAt100;
+    for (const Shot& s : shots) {
+        Viewer->CurrentPreview->SetPage(s.page);
+        Viewer->UpdatePage();
+        Viewer->SetZoom(s.zoom);
+        Viewer->Repaint();
+        const QImage image = Viewer->GrabImage();
+        ASSERT_FALSE(image.isNull());
+        const QString name = QStringLiteral("viewer-page%1-zoom%2.png").arg(s.page).arg(Viewer->CurrentPreview->Zoom());
+        EXPECT_TRUE(image.save(out.filePath(name)));
+        SCOPED_TRACE(name.toStdString());
+        const QRect block = InkOf(image, s.color);
+        EXPECT_EQ(block.width(), s.side);
+        EXPECT_EQ(block.height(), s.side);
+        EXPECT_TRUE(InkOf(image, s.absent).isNull());
+        EXPECT_EQ(Label(), QStringLiteral("Page: %1/3").arg(s.page));
+        if (s.page == 1 && s.zoom == kz100)
+            redAt100 = block.topLeft();
+        if (s.page == 1 && s.zoom == kz50)
+            EXPECT_EQ(redAt100 - block.topLeft(), QPoint(48, 48)) << "the block starts an inch into the page";
+    }
 }
