@@ -620,12 +620,16 @@ void TKemViewer::RightPreviewHorzScroll(TObject*)
 
 void TKemViewer::DividerMouseDown(TObject*, TMouseButton, TShiftState, int x, int)
 {
-    CursorPosition->SetLeft(Divider->Left() + x);
-    MouseIsDown = true;
-    CursorPosition->Show();
+    // All four lose their alignment at once, so that none moves while the others still
+    // align, and the line is placed before it shows.
+    DisableAlign();
     for (TControl* c : {static_cast<TControl*>(CursorPosition), static_cast<TControl*>(LeftPreview),
                         static_cast<TControl*>(RightPreview), static_cast<TControl*>(Divider)})
         c->SetAlign(alNone);
+    EnableAlign();
+    CursorPosition->SetLeft(Divider->Left() + x);
+    MouseIsDown = true;
+    CursorPosition->Show();
 }
 
 void TKemViewer::DividerMouseMove(TObject*, TShiftState, int x, int)
@@ -639,11 +643,13 @@ void TKemViewer::DividerMouseUp(TObject*, TMouseButton, TShiftState, int, int)
     if (!MouseIsDown)
         return;
     RightPreview->SetWidth(ClientWidth() - CursorPosition->Left());
+    DisableAlign();
     CursorPosition->SetAlign(alRight);
     RightPreview->SetAlign(alRight);
     Divider->SetAlign(alRight);
     LeftPreview->SetAlign(alClient);
     CursorPosition->Hide();
+    EnableAlign();
     MouseIsDown = false;
     ZoomValuesChange(this);
 }

@@ -5,6 +5,7 @@
 #include "output/KemGoto.h"
 #include "output/KemMeter.h"
 #include "output/KemPStat.h"
+#include "output/KemUtil.h"
 #include "output/KemUtilView.h"
 #include "output/KemXport.h"
 
@@ -105,6 +106,12 @@ public:
     QString FileName;
     int Page = 0;
 };
+
+// The zoom a fit to extent pixels gives for a page side of inches at 96 pixels per inch.
+int FitZoomOf(int extent, double inches)
+{
+    return int(Round(extent * 100.0 / (96 * inches))) - 2;
+}
 
 } // namespace
 
@@ -723,4 +730,42 @@ TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
         if (s.page == 1 && s.zoom == kz50)
             EXPECT_EQ(redAt100 - block.topLeft(), QPoint(48, 48)) << "the block starts an inch into the page";
     }
+}
+
+TEST_F(KemViewTest, TheDividerDragSetsTheRightPaneWidth)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 500);
+    Viewer->TwoPagesClick(Viewer);
+    Viewer->SetZoom(kzWidth);
+    const int dividerLeft = Viewer->Divider->Left();
+    Viewer->DividerMouseDown(Viewer->Divider, mbLeft, {}, 2, 10);
+    EXPECT_TRUE(Viewer->CursorPosition->Visible());
+    EXPECT_EQ(Viewer->CursorPosition->Left(), dividerLeft + 2);
+    Viewer->DividerMouseMove(Viewer->Divider, {ssLeft}, -5000, 10);
+    EXPECT_EQ(Viewer->CursorPosition->Left(), 20) << "the line stays inside the window";
+    Viewer->DividerMouseMove(Viewer->Divider, {ssLeft}, 200 - dividerLeft, 10);
+    EXPECT_EQ(Viewer->CursorPosition->Left(), 200);
+    Viewer->DividerMouseUp(Viewer->Divider, mbLeft, {}, 200 - dividerLeft, 10);
+    EXPECT_FALSE(Viewer->CursorPosition->Visible());
+    EXPECT_EQ(Viewer->RightPreview->Width(), Viewer->ClientWidth() - 200);
+    EXPECT_EQ(Viewer->RightPreview->Align(), alRight);
+    EXPECT_EQ(Viewer->LeftPreview->Align(), alClient);
+    EXPECT_EQ(Viewer->LeftPreview->Zoom(), FitZoomOf(Viewer->LeftPreview->Width(), 8.5))
+        << "the fit follows the new width";
+}
+
+TEST_F(KemViewTest, HelpAndVersionMessages)
+{
+    TScriptedDialogs dialogs;
+    Viewer->KeyboardHelp1Click(Viewer);
+    Viewer->ToolBarMouseDown(Viewer->ToolBar, mbLeft, {}, 3, 3);
+    Viewer->ToolBarMouseDown(Viewer->ToolBar, mbLeft, {ssCtrl}, 3, 3);
+    ASSERT_EQ(dialogs.Requests().size(), 2u);
+    const QStringList help = dialogs.Requests()[0].Text.split(u'\n');
+    ASSERT_EQ(help.size(), 16);
+    EXPECT_EQ(help[0], QStringLiteral("Keyboard Navigation in the KEM Previewer"));
+    EXPECT_EQ(help[1], QString());
+    EXPECT_EQ(help[15], QStringLiteral("END - move screen to right edge of page"));
+    EXPECT_EQ(dialogs.Requests()[1].Text, QStringLiteral("Kem Reporter Version ") + KemVersion());
 }
