@@ -137,6 +137,7 @@ TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
         RECT rc{0, 0, 1440 * 2, height};
         LONG from = 0;
         int ranges = 0;
+        QString drawn;
         while (from < length) {
             LONG bottom = 0;
             LONG next = Measure(from, -1, rc, &bottom);
@@ -144,11 +145,22 @@ TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
             // Only a line higher than the whole rectangle may overrun it.
             if (height >= 700)
                 EXPECT_LE(bottom, rc.bottom);
+            // Rendering the range draws exactly the characters measured.
+            FORMATRANGE fr;
+            fr.hdc = fr.hdcTarget = DC;
+            fr.rc = fr.rcPage = rc;
+            fr.chrg = {from, -1};
+            GdiClearRecordedCalls(DC);
+            EXPECT_EQ(Edit.FormatRange(true, &fr), next);
+            for (const TRun& run : Runs(DC))
+                drawn += run.Text;
             from = next;
             ++ranges;
         }
         EXPECT_EQ(from, length);
         EXPECT_GT(ranges, 3);
+        // Nothing is lost or drawn twice: the runs of all ranges are the text.
+        EXPECT_EQ(drawn, Edit.Text().remove(u'\r'));
     }
 }
 

@@ -37,6 +37,8 @@ TEST(RtfReaderTest, DocumentsGiveTheirText)
         {"{\\rtf1 a{\\*\\unknown skip {nested} me}b}", "ab"},
         {"{\\rtf1 {\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{x}}{\\info{\\title t}}x}", "x"},
         {"{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}", u"caf\u00e9 \u20ac"_qs},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c0}", u"\u0410"_qs},
+        {"{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\'e8{\\f1\\'e8}}", u"\u00e8\u010d"_qs},
         {"{\\rtf1 \\uc1\\u8364?x\\uc2\\u8364\\'80\\'80y}", u"\u20acx\u20acy"_qs},
         {"{\\rtf1 \\u-3913?}", QString(QChar(0xF0B7))},
         {"{\\rtf1 a\\~b\\-c\\_d\\{\\}\\\\}", u"a\u00a0b\u00adc\u2011d{}\\"_qs},
@@ -78,9 +80,10 @@ TEST(RtfReaderTest, RunsCarryTheirFormats)
     TRichEditText edit;
     edit.LoadRtf("{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}{\\f1\\froman\\fcharset238 Times New Roman;}}"
                  "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                 "a{\\b b}{\\i\\f1\\fs20 c}{\\ul\\cf1 d\\ulnone e}{\\super f\\nosupersub g}{\\sub h}{\\strike i}{\\highlight2 j}\\b k\\plain l}");
+                 "a{\\b b}{\\i\\f1\\fs20 c}{\\ul\\cf1 d\\ulnone e}{\\super f\\nosupersub g}{\\sub h}{\\strike i}{\\highlight2 j}\\b k\\plain l"
+                 "{\\cb1 m}}");
     const QTextDocument& doc = edit.Document();
-    ASSERT_EQ(edit.Text(), "abcdefghijkl");
+    ASSERT_EQ(edit.Text(), "abcdefghijklm");
     struct TExpect {
         int Pos;
         QString Face;
@@ -118,6 +121,13 @@ TEST(RtfReaderTest, RunsCarryTheirFormats)
     EXPECT_EQ(FormatAt(doc, 2).intProperty(RichText::Charset), 238);
     EXPECT_EQ(FormatAt(doc, 0).intProperty(RichText::PitchAndFamily), FF_SWISS | 2);
     EXPECT_EQ(FormatAt(doc, 9).intProperty(RichText::Highlight), int(RGB(0, 0, 255)));
+    EXPECT_EQ(FormatAt(doc, 12).intProperty(RichText::Highlight), int(RGB(255, 0, 0)));
+    EXPECT_FALSE(FormatAt(doc, 11).hasProperty(RichText::Highlight));
+
+    // Text that names no font takes the \deff font.
+    edit.LoadRtf("{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fmodern Courier New;}}x}");
+    EXPECT_EQ(FormatAt(edit.Document(), 0).stringProperty(RichText::Face), "Courier New");
+    EXPECT_EQ(FormatAt(edit.Document(), 0).intProperty(RichText::PitchAndFamily), FF_MODERN);
 }
 
 TEST(RtfReaderTest, ParagraphsCarryTheirFormats)
