@@ -10,11 +10,39 @@
 
 namespace {
 
+// A text in full on one line: quotes, backslashes and control characters escaped.
 QString Quoted(const QString& text)
 {
-    QString s = text;
-    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'\n', QStringLiteral("\\n"));
-    return u'"' + s + u'"';
+    QString s;
+    s.reserve(text.size() + 2);
+    s += u'"';
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'"') {
+            s += u'\\';
+            s += c;
+        } else if (c == u'\n') {
+            s += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            s += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            s += QStringLiteral("\\t");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            s += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            s += c;
+        }
+    }
+    s += u'"';
+    return s;
+}
+
+// 5.0, 4.5, 3.25: at least one decimal.
+QString VersionText(float version)
+{
+    QString text = QString::number(version, 'g', 6);
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n'))
+        text += QStringLiteral(".0");
+    return text;
 }
 
 QString RectText(const TRect& r)
@@ -50,7 +78,13 @@ QString EmbeddedSize(TKemKemFile& f)
 QString RecordText(TKemKemFile& f, std::uint16_t type)
 {
     switch (type) {
-    case KemRecSelectObject: return QStringLiteral("select %1").arg(f.ReadSmallInt());
+    case KemRecSelectObject: {
+        const int index = f.ReadSmallInt();
+        static const char* const kinds[] = {"empty", "brush", "font", "pen"};
+        if (index < 0 || index >= static_cast<int>(f.Objects().size()))
+            return QStringLiteral("select %1 outside the object table").arg(index);
+        return QStringLiteral("select %1 %2").arg(index).arg(QLatin1String(kinds[f.Objects()[index]->ObjectType]));
+    }
     case KemRecPageStart: return QStringLiteral("page start");
     case KemRecPageEnd: return QStringLiteral("page end");
     case KemRecTextAlign: return QStringLiteral("text align %1").arg(f.ReadWord());
@@ -172,13 +206,13 @@ QString RecordText(TKemKemFile& f, std::uint16_t type)
         return QStringLiteral("printer setup ") + text;
     }
     default:
-        throw EReadError(QStringLiteral("Unknown record type %1").arg(type));
+        throw EReadError(QStringLiteral("Record type %1 is not known; its length is not in the file").arg(type));
     }
 }
 
 void Dump(TKemKemFile& f, QTextStream& out)
 {
-    out << "version " << f.KemFileHeader.Version << "\nheader length " << f.KemFileHeader.HeaderLen
+    out << "version " << VersionText(f.KemFileHeader.Version) << "\nheader length " << f.KemFileHeader.HeaderLen
         << "\ndescription " << Quoted(f.Description()) << "\npages " << f.PageCount() << "\nobjects "
         << f.Objects().size() << "\npixels per inch " << f.PixelsPerInchX() << ' ' << f.PixelsPerInchY()
         << "\nprinter setup ";

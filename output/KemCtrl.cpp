@@ -1,5 +1,7 @@
 #include "output/KemCtrl.h"
 
+#include "output/KemOut.h"
+
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/rtl/Numbers.h"
 
@@ -37,6 +39,11 @@ int TKemBarCode::Scaled(HDC handle, int value) const
         return value;
     const int resolution = GetDeviceCaps(handle, FVertical ? LOGPIXELSY : LOGPIXELSX);
     return MulDiv(value, resolution, 1000);
+}
+
+void TKemBarCode::Print(TKemCanvas& kemCanvas, int x, int y, const QString& text)
+{
+    PrintDC(kemCanvas.Handle(), kemCanvas.SelectBrush(), x, y, text);
 }
 
 int TKemBarCode::Narrow(HDC handle) const

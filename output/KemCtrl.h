@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class TKemCanvas;
+
 // Characters of Code 39 and their patterns: the first 8 of the 9 elements, most
 // significant bit first, 1 = wide; the 9th is wide when the first 8 hold fewer than 3
 // wide elements.
@@ -41,6 +43,8 @@ public:
     void SetWidthInInches_1000(bool inches) { FWidthInInches_1000 = inches; }
 
     virtual int BarCodeLength(HDC handle, const QString& code) = 0;
+    // Draws on the canvas's device context with the canvas's brush.
+    virtual void Print(TKemCanvas& kemCanvas, int x, int y, const QString& text);
     // Draws the code for text with its top-left corner at (x, y) in device pixels.
     virtual void PrintDC(HDC handle, HBRUSH brushHandle, int x, int y, const QString& text) = 0;
 

@@ -2,6 +2,7 @@
 #include "output/KemFileIO.h"
 #include "output/KemCtrl.h"
 #include "output/KemImg.h"
+#include "output/KemRtfP.h"
 #include "output/KemUtilDraw.h"
 #include "output/KemXport.h"
 
@@ -385,8 +386,25 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
         TMemoryStream data;
         ReadStream(data);
         data.SetPosition(0);
-        if (filter && FLastFont >= 0)
+        if (FLastFont < 0)
+            break;
+        if (filter) {
             filter->RtfDraw(rect, data, startPos, endPos, setDefault);
+            break;
+        }
+        TKemKemFileObject& font = *FObjects[FLastFont];
+        font.CreateObject(devY);
+        TKemRtfDraw rtf;
+        rtf.SetFont(font.Font);
+        rtf.SetDefaultFont = setDefault;
+        rtf.SetHandle(dc);
+        rtf.SetRangeStart(startPos);
+        rtf.SetRangeEnd(endPos);
+        rtf.SetPixelsPerInchX(devX);
+        rtf.SetPixelsPerInchY(devY);
+        rtf.SetOutRect(rect);
+        rtf.LoadFromStream(data);
+        rtf.Print();
         break;
     }
     case KemRecCheckBox: {

@@ -33,9 +33,10 @@ QString HeaderDescription(const TKemKemFile& kemFile)
 class TPrintRun {
 public:
     TPrintRun(TKemPrinter& sink, TKemKemFile& kemFile, int startPage, int endPage)
-        : FSink(sink), FKemFile(kemFile), FSetup(kemFile.KemPrinterSetup()), FStartPage(startPage),
-          FEndPage(endPage)
+        : FSink(sink), FKemFile(kemFile), FStartPage(startPage), FEndPage(endPage)
     {
+        FDocumentSetup.Assign(&kemFile.KemPrinterSetup());
+        FSetup.Assign(&FDocumentSetup);
     }
 
     void Run();
@@ -43,6 +44,13 @@ public:
 
 private:
     bool Printing() const { return !FSink.AbortPrinting() && !FSink.StopPrinting(); }
+    // Whether sheets are printed on both sides. A printer that cannot is never split into
+    // documents for duplex: a file printer would write each over the one before.
+    bool TwoSided() const
+    {
+        return (FSetup.Duplex() == DMDUP_VERTICAL || FSetup.Duplex() == DMDUP_HORIZONTAL) &&
+               FJob.Printer().Capabilities().Duplex;
+    }
     void Status(int page)
     {
         FSink.SetPageNumber(page);
@@ -54,9 +62,18 @@ private:
     void PrintSheet(int page, int copyIndex);
     void Advance(int& page, int& copyIndex);
 
+    // Reads a page's recorded settings over the document's into the setup, with one copy:
+    // the sink makes the copies. For uncollated copies the page's own number applies.
+    void ReadPageSetup(int page);
+
     TKemPrinter& FSink;
     TKemKemFile& FKemFile;
-    TKemPrinterSetup& FSetup;
+    // The page file's settings when the run began; replay changes the page file's own.
+    TKemPrinterSetup FDocumentSetup;
+    // The run's own setup: the one copy asked of the printer and what the printer answers
+    // never reach the page file.
+    TKemPrinterSetup FSetup;
+    // The recorded settings of the page last put on the printer, with one copy.
     TKemPrinterSetup FPrevious;
     TKemOutput FJob;
     const int FStartPage;
@@ -81,6 +98,7 @@ void TPrintRun::Prepare()
         FCopies = FSetup.Copies();
         FSetup.SetCopies(1);
         FCollated = FSetup.CollatedCopies();
+        FPrevious.Assign(&FSetup);
         FSetup.SetData();
         FSetup.GetData();
     } else {
@@ -93,7 +111,6 @@ void TPrintRun::Prepare()
         }
     }
     FJob.SetKemPrinterSetup(FSetup);
-    FPrevious.Assign(&FSetup);
 }
 
 void TPrintRun::BeginDocument()
@@ -103,26 +120,26 @@ void TPrintRun::BeginDocument()
     FSheetPending = true;
 }
 
-// Reads the page's settings and pushes them to the printer only when they really differ
-// from the previous page's; the number of copies alone is no difference.
+void TPrintRun::ReadPageSetup(int page)
+{
+    // A page record holds only the settings that were set; the rest are the document's,
+    // never what the printer answered for an earlier page.
+    FSetup.Assign(&FDocumentSetup);
+    FKemFile.GetPagePrinterInfo(FSetup, page);
+    if (!FCollated)
+        FCopies = FSetup.Copies();
+    FSetup.SetCopies(1);
+}
+
+// Pushes the page's settings only when they really differ from those of the page last
+// put on the printer. The device is always asked for one copy, so the number of copies
+// alone is no difference; the start of a further collated copy is none either.
 void TPrintRun::StartSheet(int page, int copyIndex)
 {
     if (!FSink.IgnorePrinterSettings() && (copyIndex == 0 || FCollated)) {
-        FSetup.SetCopies(FCopies);
-        FKemFile.GetPagePrinterInfo(FSetup, page);
-        bool changed = true;
-        if (page > FStartPage) {
-            FKemFile.GetPagePrinterInfo(FPrevious, page - 1);
-            FPrevious.SetCopies(1);
-            TKemPrinterSetup current;
-            current.Assign(&FSetup);
-            current.SetCopies(1);
-            changed = !FPrevious.IsRunningEqual(current);
-        }
-        if (changed) {
-            if (!FCollated)
-                FCopies = FSetup.Copies();
-            FSetup.SetCopies(1);
+        ReadPageSetup(page);
+        if (!FPrevious.IsRunningEqual(FSetup)) {
+            FPrevious.Assign(&FSetup);
             FSetup.SetData();
         }
     }
@@ -132,7 +149,7 @@ void TPrintRun::StartSheet(int page, int copyIndex)
 
 void TPrintRun::PrintSheet(int page, int copyIndex)
 {
-    if (DuplexNewJob && FLastDuplex != -1) {
+    if (DuplexNewJob && FLastDuplex != -1 && FJob.Printer().Capabilities().Duplex) {
         FKemFile.GetPagePrinterInfo(FSetup, page);
         if (FSetup.Duplex() != FLastDuplex && FDocumentOpen) {
             FJob.EndDoc();
@@ -142,8 +159,10 @@ void TPrintRun::PrintSheet(int page, int copyIndex)
     if (!FDocumentOpen) {
         // A split job begins with this page's own settings, so that its first sheet,
         // which the document opens itself, is the page's and no sheet is left blank.
-        if (!FSink.IgnorePrinterSettings())
-            FKemFile.GetPagePrinterInfo(FSetup, page);
+        if (!FSink.IgnorePrinterSettings()) {
+            ReadPageSetup(page);
+            FPrevious.Assign(&FSetup);
+        }
         FSetup.SetCopies(1);
         FJob.SetKemPrinterSetup(FSetup);
         BeginDocument();
@@ -169,9 +188,10 @@ void TPrintRun::Advance(int& page, int& copyIndex)
             ++copyIndex;
             if (copyIndex < FCopies) {
                 page = FStartPage;
-                // Every copy starts on a sheet of its own; the next document begins only
-                // when its first sheet is printed, never after Stop or Abort.
-                if (FSetup.Duplex() != 1 && FDocumentOpen) {
+                // On a two-sided printer every copy starts on a sheet of its own; the next
+                // document begins only when its first sheet is printed, never after Stop
+                // or Abort.
+                if (TwoSided() && FDocumentOpen) {
                     FJob.EndDoc();
                     FDocumentOpen = false;
                 }

@@ -1,5 +1,7 @@
 #include "output/KemMemoU.h"
 
+#include "output/KemOut.h"
+
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Numbers.h"
@@ -92,11 +94,6 @@ QString TKemMemo::StreamText() const
     int preamble = 0;
     TEncoding encoding = DetectEncoding(bytes, TEncoding::Ansi, preamble);
     return DecodeText(bytes.mid(preamble), encoding);
-}
-
-int TKemMemo::TextWidth(const QString& s)
-{
-    return TSurface(FPixelsPerInch, *FFont).Width(s);
 }
 
 void TKemMemo::DeleteLine(QStringList& lines, int index)
@@ -206,7 +203,7 @@ int TKemMemo::GetPrintHeight() const
     return FLineHeight * (FMemoLines - first);
 }
 
-std::vector<TKemMemoOutput> TKemMemo::PrintLine(const QString& text, const TRect& rect, int spot)
+void TKemMemo::PrintLine(TKemCanvas& kemCanvas, const QString& text, const TRect& rect, int spot)
 {
     bool justify = false;
     if (FMemoAlignment == maJustify) {
@@ -215,12 +212,12 @@ std::vector<TKemMemoOutput> TKemMemo::PrintLine(const QString& text, const TRect
         else
             justify = std::find(FCarriageReturnList.begin(), FCarriageReturnList.end(), spot) == FCarriageReturnList.end();
     }
-    UINT align = FMemoAlignment == maCenter ? TA_CENTER : FMemoAlignment == maRight ? TA_RIGHT : TA_LEFT;
+    kemCanvas.SetFont(FFont);
+    kemCanvas.SetTextAlign(FMemoAlignment == maCenter ? TA_CENTER : FMemoAlignment == maRight ? TA_RIGHT : TA_LEFT);
     ParseString(text);
-    std::vector<TKemMemoOutput> out;
     for (int i = 0; i < FParts->Count(); ++i) {
         const auto* part = static_cast<TKemTabStringPos*>(FParts->Items(i));
-        int w = TextWidth(part->Text);
+        const int w = part->Width;
         int x, right;
         switch (FMemoAlignment) {
         case maCenter:
@@ -236,39 +233,26 @@ std::vector<TKemMemoOutput> TKemMemo::PrintLine(const QString& text, const TRect
             right = x + w;
             break;
         }
-        TKemMemoOutput o;
-        o.X = x;
-        o.Y = rect.top;
-        o.Text = part->Text;
-        o.TextAlign = align;
         if (FTextDriverCompatibility) {
-            o.Justify = false;
+            kemCanvas.Textout(x, rect.top, part->Text);
         } else if (justify && i == FParts->Count() - 1) {
-            o.Justify = true;
-            o.Rect = rect;
-            o.EndParagraph = false;
+            kemCanvas.TextJustify(rect, x, rect.top, part->Text, false, rect);
         } else {
-            o.Justify = true;
-            o.Rect = rect;
-            o.Rect.right = right;
-            o.EndParagraph = true;
+            TRect partRect = rect;
+            partRect.right = right;
+            kemCanvas.TextJustify(partRect, x, rect.top, part->Text, true, rect);
         }
-        out.push_back(o);
     }
-    return out;
 }
 
-std::vector<TKemMemoOutput> TKemMemo::Print(int x, int y)
+void TKemMemo::Print(TKemCanvas& kemCanvas, int x, int y)
 {
     UpdateMemo();
-    std::vector<TKemMemoOutput> out;
+    kemCanvas.SetFont(FFont);
     if (FMemoLines <= 0)
-        return out;
+        return;
     int first = std::max(FRangeBegin, 0);
     int last = FRangeEnd >= 0 && FRangeEnd < FMemoLines ? FRangeEnd : FMemoLines - 1;
-    for (int i = first; i <= last && i < FMemoStrings->Count(); ++i) {
-        auto line = PrintLine(FMemoStrings->Strings(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
-        out.insert(out.end(), line.begin(), line.end());
-    }
-    return out;
+    for (int i = first; i <= last && i < FMemoStrings->Count(); ++i)
+        PrintLine(kemCanvas, FMemoStrings->Strings(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+class TKemCanvas;
+
 enum TKemMemoAlignment { maLeft, maCenter, maRight, maJustify };
 
 // One tab-separated part of a line: x offset from the line start, text and width in pixels.
@@ -17,20 +19,6 @@ public:
     int Pos = 0;
     QString Text;
     int Width = 0;
-};
-
-// One drawing call of a printed memo line, in the order the canvas makes them: plain
-// text output (Justify false) at X, Y with the line's text alignment, or the
-// justification primitive spreading Text from X over Rect, EndParagraph telling
-// whether the part keeps its natural spacing.
-struct TKemMemoOutput {
-    int X = 0;
-    int Y = 0;
-    QString Text;
-    UINT TextAlign = TA_LEFT;
-    bool Justify = false;
-    TRect Rect{};
-    bool EndParagraph = true;
 };
 
 // Multi-line text laid out for printing: the text of MemoStream word-wrapped at Width
@@ -86,13 +74,15 @@ public:
     void FindCarriageReturns();
     int GetPrintHeight() const;
 
-    // The drawing calls of one line (Spot is its index) in Rect, and of the whole range
-    // of lines from (x, y) after UpdateMemo; the canvas's font is Font throughout.
-    std::vector<TKemMemoOutput> PrintLine(const QString& text, const TRect& rect, int spot);
-    std::vector<TKemMemoOutput> Print(int x, int y);
+    // Draws one line (Spot is its index) in Rect: each tab part at its stop, aligned,
+    // through the canvas's justification primitive (plain text output with
+    // TextDriverCompatibility); the last part of a justified line spreads to Rect's right.
+    void PrintLine(TKemCanvas& kemCanvas, const QString& text, const TRect& rect, int spot);
+    // Re-wraps, then draws the lines from RangeBegin to RangeEnd one LineHeight apart
+    // from (x, y) in the memo's font.
+    void Print(TKemCanvas& kemCanvas, int x, int y);
 
 private:
-    int TextWidth(const QString& s);
     QString StreamText() const;
     void DeleteLine(QStringList& lines, int index);
 

@@ -3,20 +3,24 @@
 #include "output/KemUtil.h"
 #include "platform/classes/Object.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/graphics/Colors.h"
 #include "platform/graphics/Geometry.h"
 
 #include <QString>
 
 #include <memory>
+#include <span>
 
 class TBrush;
 class TFont;
+class TGraphic;
 class TKemKemFile;
 class TKemOutput;
 class TKemPrinterSetup;
 class TObject;
 class TPen;
 class TPrinter;
+class TStream;
 
 // Where the drawing of an output job goes; the ordinals are stored.
 enum TKemDestination { kdPrinter, kdKemFile, kdPreview, kdNoWhere };
@@ -87,6 +91,25 @@ public:
     void RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
     void Ellipse(int x1, int y1, int x2, int y2);
     void SetBkColor(std::int32_t color);
+    // Graphics and streams that are null or empty draw and record nothing.
+    void Draw(int x, int y, TGraphic* graphic);
+    void StretchDraw(const TRect& rect, TGraphic* graphic);
+    void ShadeRect(const TRect& rect, TKemShadePercent shade);
+    void TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
+                     const TRect& clipRect);
+    // A BMP file: the whole stream.
+    void DrawBitmap(int x, int y, TStream* stream);
+    void StretchDrawBitmap(const TRect& rect, TStream* stream);
+    // Rich text, the whole stream, from character startPos to endPos (-1: the end) in rect.
+    void RtfDraw(const TRect& rect, TStream* stream, int startPos, int endPos, bool setDefaultFont);
+    void DrawCheckBox(const TRect& rect, TKemCheckStyle style, TColor color, int thickness);
+    void DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void PolyDrawType(TKemPolyType kind, std::span<const TPoint> points);
+    void Polygon(std::span<const TPoint> points);
+    void Polyline(std::span<const TPoint> points);
     void Print3of9Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth, bool inches,
                           bool vertical, const QString& barData);
     void Print2of5Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth, bool inches,
@@ -96,6 +119,9 @@ private:
     void UpdateFont(TObject* sender);
     void UpdatePen(TObject* sender);
     void UpdateBrush(TObject* sender);
+    // Background colour from the brush and text colour from the font, as graphics and
+    // bitmaps are drawn with.
+    void GraphicColors();
     void AttachHandlers();
     void DetachHandlers();
     bool Drawing() const { return FDestination == kdPrinter; }

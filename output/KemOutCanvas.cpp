@@ -1,14 +1,19 @@
 #include "output/KemCtrl.h"
 #include "output/KemFile.h"
+#include "output/KemImg.h"
 #include "output/KemOut.h"
+#include "output/KemRtfP.h"
+#include "output/KemUtilDraw.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/app/Screen.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Graphic.h"
 #include "platform/graphics/Pen.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Streams.h"
 
 KEM_CLASS_IMPL(TKemCanvas) {}
 
@@ -315,9 +320,172 @@ void TKemCanvas::SetBkColor(std::int32_t color)
         Recorder().SetBkColor(color);
 }
 
+void TKemCanvas::GraphicColors()
+{
+    ::SetBkColor(FHandle, ColorToRGB(FBrush->Color()));
+    ::SetTextColor(FHandle, ColorToRGB(FFont->Color()));
+}
+
 namespace {
 
-void PrintBarcode(TKemBarCode& code, HDC dc, HBRUSH brush, int left, int top, int width, int height, int narrow,
+bool NoGraphic(TGraphic* graphic)
+{
+    return !graphic || graphic->Empty();
+}
+
+bool NoData(TStream* stream)
+{
+    return !stream || stream->Size() == 0;
+}
+
+} // namespace
+
+void TKemCanvas::Draw(int x, int y, TGraphic* graphic)
+{
+    if (NoGraphic(graphic))
+        return;
+    if (Drawing()) {
+        GraphicColors();
+        KemDrawBitMap(FHandle, x, y, graphic);
+    } else if (Recording()) {
+        Recorder().Draw(x, y, graphic);
+    }
+}
+
+void TKemCanvas::StretchDraw(const TRect& rect, TGraphic* graphic)
+{
+    if (NoGraphic(graphic))
+        return;
+    if (Drawing()) {
+        GraphicColors();
+        KemStretchDrawBitMap(FHandle, rect, graphic);
+    } else if (Recording()) {
+        Recorder().StretchDraw(rect, graphic);
+    }
+}
+
+void TKemCanvas::ShadeRect(const TRect& rect, TKemShadePercent shade)
+{
+    if (Drawing())
+        KemShadeRect(FHandle, rect, shade);
+    else if (Recording())
+        Recorder().ShadeRect(rect, shade);
+}
+
+void TKemCanvas::TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
+                             const TRect& clipRect)
+{
+    if (Drawing())
+        KemTextJustify(FHandle, rect, x, y, text, naturalWidth, clipRect);
+    else if (Recording())
+        Recorder().TextJustify(rect, x, y, text, naturalWidth, clipRect);
+}
+
+void TKemCanvas::DrawBitmap(int x, int y, TStream* stream)
+{
+    if (NoData(stream))
+        return;
+    if (Drawing()) {
+        GraphicColors();
+        TKemBitmap bitmap;
+        stream->SetPosition(0);
+        bitmap.LoadFromStream(*stream);
+        bitmap.Draw(FHandle, x, y);
+    } else if (Recording()) {
+        Recorder().DrawBitmap(x, y, *stream);
+    }
+}
+
+void TKemCanvas::StretchDrawBitmap(const TRect& rect, TStream* stream)
+{
+    if (NoData(stream))
+        return;
+    if (Drawing()) {
+        GraphicColors();
+        TKemBitmap bitmap;
+        stream->SetPosition(0);
+        bitmap.LoadFromStream(*stream);
+        bitmap.StretchDraw(FHandle, rect);
+    } else if (Recording()) {
+        Recorder().StretchDrawBitmap(rect, *stream);
+    }
+}
+
+void TKemCanvas::RtfDraw(const TRect& rect, TStream* stream, int startPos, int endPos, bool setDefaultFont)
+{
+    if (NoData(stream))
+        return;
+    if (Drawing()) {
+        TKemRtfDraw rtf;
+        rtf.SetFont(FFont.get());
+        rtf.SetDefaultFont = setDefaultFont;
+        rtf.SetRangeStart(startPos);
+        rtf.SetRangeEnd(endPos);
+        rtf.SetPixelsPerInchX(FPixelsPerInchX);
+        rtf.SetPixelsPerInchY(FPixelsPerInchY);
+        rtf.SetOutRect(rect);
+        rtf.SetHandle(FHandle);
+        stream->SetPosition(0);
+        rtf.LoadFromStream(*stream);
+        GraphicColors();
+        rtf.Print();
+    } else if (Recording()) {
+        Recorder().RtfDraw(rect, *stream, startPos, endPos, setDefaultFont);
+    }
+}
+
+void TKemCanvas::DrawCheckBox(const TRect& rect, TKemCheckStyle style, TColor color, int thickness)
+{
+    if (Drawing())
+        KemDrawCheckBox(FHandle, rect, style, color, thickness);
+    else if (Recording())
+        Recorder().DrawCheckBox(rect, style, color, thickness);
+}
+
+void TKemCanvas::DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    if (Drawing())
+        KemDrawShapeType(FHandle, kind, x1, y1, x2, y2, x3, y3, x4, y4);
+    else if (Recording())
+        Recorder().DrawShapeType(kind, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TKemCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawShapeType(dtArc, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TKemCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawShapeType(dtChord, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TKemCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawShapeType(dtPie, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TKemCanvas::PolyDrawType(TKemPolyType kind, std::span<const TPoint> points)
+{
+    if (Drawing())
+        KemPolyDrawType(FHandle, kind, points.data(), int(points.size()));
+    else if (Recording())
+        Recorder().PolyDrawType(kind, points.data(), int(points.size()) - 1);
+}
+
+void TKemCanvas::Polygon(std::span<const TPoint> points)
+{
+    PolyDrawType(ptPolygon, points);
+}
+
+void TKemCanvas::Polyline(std::span<const TPoint> points)
+{
+    PolyDrawType(ptPolyLine, points);
+}
+
+namespace {
+
+void PrintBarcode(TKemBarCode& code, TKemCanvas& canvas, int left, int top, int width, int height, int narrow,
                   int wide, bool inches, bool vertical, const QString& text)
 {
     code.SetNarrowWidth(narrow);
@@ -326,7 +494,7 @@ void PrintBarcode(TKemBarCode& code, HDC dc, HBRUSH brush, int left, int top, in
     code.SetWidthInInches_1000(inches);
     code.SetWidth(width);
     code.SetHeight(height);
-    code.PrintDC(dc, brush, left, top, text);
+    code.Print(canvas, left, top, text);
 }
 
 } // namespace
@@ -336,7 +504,7 @@ void TKemCanvas::Print3of9Barcode(int left, int top, int width, int height, int 
 {
     if (Drawing()) {
         TKem3of9BarCode code;
-        PrintBarcode(code, FHandle, SelectBrush(), left, top, width, height, narrowWidth, wideWidth, inches,
+        PrintBarcode(code, *this, left, top, width, height, narrowWidth, wideWidth, inches,
                      vertical, barData);
     } else if (Recording()) {
         Recorder().Print3of9Barcode(left, top, width, height, narrowWidth, wideWidth, inches, vertical, barData);
@@ -348,7 +516,7 @@ void TKemCanvas::Print2of5Barcode(int left, int top, int width, int height, int 
 {
     if (Drawing()) {
         TKem2of5BarCode code;
-        PrintBarcode(code, FHandle, SelectBrush(), left, top, width, height, narrowWidth, wideWidth, inches,
+        PrintBarcode(code, *this, left, top, width, height, narrowWidth, wideWidth, inches,
                      vertical, barData);
     } else if (Recording()) {
         Recorder().Print2of5Barcode(left, top, width, height, narrowWidth, wideWidth, inches, vertical, barData);

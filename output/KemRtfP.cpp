@@ -192,5 +192,7 @@ void TKemRtfDraw::Print()
     FPosition = FRichEdit->FormatRange(true, &fr);
     FRichEdit->FormatRange(false, nullptr);
     FHeight = FPrintCount = 0;
+    // The message queue is left alone: a page replay rendering rich text must not run
+    // queued work (another replay of the same page file among it) in its midst.
     RestoreDC(FHandle, saved);
 }

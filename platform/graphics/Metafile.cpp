@@ -232,10 +232,14 @@ QByteArray TMetafile::ToSvg() const
 
 void TMetafile::Draw(TCanvas& canvas, const TRect& rect)
 {
+    DrawOnDC(canvas.Handle(), rect);
+}
+
+void TMetafile::DrawOnDC(HDC dc, const TRect& rect) const
+{
     QSvgRenderer renderer(ToSvg());
     if (!renderer.isValid())
         return;
-    HDC dc = canvas.Handle();
     QImage image(DeviceSizeOf(dc, rect), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {

@@ -32,6 +32,8 @@ public:
     // Writes an enhanced metafile as it is, a Windows metafile with its placeable header.
     void SaveToStream(TStream& stream) override;
     void Draw(TCanvas& canvas, const TRect& rect) override;
+    // Plays the metafile stretched into a logical rectangle of a device context.
+    void DrawOnDC(HDC dc, const TRect& rect) const;
 
     // The picture as SVG, empty when the metafile draws nothing readable.
     QByteArray ToSvg() const;

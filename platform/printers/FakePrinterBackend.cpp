@@ -41,6 +41,12 @@ public:
 
     void EndPage() override { FBackend.FLog << QStringLiteral("EndPage"); }
 
+    void ResetDC(const TDeviceMode& mode) override
+    {
+        FBackend.FLog << QStringLiteral("ResetDC %1").arg(Describe(mode));
+        ++Document().Resets;
+    }
+
     void EndDoc() override
     {
         FBackend.FLog << QStringLiteral("EndDoc");

@@ -26,6 +26,8 @@ struct TFakeDocument {
     QByteArray Pdf;
     bool Finished = false;
     bool Aborted = false;
+    // Device-mode changes pushed while the document was open.
+    int Resets = 0;
 };
 
 class TFakePrinterBackend : public TPrinterBackend {

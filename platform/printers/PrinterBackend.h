@@ -60,6 +60,9 @@ public:
     virtual QIODevice* Output() = 0;
     virtual void StartPage(int pageNumber, const TPageSetup& page) = 0;
     virtual void EndPage() = 0;
+    // The device mode changed while printing (the device context was reset); the next
+    // StartPage carries it.
+    virtual void ResetDC(const TDeviceMode&) {}
     virtual void EndDoc() = 0;
     virtual void Abort() = 0;
 };

@@ -237,6 +237,7 @@ void TPrinter::ResetDC()
     FDcMode = FDeviceMode;
     FMetrics = MetricsOf(PageSetupOf(FDcMode));
     GdiSetDeviceInfo(FDocument->Dc, DeviceInfoOf(FMetrics));
+    FJob->ResetDC(FDcMode);
 }
 
 TPrinterMetrics TPrinter::Metrics() const

@@ -1,6 +1,8 @@
 #include "platform/text/RichEdit.h"
 
 #include "platform/gdi/GdiDevice.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/rtl/Streams.h"
 #include "platform/text/RichTextFormat.h"
 #include "platform/text/RtfReader.h"
 
@@ -124,6 +126,7 @@ struct TItem {
     int Descent = 0;
     int Rise = 0;   // baseline shift of superscript (up) and subscript (down)
     bool Picture = false;
+    bool CellEnd = false;
 };
 
 struct TLine {
@@ -133,6 +136,7 @@ struct TLine {
     int Baseline = 0;
     int Extra = 0;        // justification pixels spread over the spaces
     int Spaces = 0;
+    bool ParagraphEnd = false;
 };
 
 struct TLayout {
@@ -155,6 +159,14 @@ private:
     int PxY(long long twips) const { return int(Scale(twips, FPpiY, TwipsPerInch)); }
     TItem Make(int pos, char16_t c, const QTextCharFormat& format);
     int NextTab(const QTextBlockFormat& block, int x) const;
+    // Breaks items into lines between left and right (the first line from firstLeft),
+    // aligned; tops and baselines are relative to each line's own top.
+    std::vector<TLine> BreakLines(std::vector<TItem>& items, const QTextBlockFormat& bf, Qt::Alignment align,
+        int firstLeft, int left, int right) const;
+    // The lines of a table row's cells, each cell's lines stacked from the row's top;
+    // height receives the row's height.
+    std::vector<TLine> RowLines(std::vector<TItem>& items, const std::vector<int>& cellOf,
+        const QTextBlockFormat& bf, int& height) const;
 
     const QTextDocument& FDoc;
     const TDefaults& FDefaults;
@@ -201,6 +213,128 @@ int TLayouter::NextTab(const QTextBlockFormat& block, int x) const
     return (x / step + 1) * step;
 }
 
+std::vector<TLine> TLayouter::BreakLines(std::vector<TItem>& items, const QTextBlockFormat& bf, Qt::Alignment align,
+    int firstLeft, int left, int right) const
+{
+    std::vector<TLine> lines;
+    size_t i = 0;
+    bool firstLine = true;
+    while (i < items.size()) {
+        TLine line;
+        int lineLeft = firstLine ? firstLeft : left;
+        int x = lineLeft;
+        size_t breakAt = 0; // items taken when breaking at the last opportunity
+        size_t j = i;
+        bool ended = false;
+        for (; j < items.size(); ++j) {
+            TItem& item = items[j];
+            char16_t c = item.Char;
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+                item.X = x;
+                ++j;
+                ended = true;
+                break;
+            }
+            int next = c == u'\t' ? NextTab(bf, x) : x + item.Width;
+            if (c == u'\t')
+                item.Width = next - x;
+            if (c != u' ' && next > right && j > i) {
+                if (breakAt == 0)
+                    breakAt = j;
+                break;
+            }
+            item.X = x;
+            x = next;
+            if (c == u' ' || c == u'\t')
+                breakAt = j + 1;
+        }
+        size_t end = j >= items.size() || ended ? j : breakAt;
+        line.Items.assign(items.begin() + long(i), items.begin() + long(end));
+        line.ParagraphEnd = !line.Items.empty() && line.Items.back().Char == QChar::ParagraphSeparator;
+
+        int ascent = 0, descent = 0;
+        for (const TItem& item : line.Items) {
+            ascent = std::max(ascent, item.Ascent + std::max(0, item.Rise));
+            descent = std::max(descent, item.Descent + std::max(0, -item.Rise));
+        }
+        int natural = ascent + descent;
+        int lineHeight = natural;
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::MinimumHeight: lineHeight = std::max(natural, PxY(qRound(bf.lineHeight()))); break;
+        case QTextBlockFormat::FixedHeight: lineHeight = PxY(qRound(bf.lineHeight())); break;
+        case QTextBlockFormat::ProportionalHeight: lineHeight = int(Scale(natural, qRound(bf.lineHeight()), 100)); break;
+        default: break;
+        }
+        line.Height = lineHeight;
+        line.Baseline = lineHeight - descent;
+
+        // Horizontal placement of the line's visible part.
+        int visible = lineLeft;
+        for (const TItem& item : line.Items)
+            if (item.Char != u' ' && item.Char != QChar::ParagraphSeparator && item.Char != QChar::LineSeparator)
+                visible = item.X + item.Width;
+        int slack = std::max(0, right - visible);
+        int shift = 0;
+        if (align & Qt::AlignHCenter)
+            shift = slack / 2;
+        else if (align & Qt::AlignRight)
+            shift = slack;
+        else if ((align & Qt::AlignJustify) && !line.ParagraphEnd && !ended && end < items.size()) {
+            for (const TItem& item : line.Items)
+                if (item.Char == u' ' && item.X + item.Width <= visible)
+                    ++line.Spaces;
+            line.Extra = line.Spaces ? slack : 0;
+        }
+        int spaceIndex = 0;
+        for (TItem& item : line.Items) {
+            item.X += shift;
+            if (line.Spaces) {
+                item.X += int(Scale(line.Extra, spaceIndex, line.Spaces));
+                if (item.Char == u' ' && item.X < visible + line.Extra)
+                    ++spaceIndex;
+            }
+        }
+        lines.push_back(std::move(line));
+        i = end;
+        firstLine = false;
+    }
+    return lines;
+}
+
+std::vector<TLine> TLayouter::RowLines(std::vector<TItem>& items, const std::vector<int>& cellOf,
+    const QTextBlockFormat& bf, int& height) const
+{
+    const QList<int> edges = bf.property(RichText::CellEdges).value<QList<int>>();
+    const QList<int> aligns = bf.property(RichText::CellAligns).value<QList<int>>();
+    const int gap = PxX(bf.intProperty(RichText::CellGap));
+    int edge = PxX(bf.intProperty(RichText::RowLeft));
+    std::vector<TLine> lines;
+    height = 0;
+    for (int cell = 0; cell < int(edges.size()); ++cell) {
+        // Text beyond the last defined cell stays in the last one.
+        const bool last = cell == int(edges.size()) - 1;
+        std::vector<TItem> own;
+        for (size_t k = 0; k < items.size(); ++k)
+            if ((cellOf[k] == cell || (last && cellOf[k] > cell)) && !items[k].CellEnd)
+                own.push_back(items[k]);
+        const int left = std::max(0, edge + gap);
+        edge = std::max(edge, PxX(edges[cell]));
+        const int right = std::max(left + 1, edge - gap);
+        if (own.empty())
+            continue;
+        const Qt::Alignment align = cell < int(aligns.size()) ? Qt::Alignment(aligns[cell])
+                                                              : bf.alignment() & Qt::AlignHorizontal_Mask;
+        int top = 0;
+        for (TLine& line : BreakLines(own, bf, align & Qt::AlignHorizontal_Mask, left, left, right)) {
+            line.Top = top;
+            top += line.Height;
+            lines.push_back(std::move(line));
+        }
+        height = std::max(height, top);
+    }
+    return lines;
+}
+
 TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
 {
     TLayout result;
@@ -209,122 +343,112 @@ TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
     QTextBlock block = FDoc.findBlock(from);
     while (block.isValid() && block.position() < to) {
         QTextBlockFormat bf = block.blockFormat();
-        // The characters of the block from the start of the range on.
+        const bool row = !bf.property(RichText::CellEdges).value<QList<int>>().isEmpty();
+        // The characters of the block from the start of the range on, with their cells.
         std::vector<TItem> items;
+        std::vector<int> cellOf;
+        int cell = 0;
         QTextCharFormat last = block.charFormat();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment fragment = it.fragment();
             QString text = fragment.text();
             last = fragment.charFormat();
+            const bool cellEnds = row && last.boolProperty(RichText::CellEnd);
             for (qsizetype i = 0; i < text.size(); ++i) {
                 int pos = fragment.position() + int(i);
-                if (pos >= from && pos < to)
+                if (pos >= from && pos < to) {
                     items.push_back(Make(pos, text.at(i).unicode(), last));
+                    items.back().CellEnd = cellEnds && text.at(i) == u'\t';
+                    cellOf.push_back(cell);
+                }
+                if (cellEnds && text.at(i) == u'\t')
+                    ++cell;
             }
         }
         int separator = block.position() + block.length() - 1;
-        if (separator >= from && separator < to)
+        if (separator >= from && separator < to) {
             items.push_back(Make(separator, QChar::ParagraphSeparator, last));
-        bool blockStart = block.position() >= from;
+            cellOf.push_back(cell);
+        }
+        const bool blockStart = block.position() >= from;
+        const int before = blockStart ? PxY(qRound(bf.topMargin())) : 0;
+        const int after = PxY(qRound(bf.bottomMargin()));
 
-        int left = PxX(qRound(bf.leftMargin()));
-        int right = width - PxX(qRound(bf.rightMargin()));
-        size_t i = 0;
-        bool firstLine = blockStart;
-        while (i < items.size()) {
-            TLine line;
-            int lineLeft = left + (firstLine ? PxX(qRound(bf.textIndent())) : 0);
-            int x = lineLeft;
-            size_t breakAt = 0; // items taken when breaking at the last opportunity
-            size_t j = i;
-            bool ended = false;
-            for (; j < items.size(); ++j) {
-                TItem& item = items[j];
-                char16_t c = item.Char;
-                if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-                    item.X = x;
-                    ++j;
-                    ended = true;
-                    break;
-                }
-                int next = c == u'\t' ? NextTab(bf, x) : x + item.Width;
-                if (c == u'\t')
-                    item.Width = next - x;
-                if (c != u' ' && next > right && j > i) {
-                    if (breakAt == 0)
-                        breakAt = j;
-                    break;
-                }
-                item.X = x;
-                x = next;
-                if (c == u' ' || c == u'\t')
-                    breakAt = j + 1;
-            }
-            size_t end = j >= items.size() || ended ? j : breakAt;
-            line.Items.assign(items.begin() + long(i), items.begin() + long(end));
-            bool paragraphEnd = !line.Items.empty() && line.Items.back().Char == QChar::ParagraphSeparator;
-
-            int ascent = 0, descent = 0;
-            for (const TItem& item : line.Items) {
-                ascent = std::max(ascent, item.Ascent + std::max(0, item.Rise));
-                descent = std::max(descent, item.Descent + std::max(0, -item.Rise));
-            }
-            int natural = ascent + descent;
-            int lineHeight = natural;
-            switch (bf.lineHeightType()) {
-            case QTextBlockFormat::MinimumHeight: lineHeight = std::max(natural, PxY(qRound(bf.lineHeight()))); break;
-            case QTextBlockFormat::FixedHeight: lineHeight = PxY(qRound(bf.lineHeight())); break;
-            case QTextBlockFormat::ProportionalHeight: lineHeight = int(Scale(natural, qRound(bf.lineHeight()), 100)); break;
-            default: break;
-            }
-            int before = firstLine ? PxY(qRound(bf.topMargin())) : 0;
-            int after = paragraphEnd ? PxY(qRound(bf.bottomMargin())) : 0;
-            if (!result.Lines.empty() && y + before + lineHeight > height)
+        if (row) {
+            // A row is placed whole: its height is that of its highest cell.
+            int rowHeight = 0;
+            std::vector<TLine> lines = RowLines(items, cellOf, bf, rowHeight);
+            if (!result.Lines.empty() && y + before + rowHeight > height)
                 return result;
-            line.Top = y + before;
-            line.Height = lineHeight;
-            line.Baseline = line.Top + lineHeight - descent;
-
-            // Horizontal placement of the line's visible part.
-            int visible = lineLeft;
-            for (const TItem& item : line.Items)
-                if (item.Char != u' ' && item.Char != QChar::ParagraphSeparator && item.Char != QChar::LineSeparator)
-                    visible = item.X + item.Width;
-            int slack = std::max(0, right - visible);
-            int shift = 0;
-            Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
-            if (align & Qt::AlignHCenter)
-                shift = slack / 2;
-            else if (align & Qt::AlignRight)
-                shift = slack;
-            else if ((align & Qt::AlignJustify) && !paragraphEnd && !ended && end < items.size()) {
-                for (const TItem& item : line.Items)
-                    if (item.Char == u' ' && item.X + item.Width <= visible)
-                        ++line.Spaces;
-                line.Extra = line.Spaces ? slack : 0;
+            for (TLine& line : lines) {
+                line.Top += y + before;
+                line.Baseline += line.Top;
+                result.Lines.push_back(std::move(line));
             }
-            int spaceIndex = 0;
-            for (TItem& item : line.Items) {
-                item.X += shift;
-                if (line.Spaces) {
-                    item.X += int(Scale(line.Extra, spaceIndex, line.Spaces));
-                    if (item.Char == u' ' && item.X < visible + line.Extra)
-                        ++spaceIndex;
-                }
-            }
-
-            y = line.Top + lineHeight;
-            if (paragraphEnd && y + after <= height)
+            y += before + rowHeight;
+            if (!items.empty() && items.back().Char == QChar::ParagraphSeparator && y + after <= height)
                 y += after;
-            result.Next = line.Items.empty() ? result.Next : line.Items.back().Pos + 1;
+            if (!items.empty())
+                result.Next = items.back().Pos + 1;
+            result.Bottom = y;
+            block = block.next();
+            continue;
+        }
+
+        const int left = PxX(qRound(bf.leftMargin()));
+        const int right = width - PxX(qRound(bf.rightMargin()));
+        const int firstLeft = left + (blockStart ? PxX(qRound(bf.textIndent())) : 0);
+        bool firstLine = true;
+        for (TLine& line : BreakLines(items, bf, bf.alignment() & Qt::AlignHorizontal_Mask, firstLeft, left, right)) {
+            const int space = firstLine ? before : 0;
+            if (!result.Lines.empty() && y + space + line.Height > height)
+                return result;
+            line.Top = y + space;
+            line.Baseline += line.Top;
+            y = line.Top + line.Height;
+            if (line.ParagraphEnd && y + after <= height)
+                y += after;
+            result.Next = line.Items.back().Pos + 1;
             result.Bottom = y;
             result.Lines.push_back(std::move(line));
-            i = end;
             firstLine = false;
         }
         block = block.next();
     }
     return result;
+}
+
+// Draws a picture of the document stretched into a logical rectangle of dc; a picture
+// whose data could not be read leaves its place blank.
+void DrawPicture(HDC dc, const QTextDocument& doc, const QTextImageFormat& format, const TRect& rect)
+{
+    const QUrl name(format.name());
+    switch (format.intProperty(RichText::PictureKind)) {
+    case RichText::RasterPicture: {
+        QImage image = doc.resource(QTextDocument::ImageResource, name).value<QImage>();
+        if (image.isNull())
+            return;
+        HBITMAP bitmap = GdiCreateBitmapFromImage(image);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
+            image.width(), image.height(), SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+        return;
+    }
+    case RichText::MetafilePicture: {
+        TBytesStream stream(doc.resource(QTextDocument::UserResource, name).toByteArray());
+        TMetafile metafile;
+        metafile.LoadFromStream(stream);
+        metafile.DrawOnDC(dc, rect);
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 // Draws laid-out lines on a device whose coordinates relate to the target's pixels by
@@ -344,19 +468,9 @@ void Render(HDC dc, const QTextDocument& doc, const TDefaults& defaults, const T
         while (i < line.Items.size()) {
             const TItem& first = line.Items[i];
             if (first.Picture) {
-                QImage image = doc.resource(QTextDocument::ImageResource, QUrl(first.Format.toImageFormat().name())).value<QImage>();
-                if (!image.isNull()) {
-                    HBITMAP bitmap = GdiCreateBitmapFromImage(image);
-                    HDC memory = CreateCompatibleDC(dc);
-                    HGDIOBJ old = SelectObject(memory, bitmap);
-                    int top = line.Baseline - first.Ascent;
-                    SetStretchBltMode(dc, COLORONCOLOR);
-                    StretchBlt(dc, X(first.X), Y(top), X(first.X + first.Width) - X(first.X), Y(top + first.Ascent) - Y(top),
-                        memory, 0, 0, image.width(), image.height(), SRCCOPY);
-                    SelectObject(memory, old);
-                    DeleteDC(memory);
-                    DeleteObject(bitmap);
-                }
+                int top = line.Baseline - first.Ascent;
+                DrawPicture(dc, doc, first.Format.toImageFormat(),
+                    TRect{X(first.X), Y(top), X(first.X + first.Width), Y(top + first.Ascent)});
                 ++i;
                 continue;
             }

@@ -2,6 +2,9 @@
 
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "platform/text/RichTextFormat.h"
 
@@ -54,6 +57,7 @@ struct TParaState {
     int Spacing = 0;
     bool Multiple = false;
     std::vector<int> Tabs;
+    bool InTable = false;
 };
 
 struct TGroup {
@@ -121,6 +125,75 @@ const TByteTable& ByteTable(int codePage)
     return *table;
 }
 
+quint16 Word16At(const QByteArray& data, qsizetype at)
+{
+    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
+}
+
+void AppendWord(QByteArray& out, int v)
+{
+    out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+// The placeable header that a Windows metafile of a picture lacks: its box is the
+// window the metafile sets up (else the picture's own extent), and its units per inch
+// make that box as large as the picture.
+QByteArray PlaceableHeader(const QByteArray& wmf, const TPictureData& pict)
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    constexpr qsizetype HeaderSize = 18;
+    qsizetype at = HeaderSize;
+    while (at + 6 <= wmf.size()) {
+        const qint64 size = qint64(Word16At(wmf, at) | quint32(Word16At(wmf, at + 2)) << 16) * 2;
+        const quint16 function = Word16At(wmf, at + 4);
+        if (size < 6 || size > wmf.size() - at || function == 0)
+            break;
+        if ((function == 0x020B || function == 0x020C) && size >= 10) {
+            const int y = qint16(Word16At(wmf, at + 6)), x = qint16(Word16At(wmf, at + 8));
+            if (function == 0x020B) { left = x; top = y; }
+            else { width = x; height = y; }
+        }
+        at += qsizetype(size);
+    }
+    const int twipsWide = pict.GoalWidth > 0 ? pict.GoalWidth : int(pict.Width * 1440LL / 2540);
+    if (width == 0 || height == 0) {
+        width = std::max(1, pict.Width);
+        height = std::max(1, pict.Height);
+    }
+    const long long inch = twipsWide > 0 ? std::abs(width) * 1440LL / twipsWide : 1440;
+    QByteArray head;
+    AppendWord(head, 0xCDD7);
+    AppendWord(head, 0x9AC6);
+    AppendWord(head, 0);
+    for (long long v : {(long long)left, (long long)top, (long long)left + width, (long long)top + height})
+        AppendWord(head, int(std::clamp<long long>(v, -32768, 32767)));
+    AppendWord(head, int(std::clamp<long long>(inch, 1, 65535)));
+    AppendWord(head, 0);
+    AppendWord(head, 0);
+    quint16 sum = 0;
+    for (qsizetype i = 0; i < head.size(); i += 2)
+        sum ^= Word16At(head, i);
+    AppendWord(head, sum);
+    return head;
+}
+
+// The picture's metafile checked as TMetafile loads it, or nothing when it does not hold
+// together (the picture then keeps its place but draws blank).
+std::unique_ptr<TMetafile> ReadMetafile(const TPictureData& pict)
+{
+    QByteArray bytes = pict.Bytes;
+    if (pict.Kind == TPicture::Wmf && !bytes.startsWith("\xD7\xCD\xC6\x9A"))
+        bytes.prepend(PlaceableHeader(bytes, pict));
+    auto metafile = std::make_unique<TMetafile>();
+    try {
+        TBytesStream stream(bytes);
+        metafile->LoadFromStream(stream);
+    } catch (const EInvalidGraphic&) {
+        return nullptr;
+    }
+    return metafile;
+}
+
 class TRtfReader {
 public:
     TRtfReader(const QByteArray& data, QTextDocument& document)
@@ -141,6 +214,9 @@ private:
     void Character(char16_t c);
     void Flush();
     void EndParagraph();
+    void WritePendingCells();
+    void EndCell();
+    void EndRow();
     void ApplyBlockFormat();
     void InsertPicture();
     bool Skipping();
@@ -164,8 +240,14 @@ private:
     int FUnicodeSkipLeft = 0;
     QString FPending;
     TCharState FPendingChar;
+    // The row being read: cell edges from \cellx, the alignment of each closed cell,
+    // cell ends not yet written (they are written before the next text of the row).
     std::vector<int> FCells;
-    bool FPendingCellTab = false;
+    std::vector<int> FCellAligns;
+    int FCellGap = 0;
+    int FRowLeft = 0;
+    bool FRowOpen = false;
+    int FPendingCells = 0;
     bool FRowEnded = false;
     TPictureData FPicture;
     int FPictureCount = 0;
@@ -236,10 +318,7 @@ void TRtfReader::Character(char16_t c)
 {
     if (Top().Dest != TDest::Text)
         return;
-    if (FPendingCellTab) {
-        FPendingCellTab = false;
-        Character(u'\t');
-    }
+    WritePendingCells();
     const TCharState& now = Top().Char;
     const TCharState& was = FPendingChar;
     bool same = now.Font == was.Font && now.HalfPoints == was.HalfPoints && now.Color == was.Color
@@ -270,8 +349,16 @@ void TRtfReader::ApplyBlockFormat()
                                                                : QTextBlockFormat::FixedHeight);
     }
     std::vector<int> tabs = p.Tabs;
-    if (FRowEnded && FCells.size() > 1)
-        tabs.assign(FCells.begin(), FCells.end() - 1);
+    if (FRowEnded) {
+        QList<int> edges(FCells.begin(), FCells.end());
+        QList<int> aligns(FCellAligns.begin(), FCellAligns.end());
+        f.setProperty(RichText::CellEdges, QVariant::fromValue(edges));
+        f.setProperty(RichText::CellAligns, QVariant::fromValue(aligns));
+        f.setProperty(RichText::CellGap, FCellGap);
+        f.setProperty(RichText::RowLeft, FRowLeft);
+        if (FCells.size() > 1)
+            tabs.assign(FCells.begin(), FCells.end() - 1);
+    }
     std::sort(tabs.begin(), tabs.end());
     QList<QTextOption::Tab> stops;
     for (int t : tabs)
@@ -285,8 +372,38 @@ void TRtfReader::EndParagraph()
     Flush();
     ApplyBlockFormat();
     FCursor.insertBlock();
-    FPendingCellTab = false;
+    FPendingCells = 0;
     FRowEnded = false;
+}
+
+void TRtfReader::WritePendingCells()
+{
+    if (FPendingCells == 0)
+        return;
+    Flush();
+    QTextCharFormat end = Format();
+    end.setProperty(RichText::CellEnd, true);
+    FCursor.insertText(QString(FPendingCells, u'\t'), end);
+    FPendingCells = 0;
+}
+
+void TRtfReader::EndCell()
+{
+    Flush();
+    if (int(FCellAligns.size()) < MaxCells) {
+        FCellAligns.push_back(int(Top().Para.Align));
+        ++FPendingCells;
+    }
+}
+
+void TRtfReader::EndRow()
+{
+    // Cells closed after the last text of the row end it and need no mark.
+    FPendingCells = 0;
+    FRowEnded = true;
+    EndParagraph();
+    FCellAligns.clear();
+    FRowOpen = false;
 }
 
 void TRtfReader::OpenGroup()
@@ -330,36 +447,49 @@ void TRtfReader::InsertPicture()
     if (FStack.size() < 2 || FStack[FStack.size() - 2].Dest != TDest::Text)
         return;
     QImage image;
+    std::unique_ptr<TMetafile> metafile;
+    const bool vector = pict.Kind == TPicture::Emf || pict.Kind == TPicture::Wmf;
     if (pict.Kind == TPicture::Png || pict.Kind == TPicture::Jpeg) {
         QBuffer buffer(&pict.Bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, pict.Kind == TPicture::Png ? "png" : "jpeg");
         reader.setAllocationLimit(PictureAllocationMegabytes);
         image = reader.read();
+    } else if (vector) {
+        metafile = ReadMetafile(pict);
+    }
+    // Metafile extents are hundredths of a millimetre, bitmap extents pixels.
+    long long picw = pict.Width, pich = pict.Height;
+    if (metafile && (picw <= 0 || pich <= 0)) {
+        picw = metafile->MMWidth();
+        pich = metafile->MMHeight();
     }
     long long w = pict.GoalWidth, h = pict.GoalHeight;
-    bool metafile = pict.Kind == TPicture::Emf || pict.Kind == TPicture::Wmf;
     if (w <= 0)
-        w = metafile ? pict.Width * 1440LL / 2540 : (pict.Width > 0 ? pict.Width * 15LL : image.width() * 15LL);
+        w = vector ? picw * 1440 / 2540 : (picw > 0 ? picw * 15 : image.width() * 15LL);
     if (h <= 0)
-        h = metafile ? pict.Height * 1440LL / 2540 : (pict.Height > 0 ? pict.Height * 15LL : image.height() * 15LL);
+        h = vector ? pich * 1440 / 2540 : (pich > 0 ? pich * 15 : image.height() * 15LL);
     w = w * pict.ScaleX / 100;
     h = h * pict.ScaleY / 100;
     if (w <= 0 || h <= 0)
         return;
     QTextImageFormat f;
     QString name = QStringLiteral("kem-picture-%1").arg(++FPictureCount);
-    if (!image.isNull())
+    int kind = RichText::NoPicture;
+    if (!image.isNull()) {
         FDocument.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        kind = RichText::RasterPicture;
+    } else if (metafile) {
+        FDocument.addResource(QTextDocument::UserResource, QUrl(name), metafile->Data());
+        kind = RichText::MetafilePicture;
+    }
     f.setName(name);
+    f.setProperty(RichText::PictureKind, kind);
     f.setWidth(Clamp(w, 1, MaxPictureTwips));
     f.setHeight(Clamp(h, 1, MaxPictureTwips));
     Flush();
-    if (FPendingCellTab) {
-        FPendingCellTab = false;
-        Character(u'\t');
-        Flush();
-    }
+    WritePendingCells();
+    Flush();
     FCursor.insertImage(f);
 }
 
@@ -538,7 +668,8 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
         {"endash", u'\u2013'}, {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},
         {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
     if (auto found = symbols.constFind(w); found != symbols.constEnd()) { Character(*found); return; }
-    if (w == "par") { EndParagraph(); return; }
+    // A paragraph inside a table cell breaks the cell's line: the row stays one block.
+    if (w == "par") { if (FRowOpen || p.InTable) Character(u'\u2028'); else EndParagraph(); return; }
 
     // Character formatting.
     if (w == "plain") { c = TCharState{}; return; }
@@ -570,11 +701,14 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
     if (w == "slmult") { p.Multiple = on; return; }
     if (w == "tx") { if (p.Tabs.size() < MaxTabs) p.Tabs.push_back(Clamp(param, 0, MaxLength)); return; }
 
-    // Simple tables: cells become tab-separated parts of one paragraph per row.
-    if (w == "trowd") { FCells.clear(); return; }
-    if (w == "cellx") { if (FCells.size() < MaxCells) FCells.push_back(Clamp(param, 0, MaxLength)); return; }
-    if (w == "cell") { Flush(); FPendingCellTab = true; return; }
-    if (w == "row") { FRowEnded = true; FPendingCellTab = false; EndParagraph(); return; }
+    // Simple tables: one block per row, its cells separated by cell-end tabs.
+    if (w == "trowd") { FCells.clear(); FCellGap = FRowLeft = 0; FRowOpen = true; return; }
+    if (w == "trgaph") { FCellGap = Clamp(param, 0, MaxLength); return; }
+    if (w == "trleft") { FRowLeft = Clamp(param, -MaxLength, MaxLength); return; }
+    if (w == "cellx") { if (FCells.size() < MaxCells) FCells.push_back(Clamp(param, -MaxLength, MaxLength)); return; }
+    if (w == "intbl") { p.InTable = true; return; }
+    if (w == "cell") { EndCell(); return; }
+    if (w == "row") { EndRow(); return; }
 }
 
 void TRtfReader::Read()

@@ -1,5 +1,6 @@
 #include "output/KemFilePrinter.h"
 #include "output/KemOut.h"
+#include "output/KemSetup.h"
 
 #include "FakePrinterFixture.h"
 
@@ -29,6 +30,7 @@ void PlayMark(HDC, TKemKemFile* file)
 struct PageSettings {
     int duplex = 1;
     int paper = DMPAPER_A4;
+    int copies = 1;
 };
 
 } // namespace
@@ -58,14 +60,14 @@ protected:
 
     // Records one page per entry with its own settings; the page file is left running
     // when asked.
-    std::unique_ptr<TKemKemFile> Record(const std::vector<PageSettings>& pages, int copies, bool collated,
+    std::unique_ptr<TKemKemFile> Record(const std::vector<PageSettings>& pages, bool collated = true,
                                         bool finish = true)
     {
         TKemOutput job;
         job.SetDestination(kdKemFile);
-        job.KemPrinterSetup().SetCopies(copies);
         job.KemPrinterSetup().SetCollatedCopies(collated);
         for (size_t i = 0; i < pages.size(); ++i) {
+            job.KemPrinterSetup().SetCopies(pages[i].copies);
             job.KemPrinterSetup().SetDuplex(pages[i].duplex);
             job.KemPrinterSetup().SetPaperSize(pages[i].paper);
             if (i == 0)
@@ -97,32 +99,47 @@ TEST_F(KemFilePrinterTest, CopiesCollationDuplexAndStopMakeTheRightSheets)
 {
     struct Case {
         const char* name;
-        int pages;
-        int copies;
+        const char* papers;   // a letter a page: A for A4, L for Letter
+        const char* duplexes; // a digit a page
+        const char* copies;   // a digit a page
         bool collated;
-        int duplex;
         bool duplexNewJob;
         int stopAtStatus; // 0: never
         bool abort;
         const char* expected;
         int documents;
+        bool lastAborted; // the abort came with a document open
+        int pushes;      // settings pushed to the printer while printing
+        int statusCalls; // once before, once a sheet or skipped sheet, once after
     };
     const Case cases[] = {
-        {"single", 3, 1, true, 1, false, 0, false, "1:1 1:2 1:3", 1},
-        {"uncollated", 3, 2, false, 1, false, 0, false, "1:1 1:1 1:2 1:2 1:3 1:3", 1},
-        {"collated simplex", 3, 2, true, 1, false, 0, false, "1:1 1:2 1:3 1:1 1:2 1:3", 1},
-        {"collated duplex", 3, 2, true, 2, false, 0, false, "1:1 1:2 1:3 2:1 2:2 2:3", 2},
-        {"stop at page 2", 5, 1, true, 1, false, 3, false, "1:1", 1},
-        {"abort at page 2", 3, 1, true, 1, false, 3, true, "1:1", 1},
-        {"stop before the second copy", 3, 2, true, 2, false, 5, false, "1:1 1:2 1:3", 1},
-        {"duplex new job, uncollated", 2, 2, false, 1, true, 0, false, "1:1 1:1 1:2 1:2", 1},
+        {"single", "AAA", "111", "111", true, false, 0, false, "1:1 1:2 1:3", 1, false, 0, 5},
+        {"uncollated", "AAA", "111", "222", false, false, 0, false, "1:1 1:1 1:2 1:2 1:3 1:3", 1, false, 0, 8},
+        {"collated simplex", "AAA", "111", "222", true, false, 0, false, "1:1 1:2 1:3 1:1 1:2 1:3", 1, false, 0, 8},
+        {"collated duplex", "AAA", "222", "222", true, false, 0, false, "1:1 1:2 1:3 2:1 2:2 2:3", 2, false, 0, 8},
+        {"stop at page 2", "AAAAA", "11111", "11111", true, false, 3, false, "1:1", 1, false, 0, 7},
+        {"abort at page 2", "AAA", "111", "111", true, false, 3, true, "1:1", 1, true, 0, 5},
+        {"stop before the second copy", "AAA", "222", "222", true, false, 5, false, "1:1 1:2 1:3", 1, false, 0, 8},
+        {"abort before the second copy", "AAA", "222", "222", true, false, 5, true, "1:1 1:2 1:3", 1, false, 0, 8},
+        {"duplex new job, uncollated", "AA", "11", "22", false, true, 0, false, "1:1 1:1 1:2 1:2", 1, false, 0, 6},
+        {"duplex new job at page 3", "AAA", "112", "111", true, true, 0, false, "1:1 1:2 2:3", 2, false, 0, 5},
+        {"paper changes", "ALLA", "1111", "1111", true, false, 0, false, "1:1 1:2 1:3 1:4", 1, false, 2, 6},
+        {"paper changes, collated", "ALA", "111", "222", true, false, 0, false, "1:1 1:2 1:3 1:1 1:2 1:3", 1, false, 4,
+         8},
+        {"paper changes, uncollated", "AL", "11", "22", false, false, 0, false, "1:1 1:1 1:2 1:2", 1, false, 1, 6},
+        {"each page its own copies", "AAA", "111", "132", false, false, 0, false, "1:1 1:2 1:2 1:2 1:3 1:3", 1, false, 0,
+         8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
         DuplexNewJob = c.duplexNewJob;
-        std::vector<PageSettings> pages(size_t(c.pages), PageSettings{c.duplex, DMPAPER_A4});
-        auto file = Record(pages, c.copies, c.collated);
+        const int count = int(strlen(c.papers));
+        std::vector<PageSettings> pages;
+        for (int i = 0; i < count; ++i)
+            pages.push_back({c.duplexes[i] - '0', c.papers[i] == 'L' ? DMPAPER_LETTER : DMPAPER_A4,
+                             c.copies[i] - '0'});
+        auto file = Record(pages, c.collated);
         TKemPrinter sink;
         int statusCalls = 0;
         QList<int> statusPages;
@@ -136,25 +153,40 @@ TEST_F(KemFilePrinterTest, CopiesCollationDuplexAndStopMakeTheRightSheets)
                     sink.SetStopPrinting(true);
             }
         }));
-        file->SendPages(&sink, 1, c.pages);
+        file->SendPages(&sink, 1, count);
         EXPECT_EQ(sheets.join(QLatin1Char(' ')), QLatin1String(c.expected));
         ASSERT_EQ(int(Fake->Documents().size()), c.documents);
         ExpectNoBlankSheets();
-        for (const TFakeDocument& d : Fake->Documents()) {
-            EXPECT_EQ(d.Mode.dmCopies, 1) << "the printer is asked for one copy";
-            EXPECT_EQ(d.Aborted, c.abort);
-            EXPECT_EQ(d.Finished, !c.abort);
+        int pushes = 0;
+        for (size_t d = 0; d < Fake->Documents().size(); ++d) {
+            const TFakeDocument& document = Fake->Documents()[d];
+            EXPECT_EQ(document.Mode.dmCopies, 1) << "the printer is asked for one copy";
+            EXPECT_EQ(document.Aborted, c.lastAborted && d + 1 == Fake->Documents().size());
+            EXPECT_EQ(document.Finished, !document.Aborted);
+            pushes += document.Resets;
+        }
+        EXPECT_EQ(pushes, c.pushes) << Fake->Log().join(QLatin1Char('\n')).toStdString();
+        // Every sheet has its page's own paper.
+        std::vector<int> printedPapers;
+        for (const TFakeDocument& document : Fake->Documents())
+            for (const TPageSetup& sheet : document.Pages)
+                printedPapers.push_back(sheet.Mode.dmPaperSize);
+        const QStringList printed = sheets.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_EQ(printedPapers.size(), size_t(printed.size()));
+        for (qsizetype i = 0; i < printed.size(); ++i) {
+            const int page = printed[i].section(QLatin1Char(':'), 1).toInt();
+            EXPECT_EQ(printedPapers[size_t(i)], pages[size_t(page - 1)].paper) << "sheet " << i + 1;
         }
         EXPECT_FALSE(Printer().Printing());
-        EXPECT_EQ(statusCalls, 2 + c.pages * c.copies) << "once before, once per sheet, once after";
-        EXPECT_EQ(statusPages.back(), c.pages);
+        EXPECT_EQ(statusCalls, c.statusCalls);
+        EXPECT_EQ(statusPages.back(), count);
     }
 }
 
 TEST_F(KemFilePrinterTest, ADuplexChangeStartsANewJobWhenAsked)
 {
     DuplexNewJob = true;
-    auto file = Record({{1, DMPAPER_A4}, {1, DMPAPER_A4}, {2, DMPAPER_A4}}, 1, true);
+    auto file = Record({{1, DMPAPER_A4}, {1, DMPAPER_A4}, {2, DMPAPER_A4}});
     TKemPrinter sink;
     file->SendPages(&sink, 1, 3);
     EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("1:1 1:2 2:3"));
@@ -165,7 +197,7 @@ TEST_F(KemFilePrinterTest, ADuplexChangeStartsANewJobWhenAsked)
 
 TEST_F(KemFilePrinterTest, EachSheetTakesItsPagesPaper)
 {
-    auto file = Record({{1, DMPAPER_A4}, {1, DMPAPER_LETTER}, {1, DMPAPER_LETTER}, {1, DMPAPER_A4}}, 1, true);
+    auto file = Record({{1, DMPAPER_A4}, {1, DMPAPER_LETTER}, {1, DMPAPER_LETTER}, {1, DMPAPER_A4}});
     TKemPrinter sink;
     file->SendPages(&sink, 1, 4);
     ASSERT_EQ(Fake->Documents().size(), 1u);
@@ -186,7 +218,7 @@ TEST_F(KemFilePrinterTest, TheRangeIsClampedAndAnEmptyRangePrintsNothing)
     const Case cases[] = {{0, 2, "1:1 1:2"}, {2, 99, "1:2 1:3"}, {3, 2, ""}, {4, 9, ""}};
     for (const Case& c : cases) {
         Fresh();
-        auto file = Record(std::vector<PageSettings>(3), 1, true);
+        auto file = Record(std::vector<PageSettings>(3));
         TKemPrinter sink;
         int statusCalls = 0;
         sink.SetOnStatus(TNotifyEvent([&](TObject*) { ++statusCalls; }));
@@ -201,7 +233,7 @@ TEST_F(KemFilePrinterTest, TheRangeIsClampedAndAnEmptyRangePrintsNothing)
 
 TEST_F(KemFilePrinterTest, ARunningPageFileKeepsItsLastPage)
 {
-    auto file = Record(std::vector<PageSettings>(4), 1, true, false);
+    auto file = Record(std::vector<PageSettings>(4), true, false);
     ASSERT_TRUE(file->Running());
     TKemPrinter sink;
     file->SendPages(&sink, 1, 10);
@@ -211,7 +243,7 @@ TEST_F(KemFilePrinterTest, ARunningPageFileKeepsItsLastPage)
 
 TEST_F(KemFilePrinterTest, AnErrorWhilePrintingAbortsThePrinterDocument)
 {
-    auto file = Record(std::vector<PageSettings>(3), 1, true);
+    auto file = Record(std::vector<PageSettings>(3));
     failOnPage = 2;
     TKemPrinter sink;
     EXPECT_THROW(file->SendPages(&sink, 1, 3), EReadError);
@@ -226,7 +258,7 @@ TEST_F(KemFilePrinterTest, AnErrorWhilePrintingAbortsThePrinterDocument)
 
 TEST_F(KemFilePrinterTest, AFailedEndOfDocumentBecomesTheSinksText)
 {
-    auto file = Record(std::vector<PageSettings>(1), 1, true);
+    auto file = Record(std::vector<PageSettings>(1));
     Fake->SetFailEndDoc(true);
     TKemPrinter sink;
     EXPECT_NO_THROW(file->SendPages(&sink, 1, 1));
@@ -243,7 +275,7 @@ TEST_F(KemFilePrinterTest, OnlyPageFilesCanBePrinted)
 
 TEST_F(KemFilePrinterTest, PendingEventsRunAfterEveryPageSoAStopButtonWorks)
 {
-    auto file = Record(std::vector<PageSettings>(3), 1, true);
+    auto file = Record(std::vector<PageSettings>(3));
     TKemPrinter sink;
     int statusCalls = 0;
     sink.SetOnStatus(TNotifyEvent([&](TObject*) {
@@ -255,4 +287,47 @@ TEST_F(KemFilePrinterTest, PendingEventsRunAfterEveryPageSoAStopButtonWorks)
     EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("1:1"));
     ASSERT_EQ(Fake->Documents().size(), 1u);
     EXPECT_TRUE(Fake->Documents()[0].Finished);
+}
+
+TEST_F(KemFilePrinterTest, PrintingKeepsTheOneCopyAndThePrintersAnswersOutOfThePageFile)
+{
+    auto file = Record({{1, DMPAPER_A4, 3}, {2, DMPAPER_LETTER, 3}}, false);
+    TKemPrinterSetup before;
+    before.Assign(&file->KemPrinterSetup());
+    TKemPrinter sink;
+    file->SendPages(&sink, 1, 2);
+    EXPECT_EQ(sheets.size(), 6);
+    // Replay leaves the last page's recorded settings in the page file, nothing else.
+    TKemPrinterSetup expected;
+    expected.Assign(&before);
+    file->GetPagePrinterInfo(expected, 2);
+    const TKemPrinterSetup& after = file->KemPrinterSetup();
+    EXPECT_EQ(after.Copies(), 3);
+    EXPECT_EQ(after.PaperSize(), DMPAPER_LETTER);
+    EXPECT_TRUE(after.IsEqual(expected)) << "quality " << after.PrintQuality() << " form "
+                                         << after.FormName().toStdString();
+    for (int setting = 0; setting < KemPrintSettingCount; ++setting)
+        EXPECT_EQ(after.IsSet(TKemPrintSettings(setting)), expected.IsSet(TKemPrintSettings(setting)))
+            << "setting " << setting;
+}
+
+TEST_F(KemFilePrinterTest, AOneSidedPrinterIsNeverSplitForDuplex)
+{
+    Fake = std::make_shared<TFakePrinterBackend>();
+    backend = Fake.get();
+    TFakePrinter oneSided = TFakePrinter::Standard(QStringLiteral("One-sided"));
+    oneSided.Capabilities.Duplex = false;
+    Install(oneSided);
+    auto file = Record({{2, DMPAPER_A4, 2}, {2, DMPAPER_A4, 2}});
+    TKemPrinter sink;
+    file->SendPages(&sink, 1, 2);
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("1:1 1:2 1:1 1:2"));
+    EXPECT_EQ(Fake->Documents().size(), 1u);
+
+    DuplexNewJob = true;
+    sheets.clear();
+    auto changing = Record({{1, DMPAPER_A4}, {2, DMPAPER_A4}});
+    changing->SendPages(&sink, 1, 2);
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("2:1 2:2")) << "no new job for a duplex change";
+    EXPECT_EQ(Fake->Documents().size(), 2u);
 }

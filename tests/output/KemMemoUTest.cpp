@@ -1,10 +1,74 @@
 #include "output/KemMemoU.h"
 
+#include "output/KemOut.h"
 #include "platform/rtl/Encodings.h"
+#include "tests/support/ImageDC.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
+
+// One text part as it reached the device: where its output started and its text. The
+// justification primitive draws character by character from the current position,
+// moving on after spaces; plain text output draws at its own point. Align is the
+// device's alignment while the part was drawn.
+struct TDrawnPart {
+    int X = 0;
+    int Y = 0;
+    QString Text;
+    UINT Align = TA_LEFT;
+};
+
+std::vector<TDrawnPart> DrawnParts(const QStringList& calls)
+{
+    static const QRegularExpression align(QStringLiteral("^SetTextAlign\\((\\d+)\\)$"));
+    static const QRegularExpression move(QStringLiteral("^MoveToEx\\((-?\\d+),(-?\\d+)\\)$"));
+    static const QRegularExpression text(QStringLiteral("^TextOutW\\((-?\\d+),(-?\\d+),\"(.*)\"\\)$"));
+    std::vector<TDrawnPart> parts;
+    UINT flags = TA_LEFT;
+    UINT partAlign = TA_LEFT;
+    TPoint position{};
+    bool afterSpace = false;
+    for (const QString& call : calls) {
+        if (auto m = align.match(call); m.hasMatch()) {
+            flags = m.captured(1).toUInt();
+            if (!(flags & TA_UPDATECP))
+                partAlign = flags;
+        } else if (auto m = move.match(call); m.hasMatch()) {
+            if (!afterSpace)
+                position = {m.captured(1).toInt(), m.captured(2).toInt()};
+            afterSpace = false;
+        } else if (auto m = text.match(call); m.hasMatch()) {
+            if (!(flags & TA_UPDATECP)) {
+                parts.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), flags});
+                continue;
+            }
+            if (parts.empty() || parts.back().X != position.x || parts.back().Y != position.y)
+                parts.push_back({position.x, position.y, QString(), partAlign});
+            // Right-aligned text is drawn from its last character backwards.
+            if (partAlign & TA_RIGHT)
+                parts.back().Text.prepend(m.captured(3));
+            else
+                parts.back().Text += m.captured(3);
+            afterSpace = m.captured(3) == " ";
+        }
+    }
+    return parts;
+}
+
+// The ink of the image between two rows (exclusive), as left and right columns.
+std::pair<int, int> InkColumns(const QImage& image, int top, int bottom)
+{
+    int left = image.width(), right = -1;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
 
 class KemMemoTest : public testing::Test {
 protected:
@@ -35,12 +99,27 @@ protected:
     TKemMemo Memo;
 };
 
+// A canvas drawing on a device at 96 pixels per inch, the memo's resolution.
+struct TDrawing {
+    explicit TDrawing(HDC dc)
+    {
+        Canvas.SetPixelsPerInchX(96);
+        Canvas.SetPixelsPerInchY(96);
+        Canvas.SetHandle(dc);
+    }
+    ~TDrawing() { Canvas.SetHandle(nullptr); }
+    TKemCanvas Canvas;
+};
+
 TEST_F(KemMemoTest, EmptyTextHasNoLines)
 {
     Load("");
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_EQ(Memo.PrintHeight(), 0);
-    EXPECT_TRUE(Memo.Print(0, 0).empty());
+    TRecordingDC dc;
+    TDrawing drawing(dc.DC);
+    Memo.Print(drawing.Canvas, 0, 0);
+    EXPECT_TRUE(DrawnParts(dc.Calls()).empty());
 }
 
 TEST_F(KemMemoTest, TextIsUtf16AfterAMarkElseAnsi)
@@ -113,6 +192,8 @@ TEST_F(KemMemoTest, TabPartsStartAtHalfInchStops)
     EXPECT_EQ(part(1)->Text, "b");
 }
 
+// Justified lines spread to the memo's right edge; a paragraph's last line keeps its
+// natural width, and so does the text's last line unless JustifyLastLine is on.
 TEST_F(KemMemoTest, JustifiedLinesExceptParagraphEnds)
 {
     Memo.SetMemoAlignment(maJustify);
@@ -122,52 +203,130 @@ TEST_F(KemMemoTest, JustifiedLinesExceptParagraphEnds)
     const auto& ends = Memo.CarriageReturns();
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_EQ(ends.back(), Memo.MemoLines() - 1);
+    const int h = Memo.LineHeight();
     for (bool last : {false, true}) {
+        SCOPED_TRACE(last);
         Memo.SetJustifyLastLine(last);
+        TImageDC image(300, 20 + Memo.MemoLines() * h + 20);
+        TDrawing drawing(image.DC);
+        Memo.Print(drawing.Canvas, 20, 20);
+        const QImage drawn = image.Image();
         for (int i = 0; i < Memo.MemoLines(); ++i) {
             SCOPED_TRACE(i);
-            auto out = Memo.PrintLine(Memo.MemoStrings()->Strings(i), Bounds(0, 0, 200, 10), i);
-            ASSERT_EQ(out.size(), 1u);
-            bool spread = !out[0].EndParagraph;
-            bool expected = i == Memo.MemoLines() - 1 ? last : i != ends.front();
-            EXPECT_EQ(spread, expected);
+            Memo.ParseString(Memo.MemoStrings()->Strings(i).trimmed());
+            const int natural = Memo.Parts()->Count() ? static_cast<TKemTabStringPos*>(Memo.Parts()->Items(0))->Width : 0;
+            const bool spread = i == Memo.MemoLines() - 1 ? last : i != ends.front();
+            auto [left, right] = InkColumns(drawn, 20 + i * h, 20 + (i + 1) * h);
+            EXPECT_NEAR(left, 20, 2);
+            if (spread) {
+                EXPECT_NEAR(right, 20 + 200, 2);
+            } else {
+                ASSERT_LT(natural, 200 - 10) << "the line must be short enough to tell";
+                EXPECT_NEAR(right, 20 + natural, 2);
+            }
         }
+    }
+}
+
+// Where each alignment puts a line's parts, on the device and in pixels drawn.
+TEST_F(KemMemoTest, AlignedPartsLandInTheMemoRectangle)
+{
+    Load("abc");
+    Memo.UpdateMemo();
+    Memo.ParseString("abc");
+    const int w = static_cast<TKemTabStringPos*>(Memo.Parts()->Items(0))->Width;
+    struct TCase {
+        TKemMemoAlignment Alignment;
+        UINT Align;     // set by the memo; centred text is drawn left-aligned from its left
+        UINT DrawAlign;
+        int Start;      // where the device output starts
+        int InkCentre;  // where the drawn text is centred
+    };
+    const std::vector<TCase> cases{
+        {maLeft, TA_LEFT, TA_LEFT, 30, 30 + w / 2},
+        {maCenter, TA_CENTER, TA_LEFT, 30 + (200 - w) / 2, 30 + 100},
+        {maRight, TA_RIGHT, TA_RIGHT, 30 + 200, 30 + 200 - w / 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Alignment);
+        Memo.SetMemoAlignment(c.Alignment);
+        TRecordingDC dc;
+        {
+            TDrawing drawing(dc.DC);
+            Memo.Print(drawing.Canvas, 30, 40);
+        }
+        auto parts = DrawnParts(dc.Calls());
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_EQ(parts[0].Text, "abc");
+        EXPECT_TRUE(dc.Calls().contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
+        EXPECT_EQ(parts[0].Align, c.DrawAlign);
+        EXPECT_NEAR(parts[0].X, c.Start, 1);
+        EXPECT_EQ(parts[0].Y, 40);
+
+        TImageDC image(300, 100);
+        {
+            TDrawing drawing(image.DC);
+            Memo.Print(drawing.Canvas, 30, 40);
+        }
+        QRect ink = image.Ink();
+        EXPECT_NEAR(ink.center().x(), c.InkCentre, 2);
+        EXPECT_GE(ink.top(), 40);
+        EXPECT_LT(ink.bottom(), 40 + Memo.LineHeight());
     }
 }
 
 TEST_F(KemMemoTest, PrintCoversTheRange)
 {
-    Load("1\r\n2\r\n3\r\n4\r\n5");
+    Load("1\r\n2\tx\r\n3\r\n4\r\n5");
     Memo.UpdateMemo();
     const int h = Memo.LineHeight();
     struct TCase { int Begin, End; QStringList Texts; int Height; };
     const std::vector<TCase> cases{
-        {-1, -1, {"1", "2", "3", "4", "5"}, 5 * h},
-        {1, 2, {"2", "3"}, 2 * h},
+        {-1, -1, {"1", "2", "x", "3", "4", "5"}, 5 * h},
+        {1, 2, {"2", "x", "3"}, 2 * h},
         {3, 99, {"4", "5"}, 2 * h},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Begin);
         Memo.SetRangeBegin(c.Begin);
         Memo.SetRangeEnd(c.End);
-        auto out = Memo.Print(10, 20);
+        TRecordingDC dc;
+        {
+            TDrawing drawing(dc.DC);
+            Memo.Print(drawing.Canvas, 10, 20);
+        }
         QStringList texts;
-        for (size_t i = 0; i < out.size(); ++i) {
-            texts.append(out[i].Text);
-            EXPECT_EQ(out[i].Y, 20 + int(i) * h);
-            EXPECT_EQ(out[i].X, 10);
+        int line = 0;
+        for (const TDrawnPart& part : DrawnParts(dc.Calls())) {
+            texts.append(part.Text);
+            if (part.Text == "x") {
+                // The part behind the tab starts at the first half-inch stop.
+                EXPECT_EQ(part.X, 10 + 48);
+                EXPECT_EQ(part.Y, 20 + (line - 1) * h);
+                continue;
+            }
+            EXPECT_EQ(part.X, 10);
+            EXPECT_EQ(part.Y, 20 + line * h);
+            ++line;
         }
         EXPECT_EQ(texts, c.Texts);
         EXPECT_EQ(Memo.PrintHeight(), c.Height);
     }
+    // Plain text output, right-aligned at the memo's right edge.
     Memo.SetMemoAlignment(maRight);
     Memo.SetTextDriverCompatibility(true);
     Memo.SetRangeBegin(0);
     Memo.SetRangeEnd(0);
-    auto out = Memo.Print(0, 0);
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_FALSE(out[0].Justify);
-    EXPECT_EQ(out[0].TextAlign, UINT(TA_RIGHT));
-    EXPECT_EQ(out[0].X, 200); // right edge of the memo
+    TRecordingDC dc;
+    {
+        TDrawing drawing(dc.DC);
+        Memo.Print(drawing.Canvas, 0, 0);
+    }
+    auto parts = DrawnParts(dc.Calls());
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].Align, UINT(TA_RIGHT));
+    EXPECT_EQ(parts[0].X, 200);
+    EXPECT_FALSE(dc.Calls().filter(QRegularExpression("^TextOutW\\(200,0,\"1\"\\)$")).isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "FakePrinterFixture.h"
 
+#include "../support/ImageDC.h"
+
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
@@ -42,44 +44,62 @@ TEST_F(KemOutTest, EveryDestinationRunsTheLifeCycleWhereItBelongs)
 {
     struct Case {
         TKemDestination destination;
+        bool abort;
         int printerDocuments;
         int printerPages;
         bool pageFile;
         int recordedPages;
     };
     const Case cases[] = {
-        {kdPrinter, 1, 3, false, 0},
-        {kdKemFile, 0, 0, true, 3},
-        {kdPreview, 0, 0, true, 3},
-        {kdNoWhere, 0, 0, false, 0},
+        {kdPrinter, false, 1, 3, false, 0}, {kdPrinter, true, 1, 3, false, 0},
+        {kdKemFile, false, 0, 0, true, 3},  {kdKemFile, true, 0, 0, true, 3},
+        {kdPreview, false, 0, 0, true, 3},  {kdPreview, true, 0, 0, true, 3},
+        {kdNoWhere, false, 0, 0, false, 0}, {kdNoWhere, true, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.destination));
+        SCOPED_TRACE(testing::Message() << "destination " << c.destination << (c.abort ? " abort" : " end"));
         Fake = std::make_shared<TFakePrinterBackend>();
         InstallStandard();
+        // A device context of the caller's: only the printer destination draws, and it
+        // draws on the printer's own.
+        TRecordingDC callers;
         TKemOutput job;
         job.SetDestination(c.destination);
+        job.SetHandle(callers.DC);
         EXPECT_EQ(job.KemCanvas().Destination(), c.destination);
         job.BeginDoc();
         EXPECT_EQ(job.KemCanvas().KemOutput(), &job);
         EXPECT_EQ(Printer().Printing(), c.destination == kdPrinter);
-        job.NewPage();
-        job.NewPage();
-        job.EndDoc();
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                job.NewPage();
+            job.KemCanvas().Textout(10, 20, QStringLiteral("page %1").arg(page));
+        }
+        if (c.abort)
+            job.Abort();
+        else
+            job.EndDoc();
         EXPECT_FALSE(Printer().Printing());
-        EXPECT_EQ(job.KemCanvas().Handle(), nullptr) << "EndDoc unbinds the canvas";
+        EXPECT_EQ(job.KemCanvas().Handle(), nullptr) << "the end unbinds the canvas";
+        EXPECT_TRUE(callers.Calls().isEmpty()) << callers.Calls().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(int(Fake->Documents().size()), c.printerDocuments);
         if (c.printerDocuments > 0) {
             EXPECT_EQ(int(Fake->Documents()[0].Pages.size()), c.printerPages);
-            EXPECT_TRUE(Fake->Documents()[0].Finished);
+            EXPECT_EQ(Fake->Documents()[0].Finished, !c.abort);
+            EXPECT_EQ(Fake->Documents()[0].Aborted, c.abort);
         }
         EXPECT_EQ(job.KemFile() != nullptr, c.pageFile);
         if (job.KemFile()) {
             EXPECT_EQ(job.KemFile()->PageCount(), c.recordedPages);
-            EXPECT_FALSE(job.KemFile()->Running());
+            EXPECT_FALSE(job.KemFile()->Running()) << "an abort ends the page file normally";
             EXPECT_EQ(job.KemFile()->PercentDone(), 100);
+            TRecordingDC replay;
+            job.KemFile()->PlayPage(replay.DC, 3);
+            EXPECT_TRUE(replay.Calls().contains(QStringLiteral("TextOutW(10,20,\"page 3\")")))
+                << replay.Calls().join(QLatin1Char('\n')).toStdString();
         }
-        EXPECT_EQ(job.LoadPercent(), 100);
+        if (!c.abort)
+            EXPECT_EQ(job.LoadPercent(), 100);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "output/KemRtfP.h"
 
+#include "platform/app/Messages.h"
 #include "platform/gdi/GdiDevice.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,43 @@ TEST(KemRtfDrawTest, PrintRendersTheRangeAndAdvances)
     draw.Print();
     EXPECT_EQ(draw.Position(), draw.TextLength());
     DeleteDC(dc);
+}
+
+// A page replay that renders rich text must not run a second replay from its own queue:
+// neither measuring nor rendering delivers posted messages or queued events.
+TEST(KemRtfDrawTest, MeasuringAndRenderingProcessNoMessages)
+{
+    class TProbe : public TMessageTarget {
+    public:
+        TProbe()
+        {
+            SetMessageHandler(WM_USER + 1, [this](TMessage&) { ++Delivered; });
+        }
+        int Delivered = 0;
+    } probe;
+    bool queued = false;
+    ASSERT_TRUE(PostMessage(&probe, WM_USER + 1, 0, 0));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&queued] { queued = true; }, Qt::QueuedConnection);
+
+    TKemRtfDraw draw;
+    draw.SetPixelsPerInchX(96);
+    draw.SetPixelsPerInchY(96);
+    Load(draw, LongText());
+    draw.SetOutRect(Bounds(10, 10, 250, 200));
+    EXPECT_GT(draw.PrintCount(), 0);
+    EXPECT_GT(draw.Height(), 0);
+    HDC dc = GdiCreateRecordingDC(GdiScreenDeviceInfo());
+    draw.SetHandle(dc);
+    draw.Print();
+    EXPECT_GT(draw.Position(), 0);
+    DeleteDC(dc);
+
+    EXPECT_EQ(probe.Delivered, 0);
+    EXPECT_FALSE(queued);
+    DispatchPostedMessages();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe.Delivered, 1);
+    EXPECT_TRUE(queued);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "platform/gdi/GdiDevice.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
+#include "tests/platform/graphics/Fixtures.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,32 @@ int LineHeight(HDC dc, int halfPoints)
 }
 
 int Twips(int px) { return (px * 1440 + Ppi / 2) / Ppi; }
+int Pixels(int twips) { return (twips * Ppi + 720) / 1440; }
+
+// One text output recorded on a device: where it starts, its text and its width.
+struct TRun {
+    int X = 0;
+    int Y = 0;
+    QString Text;
+    int Width = 0;
+};
+
+std::vector<TRun> Runs(HDC dc)
+{
+    static const QRegularExpression call(
+        QString::fromLatin1(R"re(^ExtTextOutW\((-?\d+),(-?\d+),\d+,.*?,"(.*)",\[([-\d,]*)\]\)$)re"));
+    std::vector<TRun> runs;
+    for (const QString& line : GdiRecordedCalls(dc)) {
+        QRegularExpressionMatch m = call.match(line);
+        if (!m.hasMatch())
+            continue;
+        TRun run{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), 0};
+        for (const QString& dx : m.captured(4).split(u',', Qt::SkipEmptyParts))
+            run.Width += dx.toInt();
+        runs.push_back(run);
+    }
+    return runs;
+}
 
 class FormatRangeTest : public testing::Test {
 protected:
@@ -109,6 +137,7 @@ TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
         RECT rc{0, 0, 1440 * 2, height};
         LONG from = 0;
         int ranges = 0;
+        QString drawn;
         while (from < length) {
             LONG bottom = 0;
             LONG next = Measure(from, -1, rc, &bottom);
@@ -116,12 +145,79 @@ TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
             // Only a line higher than the whole rectangle may overrun it.
             if (height >= 700)
                 EXPECT_LE(bottom, rc.bottom);
+            // Rendering the range draws exactly the characters measured.
+            FORMATRANGE fr;
+            fr.hdc = fr.hdcTarget = DC;
+            fr.rc = fr.rcPage = rc;
+            fr.chrg = {from, -1};
+            GdiClearRecordedCalls(DC);
+            EXPECT_EQ(Edit.FormatRange(true, &fr), next);
+            for (const TRun& run : Runs(DC))
+                drawn += run.Text;
             from = next;
             ++ranges;
         }
         EXPECT_EQ(from, length);
         EXPECT_GT(ranges, 3);
+        // Nothing is lost or drawn twice: the runs of all ranges are the text.
+        EXPECT_EQ(drawn, Edit.Text().remove(u'\r'));
     }
+}
+
+// A table row: each cell wraps within its own column (\\cellx less the gap on both
+// sides), the row is as high as its highest cell and moves to the next range whole.
+TEST_F(FormatRangeTest, TableRowsLayTheirCellsOutInColumns)
+{
+    Edit.LoadRtf("{\\rtf1 top\\par\\trowd\\trgaph60\\cellx1440\\cellx4320\\pard\\intbl one two three four five six\\cell"
+                 "\\pard\\intbl\\qr right\\cell\\row\\pard below}");
+    const int line = LineHeight(DC, 24);
+    const int length = Edit.GetTextLengthEx({GTL_PRECISE, 0});
+    const LONG rowEnd = length - 5;
+    FORMATRANGE fr;
+    fr.hdc = fr.hdcTarget = DC;
+    fr.rc = fr.rcPage = RECT{0, 0, 1440 * 5, 14400};
+    fr.chrg = {0, -1};
+    GdiClearRecordedCalls(DC);
+    ASSERT_EQ(Edit.FormatRange(true, &fr), length);
+    std::vector<TRun> runs = Runs(DC);
+    std::vector<TRun> first, second;
+    TRun top, below;
+    for (const TRun& run : runs) {
+        if (run.Text == "top")
+            top = run;
+        else if (run.Text == "below")
+            below = run;
+        else if (run.Text == "right")
+            second.push_back(run);
+        else
+            first.push_back(run);
+    }
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_GE(first.size(), 2u) << "the first cell wraps";
+    QString words;
+    for (const TRun& run : first) {
+        EXPECT_GE(run.X, Pixels(60));
+        EXPECT_LE(run.X + run.Width, Pixels(1440) - Pixels(60) + 1) << run.Text.toStdString();
+        words += run.Text;
+    }
+    EXPECT_EQ(words.simplified().remove(u' '), "onetwothreefourfivesix");
+    // The second cell is right-aligned in its column, on the row's first baseline.
+    EXPECT_NEAR(second[0].X + second[0].Width, Pixels(4320) - Pixels(60), 1);
+    EXPECT_EQ(second[0].Y, first.front().Y);
+    EXPECT_EQ(first.front().Y - top.Y, line);
+    EXPECT_EQ(below.Y - first.back().Y, line);
+    EXPECT_EQ(below.X, 0);
+    const int rowLines = (first.back().Y - first.front().Y) / line + 1;
+    EXPECT_NEAR(fr.rc.bottom, Twips((rowLines + 2) * line), 3);
+
+    // Room for "top" and one more line: the row waits for the next range, where it is
+    // taken whole although higher than the rectangle.
+    RECT small{0, 0, 1440 * 5, Twips(2 * line)};
+    LONG bottom = 0;
+    EXPECT_EQ(Measure(0, -1, small, &bottom), 4);
+    EXPECT_EQ(Measure(4, -1, small, &bottom), rowEnd);
+    EXPECT_NEAR(bottom, Twips(rowLines * line), 3);
+    EXPECT_EQ(Measure(rowEnd, -1, small, &bottom), length);
 }
 
 TEST_F(FormatRangeTest, ParagraphSpacingCountsInTheBottom)
@@ -159,6 +255,53 @@ TEST(RichRenderTest, DrawsTheStyledTextInsideItsRectangle)
     EXPECT_NEAR(red.center().x(), rect.center().x(), 3);
     EXPECT_LT(red.bottom(), yellow.top());
     EXPECT_EQ(yellow.left(), rect.left());
+}
+
+// Metafile pictures play into their goal size (scaled); one that does not hold together
+// keeps its place blank.
+TEST(RichRenderTest, MetafilePicturesFillTheirGoalRectangle)
+{
+    const QByteArray emf = fixtures::Emf().toHex();
+    const QByteArray placeable = fixtures::PlaceableWmf();
+    const QByteArray wmf = placeable.mid(22).toHex();
+    struct TCase {
+        const char* Name;
+        QByteArray Picture;
+        int Width, Height; // twips drawn black; 0 for a blank place
+    };
+    const std::vector<TCase> cases{
+        {"enhanced", "\\emfblip\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + emf, 1440, 720},
+        {"enhanced, frame size", "\\emfblip " + emf, 1440, 720},
+        {"windows", "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + wmf, 1440, 720},
+        {"windows, placeable", "\\wmetafile8\\picwgoal1440\\pichgoal720 " + placeable.toHex(), 1440, 720},
+        {"windows, scaled", "\\wmetafile8\\picw2540\\pich1270\\picscalex200\\picscaley50 " + wmf, 2880, 360},
+        {"windows, cut off", "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + wmf.left(60), 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImageDC image(400, 200);
+        const int ppi = GetDeviceCaps(image.DC, LOGPIXELSX);
+        auto px = [ppi](int twips) { return (twips * ppi + 720) / 1440; };
+        TRichEditText edit;
+        edit.SetDefaultCharFormat("Liberation Sans", 16, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, RGB(0, 0, 0));
+        edit.LoadRtf("{\\rtf1{\\pict" + c.Picture + "}\\par}");
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = image.DC;
+        fr.rc = fr.rcPage = RECT{360, 360, 1440 * 4, 1440 * 2};
+        fr.chrg = {0, -1};
+        EXPECT_EQ(edit.FormatRange(true, &fr), 2);
+        const QRect black = image.InkOf(Black);
+        if (c.Width == 0) {
+            EXPECT_TRUE(black.isEmpty());
+            EXPECT_GE(fr.rc.bottom - 360, 720) << "the blank picture keeps its height";
+            continue;
+        }
+        EXPECT_NEAR(black.left(), px(360), 1);
+        EXPECT_NEAR(black.width(), px(c.Width), 2);
+        EXPECT_NEAR(black.height(), px(c.Height), 2);
+        // The picture stands on the first line's baseline, taller than the small text.
+        EXPECT_NEAR(black.top(), px(360), 2);
+    }
 }
 
 } // namespace

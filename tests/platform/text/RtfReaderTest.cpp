@@ -37,6 +37,8 @@ TEST(RtfReaderTest, DocumentsGiveTheirText)
         {"{\\rtf1 a{\\*\\unknown skip {nested} me}b}", "ab"},
         {"{\\rtf1 {\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{x}}{\\info{\\title t}}x}", "x"},
         {"{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}", u"caf\u00e9 \u20ac"_qs},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c0}", u"\u0410"_qs},
+        {"{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\'e8{\\f1\\'e8}}", u"\u00e8\u010d"_qs},
         {"{\\rtf1 \\uc1\\u8364?x\\uc2\\u8364\\'80\\'80y}", u"\u20acx\u20acy"_qs},
         {"{\\rtf1 \\u-3913?}", QString(QChar(0xF0B7))},
         {"{\\rtf1 a\\~b\\-c\\_d\\{\\}\\\\}", u"a\u00a0b\u00adc\u2011d{}\\"_qs},
@@ -44,6 +46,8 @@ TEST(RtfReaderTest, DocumentsGiveTheirText)
         {"{\\rtf1 one\r\ntwo}", "onetwo"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt shown}}}", "shown"},
         {"{\\rtf1\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row c}", "a\tb\rc"},
+        {"{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\cellx4\\cell\\cell c\\cell\\cell\\row}", "\t\tc\r"},
+        {"{\\rtf1\\trowd\\cellx1000\\intbl a\\par b\\cell\\row\\pard c\\par d}", "a\vb\rc\rd"},
         {"plain text\r\nsecond\rthird\nfourth", "plain text\rsecond\rthird\rfourth"},
         {"\xEF\xBB\xBFutf \xE2\x82\xAC", u"utf \u20ac"_qs},
         {"", ""},
@@ -76,9 +80,10 @@ TEST(RtfReaderTest, RunsCarryTheirFormats)
     TRichEditText edit;
     edit.LoadRtf("{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}{\\f1\\froman\\fcharset238 Times New Roman;}}"
                  "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                 "a{\\b b}{\\i\\f1\\fs20 c}{\\ul\\cf1 d\\ulnone e}{\\super f\\nosupersub g}{\\sub h}{\\strike i}{\\highlight2 j}\\b k\\plain l}");
+                 "a{\\b b}{\\i\\f1\\fs20 c}{\\ul\\cf1 d\\ulnone e}{\\super f\\nosupersub g}{\\sub h}{\\strike i}{\\highlight2 j}\\b k\\plain l"
+                 "{\\cb1 m}}");
     const QTextDocument& doc = edit.Document();
-    ASSERT_EQ(edit.Text(), "abcdefghijkl");
+    ASSERT_EQ(edit.Text(), "abcdefghijklm");
     struct TExpect {
         int Pos;
         QString Face;
@@ -116,6 +121,13 @@ TEST(RtfReaderTest, RunsCarryTheirFormats)
     EXPECT_EQ(FormatAt(doc, 2).intProperty(RichText::Charset), 238);
     EXPECT_EQ(FormatAt(doc, 0).intProperty(RichText::PitchAndFamily), FF_SWISS | 2);
     EXPECT_EQ(FormatAt(doc, 9).intProperty(RichText::Highlight), int(RGB(0, 0, 255)));
+    EXPECT_EQ(FormatAt(doc, 12).intProperty(RichText::Highlight), int(RGB(255, 0, 0)));
+    EXPECT_FALSE(FormatAt(doc, 11).hasProperty(RichText::Highlight));
+
+    // Text that names no font takes the \deff font.
+    edit.LoadRtf("{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fmodern Courier New;}}x}");
+    EXPECT_EQ(FormatAt(edit.Document(), 0).stringProperty(RichText::Face), "Courier New");
+    EXPECT_EQ(FormatAt(edit.Document(), 0).intProperty(RichText::PitchAndFamily), FF_MODERN);
 }
 
 TEST(RtfReaderTest, ParagraphsCarryTheirFormats)
@@ -148,6 +160,25 @@ TEST(RtfReaderTest, ParagraphsCarryTheirFormats)
     QTextBlockFormat d = doc.findBlockByNumber(3).blockFormat();
     EXPECT_EQ(d.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(d.lineHeightType(), QTextBlockFormat::SingleHeight);
+}
+
+TEST(RtfReaderTest, TableRowsCarryTheirCells)
+{
+    TRichEditText edit;
+    edit.LoadRtf("{\\rtf1\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000\\pard\\intbl\\qc a\\tab x\\cell"
+                 "\\pard\\intbl\\qr b\\cell\\row\\pard after}");
+    const QTextDocument& doc = edit.Document();
+    ASSERT_EQ(edit.Text(), "a\tx\tb\rafter");
+    QTextBlockFormat row = doc.findBlockByNumber(0).blockFormat();
+    EXPECT_EQ(row.property(RichText::CellEdges).value<QList<int>>(), (QList<int>{2000, 4000}));
+    EXPECT_EQ(row.property(RichText::CellAligns).value<QList<int>>(),
+        (QList<int>{int(Qt::AlignHCenter), int(Qt::AlignRight)}));
+    EXPECT_EQ(row.intProperty(RichText::CellGap), 108);
+    EXPECT_EQ(row.intProperty(RichText::RowLeft), -108);
+    // Only the tab that closes a cell is marked; a tab in the cell's text is text.
+    EXPECT_FALSE(FormatAt(doc, 1).boolProperty(RichText::CellEnd));
+    EXPECT_TRUE(FormatAt(doc, 3).boolProperty(RichText::CellEnd));
+    EXPECT_FALSE(doc.findBlockByNumber(1).blockFormat().hasProperty(RichText::CellEdges));
 }
 
 QByteArray Hex(const QByteArray& bytes) { return bytes.toHex(); }

@@ -1,0 +1,271 @@
+#include "apps/DumpCommand.h"
+
+#include "output/KemFile.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Pen.h"
+#include "platform/rtl/Streams.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TDumped {
+    int Code = 0;
+    QStringList Lines;
+    QString Err;
+};
+
+TDumped Dump(const QStringList& arguments)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    TDumped result;
+    result.Code = DumpCommand(arguments, o, e);
+    o.flush();
+    e.flush();
+    result.Lines = out.split(u'\n', Qt::SkipEmptyParts);
+    result.Err = err;
+    return result;
+}
+
+class DumpCommandTest : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = Dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir Dir;
+};
+
+// A text with every character the dump must escape to keep one line a record.
+const QString Awkward = QStringLiteral("say \"hi\"\\\n\tend\r") + QChar(1);
+const QString AwkwardDumped = QStringLiteral("\"say \\\"hi\\\"\\\\\\n\\tend\\r\\x01\"");
+
+QByteArray Recorded()
+{
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(120);
+    file.SetDescription(QStringLiteral("Monthly \"orders\""));
+    TBytesStream user(QByteArray("12345"));
+    file.SetUserStream(user);
+    file.BeginDoc();
+    TFont font;
+    font.SetName(QStringLiteral("Liberation Serif"));
+    font.SetSize(11);
+    font.SetColor(clRed);
+    font.SetStyle({fsBold, fsItalic});
+    file.SetFont(&font);
+    TPen pen;
+    pen.SetWidth(3);
+    pen.SetStyle(psDash);
+    file.SetPen(&pen);
+    TBrush brush;
+    brush.SetColor(clYellow);
+    file.SetBrush(&brush);
+    file.SetTextAlign(24);
+    file.Textout(10, -20, QString(3000, u'w'));
+    file.MoveTo(1, 2);
+    file.LineTo(30, 40);
+    const QString chars = QStringLiteral("ab");
+    file.PTextout(5, 6, chars.constData(), 2);
+    file.ExtTextout(7, 8, 4, Rect(0, 1, 50, 51), chars.constData(), 2);
+    file.TextRect(Rect(0, 0, 40, 40), 1, 2, Awkward);
+    file.FillRect(Rect(0, 0, 10, 10));
+    file.Rectangle(1, 2, 9, 8);
+    file.RoundRect(1, 2, 9, 8, 3, 4);
+    file.Ellipse(2, 3, 4, 5);
+    TBitmap bitmap(2, 2);
+    file.Draw(3, 4, &bitmap);
+    file.StretchDraw(Rect(0, 0, 20, 20), &bitmap);
+    file.ShadeRect(Rect(0, 0, 10, 10), spMedium);
+    file.SetBkColor(0x00FF00);
+    file.TextJustify(Rect(0, 0, 100, 20), 1, 2, QStringLiteral("justify me"), true, Rect(0, 0, 90, 19));
+    TMemoryStream bmp;
+    bitmap.SaveToStream(bmp);
+    file.DrawBitmap(5, 6, bmp);
+    file.StretchDrawBitmap(Rect(1, 1, 9, 9), bmp);
+    TBytesStream rtf(QByteArray("{\\rtf1 hello}"));
+    file.RtfDraw(Rect(0, 0, 10, 10), rtf, 0, 4, true);
+    file.DrawCheckBox(Rect(0, 0, 10, 10), kcsCheck, 255, 2);
+    file.DrawShapeType(dtPie, 1, 2, 3, 4, 5, 6, 7, 8);
+    const TPoint points[] = {{0, 0}, {5, 5}, {9, 0}};
+    file.PolyDrawType(ptPolygon, points, 2);
+    file.Print3of9Barcode(0, 1, 100, 30, 1, 3, true, false, QStringLiteral("ABC"));
+    file.Print2of5Barcode(2, 3, 100, 30, 1, 3, false, true, QStringLiteral("1234"));
+    TKemFilePrinterInfo info{};
+    info.Orientation = 2;
+    info.Length = 11;
+    info.Width = 8.5;
+    info.Copies = 1;
+    file.WritePrinterInfo(info);
+    file.NewPage();
+    file.EndDoc();
+    TBytesStream saved;
+    file.SaveToStream(saved);
+    return saved.Bytes();
+}
+
+TEST_F(DumpCommandTest, PrintsHeaderSetupObjectsAndEveryRecord)
+{
+    const QByteArray bytes = Recorded();
+    const TDumped d = Dump({Write(QStringLiteral("all.kem"), bytes)});
+    ASSERT_EQ(d.Code, 0) << d.Err.toStdString();
+    EXPECT_TRUE(d.Err.isEmpty()) << d.Err.toStdString();
+    const QStringList& l = d.Lines;
+    ASSERT_GT(l.size(), 14) << l.join(u'\n').toStdString();
+
+    std::int32_t headerLen;
+    std::memcpy(&headerLen, bytes.constData() + 11, 4);
+    const QStringList head = {
+        QStringLiteral("version 5.0"),
+        QStringLiteral("header length %1").arg(headerLen),
+        QStringLiteral("description \"Monthly \\\"orders\\\"\""),
+        QStringLiteral("pages 2"),
+        QStringLiteral("objects 3"),
+        QStringLiteral("pixels per inch 96 120"),
+    };
+    EXPECT_EQ(l.mid(0, 6), head);
+    EXPECT_TRUE(l[6].startsWith(QStringLiteral("printer setup orientation "))) << l[6].toStdString();
+    EXPECT_EQ(l[7], QStringLiteral("user data 5 bytes"));
+    EXPECT_EQ(l[8], QStringLiteral("page 1 at 0"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^page 2 at [1-9][0-9]*$")).match(l[9]).hasMatch()) << l[9].toStdString();
+    EXPECT_EQ(l[10], QStringLiteral("object 0 font \"Liberation Serif\" size 11 colour 255 weight 700 italic 1 "
+                                    "underline 0 strikeout 0 escapement 0 charset 1"));
+    EXPECT_EQ(l[11], QStringLiteral("object 1 pen colour 0 style 1 width 3 mode 4"));
+    EXPECT_EQ(l[12], QStringLiteral("object 2 brush colour 65535 style 0"));
+
+    // The records: offset, type, fields. Printer setups are checked by their start only.
+    const QStringList expected = {
+        QStringLiteral("101 printer setup orientation "),
+        QStringLiteral("5 page start"),
+        QStringLiteral("4 select 0 font"),
+        QStringLiteral("4 select 1 pen"),
+        QStringLiteral("4 select 2 brush"),
+        QStringLiteral("20 text align 24"),
+        QStringLiteral("21 text out 10 -20 \"%1\"").arg(QString(3000, u'w')),
+        QStringLiteral("23 move to 1 2"),
+        QStringLiteral("24 line to 30 40"),
+        QStringLiteral("25 character text out 5 6 \"ab\""),
+        QStringLiteral("26 extended text out 7 8 options 4 (0,1,50,51) \"ab\""),
+        QStringLiteral("27 text rect (0,0,40,40) 1 2 ") + AwkwardDumped,
+        QStringLiteral("28 fill rect (0,0,10,10)"),
+        QStringLiteral("29 rectangle 1 2 9 8"),
+        QStringLiteral("30 round rect 1 2 9 8 3 4"),
+        QStringLiteral("31 ellipse 2 3 4 5"),
+        QStringLiteral("32 draw graphic 3 4 kind 1 70 bytes"),
+        QStringLiteral("33 stretch draw graphic (0,0,20,20) kind 1 70 bytes"),
+        QStringLiteral("34 shade rect (0,0,10,10) shade 4"),
+        QStringLiteral("35 background colour 65280"),
+        QStringLiteral("37 justified text (0,0,100,20) 1 2 \"justify me\" natural 1 clip (0,0,90,19)"),
+        QStringLiteral("38 draw bitmap 5 6 70 bytes"),
+        QStringLiteral("39 stretch draw bitmap (1,1,9,9) 70 bytes"),
+        QStringLiteral("40 rich text length 38 (0,0,10,10) default font 1 range 0 4 13 bytes"),
+        QStringLiteral("41 check box (0,0,10,10) style 1 colour 255 thickness 2"),
+        QStringLiteral("42 shape kind 2 x 1 3 5 7 y 2 4 6 8"),
+        QStringLiteral("43 poly kind 0 points 3 0,0 5,5 9,0"),
+        QStringLiteral("44 code 39 bar code 0 1 100 30 1 3 inches 1 vertical 0 \"ABC\""),
+        QStringLiteral("45 2 of 5 bar code 2 3 100 30 1 3 inches 0 vertical 1 \"1234\""),
+        QStringLiteral("100 printer record orientation 2 "),
+        QStringLiteral("6 page end"),
+        QStringLiteral("101 printer setup orientation "),
+        QStringLiteral("5 page start"),
+        QStringLiteral("4 select 0 font"),
+        QStringLiteral("4 select 1 pen"),
+        QStringLiteral("4 select 2 brush"),
+        QStringLiteral("6 page end"),
+    };
+    const QStringList records = l.mid(13);
+    ASSERT_EQ(records.size(), expected.size()) << records.join(u'\n').toStdString();
+    const QRegularExpression line(QStringLiteral("^(\\d+) (.*)$"));
+    qint64 previous = -1;
+    for (int i = 0; i < expected.size(); ++i) {
+        const QRegularExpressionMatch m = line.match(records[i]);
+        ASSERT_TRUE(m.hasMatch()) << records[i].toStdString();
+        const qint64 offset = m.captured(1).toLongLong();
+        EXPECT_GT(offset, previous) << records[i].toStdString();
+        previous = offset;
+        const QString fields = m.captured(2);
+        if (expected[i].endsWith(u' ')) {
+            EXPECT_TRUE(fields.startsWith(expected[i])) << fields.toStdString();
+        } else {
+            EXPECT_EQ(fields, expected[i]);
+        }
+    }
+    EXPECT_EQ(records.first().section(u' ', 0, 0), QStringLiteral("0"));
+    // The last record, page end, is the last two bytes of the file.
+    EXPECT_EQ(previous + headerLen + 2, bytes.size());
+}
+
+TEST_F(DumpCommandTest, OlderVersionShowsItsNumber)
+{
+    const QDir corpus(QStringLiteral(KEM_SOURCE_DIR "/tests/output/data/kem-corpus"));
+    const TDumped d = Dump({corpus.filePath(QStringLiteral("valid-version-3.kem"))});
+    ASSERT_EQ(d.Code, 0) << d.Err.toStdString();
+    EXPECT_EQ(d.Lines.first(), QStringLiteral("version 3.0"));
+    EXPECT_TRUE(d.Lines.filter(QRegularExpression(QStringLiteral("^\\d+ 21 text out "))).size() == 1)
+        << d.Lines.join(u'\n').toStdString();
+}
+
+TEST_F(DumpCommandTest, BadFilesGiveTheReadersMessage)
+{
+    const QByteArray good = Recorded();
+    QByteArray wrongKey = good;
+    wrongKey[3] = 0;
+    QByteArray newer = good;
+    const float version = 5.5f;
+    newer.replace(7, 4, QByteArray(reinterpret_cast<const char*>(&version), 4));
+    QByteArray unknown = good;
+    unknown.chop(2);
+    unknown.append("\xC8\x00", 2); // type 200: no payload the dump could know
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"wrong-key.kem", wrongKey, QStringLiteral("ERROR: not an KEM file")},
+        {"newer.kem", newer, QStringLiteral("This KEM File Version is not supported")},
+        {"short.kem", good.left(100), QString()},
+        {"cut-record.kem", good.left(good.size() - 7), QString()},
+        {"unknown.kem", unknown, QStringLiteral("Record type 200 is not known; its length is not in the file")},
+    };
+    for (const Case& c : cases) {
+        const TDumped d = Dump({Write(QString::fromLatin1(c.name), c.bytes)});
+        EXPECT_EQ(d.Code, 1) << c.name;
+        ASSERT_FALSE(d.Err.trimmed().isEmpty()) << c.name;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(d.Err, c.message + u'\n') << c.name;
+        }
+    }
+    const TDumped missing = Dump({Dir.filePath(QStringLiteral("none.kem"))});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_FALSE(missing.Err.trimmed().isEmpty());
+    EXPECT_TRUE(missing.Lines.isEmpty());
+}
+
+TEST_F(DumpCommandTest, WrongArgumentsGiveUsage)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("a.kem"), QStringLiteral("b.kem")}}) {
+        const TDumped d = Dump(arguments);
+        EXPECT_EQ(d.Code, 2);
+        EXPECT_EQ(d.Err, QStringLiteral("usage: kemreport dump FILE.kem\n"));
+        EXPECT_TRUE(d.Lines.isEmpty());
+    }
+}
+
+} // namespace
