@@ -1,4 +1,5 @@
 #include "apps/DumpCommand.h"
+#include "apps/PrintCommand.h"
 
 #include "platform/app/GuiApplication.h"
 
@@ -17,6 +18,7 @@ const std::map<QString, TCommand>& Commands()
 {
     static const std::map<QString, TCommand> commands = {
         {QStringLiteral("dump"), DumpCommand},
+        {QStringLiteral("print"), PrintCommand},
     };
     return commands;
 }

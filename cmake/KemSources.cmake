@@ -10,6 +10,8 @@ function(kem_subsystem name dir)
   if(sources)
     add_library(${name} OBJECT ${sources})
     target_link_libraries(${name} PUBLIC kemplatform)
+    # The platform's headers of windows and pictures carry Qt Gui value types (QImage).
+    target_link_libraries(${name} PRIVATE Qt6::Gui)
     set(KEM_OBJECTS_${name} $<TARGET_OBJECTS:${name}> PARENT_SCOPE)
   endif()
 endfunction()

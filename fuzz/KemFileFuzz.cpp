@@ -1,7 +1,9 @@
-// libFuzzer entry point for the page-file loader and replay. Any input must either load
-// and replay or fail with an exception of the library; the sanitizers catch the rest.
+// libFuzzer entry point for the page-file loader, replay and saving. Any input must either
+// load, replay and save or fail with an exception of the library; the sanitizers catch
+// the rest.
 #include "output/KemFile.h"
 
+#include "platform/app/GuiApplication.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/Exceptions.h"
@@ -10,18 +12,27 @@
 #include <cstddef>
 #include <cstdint>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Fonts of the replayed objects need the window-system application.
+    static TGuiApplication app(*argc, *argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TBytesStream in(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    static HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
     try {
         TKemFiler filer;
         filer.LoadFromStream(in);
         auto* file = static_cast<TKemKemFile*>(filer.KemFile());
         for (int page = 1; page <= file->PageCount() && page <= 50; ++page)
             file->PlayPage(dc, page);
+        TBytesStream saved;
+        file->SaveToStream(saved);
     } catch (const Exception&) {
     }
-    DeleteDC(dc);
+    GdiClearRecordedCalls(dc);
     return 0;
 }

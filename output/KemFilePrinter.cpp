@@ -44,6 +44,13 @@ public:
 
 private:
     bool Printing() const { return !FSink.AbortPrinting() && !FSink.StopPrinting(); }
+    // Whether sheets are printed on both sides. A printer that cannot is never split into
+    // documents for duplex: a file printer would write each over the one before.
+    bool TwoSided() const
+    {
+        return (FSetup.Duplex() == DMDUP_VERTICAL || FSetup.Duplex() == DMDUP_HORIZONTAL) &&
+               FJob.Printer().Capabilities().Duplex;
+    }
     void Status(int page)
     {
         FSink.SetPageNumber(page);
@@ -142,7 +149,7 @@ void TPrintRun::StartSheet(int page, int copyIndex)
 
 void TPrintRun::PrintSheet(int page, int copyIndex)
 {
-    if (DuplexNewJob && FLastDuplex != -1) {
+    if (DuplexNewJob && FLastDuplex != -1 && FJob.Printer().Capabilities().Duplex) {
         FKemFile.GetPagePrinterInfo(FSetup, page);
         if (FSetup.Duplex() != FLastDuplex && FDocumentOpen) {
             FJob.EndDoc();
@@ -181,9 +188,10 @@ void TPrintRun::Advance(int& page, int& copyIndex)
             ++copyIndex;
             if (copyIndex < FCopies) {
                 page = FStartPage;
-                // Every copy starts on a sheet of its own; the next document begins only
-                // when its first sheet is printed, never after Stop or Abort.
-                if (FSetup.Duplex() != 1 && FDocumentOpen) {
+                // On a two-sided printer every copy starts on a sheet of its own; the next
+                // document begins only when its first sheet is printed, never after Stop
+                // or Abort.
+                if (TwoSided() && FDocumentOpen) {
                     FJob.EndDoc();
                     FDocumentOpen = false;
                 }

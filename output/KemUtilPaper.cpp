@@ -7,6 +7,14 @@
 
 namespace {
 
+// The abort question's texts.
+[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+    {56450, u"Yes      - Discard Report"},
+    {56451, u"No       - Retain partial report"},
+    {56452, u"Cancel - Continue generating report"},
+    {56453, u"Abort Report?"},
+}), true);
+
 struct TPaperSize {
     int Code;
     double Width;

@@ -11,11 +11,11 @@
 #include "platform/graphics/Geometry.h"
 
 #include <QChar>
-#include <QImage>
 #include <QString>
 #include <memory>
 #include <vector>
 
+class QImage;
 class QWidget;
 class TWinControl;
 class TPopupMenu;

@@ -1,12 +1,18 @@
 #include "output/KemFile.h"
+#include "output/KemCtrl.h"
+#include "output/KemImg.h"
 #include "output/KemRtfP.h"
+#include "output/KemUtilDraw.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiDevice.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/ImageDC.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QRegularExpression>
 
@@ -55,6 +61,211 @@ bool ContainsRun(QStringList calls, QStringList part)
         if (calls.mid(at, part.size()) == part)
             return true;
     return false;
+}
+
+// Every drawing record, recorded at 96 pixels per inch, saved, loaded and replayed at 192,
+// gives the device calls of the same scene drawn straight on the device at twice the size.
+TEST(KemFilePlay, EveryRecordTypeReplaysAsDrawnDirectly)
+{
+    TBitmap bitmap(2, 2);
+    bitmap.Canvas()->SetPixel(0, 0, clRed);
+    TMemoryStream bmp;
+    bitmap.SaveToStream(bmp);
+    const QString chars = QStringLiteral("pq");
+    const TPoint points[] = {{0, 0}, {5, 5}, {9, 0}};
+
+    TLoaded loaded;
+    Record(loaded, [&](TKemKemFile& file) {
+        TFont font;
+        TextFont(font);
+        file.SetFont(&font);
+        TPen pen;
+        pen.SetColor(clBlue);
+        file.SetPen(&pen);
+        TBrush brush;
+        brush.SetColor(clYellow);
+        file.SetBrush(&brush);
+        file.SetTextAlign(24);
+        file.Textout(10, 20, QStringLiteral("abc"));
+        file.MoveTo(1, 2);
+        file.LineTo(30, 40);
+        file.PTextout(5, 6, chars.constData(), 2);
+        file.ExtTextout(7, 8, 4, Rect(0, 1, 50, 51), chars.constData(), 2);
+        file.TextRect(Rect(0, 0, 40, 40), 1, 2, QStringLiteral("rect"));
+        file.FillRect(Rect(0, 0, 10, 10));
+        file.Rectangle(1, 2, 9, 8);
+        file.RoundRect(1, 2, 9, 8, 3, 4);
+        file.Ellipse(2, 3, 4, 5);
+        file.Draw(3, 4, &bitmap);
+        file.StretchDraw(Rect(0, 0, 20, 20), &bitmap);
+        file.ShadeRect(Rect(0, 0, 10, 10), spMedium);
+        file.SetBkColor(0x00FF00);
+        file.TextJustify(Rect(0, 0, 100, 20), 1, 2, QStringLiteral("justify me"), false, Rect(0, 0, 90, 19));
+        file.DrawBitmap(5, 6, bmp);
+        file.StretchDrawBitmap(Rect(1, 1, 9, 9), bmp);
+        file.DrawCheckBox(Rect(0, 0, 10, 10), kcsCross, 255, 2);
+        file.DrawShapeType(dtChord, 1, 2, 3, 4, 5, 6, 7, 8);
+        file.PolyDrawType(ptPolygon, points, 2);
+        file.Print3of9Barcode(0, 1, 100, 30, 1, 3, true, false, QStringLiteral("ABC"));
+        file.Print2of5Barcode(2, 3, 100, 30, 1, 3, false, true, QStringLiteral("1234"));
+    });
+
+    TGdiDeviceInfo info;
+    info.PixelsPerInchX = info.PixelsPerInchY = 192;
+    info.Width = 1632;
+    info.Height = 2112;
+    info.Technology = DT_RASPRINTER;
+    HDC replay = GdiCreateRecordingDC(info, true);
+    loaded.File().PlayPage(replay, 1);
+
+    HDC dc = GdiCreateRecordingDC(info, true);
+    LOGFONTW lf{};
+    lf.lfHeight = -32; // 12 points at 192 pixels per inch
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const QString face = QStringLiteral("Liberation Sans");
+    std::copy_n(face.utf16(), face.size(), lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    SelectObject(dc, font);
+    SetTextColor(dc, 0);
+    const LOGPEN lp{PS_SOLID, {1, 0}, 0xFF0000};
+    HPEN pen = CreatePenIndirect(&lp);
+    SelectObject(dc, pen);
+    const LOGPEN wideLog{PS_SOLID, {2, 0}, 0xFF0000};
+    HPEN wide = CreatePenIndirect(&wideLog);
+    const LOGBRUSH lb{BS_SOLID, 0x00FFFF, 0};
+    HBRUSH brush = CreateBrushIndirect(&lb);
+    SelectObject(dc, brush);
+    SetBkColor(dc, 0x00FFFF);
+    SetBkMode(dc, OPAQUE);
+    auto scaledPen = [&](auto draw) {
+        SelectObject(dc, wide);
+        draw();
+        SelectObject(dc, pen);
+    };
+    SetTextAlign(dc, 24);
+    TextOutW(dc, 20, 40, u"abc", 3);
+    MoveToEx(dc, 2, 4, nullptr);
+    LineTo(dc, 60, 80);
+    TextOutW(dc, 10, 12, u"pq", 2);
+    const TRect clip = Rect(0, 2, 100, 102);
+    ExtTextOutW(dc, 14, 16, 4, &clip, u"pq", 2, nullptr);
+    const TRect textRect = Rect(0, 0, 80, 80);
+    ExtTextOutW(dc, 2, 4, ETO_CLIPPED | ETO_OPAQUE, &textRect, u"rect", 4, nullptr);
+    const TRect fill = Rect(0, 0, 20, 20);
+    FillRect(dc, &fill, brush);
+    scaledPen([&] { Rectangle(dc, 2, 4, 18, 16); });
+    scaledPen([&] { RoundRect(dc, 2, 4, 18, 16, 6, 8); });
+    scaledPen([&] { Ellipse(dc, 4, 6, 8, 10); });
+    KemStretchDrawBitMap(dc, Bounds(6, 8, 4, 4), &bitmap);
+    KemStretchDrawBitMap(dc, Rect(0, 0, 40, 40), &bitmap);
+    KemShadeRect(dc, Rect(0, 0, 20, 20), spMedium);
+    SetBkColor(dc, 0x00FF00);
+    KemTextJustify(dc, Rect(0, 0, 200, 40), 2, 4, QStringLiteral("justify me"), false, Rect(0, 0, 180, 38));
+    TKemBitmap drawn;
+    bmp.SetPosition(0);
+    drawn.LoadFromStream(bmp);
+    drawn.SetPixelsPerInch(96);
+    drawn.Draw(dc, 10, 12);
+    TKemBitmap stretched;
+    bmp.SetPosition(0);
+    stretched.LoadFromStream(bmp);
+    stretched.SetPixelsPerInch(96);
+    stretched.StretchDraw(dc, Rect(2, 2, 18, 18));
+    KemDrawCheckBox(dc, Rect(0, 0, 20, 20), kcsCross, static_cast<TColor>(255), 4);
+    scaledPen([&] { KemDrawShapeType(dc, dtChord, 2, 4, 6, 8, 10, 12, 14, 16); });
+    const TPoint scaled[] = {{0, 0}, {10, 10}, {18, 0}};
+    scaledPen([&] { KemPolyDrawType(dc, ptPolygon, scaled, 3); });
+    TKem3of9BarCode code39;
+    code39.SetWidth(200);
+    code39.SetHeight(60);
+    code39.SetNarrowWidth(1); // thousandths of an inch on a printer: kept
+    code39.SetWideWidth(3);
+    code39.SetWidthInInches_1000(true);
+    code39.PrintDC(dc, brush, 0, 2, QStringLiteral("ABC"));
+    TKem2of5BarCode code25;
+    code25.SetWidth(200);
+    code25.SetHeight(60);
+    code25.SetNarrowWidth(2); // pixels, vertical: scaled by the vertical resolution
+    code25.SetWideWidth(6);
+    code25.SetVertical(true);
+    code25.PrintDC(dc, brush, 4, 6, QStringLiteral("1234"));
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+
+    const QStringList expected = GdiRecordedCalls(dc);
+    const QStringList replayed = GdiRecordedCalls(replay);
+    for (qsizetype i = 0; i < std::max(expected.size(), replayed.size()); ++i) {
+        ASSERT_EQ(replayed.value(i), expected.value(i)) << "call " << i;
+    }
+    DeleteDC(replay);
+    DeleteDC(dc);
+    DeleteObject(font);
+    DeleteObject(pen);
+    DeleteObject(wide);
+    DeleteObject(brush);
+}
+
+// The printer records set the page's setup: record 101 the page file's printer setup,
+// record 100 its printer record.
+TEST(KemFilePlay, PrinterRecordsSetThePagesSetup)
+{
+    TLoaded loaded;
+    Record(loaded, [&](TKemKemFile& file) {
+        TKemFilePrinterInfo info{};
+        info.Orientation = 2;
+        info.Copies = 3;
+        info.Length = 14;
+        info.Width = 8.5;
+        file.WritePrinterInfo(info);
+        TKemPrinterSetup landscape;
+        landscape.Assign(&file.KemPrinterSetup());
+        landscape.SetOrientation(2);
+        file.SetKemPrinterSetup(landscape);
+        file.NewPage();
+    });
+    TKemKemFile& file = loaded.File();
+    TRecordingDC dc;
+    file.PlayPage(dc.DC, 2);
+    EXPECT_EQ(file.KemPrinterSetup().Orientation(), 2);
+    file.PlayPage(dc.DC, 1);
+    EXPECT_EQ(file.KemPrinterSetup().Orientation(), 1);
+    const int copies = file.KemFilePrinterInfo.Copies;
+    const double length = file.KemFilePrinterInfo.Length;
+    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(length, 14.0);
+}
+
+// A page starts with no current font, pen or brush, whatever an earlier replay left: the
+// first page draws nothing that needs one even after page 2 selected them.
+TEST(KemFilePlay, EveryPageStartsWithoutCurrentObjects)
+{
+    TLoaded loaded;
+    Record(loaded, [&](TKemKemFile& file) {
+        file.FillRect(Rect(0, 0, 10, 10));
+        file.TextJustify(Rect(0, 0, 100, 20), 0, 0, QStringLiteral("one"), true, Rect(0, 0, 100, 20));
+        file.NewPage();
+        TBrush brush;
+        file.SetBrush(&brush);
+        TFont font;
+        TextFont(font);
+        file.SetFont(&font);
+        file.FillRect(Rect(0, 0, 10, 10));
+        file.TextJustify(Rect(0, 0, 100, 20), 0, 0, QStringLiteral("two"), true, Rect(0, 0, 100, 20));
+    });
+    TRecordingDC dc;
+    loaded.File().PlayPage(dc.DC, 2);
+    const QString second = dc.Calls().join(u'\n');
+    EXPECT_TRUE(second.contains(QStringLiteral("FillRect("))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("TextOutW(0,0,\"w\")"))) << second.toStdString();
+    dc.Clear();
+    loaded.File().PlayPage(dc.DC, 1);
+    const QString first = dc.Calls().join(u'\n');
+    EXPECT_FALSE(first.contains(QStringLiteral("FillRect("))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("TextOutW"))) << first.toStdString();
+    EXPECT_EQ(loaded.File().LastFont(), -1);
+    EXPECT_EQ(loaded.File().LastBrush(), -1);
 }
 
 // Rich text replays through the rich-text drawer on the target context, scaled to its

@@ -310,3 +310,24 @@ TEST_F(KemFilePrinterTest, PrintingKeepsTheOneCopyAndThePrintersAnswersOutOfTheP
         EXPECT_EQ(after.IsSet(TKemPrintSettings(setting)), expected.IsSet(TKemPrintSettings(setting)))
             << "setting " << setting;
 }
+
+TEST_F(KemFilePrinterTest, AOneSidedPrinterIsNeverSplitForDuplex)
+{
+    Fake = std::make_shared<TFakePrinterBackend>();
+    backend = Fake.get();
+    TFakePrinter oneSided = TFakePrinter::Standard(QStringLiteral("One-sided"));
+    oneSided.Capabilities.Duplex = false;
+    Install(oneSided);
+    auto file = Record({{2, DMPAPER_A4, 2}, {2, DMPAPER_A4, 2}});
+    TKemPrinter sink;
+    file->SendPages(&sink, 1, 2);
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("1:1 1:2 1:1 1:2"));
+    EXPECT_EQ(Fake->Documents().size(), 1u);
+
+    DuplexNewJob = true;
+    sheets.clear();
+    auto changing = Record({{1, DMPAPER_A4}, {2, DMPAPER_A4}});
+    changing->SendPages(&sink, 1, 2);
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("2:1 2:2")) << "no new job for a duplex change";
+    EXPECT_EQ(Fake->Documents().size(), 2u);
+}

@@ -451,6 +451,10 @@ TEST(KemKemFile, OlderVersionsLoadReplayAndSaveAs50)
         // Saved again, it is a correct 5.0 file.
         const QByteArray saved = Saved(file);
         EXPECT_EQ(At<float>(saved, 7), 5.0f);
+        // Wide header, one 82-byte font entry after its tag, wide strings in the records.
+        EXPECT_EQ(At<std::int32_t>(saved, 11), 217 + 10 + Record101(file.KemPrinterSetup()).size() + 4 + 4 + 2 + 82);
+        EXPECT_EQ(At<char16_t>(saved, 15 + 3 * 2), u'\u00e9');
+        EXPECT_TRUE(saved.contains(QByteArray("\x06\x00\x00\x00" "c\0a\0f\0", 10)));
         TBytesStream again(saved);
         TKemKemFile reloaded;
         reloaded.LoadFromStream(again);

@@ -1,3 +1,4 @@
+#include "output/KemCtrl.h"
 #include "output/KemFile.h"
 #include "output/KemOut.h"
 
@@ -239,14 +240,10 @@ TEST_F(KemOutCanvasTest, EachOperationDrawsOnTheDevice)
         DrawingCanvas d;
         op.draw(d.canvas);
         const QStringList calls = d.dc.Calls();
-        if (op.deviceCalls.isEmpty()) {
-            for (const QString& call : calls)
-                EXPECT_FALSE(call.contains(QLatin1String("Text")) || call.contains(QLatin1String("Blt")) ||
-                             call.contains(QLatin1String("DIB")))
-                    << Shown(calls);
-        } else {
+        if (op.deviceCalls.isEmpty())
+            EXPECT_TRUE(calls.isEmpty()) << Shown(calls);
+        else
             EXPECT_TRUE(CallsInOrder(calls, op.deviceCalls)) << Shown(calls);
-        }
     }
 }
 
@@ -387,4 +384,20 @@ TEST_F(KemOutCanvasTest, ThePageFileKeepsEachObjectOnce)
     canvas.Pen()->SetWidth(3);
     EXPECT_EQ(count(kotPen), pens + 2) << "two distinct pens";
     job.EndDoc();
+}
+
+TEST_F(KemOutCanvasTest, BarCodesFillTheirBarsWithTheCanvasBrush)
+{
+    DrawingCanvas d;
+    d.canvas.Brush()->SetColor(clRed);
+    d.dc.Clear();
+    TKem3of9BarCode code;
+    code.SetHeight(20);
+    code.Print(d.canvas, 5, 6, QStringLiteral("A"));
+    const QStringList calls = d.dc.Calls();
+    ASSERT_FALSE(calls.isEmpty());
+    for (const QString& call : calls)
+        EXPECT_TRUE(call.startsWith(QLatin1String("FillRect(")) && call.contains(QLatin1String("RGB(255,0,0)")))
+            << call.toStdString();
+    EXPECT_TRUE(calls.first().startsWith(QLatin1String("FillRect([5,6,")));
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+// Poppler's pdfinfo and pdftotext on a PDF file, for tests that check printed output.
+
+// What the tool writes to its standard output; empty when it fails or hangs.
+inline QString PdfToolOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The size of every sheet in whole points, turned portrait (the shorter side first).
+inline QList<QSize> PdfSheetSizes(const QString& file)
+{
+    QList<QSize> sizes;
+    const QString info = PdfToolOutput(QStringLiteral("pdfinfo"),
+                                       {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                        QStringLiteral("100000"), file});
+    static const QRegularExpression line(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
+    for (auto it = line.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        const int a = qRound(m.captured(1).toDouble());
+        const int b = qRound(m.captured(2).toDouble());
+        sizes << QSize(std::min(a, b), std::max(a, b));
+    }
+    return sizes;
+}
+
+// The text of one page (1-based).
+inline QString PdfPageText(const QString& file, int page)
+{
+    return PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
+                                                       QStringLiteral("-l"), QString::number(page), file,
+                                                       QStringLiteral("-")});
+}
