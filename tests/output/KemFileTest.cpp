@@ -513,6 +513,44 @@ TEST(KemKemFile, LyingCountsRaiseReadErrors)
     }
 }
 
+// A record stream that reports positions past 2 GiB, to reach the page index's limit
+// without writing that much.
+class TFarStream : public TKemStream {
+public:
+    qint64 Seek(qint64 offset, TSeekOrigin origin) override
+    {
+        if (origin == soBeginning)
+            offset -= Far;
+        return TKemStream::Seek(offset, origin) + Far;
+    }
+    static constexpr qint64 Far = qint64(INT32_MAX) - 4;
+};
+
+class TFarKemFile : public TKemKemFile {
+public:
+    void MoveFar()
+    {
+        auto far = std::make_unique<TFarStream>();
+        far->CopyFrom(*FStream, 0);
+        FStream = std::move(far);
+    }
+};
+
+TEST(KemKemFile, PagesPastTheIndexOffsetsRaise)
+{
+    TFarKemFile file;
+    file.BeginDoc();
+    file.MoveFar();
+    EXPECT_EQ(file.PageCount(), 1);
+    try {
+        file.NewPage();
+        ADD_FAILURE() << "a page starting past 2 GiB was indexed";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The page file's records pass 2147483647 bytes; no page can start there"));
+    }
+    EXPECT_EQ(file.PageCount(), 1);
+}
+
 TEST(KemFiler, OwnsOneContainer)
 {
     TKemKemFile source;
