@@ -4,7 +4,10 @@ function(kem_glob_sources out_var dir)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# An object library of one subsystem folder; empty folders yield no target.
+include(${CMAKE_CURRENT_LIST_DIR}/KemFormResources.cmake)
+
+# An object library of one subsystem folder, with the form resources of
+# resources/forms/<folder>; empty folders yield no target.
 function(kem_subsystem name dir)
   kem_glob_sources(sources ${dir})
   if(sources)
@@ -12,6 +15,8 @@ function(kem_subsystem name dir)
     target_link_libraries(${name} PUBLIC kemplatform)
     # The platform's headers of windows and pictures carry Qt Gui value types (QImage).
     target_link_libraries(${name} PRIVATE Qt6::Gui)
+    get_filename_component(folder ${dir} NAME)
+    kem_form_resources(${name} ${PROJECT_SOURCE_DIR}/resources/forms/${folder})
     set(KEM_OBJECTS_${name} $<TARGET_OBJECTS:${name}> PARENT_SCOPE)
   endif()
 endfunction()

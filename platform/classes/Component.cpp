@@ -1,6 +1,7 @@
 #include "platform/classes/Component.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
@@ -139,7 +140,33 @@ void TComponent::SetName(const QString& name)
         FOwner->ValidateRename(this, FName, name);
     else
         ValidateRename(nullptr, FName, name);
+    ValidateField(FOwner, name);
+    SetReference(false);
     ChangeName(name);
+    SetReference(true);
+}
+
+void TComponent::ValidateField(const TComponent* owner, const QString& name) const
+{
+    if (!owner || name.isEmpty())
+        return;
+    const TFieldInfo* field = owner->ClassType().FindField(name);
+    if (field && !InheritsFrom(field->FieldClass()))
+        throw EComponentError(QStringLiteral("Field %1 of %2 cannot hold a %3")
+                                  .arg(field->Name, owner->ClassName(), ClassName()));
+}
+
+void TComponent::SetReference(bool enable)
+{
+    if (!FOwner || FName.isEmpty() || FOwner->FComponentState.Contains(csDestroying))
+        return;
+    const TFieldInfo* field = FOwner->ClassType().FindField(FName);
+    if (!field)
+        return;
+    if (enable)
+        field->Set(*FOwner, this);
+    else if (field->Get(*FOwner) == this)
+        field->Set(*FOwner, nullptr);
 }
 
 void TComponent::ValidateRename(TComponent* component, const QString& currentName, const QString& newName)
@@ -203,10 +230,12 @@ void TComponent::InsertComponent(TComponent* component)
             throw EComponentError(QStringLiteral("A component cannot own itself"));
     ValidateInsert(component);
     ValidateRename(component, QString(), component->FName);
+    component->ValidateField(this, component->FName);
     if (component->FOwner)
         component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
     component->FOwner = this;
+    component->SetReference(true);
     if (FComponentState.Contains(csDesigning))
         component->SetDesigning(true);
     Broadcast(this, component, opInsert, {});
@@ -223,6 +252,7 @@ void TComponent::RemoveComponent(TComponent* component)
 
 void TComponent::Detach(TComponent* component)
 {
+    component->SetReference(false);
     Erase(FComponents, component);
     component->FOwner = nullptr;
 }

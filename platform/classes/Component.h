@@ -126,6 +126,11 @@ private:
     void Include(TComponentStateItem item) { FComponentState.Include(item); }
     void Exclude(TComponentStateItem item) { FComponentState.Exclude(item); }
     void Detach(TComponent* component);
+    // Raises EComponentError when owner has a published field of that name that
+    // cannot hold this component.
+    void ValidateField(const TComponent* owner, const QString& name) const;
+    // Stores this component in (or clears it from) the owner's field of its name.
+    void SetReference(bool enable);
     void NotifyRemoval() noexcept;
     // Creates a component that carries csLoading from its constructor on.
     static TComponent* CreateLoading(const TClassInfo& cls, TComponent* owner);

@@ -103,6 +103,26 @@ QString FloatText(double v)
     return s;
 }
 
+// The name a root read into an existing instance takes: the stored one, or, when its
+// owner already has another component of that name (a second instance of a form),
+// the first free Name_1, Name_2...
+QString RootName(const TComponent* root, const QString& name)
+{
+    const TComponent* owner = root->Owner();
+    auto taken = [&](const QString& candidate) {
+        const TComponent* found = owner->FindComponent(candidate);
+        return found && found != root;
+    };
+    if (!owner || name.isEmpty() || !taken(name))
+        return name;
+    for (int n = 1; n <= MaxRenameTries; ++n) {
+        const QString candidate = name + QLatin1Char('_') + QString::number(n);
+        if (!taken(candidate))
+            return candidate;
+    }
+    throw EReadError(QStringLiteral("No free name for %1").arg(name));
+}
+
 QString StemOf(const QString& name)
 {
     qsizetype end = name.size();
@@ -253,7 +273,7 @@ TComponent* TReader::ReadRootComponent(const QString& text, TComponent* root, TC
         FRoot = result;
         FOwner = result;
         FParent = nullptr;
-        SetComponentName(result, node.Name, node.Line);
+        SetComponentName(result, root ? RootName(root, node.Name) : node.Name, node.Line);
         ReadObjectState(node, result);
         ResolveFixups();
         FRoots.push_back(result);

@@ -96,6 +96,22 @@ QStringList TClassInfo::MethodNames() const
     return names;
 }
 
+const TFieldInfo* TClassInfo::FindField(const QString& name) const
+{
+    for (const TClassInfo* c = this; c; c = c->FParent) {
+        c->Publish();
+        for (const auto& f : c->FOwnFields)
+            if (f->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return f.get();
+    }
+    return nullptr;
+}
+
+void TClassInfo::AddField(std::unique_ptr<TFieldInfo> field)
+{
+    FOwnFields.push_back(std::move(field));
+}
+
 void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> prop)
 {
     FOwnProps.push_back(std::move(prop));

@@ -13,6 +13,7 @@ class TObject;
 class TClassInfo;
 struct TPropInfo;
 struct TMethodInfo;
+struct TFieldInfo;
 template <class T>
 class TPropertyBuilder;
 
@@ -54,10 +55,13 @@ public:
     // Published handler methods of the class and its ancestors; null when absent.
     const TMethodInfo* FindMethod(const QString& name) const;
     QStringList MethodNames() const;
+    // Published component fields of the class and its ancestors; null when absent.
+    const TFieldInfo* FindField(const QString& name) const;
 
     // Used by TPropertyBuilder while the tables are filled.
     void AddProperty(std::unique_ptr<TPropInfo> prop);
     void AddMethod(std::unique_ptr<TMethodInfo> method);
+    void AddField(std::unique_ptr<TFieldInfo> field);
 
 private:
     void Publish() const;
@@ -69,6 +73,7 @@ private:
     mutable std::once_flag FPublished;
     mutable std::vector<std::unique_ptr<TPropInfo>> FOwnProps;
     mutable std::vector<std::unique_ptr<TMethodInfo>> FOwnMethods;
+    mutable std::vector<std::unique_ptr<TFieldInfo>> FOwnFields;
     mutable std::vector<const TPropInfo*> FAllProps;
 };
 

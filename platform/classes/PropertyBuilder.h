@@ -34,6 +34,7 @@ struct KemEventTraits<TEvent<Args...>> : std::true_type {};
 //   p.Event("OnClick", &TFoo::OnClick, &TFoo::SetOnClick);
 //   p.Strings("Lines", &TFoo::Lines);
 //   p.Method("Button1Click", &TForm1::Button1Click);    // handler of a form class
+//   p.Field("Button1", &TForm1::Button1);               // owned component kept in a field
 // Without Default a value is always written.
 template <class T>
 class TPropertyBuilder {
@@ -215,6 +216,17 @@ public:
             return std::function<void(Args...)>([self, method](Args... args) { (self->*method)(args...); });
         };
         FInfo.AddMethod(std::move(m));
+    }
+
+    template <class X>
+    void Field(const char* name, X* T::*field)
+    {
+        auto f = std::make_unique<TFieldInfo>();
+        f->Name = QString::fromLatin1(name);
+        f->FieldClass = &X::StaticClass;
+        f->Get = [field](const TObject& o) -> TObject* { return Self(o).*field; };
+        f->Set = [field](TObject& o, TObject* value) { static_cast<T&>(o).*field = dynamic_cast<X*>(value); };
+        FInfo.AddField(std::move(f));
     }
 
 private:

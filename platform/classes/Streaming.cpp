@@ -4,9 +4,7 @@
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Streams.h"
 
-namespace {
-
-QString DecodeFormBytes(const QByteArray& bytes)
+QString DecodeFormText(const QByteArray& bytes)
 {
     int preamble = 0;
     const TEncoding encoding = DetectEncoding(bytes, TEncoding::Utf8, preamble);
@@ -18,8 +16,6 @@ QString DecodeFormBytes(const QByteArray& bytes)
         return utf8;
     return DecodeText(body, TEncoding::Ansi);
 }
-
-} // namespace
 
 TComponent* ReadComponentText(const QString& text, TComponent* root, TComponent* owner)
 {
@@ -41,7 +37,7 @@ TComponent* ReadComponentStream(TStream& stream, TComponent* root, TComponent* o
     QByteArray bytes(size > 0 ? size : 0, Qt::Uninitialized);
     if (size > 0)
         stream.ReadBuffer(bytes.data(), size);
-    return ReadComponentText(DecodeFormBytes(bytes), root, owner);
+    return ReadComponentText(DecodeFormText(bytes), root, owner);
 }
 
 QString WriteComponentText(TComponent* root)

@@ -16,6 +16,10 @@ TComponent* ReadComponentText(const QString& text, TComponent* root = nullptr, T
 // are not UTF-8 are read as Windows-1252).
 TComponent* ReadComponentStream(TStream& stream, TComponent* root = nullptr, TComponent* owner = nullptr);
 
+// Form text from its bytes: UTF-8 or UTF-16 with byte-order mark; bytes that are not
+// UTF-8 are read as Windows-1252.
+QString DecodeFormText(const QByteArray& bytes);
+
 QString WriteComponentText(TComponent* root);
 // Writes the text (plain ASCII) at the stream's position.
 void WriteComponentStream(TStream& stream, TComponent* root);

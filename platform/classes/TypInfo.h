@@ -93,6 +93,15 @@ struct TMethodInfo {
     std::function<std::any(TObject* instance)> Bind;
 };
 
+// A published field of a form class: the component of that name owned by an
+// instance of the class is kept in it while it has that name and owner.
+struct TFieldInfo {
+    QString Name;
+    const TClassInfo& (*FieldClass)() = nullptr;
+    std::function<TObject*(const TObject&)> Get;
+    std::function<void(TObject&, TObject*)> Set;
+};
+
 // One published property. Only the accessors of its kind are set: ordinal kinds
 // (integer, int64, enumeration, set as a bit mask, boolean as 0/1) use GetOrd/SetOrd.
 struct TPropInfo {

@@ -1,0 +1,20 @@
+# Form resources: every <dir>/*.dfm is embedded into target with Qt's resource system
+# as :/kem/forms/<NAME>.dfm (the base name in upper case), where the form loader of
+# platform/classes/FormResources.h finds it by name.
+function(kem_form_resources target dir)
+  file(GLOB forms CONFIGURE_DEPENDS "${dir}/*.dfm")
+  if(NOT forms)
+    return()
+  endif()
+  set(body "<RCC>\n  <qresource prefix=\"/kem/forms\">\n")
+  foreach(form ${forms})
+    get_filename_component(base ${form} NAME_WE)
+    string(TOUPPER ${base} base)
+    string(APPEND body "    <file alias=\"${base}.dfm\">${form}</file>\n")
+  endforeach()
+  string(APPEND body "  </qresource>\n</RCC>\n")
+  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms.qrc)
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "${body}" @ONLY)
+  qt6_add_resources(generated ${qrc})
+  target_sources(${target} PRIVATE ${generated})
+endfunction()
