@@ -3,6 +3,8 @@
 #include "output/KemPrev.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormResources.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/StdCtrls.h"
@@ -26,24 +28,6 @@ namespace {
     {56433, u"Copies"},
     {56440, u"Current Page"},
 }), true);
-
-template <class T>
-T* Make(TKemPrintDestination* form, TWinControl* parent, const char* name, const TRect& bounds,
-    const char* caption = nullptr)
-{
-    auto* control = new T(form);
-    control->SetName(QString::fromLatin1(name));
-    control->SetParent(parent);
-    control->SetBoundsRect(bounds);
-    if (caption)
-        control->SetCaption(QString::fromUtf8(caption));
-    return control;
-}
-
-TRect At(int left, int top, int width, int height)
-{
-    return Bounds(left, top, width, height);
-}
 
 // The number in a box, trailing blanks removed.
 int BoxNumber(const TEdit* box)
@@ -76,6 +60,21 @@ private:
 
 KEM_CLASS_IMPL(TKemPrintDestination)
 {
+    p.Field("btnPrint", &TKemPrintDestination::btnPrint);
+    p.Field("btnCancel", &TKemPrintDestination::btnCancel);
+    p.Field("printersetup", &TKemPrintDestination::printersetup);
+    p.Field("Printsetup", &TKemPrintDestination::Printsetup);
+    p.Field("rangegroup", &TKemPrintDestination::rangegroup);
+    p.Field("lbFrom", &TKemPrintDestination::lbFrom);
+    p.Field("lbTo", &TKemPrintDestination::lbTo);
+    p.Field("lbCopies", &TKemPrintDestination::lbCopies);
+    p.Field("rangeAll", &TKemPrintDestination::rangeAll);
+    p.Field("rangeCurrent", &TKemPrintDestination::rangeCurrent);
+    p.Field("rangePages", &TKemPrintDestination::rangePages);
+    p.Field("CollatedCopies", &TKemPrintDestination::CollatedCopies);
+    p.Field("StartRange", &TKemPrintDestination::StartRange);
+    p.Field("EndRange", &TKemPrintDestination::EndRange);
+    p.Field("Copies", &TKemPrintDestination::Copies);
     p.Method("FormShow", &TKemPrintDestination::FormShow);
     p.Method("rangeAllClick", &TKemPrintDestination::rangeAllClick);
     p.Method("rangeCurrentClick", &TKemPrintDestination::rangeCurrentClick);
@@ -87,49 +86,10 @@ KEM_CLASS_IMPL(TKemPrintDestination)
 TKemPrintDestination::TKemPrintDestination(TComponent* owner)
     : TForm(owner)
 {
-    SetName(QStringLiteral("KemPrintDestination"));
-    SetBorderStyle(bsDialog);
-    SetFormStyle(fsStayOnTop);
-    SetPosition(poScreenCenter);
-    SetClientWidth(323);
-    SetClientHeight(176);
-    Font()->SetName(QStringLiteral("Arial"));
-    Font()->SetHeight(-12);
-    SetCaption(QStringLiteral("Print Preview"));
-    SetOnShow(TNotifyEvent(this, &TKemPrintDestination::FormShow, QStringLiteral("FormShow")));
-
-    btnPrint = Make<TButton>(this, this, "btnPrint", At(228, 12, 85, 25), "&Print");
-    btnPrint->SetDefault(true);
-    btnPrint->SetOnClick(TNotifyEvent(this, &TKemPrintDestination::btnPrintClick, QStringLiteral("btnPrintClick")));
-    btnCancel = Make<TButton>(this, this, "btnCancel", At(228, 44, 85, 25), "&Cancel");
-    btnCancel->SetCancel(true);
-    btnCancel->SetModalResult(mrCancel);
-    printersetup = Make<TButton>(this, this, "printersetup", At(228, 76, 85, 25), "Printer &Setup");
-    printersetup->SetOnClick(
-        TNotifyEvent(this, &TKemPrintDestination::printersetupClick, QStringLiteral("printersetupClick")));
-    Printsetup = new TPrinterSetupDialog(this);
-    Printsetup->SetName(QStringLiteral("Printsetup"));
-
-    rangegroup = Make<TGroupBox>(this, this, "rangegroup", At(8, 8, 209, 97), "Range");
-    lbFrom = Make<TLabel>(this, rangegroup, "lbFrom", At(72, 62, 24, 15), "From");
-    lbTo = Make<TLabel>(this, rangegroup, "lbTo", At(142, 62, 14, 15), "To");
-    rangeAll = Make<TRadioButton>(this, rangegroup, "rangeAll", At(10, 18, 120, 17), "All");
-    rangeAll->SetChecked(true);
-    rangeAll->SetOnClick(TNotifyEvent(this, &TKemPrintDestination::rangeAllClick, QStringLiteral("rangeAllClick")));
-    rangeCurrent = Make<TRadioButton>(this, rangegroup, "rangeCurrent", At(10, 38, 120, 17), "Current Page");
-    rangeCurrent->SetOnClick(
-        TNotifyEvent(this, &TKemPrintDestination::rangeCurrentClick, QStringLiteral("rangeCurrentClick")));
-    rangePages = Make<TRadioButton>(this, rangegroup, "rangePages", At(10, 60, 58, 17), "Pages");
-    rangePages->SetOnClick(
-        TNotifyEvent(this, &TKemPrintDestination::rangePagesClick, QStringLiteral("rangePagesClick")));
-    StartRange = Make<TEdit>(this, rangegroup, "StartRange", At(100, 58, 38, 21));
-    StartRange->SetEnabled(false);
-    EndRange = Make<TEdit>(this, rangegroup, "EndRange", At(160, 58, 38, 21));
-    EndRange->SetEnabled(false);
-
-    lbCopies = Make<TLabel>(this, this, "lbCopies", At(12, 124, 36, 15), "Copies");
-    Copies = Make<TEdit>(this, this, "Copies", At(56, 120, 50, 21));
-    CollatedCopies = Make<TCheckBox>(this, this, "CollatedCopies", At(120, 122, 97, 17), "Collate");
+    RegisterClasses({&TButton::StaticClass(), &TCheckBox::StaticClass(), &TEdit::StaticClass(),
+        &TGroupBox::StaticClass(), &TLabel::StaticClass(), &TPrinterSetupDialog::StaticClass(),
+        &TRadioButton::StaticClass()});
+    ReadFormResource(this);
 }
 
 void TKemPrintDestination::FormShow(TObject*)

@@ -4,6 +4,8 @@
 #include "output/KemPrev.h"
 #include "output/KemUtilPaper.h"
 #include "platform/app/Dialogs.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormResources.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
@@ -19,17 +21,14 @@ namespace {
     {56445, u"Print Status"},
 }), true);
 
-void TakeFont(TControl* control, int height, bool bold)
-{
-    control->Font()->SetHeight(height);
-    if (bold)
-        control->Font()->SetStyle(TFontStyles{fsBold});
-}
-
 } // namespace
 
 KEM_CLASS_IMPL(TKemPreviewStatus)
 {
+    p.Field("Label1", &TKemPreviewStatus::Label1);
+    p.Field("AbortButton", &TKemPreviewStatus::AbortButton);
+    p.Field("lbPage", &TKemPreviewStatus::lbPage);
+    p.Field("pagenumber", &TKemPreviewStatus::PageNumber);
     p.Method("FormCreate", &TKemPreviewStatus::FormCreate);
     p.Method("UpdateStatus", &TKemPreviewStatus::UpdateStatus);
     p.Method("AbortButtonClick", &TKemPreviewStatus::AbortButtonClick);
@@ -38,50 +37,8 @@ KEM_CLASS_IMPL(TKemPreviewStatus)
 TKemPreviewStatus::TKemPreviewStatus(TComponent* owner)
     : TForm(owner)
 {
-    SetName(QStringLiteral("KemPreviewStatus"));
-    SetBounds(0, 0, 309, 130);
-    SetAutoScroll(false);
-    SetPosition(poScreenCenter);
-    Font()->SetName(QStringLiteral("Arial"));
-    Font()->SetHeight(-13);
-    SetCaption(QStringLiteral("Printing"));
-    SetOnCreate(TNotifyEvent(this, &TKemPreviewStatus::FormCreate, QStringLiteral("FormCreate")));
-
-    Label1 = new TLabel(this);
-    Label1->SetName(QStringLiteral("Label1"));
-    Label1->SetParent(this);
-    Label1->SetBounds(24, 10, 260, 23);
-    TakeFont(Label1, -20, false);
-    Label1->SetCaption(QStringLiteral("Printing, Please Wait."));
-
-    lbPage = new TLabel(this);
-    lbPage->SetName(QStringLiteral("lbPage"));
-    lbPage->SetParent(this);
-    lbPage->SetAutoSize(false);
-    lbPage->SetAlignment(taRightJustify);
-    lbPage->SetBounds(24, 46, 100, 20);
-    TakeFont(lbPage, -16, true);
-    lbPage->SetCaption(QStringLiteral("Page:"));
-
-    AbortButton = new TButton(this);
-    AbortButton->SetName(QStringLiteral("AbortButton"));
-    AbortButton->SetParent(this);
-    AbortButton->SetBounds(112, 72, 85, 25);
-    AbortButton->SetDefault(true);
-    AbortButton->SetCaption(QStringLiteral("Abort"));
-    AbortButton->SetOnClick(
-        TNotifyEvent(this, &TKemPreviewStatus::AbortButtonClick, QStringLiteral("AbortButtonClick")));
-
-    PageNumber = new TPanel(this);
-    PageNumber->SetName(QStringLiteral("pagenumber"));
-    PageNumber->SetParent(this);
-    PageNumber->SetBounds(132, 42, 80, 26);
-    PageNumber->SetBevelOuter(bvNone);
-    PageNumber->SetAlignment(taLeftJustify);
-    TakeFont(PageNumber, -17, true);
-    PageNumber->SetCaption(QStringLiteral("1"));
-
-    FormCreate(this);
+    RegisterClasses({&TButton::StaticClass(), &TLabel::StaticClass(), &TPanel::StaticClass()});
+    ReadFormResource(this);
 }
 
 void TKemPreviewStatus::FormCreate(TObject*)

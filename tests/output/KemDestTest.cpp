@@ -64,6 +64,36 @@ protected:
     TKemPreview* Preview = nullptr;
 };
 
+TEST_F(KemDestTest, FormResourceGivesTheDialogItsLook)
+{
+    EXPECT_EQ(Dialog->Name(), QStringLiteral("KemPrintDestination"));
+    EXPECT_EQ(Dialog->BorderStyle(), bsDialog);
+    EXPECT_EQ(Dialog->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(Dialog->Position(), poScreenCenter);
+    EXPECT_EQ(Dialog->ClientWidth(), 323);
+    EXPECT_EQ(Dialog->ClientHeight(), 176);
+    EXPECT_EQ(Dialog->Font()->Name(), QStringLiteral("Arial"));
+    EXPECT_EQ(Dialog->Font()->Height(), -12);
+    EXPECT_EQ(Dialog->Caption(), QStringLiteral("Print Preview"));
+    EXPECT_TRUE(Dialog->btnPrint->Default());
+    EXPECT_TRUE(Dialog->btnCancel->Cancel());
+    EXPECT_EQ(Dialog->btnCancel->ModalResult(), mrCancel);
+    EXPECT_NE(Dialog->Printsetup, nullptr);
+    for (TControl* c : std::initializer_list<TControl*>{Dialog->rangeAll, Dialog->rangeCurrent, Dialog->rangePages,
+             Dialog->lbFrom, Dialog->lbTo, Dialog->StartRange, Dialog->EndRange})
+        EXPECT_EQ(c->Parent(), Dialog->rangegroup) << c->Name().toStdString();
+    for (TControl* c : std::initializer_list<TControl*>{Dialog->lbCopies, Dialog->Copies, Dialog->CollatedCopies})
+        EXPECT_EQ(c->Parent(), Dialog) << c->Name().toStdString();
+    EXPECT_TRUE(Dialog->rangeAll->Checked());
+    EXPECT_FALSE(Dialog->StartRange->Enabled());
+    EXPECT_FALSE(Dialog->EndRange->Enabled());
+
+    // A second dialog reads the resource into fields of its own.
+    TKemPrintDestination second(nullptr);
+    EXPECT_NE(second.btnPrint, nullptr);
+    EXPECT_NE(second.btnPrint, Dialog->btnPrint);
+}
+
 TEST_F(KemDestTest, ShowingTakesTheSetupAndTheStringTable)
 {
     Setup.SetCopies(3);

@@ -76,6 +76,25 @@ protected:
     bool Clicked = false;
 };
 
+TEST_F(KemPStatTest, FormResourceGivesTheFormItsLook)
+{
+    EXPECT_EQ(Status->Name(), QStringLiteral("KemPreviewStatus"));
+    EXPECT_EQ(Status->Width(), 309);
+    EXPECT_EQ(Status->Height(), 130);
+    EXPECT_FALSE(Status->AutoScroll());
+    EXPECT_EQ(Status->Position(), poScreenCenter);
+    EXPECT_EQ(Status->Font()->Height(), -13);
+    EXPECT_EQ(Status->Label1->Font()->Height(), -20);
+    EXPECT_EQ(Status->lbPage->Alignment(), taRightJustify);
+    EXPECT_EQ(Status->lbPage->Font()->Style(), TFontStyles{fsBold});
+    EXPECT_EQ(Status->lbPage->Font()->Height(), -16);
+    EXPECT_TRUE(Status->AbortButton->Default());
+    EXPECT_EQ(Status->PageNumber->Name(), QStringLiteral("pagenumber"));
+    EXPECT_EQ(Status->PageNumber->BevelOuter(), bvNone);
+    EXPECT_EQ(Status->PageNumber->Font()->Height(), -17);
+    EXPECT_EQ(Status->PageNumber->Font()->Style(), TFontStyles{fsBold});
+}
+
 TEST_F(KemPStatTest, CaptionsComeFromTheStringTable)
 {
     EXPECT_EQ(Status->Label1->Caption(), QStringLiteral("Printing, Please Wait..."));
