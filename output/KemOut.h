@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/KemUtil.h"
+#include "platform/app/Messages.h"
 #include "platform/classes/Object.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Colors.h"
@@ -17,6 +18,7 @@ class TGraphic;
 class TKemKemFile;
 class TKemOutput;
 class TKemPrinterSetup;
+class TKemViewer;
 class TObject;
 class TPen;
 class TPrinter;
@@ -166,7 +168,10 @@ public:
     void SetHandle(HDC value) { FHandle = value; }
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& value) { FFileName = value; }
-    TKemKemFile* KemFile() const { return FKemFile; }
+    // The page file recorded into; null once the viewer it was handed to is freed.
+    TKemKemFile* KemFile() const;
+    // The viewer made for kdPreview, which owns the page file; null when none is alive.
+    TKemViewer* KemViewer() const;
     // Takes the page file over from the job: the caller owns it from now on.
     TKemKemFile* ReleaseKemFile();
     TKemPrinterSetup& KemPrinterSetup() const { return *FKemPrinterSetup; }
@@ -200,6 +205,8 @@ private:
     HDC FHandle = nullptr;
     QString FFileName;
     TKemKemFile* FKemFile = nullptr;
+    TKemViewer* FKemViewer = nullptr;
+    TMessageHandle FViewerHandle = 0; // tells whether FKemViewer is still alive
     std::unique_ptr<TKemPrinterSetup> FKemPrinterSetup;
     int FPixelsPerInchX = 96;
     int FPixelsPerInchY = 96;

@@ -4,6 +4,7 @@
 #include "output/KemFilePrinter.h"
 #include "output/KemGoto.h"
 #include "output/KemMeter.h"
+#include "output/KemOut.h"
 #include "output/KemPStat.h"
 #include "output/KemUtil.h"
 #include "output/KemUtilView.h"
@@ -13,6 +14,7 @@
 #include "PreviewPages.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/app/Screen.h"
 #include "platform/controls/CommonDialogs.h"
@@ -768,4 +770,55 @@ TEST_F(KemViewTest, HelpAndVersionMessages)
     EXPECT_EQ(help[1], QString());
     EXPECT_EQ(help[15], QStringLiteral("END - move screen to right edge of page"));
     EXPECT_EQ(dialogs.Requests()[1].Text, QStringLiteral("Kem Reporter Version ") + KemVersion());
+}
+
+TEST_F(KemViewTest, AnOutputJobHandsItsGrowingPageFileToAViewer)
+{
+    TKemViewer* viewer = nullptr;
+    {
+        TKemOutput job;
+        job.SetDestination(kdPreview);
+        job.SetDescription(QStringLiteral("Preview run"));
+        job.BeginDoc();
+        viewer = job.KemViewer();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->Owner(), Application);
+        EXPECT_TRUE(viewer->Showing());
+        EXPECT_TRUE(viewer->Generating());
+        EXPECT_EQ(viewer->CurrentPreview->KemFile(), job.KemFile());
+        job.NewPage();
+        job.SetLoadPercent(50);
+        job.NewPage();
+        viewer->UpdatePage();
+        EXPECT_EQ(viewer->PageNum->Caption(), QStringLiteral("Page: 1/3"));
+        EXPECT_EQ(viewer->Caption(), QStringLiteral("Preview run"));
+        job.EndDoc();
+        EXPECT_EQ(job.KemFile(), nullptr) << "the page file belongs to the viewer";
+        EXPECT_FALSE(viewer->Generating());
+        EXPECT_EQ(viewer->CurrentPreview->PageCount(), 3);
+    }
+    EXPECT_EQ(viewer->CurrentPreview->PageCount(), 3) << "freeing the job leaves the viewer's file";
+    DestroyObject(viewer);
+}
+
+TEST_F(KemViewTest, AViewerClosedWhileTheJobRecordsTakesThePageFileWithIt)
+{
+    TKemOutput job;
+    job.SetDestination(kdPreview);
+    job.BeginDoc();
+    TKemViewer* viewer = job.KemViewer();
+    ASSERT_NE(viewer, nullptr);
+    int aborts = 0;
+    viewer->SetOnAbort(TNotifyEvent([&](TObject*) { ++aborts; }));
+    viewer->Close();
+    DispatchPostedMessages();
+    EXPECT_EQ(aborts, 1);
+    EXPECT_EQ(job.KemViewer(), nullptr);
+    EXPECT_EQ(job.KemFile(), nullptr);
+    EXPECT_THROW(job.NewPage(), EInvalidOperation);
+    job.EndDoc();
+    job.SetDestination(kdKemFile);
+    job.BeginDoc();
+    EXPECT_NE(job.KemFile(), nullptr) << "a later document records a file of its own";
+    job.EndDoc();
 }
