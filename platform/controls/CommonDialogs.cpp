@@ -2,6 +2,8 @@
 
 #include "platform/app/Dialogs.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/printers/DeviceCapabilities.h"
+#include "platform/printers/DeviceMode.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -21,8 +23,10 @@ TCommonDialog::THandler& Handler()
     return handler;
 }
 
-// A small form dialog with OK and Cancel around the given rows.
-bool RunForm(const QString& title, const std::function<void(QFormLayout&)>& build)
+// A small form dialog with OK and Cancel around the given rows; accepted reads the
+// rows' widgets back while they still exist (they go with the dialog).
+bool RunForm(const QString& title, const std::function<void(QFormLayout&)>& build,
+    const std::function<void()>& accepted)
 {
     QDialog dialog;
     dialog.setWindowTitle(title);
@@ -32,7 +36,10 @@ bool RunForm(const QString& title, const std::function<void(QFormLayout&)>& buil
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addRow(buttons);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    accepted();
+    return true;
 }
 
 } // namespace
@@ -161,26 +168,112 @@ TPrinterSetupDialog::TPrinterSetupDialog(TComponent* owner)
 {
 }
 
+namespace {
+
+// Fills a combo box with the names of a list capability of device, each carrying
+// its code, and selects the entry of code current.
+void FillCapability(QComboBox& box, const QString& device, int codes, int names, int current)
+{
+    box.clear();
+    if (device.isEmpty())
+        return;
+    TCapabilityOutput codeList;
+    TCapabilityOutput nameList;
+    DeviceCapabilities(device, codes, &codeList);
+    DeviceCapabilities(device, names, &nameList);
+    for (size_t i = 0; i < codeList.Words.size(); ++i) {
+        const QString name = qsizetype(i) < nameList.Names.size() ? nameList.Names[qsizetype(i)]
+                                                                   : QString::number(codeList.Words[i]);
+        box.addItem(name, int(codeList.Words[i]));
+        if (codeList.Words[i] == current)
+            box.setCurrentIndex(box.count() - 1);
+    }
+}
+
+} // namespace
+
 bool TPrinterSetupDialog::Show()
 {
     TPrinter& printer = Printer();
     QComboBox* names = nullptr;
+    QComboBox* papers = nullptr;
+    QComboBox* sources = nullptr;
     QComboBox* orientation = nullptr;
+    int paper = 0;
+    int source = 0;
+    int orient = 0;
+    TPrinterSetupChoice choice;
+    if (printer.PrinterIndex() >= 0) {
+        QString device, driver, port;
+        TDeviceMode* mode = nullptr;
+        printer.GetPrinter(device, driver, port, mode);
+        if (mode) {
+            paper = mode->dmPaperSize;
+            source = mode->dmDefaultSource;
+        }
+        orient = int(printer.Orientation());
+    }
     const bool ok = RunForm(Title().isEmpty() ? QStringLiteral("Print Setup") : Title(), [&](QFormLayout& form) {
         names = new QComboBox;
+        names->setObjectName(QStringLiteral("printer"));
         names->addItems(printer.Printers());
         names->setCurrentIndex(printer.PrinterIndex());
         form.addRow(QStringLiteral("Name:"), names);
+        papers = new QComboBox;
+        papers->setObjectName(QStringLiteral("paper"));
+        form.addRow(QStringLiteral("Size:"), papers);
+        sources = new QComboBox;
+        sources->setObjectName(QStringLiteral("source"));
+        form.addRow(QStringLiteral("Source:"), sources);
         orientation = new QComboBox;
+        orientation->setObjectName(QStringLiteral("orientation"));
         orientation->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
-        orientation->setCurrentIndex(printer.Printers().isEmpty() ? 0 : int(printer.Orientation()));
+        orientation->setCurrentIndex(orient);
         form.addRow(QStringLiteral("Orientation:"), orientation);
+        auto fill = [&printer, papers, sources, &paper, &source](int index) {
+            const QString device = index >= 0 && index < printer.Printers().size() ? printer.Printers()[index] : QString();
+            FillCapability(*papers, device, DC_PAPERS, DC_PAPERNAMES, paper);
+            FillCapability(*sources, device, DC_BINS, DC_BINNAMES, source);
+        };
+        fill(names->currentIndex());
+        QObject::connect(names, &QComboBox::currentIndexChanged, names, fill);
+    }, [&] {
+        choice.PrinterIndex = names->currentIndex();
+        choice.PaperSize = papers->currentIndex() >= 0 ? papers->currentData().toInt() : 0;
+        choice.DefaultSource = sources->currentIndex() >= 0 ? sources->currentData().toInt() : 0;
+        choice.Landscape = orientation->currentIndex() == 1;
     });
-    if (!ok || names->currentIndex() < 0)
+    if (!ok || choice.PrinterIndex < 0)
         return false;
-    printer.SetPrinterIndex(names->currentIndex());
-    printer.SetOrientation(orientation->currentIndex() == 1 ? poLandscape : poPortrait);
+    ApplyPrinterSetup(choice);
     return true;
+}
+
+void ApplyPrinterSetup(const TPrinterSetupChoice& choice)
+{
+    TPrinter& printer = Printer();
+    // Selecting a printer loads its defaults: only a change of printer does.
+    if (choice.PrinterIndex != printer.PrinterIndex())
+        printer.SetPrinterIndex(choice.PrinterIndex);
+    printer.SetOrientation(choice.Landscape ? poLandscape : poPortrait);
+    QString device, driver, port;
+    TDeviceMode* mode = nullptr;
+    printer.GetPrinter(device, driver, port, mode);
+    if (!mode)
+        return;
+    TDeviceMode changed = *mode;
+    if (choice.PaperSize > 0) {
+        // A form name or custom size of the old paper would override the new code.
+        changed.dmPaperSize = int16_t(choice.PaperSize);
+        changed.dmFields |= DM_PAPERSIZE;
+        changed.dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
+        changed.SetFormName(QString());
+    }
+    if (choice.DefaultSource > 0) {
+        changed.dmDefaultSource = int16_t(choice.DefaultSource);
+        changed.dmFields |= DM_DEFAULTSOURCE;
+    }
+    printer.SetPrinter(device, driver, port, &changed);
 }
 
 // ---------------------------------------------------------------------------------
@@ -224,14 +317,13 @@ bool TPrintDialog::Show()
         copies->setRange(1, 9999);
         copies->setValue(FCopies);
         form.addRow(QStringLiteral("Number of copies:"), copies);
+    }, [&] {
+        FPrintRange = TPrintRange(range->currentIndex());
+        FFromPage = from->value();
+        FToPage = to->value();
+        FCopies = copies->value();
     });
-    if (!ok)
-        return false;
-    FPrintRange = TPrintRange(range->currentIndex());
-    FFromPage = from->value();
-    FToPage = to->value();
-    FCopies = copies->value();
-    return true;
+    return ok;
 }
 
 bool TPrintDialog::Accepted()

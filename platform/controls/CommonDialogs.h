@@ -99,8 +99,21 @@ protected:
     bool Saving() const override { return true; }
 };
 
-// Choosing the printer of the printer layer and its orientation; accepting makes the
-// choice the global printer's.
+// What the printer set-up dialog chooses: a printer of the printer layer's list and
+// its paper (DMPAPER code), paper source (DMBIN code) and orientation; 0 keeps the
+// printer's paper or source.
+struct TPrinterSetupChoice {
+    int PrinterIndex = -1;
+    int PaperSize = 0;
+    int DefaultSource = 0;
+    bool Landscape = false;
+};
+// Makes the choice the global printer's: selects the printer, then sets its device
+// mode. Raises EPrinter for an index outside the printer list.
+void ApplyPrinterSetup(const TPrinterSetupChoice& choice);
+
+// Choosing the printer of the printer layer, its paper, source and orientation;
+// accepting makes the choice the global printer's (ApplyPrinterSetup).
 class TPrinterSetupDialog : public TCommonDialog {
     KEM_CLASS(TPrinterSetupDialog, TCommonDialog)
 public:

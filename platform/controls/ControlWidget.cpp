@@ -3,9 +3,13 @@
 #include "platform/app/Application.h"
 #include "platform/gdi/GdiDevice.h"
 
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <optional>
 
 namespace {
 
@@ -46,7 +50,94 @@ TWinControl* KeyTarget(TWinControl* own)
     return own;
 }
 
+std::optional<Qt::KeyboardModifiers>& KeyModifiers()
+{
+    static std::optional<Qt::KeyboardModifiers> modifiers;
+    return modifiers;
+}
+
+// Keeps the modifiers of the key event being handled for the key messages it sends.
+struct TKeyModifiersScope {
+    std::optional<Qt::KeyboardModifiers> Saved;
+    explicit TKeyModifiersScope(Qt::KeyboardModifiers modifiers) : Saved(KeyModifiers())
+    {
+        KeyModifiers() = modifiers;
+    }
+    ~TKeyModifiersScope() { KeyModifiers() = Saved; }
+};
+
+// The short part of a hint: the text before '|'.
+QString ShortHint(const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+Qt::CursorShape CursorShapeOf(TCursor cursor)
+{
+    switch (cursor) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crDrag: return Qt::DragMoveCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+TDesignMouseHandler& DesignMouseHandler()
+{
+    static TDesignMouseHandler handler;
+    return handler;
+}
+
 } // namespace
+
+TDesignMouseHandler SetDesignMouseHandler(TDesignMouseHandler handler)
+{
+    TDesignMouseHandler old = std::move(DesignMouseHandler());
+    DesignMouseHandler() = std::move(handler);
+    return old;
+}
+
+void DispatchMouseMessage(TControl& control, unsigned msg, WPARAM wParam, LPARAM lParam)
+{
+    if (control.ComponentState().Contains(csDesigning) && control.Perform(CM_DESIGNHITTEST, wParam, lParam) == 0) {
+        if (DesignMouseHandler()) {
+            TMessage message{msg, wParam, lParam, 0};
+            DesignMouseHandler()(control, message);
+        }
+        return;
+    }
+    control.Perform(msg, wParam, lParam);
+}
+
+TShiftState KeyboardShiftState()
+{
+    return ShiftStateOf(KeyModifiers() ? *KeyModifiers() : QGuiApplication::keyboardModifiers());
+}
+
+void ApplyCursor(QWidget* widget, TCursor cursor)
+{
+    if (!widget)
+        return;
+    if (cursor == crDefault)
+        widget->unsetCursor();
+    else
+        widget->setCursor(CursorShapeOf(cursor));
+}
 
 TControlWidget::TControlWidget(TWinControl* control, QWidget* parent)
     : QWidget(parent), FControl(control)
@@ -112,8 +203,13 @@ void TControlWidget::SendMouse(unsigned msg, QMouseEvent* event)
         FCapture = target->MessageHandle();
     else if (msg != WM_MOUSEMOVE)
         FCapture = 0;
+    if (msg == WM_MOUSEMOVE) {
+        // A non-windowed control shows its cursor on this widget.
+        const TCursor cursor = target->Cursor() != crDefault ? target->Cursor() : FControl->Cursor();
+        ApplyCursor(this, cursor);
+    }
     try {
-        target->Perform(msg, MouseKeys(event), MakeLParam(point.x(), point.y()));
+        DispatchMouseMessage(*target, msg, MouseKeys(event), MakeLParam(point.x(), point.y()));
     } catch (...) {
         Application->HandleException(target);
     }
@@ -158,6 +254,7 @@ void TControlWidget::keyPressEvent(QKeyEvent* event)
         return;
     TWinControl* target = KeyTarget(FControl);
     const TMessageHandle handle = target->MessageHandle();
+    const TKeyModifiersScope modifiers(event->modifiers());
     try {
         if (const WORD vk = VirtualKeyOf(event->key()))
             target->Perform(WM_KEYDOWN, vk);
@@ -175,6 +272,7 @@ void TControlWidget::keyReleaseEvent(QKeyEvent* event)
     if (!FControl)
         return;
     TWinControl* target = KeyTarget(FControl);
+    const TKeyModifiersScope modifiers(event->modifiers());
     try {
         if (const WORD vk = VirtualKeyOf(event->key()))
             target->Perform(WM_KEYUP, vk);
@@ -203,6 +301,25 @@ void TControlWidget::closeEvent(QCloseEvent* event)
     }
 }
 
+bool TControlWidget::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !FControl)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    QPoint point = help->pos();
+    TControl* target = MouseTarget(point);
+    bool show = false;
+    for (const TControl* c = target; c && !show; c = c->Parent())
+        show = c->ShowHint();
+    if (show && !ShortHint(target->Hint()).isEmpty())
+        QToolTip::showText(help->globalPos(), ShortHint(target->Hint()), this);
+    else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
+}
+
 void TControlWidget::focusInEvent(QFocusEvent*)
 {
     if (FControl && !FControl->Focused() && FControl->CanFocus())
@@ -219,7 +336,8 @@ WORD VirtualKeyOf(int key)
         return WORD(0x70 + (key - Qt::Key_F1));
     switch (key) {
     case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 0x09;
     case Qt::Key_Return:
     case Qt::Key_Enter: return 0x0D;
     case Qt::Key_Shift: return 0x10;

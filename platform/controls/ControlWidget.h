@@ -27,6 +27,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    // Tab and Shift+Tab reach the controls as keys; the forms move the focus.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     // The control a mouse message at a widget point goes to: a non-windowed child
@@ -44,3 +47,7 @@ private:
 // modifiers and buttons.
 WORD VirtualKeyOf(int qtKey);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
+// The shift state of the key event being handled, else the keyboard's.
+TShiftState KeyboardShiftState();
+// Shows the control's cursor on a widget.
+void ApplyCursor(QWidget* widget, TCursor cursor);

@@ -12,6 +12,7 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,7 +61,14 @@ inline constexpr int SB_BOTTOM = 7;
 inline constexpr int SB_RIGHT = 7;
 inline constexpr int SB_ENDSCROLL = 8;
 
+// Virtual keys that forms handle as dialog keys.
+inline constexpr WORD VK_TAB = 0x09;
+inline constexpr WORD VK_RETURN = 0x0D;
+inline constexpr WORD VK_ESCAPE = 0x1B;
+
+// Answers of WM_GETDLGCODE: which dialog keys a control keeps for itself.
 inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
@@ -358,6 +366,13 @@ public:
     // Raises EInvalidOperation "Cannot focus a disabled or invisible window".
     virtual void SetFocus();
     bool Focused() const;
+    // The windowed descendants in tab order: each child followed by its own.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // The next (or previous) descendant after current in tab order that can take the
+    // focus (and is a tab stop when checkTabStop), wrapping round; null when none.
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
+    // Focuses FindNextControl's answer.
+    void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
     // The window handle: the control's message handle. HandleAllocated tells whether
     // the control is realised as a widget.
@@ -413,6 +428,9 @@ protected:
     void WMPaint(HDC dc, bool allChildren) override;
     // The top-level window's key preview: the keys of its children reach it first.
     virtual bool KeyPreviewActive() const { return false; }
+    // A dialog key (Tab, Enter, Escape) that the focused control from left unhandled
+    // and does not want (WM_GETDLGCODE); true when the window used it.
+    virtual bool DialogKey(WORD key, TShiftState shift, TWinControl* from);
     // The client area left for aligned children (panels subtract their borders,
     // scroll boxes their scroll position).
     virtual void AdjustClientRect(TRect& rect) const;
@@ -490,6 +508,15 @@ protected:
 private:
     std::unique_ptr<TControlCanvas> FCanvas;
 };
+
+// At design time a mouse message reaches a control only when it answers
+// CM_DESIGNHITTEST with a nonzero result; the others go to the design handler (the
+// form designer of the design host). Installs a handler (empty: such messages are
+// dropped) and answers the one it replaces.
+using TDesignMouseHandler = std::function<void(TControl& control, TMessage& message)>;
+TDesignMouseHandler SetDesignMouseHandler(TDesignMouseHandler handler);
+// Sends a mouse message to control, through the design hit test when it is designed.
+void DispatchMouseMessage(TControl& control, unsigned msg, WPARAM wParam, LPARAM lParam);
 
 // The shown control (windowed or not) deepest under the screen point, searched through
 // every shown top-level window of the process, the last shown first; null when none.

@@ -1,6 +1,7 @@
 #include "platform/controls/ExtCtrls.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/graphics/Picture.h"
 #include "platform/rtl/Exceptions.h"
 
 void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width)
@@ -210,4 +211,81 @@ void TBevel::Paint()
     case bsRightLine: line(first, w - 2, 0, w - 2, h); line(second, w - 1, 0, w - 1, h); break;
     case bsSpacer: break;
     }
+}
+
+// ---------------------------------------------------------------------------------
+
+KEM_CLASS_IMPL(TImage)
+{
+    p.Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
+    p.Boolean("Center", &TImage::Center, &TImage::SetCenter).Default(false);
+    p.Object("Picture", &TImage::Picture, &TImage::SetPicture);
+    p.Boolean("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
+}
+
+TImage::TImage(TComponent* owner)
+    : TGraphicControl(owner), FPicture(std::make_unique<TPicture>())
+{
+    FPicture->SetOnChange(TNotifyEvent(this, &TImage::PictureChanged));
+    SetBounds(0, 0, 105, 105);
+}
+
+TImage::~TImage()
+{
+    FPicture->SetOnChange({});
+}
+
+void TImage::SetPicture(const TPicture* picture)
+{
+    FPicture->Assign(picture);
+}
+
+void TImage::SetStretch(bool value)
+{
+    FStretch = value;
+    Invalidate();
+}
+
+void TImage::SetCenter(bool value)
+{
+    FCenter = value;
+    Invalidate();
+}
+
+void TImage::SetAutoSize(bool value)
+{
+    FAutoSize = value;
+    PictureChanged(FPicture.get());
+}
+
+void TImage::PictureChanged(TObject*)
+{
+    if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
+        SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
+    Invalidate();
+}
+
+TRect TImage::DestRect() const
+{
+    const int w = FPicture->Width();
+    const int h = FPicture->Height();
+    if (w <= 0 || h <= 0)
+        return Rect(0, 0, 0, 0);
+    if (FStretch)
+        return ClientRect();
+    if (FCenter)
+        return Bounds((Width() - w) / 2, (Height() - h) / 2, w, h);
+    return Bounds(0, 0, w, h);
+}
+
+void TImage::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    if (ComponentState().Contains(csDesigning)) {
+        canvas.Pen()->SetStyle(psDash);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.Rectangle(ClientRect());
+    }
+    if (TGraphic* graphic = FPicture->Graphic(); graphic && !graphic->Empty())
+        canvas.StretchDraw(DestRect(), graphic);
 }

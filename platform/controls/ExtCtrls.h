@@ -2,6 +2,10 @@
 
 #include "platform/controls/Controls.h"
 
+#include <memory>
+
+class TPicture;
+
 KEM_ENUM(TPanelBevel, bvNone, bvLowered, bvRaised, bvSpace)
 using TBevelWidth = int;
 
@@ -78,6 +82,40 @@ protected:
 private:
     TBevelShape FShape = bsBox;
     TBevelStyle FStyle = bsLowered;
+};
+
+// Shows a picture: at its natural size from the top left (or centred with Center),
+// or stretched to the control with Stretch. With AutoSize the control takes the
+// picture's size whenever the picture changes.
+class TImage : public TGraphicControl {
+    KEM_CLASS(TImage, TGraphicControl)
+public:
+    explicit TImage(TComponent* owner);
+    ~TImage() override;
+
+    TPicture* Picture() const { return FPicture.get(); }
+    // Copies the picture.
+    void SetPicture(const TPicture* picture);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool value);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool value);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+
+    // Where the picture is drawn, in client coordinates; empty without a picture.
+    TRect DestRect() const;
+
+protected:
+    void Paint() override;
+
+private:
+    void PictureChanged(TObject*);
+
+    std::unique_ptr<TPicture> FPicture;
+    bool FStretch = false;
+    bool FCenter = false;
+    bool FAutoSize = false;
 };
 
 // Draws a 3-D frame of the given width inside rect and shrinks rect by it.

@@ -5,6 +5,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ControlWidget.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
@@ -702,4 +703,43 @@ TCustomForm* GetParentForm(const TControl* control)
     while (c && c->Parent())
         c = c->Parent();
     return const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(c));
+}
+
+namespace {
+
+// The first visible, enabled button below control that has the flag.
+TButton* FindButton(TWinControl* control, bool (TButton::*flag)() const)
+{
+    for (int i = 0; i < control->ControlCount(); ++i) {
+        TControl* child = control->Controls(i);
+        if (!child->Visible() || !child->Enabled())
+            continue;
+        if (auto* button = dynamic_cast<TButton*>(child); button && (button->*flag)())
+            return button;
+        if (auto* win = dynamic_cast<TWinControl*>(child))
+            if (TButton* found = FindButton(win, flag))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TCustomForm::DialogKey(WORD key, TShiftState shift, TWinControl* from)
+{
+    if (key == VK_TAB) {
+        if (shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+            return false;
+        SelectNext(from == this ? nullptr : from, !shift.Contains(ssShift), true);
+        return true;
+    }
+    TButton* button = nullptr;
+    if (key == VK_RETURN)
+        button = dynamic_cast<TButton*>(from);
+    if (!button)
+        button = FindButton(this, key == VK_RETURN ? &TButton::Default : &TButton::Cancel);
+    if (!button)
+        return false;
+    button->Click();
+    return true;
 }

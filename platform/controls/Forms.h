@@ -195,6 +195,9 @@ public:
 protected:
     bool ShowsWithoutParent() const override { return true; }
     bool KeyPreviewActive() const override { return FKeyPreview; }
+    // Tab and Shift+Tab move the focus in tab order; Enter clicks the focused button,
+    // else the Default button; Escape clicks the Cancel button.
+    bool DialogKey(WORD key, TShiftState shift, TWinControl* from) override;
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void ShowingChanged() override;
     void TextChanged() override;

@@ -583,6 +583,15 @@ void TMemo::TextChanged()
     TCustomEdit::TextChanged();
 }
 
+void TMemo::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_GETDLGCODE) {
+        message.Result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    }
+    TCustomEdit::WndProc(message);
+}
+
 void TMemo::KeyPress(QChar& key)
 {
     if (key == QLatin1Char('\r') && !ReadOnly()) {

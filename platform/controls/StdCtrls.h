@@ -207,6 +207,8 @@ public:
     void SetWordWrap(bool value) { FWordWrap = value; }
 
     void KeyPress(QChar& key) override;
+    // Keeps Enter and Tab for itself.
+    void WndProc(TMessage& message) override;
 
 protected:
     void Paint() override;

@@ -360,15 +360,18 @@ void TWinControl::WndProc(TMessage& message)
         FillWithColor(reinterpret_cast<HDC>(message.WParam), ClientRect(), Color());
         message.Result = 1;
         return;
+    case WM_GETDLGCODE:
+        message.Result = 0;
+        return;
     case WM_KEYDOWN: {
         WORD key = WORD(message.WParam);
-        DoKeyDown(key, ShiftStateOf(QGuiApplication::keyboardModifiers()));
+        DoKeyDown(key, KeyboardShiftState());
         message.Result = key == 0 ? 1 : 0;
         return;
     }
     case WM_KEYUP: {
         WORD key = WORD(message.WParam);
-        KeyUp(key, ShiftStateOf(QGuiApplication::keyboardModifiers()));
+        KeyUp(key, KeyboardShiftState());
         return;
     }
     case WM_CHAR: {
@@ -389,6 +392,9 @@ void TWinControl::WndProc(TMessage& message)
     case CM_VISIBLECHANGED:
         UpdateShowing();
         break;
+    case CM_CURSORCHANGED:
+        ApplyCursor(FWidget, Cursor());
+        break;
     default:
         break;
     }
@@ -400,12 +406,62 @@ void TWinControl::DoKeyDown(WORD& key, TShiftState shift)
     TWinControl* top = this;
     while (top->Parent())
         top = top->Parent();
+    const TMessageHandle self = MessageHandle();
+    const TMessageHandle topHandle = top->MessageHandle();
     if (top != this && top->KeyPreviewActive()) {
         top->KeyDown(key, shift);
         if (key == 0)
             return;
     }
+    if (!TMessageTarget::FromHandle(self))
+        return;
     KeyDown(key, shift);
+    if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE)
+        return;
+    if (!TMessageTarget::FromHandle(self) || !TMessageTarget::FromHandle(topHandle))
+        return;
+    const LRESULT code = Perform(WM_GETDLGCODE);
+    if ((code & DLGC_WANTALLKEYS) || (key == VK_TAB && (code & DLGC_WANTTAB)))
+        return;
+    if (top->DialogKey(key, shift, this))
+        key = 0;
+}
+
+bool TWinControl::DialogKey(WORD, TShiftState, TWinControl*)
+{
+    return false;
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
+{
+    for (TWinControl* c : FTabList) {
+        list.push_back(c);
+        c->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty())
+        return nullptr;
+    const int count = int(list.size());
+    const auto found = std::find(list.begin(), list.end(), current);
+    int start = found == list.end() ? (goForward ? count - 1 : 0) : int(found - list.begin());
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((start + (goForward ? step : -step)) % count + count) % count;
+        TWinControl* c = list[size_t(i)];
+        if (c->CanFocus() && (!checkTabStop || c->TabStop()))
+            return c;
+    }
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop)
+{
+    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop))
+        next->SetFocus();
 }
 
 void TWinControl::KeyDown(WORD& key, TShiftState shift)
@@ -506,6 +562,7 @@ void TWinControl::HandleNeeded()
     QWidget* widget = CreateWidget(parentWidget);
     FWidget = static_cast<TControlWidget*>(widget);
     UpdateWidgetBounds();
+    ApplyCursor(widget, Cursor());
     CreateWidgetParts(widget);
 }
 
