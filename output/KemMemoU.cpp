@@ -251,9 +251,6 @@ void TKemMemo::Print(TKemCanvas& kemCanvas, int x, int y)
     kemCanvas.SetFont(FFont);
     if (FMemoLines <= 0)
         return;
-    // Assigning an equal font changes nothing, yet the device or page file may not have
-    // it current: make it so before the first line.
-    kemCanvas.FontChanged();
     int first = std::max(FRangeBegin, 0);
     int last = FRangeEnd >= 0 && FRangeEnd < FMemoLines ? FRangeEnd : FMemoLines - 1;
     for (int i = first; i <= last && i < FMemoStrings->Count(); ++i)

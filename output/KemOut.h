@@ -128,6 +128,8 @@ private:
     void DetachHandlers();
     bool Drawing() const { return FDestination == kdPrinter; }
     bool Recording() const { return FDestination == kdKemFile || FDestination == kdPreview; }
+    // A device context to draw on, or a page file to record into.
+    bool HasTarget() const;
     // The page file drawing is recorded into; raises EInvalidOperation before BeginDoc.
     TKemKemFile& Recorder() const;
 
@@ -136,6 +138,8 @@ private:
     std::unique_ptr<TBrush> FBrush;
     std::unique_ptr<TPen> FPen;
     HDC FHandle = nullptr;
+    // The font has reached the device or page file since the handle was bound.
+    bool FFontCurrent = false;
     TKemDestination FDestination = kdPrinter;
     int FPixelsPerInchX = 96;
     int FPixelsPerInchY = 96;
