@@ -15,6 +15,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormResources.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
@@ -198,7 +199,7 @@ TKemViewer::TKemViewer(TComponent* owner)
 {
     static const bool registered =
         (RegisterClasses({&TKemPreview::StaticClass(), &TKemMeter::StaticClass(), &TPanel::StaticClass(),
-                          &TButton::StaticClass(), &TComboBox::StaticClass(), &TLabel::StaticClass(),
+                          &TSpeedButton::StaticClass(), &TComboBox::StaticClass(), &TLabel::StaticClass(),
                           &TMainMenu::StaticClass(), &TMenuItem::StaticClass(), &TOpenDialog::StaticClass(),
                           &TSaveDialog::StaticClass(), &TPrinterSetupDialog::StaticClass()}),
          true);

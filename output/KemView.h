@@ -18,7 +18,7 @@ class TOpenDialog;
 class TPanel;
 class TPrinterSetupDialog;
 class TSaveDialog;
-class TButton;
+class TSpeedButton;
 
 KEM_ENUM(TKemViewerModeItem, vmGenerating, vmPrinting)
 using TKemViewerMode = TSet<TKemViewerModeItem>;
@@ -48,20 +48,20 @@ public:
     TOpenDialog* OpenFileDialog = nullptr;
     TSaveDialog* SaveFileDialog = nullptr;
     TPanel* ToolBar = nullptr;
-    TButton* sendprinter = nullptr;
-    TButton* btnClose = nullptr;
+    TSpeedButton* sendprinter = nullptr;
+    TSpeedButton* btnClose = nullptr;
     TComboBox* ZoomValues = nullptr;
     TKemPreview* RightPreview = nullptr;
     TPanel* Divider = nullptr;
     TPanel* CursorPosition = nullptr;
-    TButton* firstpage = nullptr;
-    TButton* PreviousPage = nullptr;
-    TButton* NextPage = nullptr;
-    TButton* LastPage = nullptr;
+    TSpeedButton* firstpage = nullptr;
+    TSpeedButton* PreviousPage = nullptr;
+    TSpeedButton* NextPage = nullptr;
+    TSpeedButton* LastPage = nullptr;
     TLabel* PageNum = nullptr;
     TKemMeter* LoadMeter = nullptr;
-    TButton* Stop = nullptr;
-    TButton* btnSave = nullptr;
+    TSpeedButton* Stop = nullptr;
+    TSpeedButton* btnSave = nullptr;
     TMenuItem* File1 = nullptr;
     TMenuItem* Open1 = nullptr;
     TMenuItem* Close1 = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/app/Screen.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"

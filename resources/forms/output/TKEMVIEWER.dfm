@@ -129,7 +129,7 @@ object KemViewer: TKemViewer
     Align = alTop
     OnDblClick = ToolBarDblClick
     OnMouseDown = ToolBarMouseDown
-    object OpenButton: TButton
+    object OpenButton: TSpeedButton
       Left = 4
       Top = 6
       Width = 25
@@ -139,7 +139,7 @@ object KemViewer: TKemViewer
       ShowHint = True
       OnClick = Open1Click
     end
-    object btnSave: TButton
+    object btnSave: TSpeedButton
       Left = 30
       Top = 6
       Width = 25
@@ -149,7 +149,7 @@ object KemViewer: TKemViewer
       ShowHint = True
       OnClick = Save1Click
     end
-    object sendprinter: TButton
+    object sendprinter: TSpeedButton
       Left = 56
       Top = 6
       Width = 25
@@ -160,7 +160,7 @@ object KemViewer: TKemViewer
       OnMouseDown = sendprinterMouseDown
       OnClick = sendprinterClick
     end
-    object btnClose: TButton
+    object btnClose: TSpeedButton
       Left = 84
       Top = 6
       Width = 70
@@ -196,7 +196,7 @@ object KemViewer: TKemViewer
         'Whole Page')
       OnChange = ZoomValuesChange
     end
-    object firstpage: TButton
+    object firstpage: TSpeedButton
       Left = 268
       Top = 6
       Width = 25
@@ -206,7 +206,7 @@ object KemViewer: TKemViewer
       ShowHint = True
       OnClick = firstpageClick
     end
-    object PreviousPage: TButton
+    object PreviousPage: TSpeedButton
       Left = 294
       Top = 6
       Width = 25
@@ -228,7 +228,7 @@ object KemViewer: TKemViewer
       ShowHint = True
       OnDblClick = GotoPage1Click
     end
-    object NextPage: TButton
+    object NextPage: TSpeedButton
       Left = 420
       Top = 6
       Width = 25
@@ -238,7 +238,7 @@ object KemViewer: TKemViewer
       ShowHint = True
       OnClick = NextPageClick
     end
-    object LastPage: TButton
+    object LastPage: TSpeedButton
       Left = 446
       Top = 6
       Width = 25
@@ -262,7 +262,7 @@ object KemViewer: TKemViewer
       Progress = 0
       ShowText = True
     end
-    object Stop: TButton
+    object Stop: TSpeedButton
       Left = 582
       Top = 6
       Width = 25
