@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         DestroyObject(Dialog);
-        delete Preview;
+        DestroyObject(Preview);
         FakePrinterTest::TearDown();
     }
 

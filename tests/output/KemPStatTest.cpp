@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         DestroyObject(Status);
-        delete Preview;
+        DestroyObject(Preview);
         FakePrinterTest::TearDown();
     }
 
