@@ -1,5 +1,6 @@
 #include "apps/DumpCommand.h"
 #include "apps/PrintCommand.h"
+#include "apps/ViewCommand.h"
 
 #include "platform/app/GuiApplication.h"
 
@@ -19,6 +20,7 @@ const std::map<QString, TCommand>& Commands()
     static const std::map<QString, TCommand> commands = {
         {QStringLiteral("dump"), DumpCommand},
         {QStringLiteral("print"), PrintCommand},
+        {QStringLiteral("view"), ViewCommand},
     };
     return commands;
 }

@@ -13,8 +13,6 @@ function(kem_subsystem name dir)
   if(sources)
     add_library(${name} OBJECT ${sources})
     target_link_libraries(${name} PUBLIC kemplatform)
-    # The platform's headers of windows and pictures carry Qt Gui value types (QImage).
-    target_link_libraries(${name} PRIVATE Qt6::Gui)
     get_filename_component(folder ${dir} NAME)
     kem_form_resources(${name} ${PROJECT_SOURCE_DIR}/resources/forms/${folder})
     set(KEM_OBJECTS_${name} $<TARGET_OBJECTS:${name}> PARENT_SCOPE)

@@ -2,6 +2,8 @@
 
 #include "output/KemFile.h"
 #include "output/KemSetup.h"
+#include "output/KemView.h"
+#include "platform/app/Application.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/app/Screen.h"
 #include "platform/printers/Printers.h"
@@ -39,13 +41,25 @@ TKemOutput::~TKemOutput()
 
 void TKemOutput::FreeKemFile()
 {
-    delete FKemFile;
+    // A file handed to a viewer is the viewer's to free.
+    if (!FViewerHandle)
+        delete FKemFile;
     FKemFile = nullptr;
+}
+
+TKemKemFile* TKemOutput::KemFile() const
+{
+    return FViewerHandle && !TMessageTarget::FromHandle(FViewerHandle) ? nullptr : FKemFile;
+}
+
+TKemViewer* TKemOutput::KemViewer() const
+{
+    return FViewerHandle && TMessageTarget::FromHandle(FViewerHandle) ? FKemViewer : nullptr;
 }
 
 TKemKemFile* TKemOutput::ReleaseKemFile()
 {
-    TKemKemFile* kemFile = FKemFile;
+    TKemKemFile* kemFile = KemFile();
     FKemFile = nullptr;
     return kemFile;
 }
@@ -90,6 +104,11 @@ void TKemOutput::FixupPage()
 void TKemOutput::BeginDoc()
 {
     FLoadPercent = 0;
+    if (FViewerHandle) {
+        FKemFile = nullptr;
+        FKemViewer = nullptr;
+        FViewerHandle = 0;
+    }
     switch (FDestination) {
     case kdPrinter:
         FKemPrinterSetup->SetData();
@@ -116,6 +135,14 @@ void TKemOutput::BeginDoc()
         kemFile->SetPixelsPerInchY(FPixelsPerInchY);
         kemFile->BeginDoc();
         FKemFile = kemFile.release();
+        if (FDestination == kdPreview) {
+            auto* viewer = new TKemViewer(Application);
+            viewer->SetGenerating(true);
+            viewer->SetKemFile(FKemFile);
+            FKemViewer = viewer;
+            FViewerHandle = viewer->MessageHandle();
+            viewer->Show();
+        }
         break;
     }
     case kdNoWhere:
@@ -151,7 +178,7 @@ void TKemOutput::StartPage()
         break;
     case kdKemFile:
     case kdPreview:
-        if (!FKemFile)
+        if (!KemFile())
             throw EInvalidOperation(SNotRecording);
         FKemFile->SetKemPrinterSetup(*FKemPrinterSetup);
         FKemFile->NewPage();
@@ -177,9 +204,14 @@ void TKemOutput::EndDoc()
         break;
     case kdKemFile:
     case kdPreview:
-        if (FKemFile) {
+        if (KemFile()) {
             FKemFile->EndDoc();
             FKemFile->SetPercentDone(100);
+        }
+        if (FViewerHandle) {
+            FKemFile = nullptr;
+            if (TKemViewer* viewer = KemViewer())
+                viewer->SetGenerating(false);
         }
         break;
     case kdNoWhere:

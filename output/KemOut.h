@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/KemUtil.h"
+#include "platform/app/Messages.h"
 #include "platform/classes/Object.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Colors.h"
@@ -17,6 +18,7 @@ class TGraphic;
 class TKemKemFile;
 class TKemOutput;
 class TKemPrinterSetup;
+class TKemViewer;
 class TObject;
 class TPen;
 class TPrinter;
@@ -126,6 +128,8 @@ private:
     void DetachHandlers();
     bool Drawing() const { return FDestination == kdPrinter; }
     bool Recording() const { return FDestination == kdKemFile || FDestination == kdPreview; }
+    // A device context to draw on, or a page file to record into.
+    bool HasTarget() const;
     // The page file drawing is recorded into; raises EInvalidOperation before BeginDoc.
     TKemKemFile& Recorder() const;
 
@@ -134,6 +138,8 @@ private:
     std::unique_ptr<TBrush> FBrush;
     std::unique_ptr<TPen> FPen;
     HDC FHandle = nullptr;
+    // The font has reached the device or page file since the handle was bound.
+    bool FFontCurrent = false;
     TKemDestination FDestination = kdPrinter;
     int FPixelsPerInchX = 96;
     int FPixelsPerInchY = 96;
@@ -166,7 +172,10 @@ public:
     void SetHandle(HDC value) { FHandle = value; }
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& value) { FFileName = value; }
-    TKemKemFile* KemFile() const { return FKemFile; }
+    // The page file recorded into; null once the viewer it was handed to is freed.
+    TKemKemFile* KemFile() const;
+    // The viewer made for kdPreview, which owns the page file; null when none is alive.
+    TKemViewer* KemViewer() const;
     // Takes the page file over from the job: the caller owns it from now on.
     TKemKemFile* ReleaseKemFile();
     TKemPrinterSetup& KemPrinterSetup() const { return *FKemPrinterSetup; }
@@ -200,6 +209,8 @@ private:
     HDC FHandle = nullptr;
     QString FFileName;
     TKemKemFile* FKemFile = nullptr;
+    TKemViewer* FKemViewer = nullptr;
+    TMessageHandle FViewerHandle = 0; // tells whether FKemViewer is still alive
     std::unique_ptr<TKemPrinterSetup> FKemPrinterSetup;
     int FPixelsPerInchX = 96;
     int FPixelsPerInchY = 96;

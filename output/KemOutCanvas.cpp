@@ -72,6 +72,13 @@ void TKemCanvas::DetachHandlers()
     FBrush->SetOnChange(nullptr);
 }
 
+bool TKemCanvas::HasTarget() const
+{
+    if (Drawing())
+        return FHandle != nullptr;
+    return Recording() && FKemOutput && FKemOutput->KemFile();
+}
+
 TKemKemFile& TKemCanvas::Recorder() const
 {
     if (!FKemOutput || !FKemOutput->KemFile())
@@ -87,6 +94,7 @@ void TKemCanvas::SetHandle(HDC value)
     ReleaseTyped(FHandle, FSelectBrush, NULL_BRUSH);
     AttachHandlers();
     FHandle = value;
+    FFontCurrent = false;
 }
 
 HFONT TKemCanvas::SelectFont()
@@ -151,6 +159,10 @@ void TKemCanvas::SetLogBrush(const LOGBRUSH& value)
 void TKemCanvas::SetFont(const TFont* value)
 {
     FFont->Assign(value);
+    // An equal font fires no change, yet the device or page file may not have it yet
+    // (nor its height at the current resolution).
+    if (!FFontCurrent && HasTarget())
+        UpdateFont(nullptr);
 }
 
 void TKemCanvas::SetPen(const TPen* value)
@@ -185,6 +197,7 @@ void TKemCanvas::UpdateFont(TObject*)
 
 void TKemCanvas::FontChanged()
 {
+    FFontCurrent = HasTarget();
     if (Drawing()) {
         SelectObject(FHandle, SelectFont());
         ::SetTextColor(FHandle, ColorToRGB(FFont->Color()));

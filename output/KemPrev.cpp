@@ -128,12 +128,8 @@ TKemPreview::TKemPreview(TComponent* owner)
     FKemPrinterSetup = std::make_unique<TKemPrinterSetup>();
 }
 
-TKemPreview::~TKemPreview()
-{
-    DestroyObject(FPaintBox2);
-    DestroyObject(FPaintBox);
-    FPaintBox = FPaintBox2 = nullptr;
-}
+// The paint boxes go with the child controls; the filer frees the page file held.
+TKemPreview::~TKemPreview() = default;
 
 TPaintBox* TKemPreview::MakePaintBox()
 {

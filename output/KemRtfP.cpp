@@ -169,8 +169,9 @@ void TKemRtfDraw::SetCountHeight()
         fr.rc.bottom = bottom;
     }
     FPrintCount -= fr.chrg.cpMin;
-    FHeight = std::min(MulDiv(fr.rc.bottom - fr.rc.top + 1, Ppi(FPixelsPerInchY), 1440),
-                       FOutRect.bottom - FOutRect.top - 1);
+    // A first line higher than the rectangle moves the bottom above the top: no height.
+    FHeight = std::max(0, std::min(MulDiv(fr.rc.bottom - fr.rc.top + 1, Ppi(FPixelsPerInchY), 1440),
+                                   FOutRect.bottom - FOutRect.top - 1));
     FRichEdit->FormatRange(false, nullptr);
 }
 

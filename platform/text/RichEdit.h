@@ -50,7 +50,7 @@ public:
 
     int GetTextLengthEx(const GETTEXTLENGTHEX& request) const;
     // The characters by position: paragraph ends as CR, line breaks as VT, pictures as
-    // U+FFFC.
+    // U+FFFC. A table row is one paragraph whose cells are ended by tabs.
     QString Text() const;
     const QTextDocument& Document() const;
 
@@ -58,7 +58,8 @@ public:
     void SetDefaultCharFormat(const QString& face, int halfPoints, BYTE charset, BYTE pitchAndFamily, COLORREF color);
 
     // Lays out chrg into rc at hdcTarget's resolution. At least the first line of a
-    // non-empty range is taken even when it is higher than rc. Answers the position of
+    // non-empty range is taken even when it is higher than rc; a table row is taken
+    // whole, its cells wrapped within their columns. Answers the position of
     // the first character that was not laid out and sets rc.bottom to the bottom used.
     // With render, the laid-out lines are drawn on hdc. A null range only releases
     // cached layout and answers 0. Never processes messages.

@@ -360,6 +360,38 @@ TEST(KemKemFile, RunningFileReplaysOnlyFinishedPages)
     DeleteDC(dc);
 }
 
+// The device-context sink clamps to the pages that exist; on a running file the last one,
+// still being recorded, is left out.
+TEST(KemDeviceContext, LoadPageClampsToFinishedPages)
+{
+    TKemKemFile file;
+    file.BeginDoc();
+    for (int page = 1; page <= 4; ++page) {
+        if (page > 1)
+            file.NewPage();
+        file.Textout(1, 1, QStringLiteral("page %1").arg(page));
+    }
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    TKemDeviceContext sink;
+    sink.SetDC(dc);
+    struct Case {
+        bool running;
+        int asked;
+        int drawn;
+    };
+    const Case cases[] = {{true, 4, 3}, {true, 9, 3}, {true, 0, 1}, {false, 0, 1}, {false, 9, 4}, {false, 4, 4}};
+    for (const Case& c : cases) {
+        if (!c.running && file.Running())
+            file.EndDoc();
+        GdiClearRecordedCalls(dc);
+        file.SendPage(&sink, c.asked);
+        const QString calls = GdiRecordedCalls(dc).join(u' ');
+        EXPECT_TRUE(calls.contains(QStringLiteral("\"page %1\"").arg(c.drawn)))
+            << c.running << ' ' << c.asked << ": " << calls.toStdString();
+    }
+    DeleteDC(dc);
+}
+
 int firstCalls = 0;
 int secondCalls = 0;
 void FirstHandler(HDC, TKemKemFile* file)
@@ -511,6 +543,44 @@ TEST(KemKemFile, LyingCountsRaiseReadErrors)
         }
         DeleteDC(dc);
     }
+}
+
+// A record stream that reports positions past 2 GiB, to reach the page index's limit
+// without writing that much.
+class TFarStream : public TKemStream {
+public:
+    qint64 Seek(qint64 offset, TSeekOrigin origin) override
+    {
+        if (origin == soBeginning)
+            offset -= Far;
+        return TKemStream::Seek(offset, origin) + Far;
+    }
+    static constexpr qint64 Far = qint64(INT32_MAX) - 4;
+};
+
+class TFarKemFile : public TKemKemFile {
+public:
+    void MoveFar()
+    {
+        auto far = std::make_unique<TFarStream>();
+        far->CopyFrom(*FStream, 0);
+        FStream = std::move(far);
+    }
+};
+
+TEST(KemKemFile, PagesPastTheIndexOffsetsRaise)
+{
+    TFarKemFile file;
+    file.BeginDoc();
+    file.MoveFar();
+    EXPECT_EQ(file.PageCount(), 1);
+    try {
+        file.NewPage();
+        ADD_FAILURE() << "a page starting past 2 GiB was indexed";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The page file's records pass 2147483647 bytes; no page can start there"));
+    }
+    EXPECT_EQ(file.PageCount(), 1);
 }
 
 TEST(KemFiler, OwnsOneContainer)

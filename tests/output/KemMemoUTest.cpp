@@ -329,4 +329,26 @@ TEST_F(KemMemoTest, PrintCoversTheRange)
     EXPECT_FALSE(dc.Calls().filter(QRegularExpression("^TextOutW\\(200,0,\"1\"\\)$")).isEmpty());
 }
 
+// The memo's font is made current on the device even when the canvas already describes
+// that font: a fresh canvas has selected nothing yet.
+TEST(KemMemoFontTest, TheFontIsCurrentBeforeTheText)
+{
+    TKemMemo memo;
+    TFont font;
+    memo.SetFont(&font);
+    TMemoryStream stream;
+    stream.Write("text", 4);
+    memo.SetMemoStream(&stream);
+    TRecordingDC dc;
+    {
+        TDrawing drawing(dc.DC);
+        memo.Print(drawing.Canvas, 0, 0);
+    }
+    const QStringList calls = dc.Calls();
+    const auto selected = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.startsWith("SelectObject(FONT("); });
+    const auto drawn = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.startsWith("TextOutW("); });
+    ASSERT_NE(drawn, calls.end());
+    EXPECT_LT(selected, drawn);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
+#include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 
 #include <QImage>
@@ -299,6 +300,37 @@ TEST_F(KemOutCanvasTest, TheFontReachesTheDeviceAtTheCanvasResolution)
     d.canvas.Font()->SetSize(12);
     EXPECT_EQ(d.canvas.LogFont().lfEscapement, 0) << "an ordinary change takes the font object's escapement";
     EXPECT_EQ(d.canvas.LogFont().lfHeight, -100);
+}
+
+TEST_F(KemOutCanvasTest, AnEqualFontIsMadeCurrentOnceAfterBinding)
+{
+    const TFont same;
+    const QString height = QStringLiteral("SelectObject(FONT(%1,").arg(-MulDiv(same.Size(), 600, 72));
+    DrawingCanvas d;
+    d.canvas.SetFont(&same);
+    EXPECT_TRUE(CallsInOrder(d.dc.Calls(), {height})) << Shown(d.dc.Calls());
+    d.dc.Clear();
+    d.canvas.SetFont(&same);
+    EXPECT_TRUE(d.dc.Calls().isEmpty()) << Shown(d.dc.Calls());
+    TRecordingDC other(600);
+    d.canvas.SetHandle(other.DC);
+    d.canvas.SetFont(&same);
+    EXPECT_TRUE(CallsInOrder(other.Calls(), {height})) << "a new device context gets the font again";
+    d.canvas.SetHandle(d.dc.DC);
+
+    InstallStandard();
+    TKemOutput job;
+    job.SetDestination(kdKemFile);
+    job.BeginDoc();
+    TKemStream& records = *job.KemFile()->Stream();
+    const qint64 before = records.Size();
+    job.KemCanvas().SetFont(&same);
+    EXPECT_EQ(records.Size() - before, 4) << "one select record";
+    EXPECT_NE(job.KemFile()->CurrFont(), -1);
+    const qint64 after = records.Size();
+    job.KemCanvas().SetFont(&same);
+    EXPECT_EQ(records.Size(), after);
+    job.EndDoc();
 }
 
 TEST_F(KemOutCanvasTest, BrushSetsTheBackgroundModeByItsStyle)

@@ -1,5 +1,6 @@
 #include "output/KemFile.h"
 #include "output/KemOut.h"
+#include "output/KemView.h"
 #include "output/KemSetup.h"
 
 #include "FakePrinterFixture.h"
@@ -53,7 +54,8 @@ TEST_F(KemOutTest, EveryDestinationRunsTheLifeCycleWhereItBelongs)
     const Case cases[] = {
         {kdPrinter, false, 1, 3, false, 0}, {kdPrinter, true, 1, 3, false, 0},
         {kdKemFile, false, 0, 0, true, 3},  {kdKemFile, true, 0, 0, true, 3},
-        {kdPreview, false, 0, 0, true, 3},  {kdPreview, true, 0, 0, true, 3},
+        // The preview's page file ends with the viewer.
+        {kdPreview, false, 0, 0, false, 3}, {kdPreview, true, 0, 0, false, 3},
         {kdNoWhere, false, 0, 0, false, 0}, {kdNoWhere, true, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -89,6 +91,12 @@ TEST_F(KemOutTest, EveryDestinationRunsTheLifeCycleWhereItBelongs)
             EXPECT_EQ(Fake->Documents()[0].Aborted, c.abort);
         }
         EXPECT_EQ(job.KemFile() != nullptr, c.pageFile);
+        if (c.destination == kdPreview) {
+            ASSERT_NE(job.KemViewer(), nullptr);
+            EXPECT_EQ(job.KemViewer()->CurrentPreview->PageCount(), c.recordedPages);
+            EXPECT_FALSE(job.KemViewer()->Generating());
+            DestroyObject(job.KemViewer());
+        }
         if (job.KemFile()) {
             EXPECT_EQ(job.KemFile()->PageCount(), c.recordedPages);
             EXPECT_FALSE(job.KemFile()->Running()) << "an abort ends the page file normally";

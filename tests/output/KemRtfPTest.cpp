@@ -90,6 +90,27 @@ TEST(KemRtfDrawTest, ChunksCoverTheTextWithinTheirHeight)
     EXPECT_GT(chunks, 3);
 }
 
+// The first line is taken even when higher than the rectangle; the bottom then steps up
+// past the rectangle's top, and the height stays within the rectangle, never below 0.
+TEST(KemRtfDrawTest, AFirstLineHigherThanTheRectangleStillCounts)
+{
+    TKemRtfDraw draw;
+    draw.SetPixelsPerInchX(96);
+    draw.SetPixelsPerInchY(96);
+    for (int halfPoints = 30; halfPoints <= 80; halfPoints += 5) {
+        Load(draw, "{\\rtf1{\\fonttbl{\\f0\\fswiss Liberation Sans;}}\\f0\\fs" + QByteArray::number(halfPoints)
+                       + " big\\par next}");
+        for (int height : {1, 3, 12}) {
+            SCOPED_TRACE(testing::Message() << halfPoints << " half points into " << height);
+            draw.SetOutRect(Bounds(100, 100, 300, height));
+            draw.SetPosition(0);
+            EXPECT_EQ(draw.PrintCount(), 4);
+            EXPECT_GE(draw.Height(), 0);
+            EXPECT_LE(draw.Height(), height - 1);
+        }
+    }
+}
+
 TEST(KemRtfDrawTest, PrintRendersTheRangeAndAdvances)
 {
     TGdiDeviceInfo info;

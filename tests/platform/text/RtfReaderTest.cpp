@@ -43,6 +43,7 @@ TEST(RtfReaderTest, DocumentsGiveTheirText)
         {"{\\rtf1 \\u-3913?}", QString(QChar(0xF0B7))},
         {"{\\rtf1 a\\~b\\-c\\_d\\{\\}\\\\}", u"a\u00a0b\u00adc\u2011d{}\\"_qs},
         {"{\\rtf1 a\\tab b\\line c\\emdash}", u"a\tb\vc\u2014"_qs},
+        {"{\\rtf1 a\\unknownword12 b\\zz c}", "abc"},
         {"{\\rtf1 one\r\ntwo}", "onetwo"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt shown}}}", "shown"},
         {"{\\rtf1\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row c}", "a\tb\rc"},
@@ -214,6 +215,24 @@ TEST(RtfReaderTest, PicturesBecomeImagesOfTheirGoalSize)
     QTextImageFormat third = FormatAt(doc, 4).toImageFormat();
     EXPECT_EQ(third.width(), 31680);
     EXPECT_TRUE(doc.resource(QTextDocument::ImageResource, QUrl(third.name())).value<QImage>().isNull());
+    EXPECT_EQ(third.intProperty(RichText::PictureKind), RichText::NoPicture);
+    EXPECT_EQ(first.intProperty(RichText::PictureKind), RichText::RasterPicture);
+}
+
+TEST(RtfReaderTest, JpegPicturesAreRead)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    TRichEditText edit;
+    edit.LoadRtf("{\\rtf1{\\pict\\jpegblip\\picwgoal600\\pichgoal400 " + Hex(jpeg) + "}}");
+    QTextImageFormat f = FormatAt(edit.Document(), 0).toImageFormat();
+    EXPECT_EQ(f.width(), 600);
+    EXPECT_EQ(f.height(), 400);
+    EXPECT_EQ(edit.Document().resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size(), QSize(6, 4));
 }
 
 TEST(RtfReaderTest, TextLengthCountsParagraphEndsOnce)

@@ -1,0 +1,824 @@
+#include "output/KemView.h"
+
+#include "output/KemDest.h"
+#include "output/KemFilePrinter.h"
+#include "output/KemGoto.h"
+#include "output/KemMeter.h"
+#include "output/KemOut.h"
+#include "output/KemPStat.h"
+#include "output/KemUtil.h"
+#include "output/KemUtilView.h"
+#include "output/KemXport.h"
+
+#include "FakePrinterFixture.h"
+#include "PreviewPages.h"
+#include "tests/support/QStringPrinter.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/ScriptedDialogs.h"
+#include "platform/app/Screen.h"
+#include "platform/controls/CommonDialogs.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/Streams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr WORD kPageDown = 0x22;
+constexpr WORD kPageUp = 0x21;
+constexpr WORD kHome = 0x24;
+constexpr WORD kEnd = 0x23;
+constexpr WORD kDown = 0x28;
+constexpr WORD kRight = 0x27;
+
+// A page file that counts how often it is freed.
+int freedFiles = 0;
+class TCountedFile : public TKemKemFile {
+public:
+    ~TCountedFile() override { ++freedFiles; }
+};
+
+// Runs a check from inside a print: a record of its own that every printed page replays.
+constexpr std::int16_t kDuringPrintRecord = 902;
+std::function<void()> duringPrint;
+void PlayDuringPrint(HDC dc, TKemKemFile*)
+{
+    if (GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER && duringPrint)
+        duringPrint();
+}
+
+// An export filter that records what the viewer hands it.
+class TProbeFilter : public TKemExportFilter {
+public:
+    explicit TProbeFilter(TComponent* owner) : TKemExportFilter(owner) {}
+    void GenerateToFile(TStream& kemFile, const QString& fileName, int currentPage) override
+    {
+        Bytes = kemFile.Size() - kemFile.Position();
+        TKemKemFile copy;
+        copy.LoadFromStream(kemFile);
+        Pages = copy.PageCount();
+        FileName = fileName;
+        Page = currentPage;
+    }
+    void GenerateToStream(TStream&, TStream&) override {}
+    void BeginDoc() override {}
+    void EndDoc() override {}
+    void BeginPage() override {}
+    void EndPage() override {}
+    void SetFont(TFont*) override {}
+    void SetLogFont(TFont*, const TKemLogFont&) override {}
+    void SetPen(TPen*) override {}
+    void SetBrush(TBrush*) override {}
+    void SetTextAlign(std::uint16_t) override {}
+    void Textout(int, int, const QString&) override {}
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    void PTextout(int, int, const QChar*, int) override {}
+    void ExtTextout(int, int, std::uint16_t, const TRect&, const QChar*, std::uint16_t) override {}
+    void TextRect(const TRect&, int, int, const QString&) override {}
+    void FillRect(const TRect&) override {}
+    void Rectangle(int, int, int, int) override {}
+    void RoundRect(int, int, int, int, int, int) override {}
+    void Ellipse(int, int, int, int) override {}
+    void Draw(int, int, TGraphic*) override {}
+    void StretchDraw(const TRect&, TGraphic*) override {}
+    void DrawBitmap(int, int, TStream&) override {}
+    void StretchDrawBitmap(const TRect&, TStream&) override {}
+    void ShadeRect(const TRect&, TKemShadePercent) override {}
+    void SetBkColor(std::int32_t) override {}
+    void TextJustify(const TRect&, int, int, const QString&, bool, const TRect&) override {}
+    void RtfDraw(const TRect&, TStream&, int, int, bool) override {}
+    void DrawCheckBox(const TRect&, TKemCheckStyle, std::int32_t, int) override {}
+    void DrawShapeType(TKemDrawType, int, int, int, int, int, int, int, int) override {}
+    void PolyDrawType(TKemPolyType, const TPoint*, int) override {}
+    void Print3of9Barcode(int, int, int, int, int, int, bool, bool, const QString&) override {}
+    void Print2of5Barcode(int, int, int, int, int, int, bool, bool, const QString&) override {}
+
+    qint64 Bytes = 0;
+    int Pages = 0;
+    QString FileName;
+    int Page = 0;
+};
+
+// The zoom a fit to extent pixels gives for a page side of inches at 96 pixels per inch.
+int FitZoomOf(int extent, double inches)
+{
+    return int(Round(extent * 100.0 / (96 * inches))) - 2;
+}
+
+} // namespace
+
+class KemViewTest : public FakePrinterTest {
+protected:
+    void SetUp() override
+    {
+        static const bool registered = (KemAddRecordType(kDuringPrintRecord, PlayDuringPrint), true);
+        (void)registered;
+        Screen->SetPixelsPerInch(96);
+        Screen->SetWidth(1000);
+        Screen->SetHeight(800);
+        InstallStandard();
+        freedFiles = 0;
+        duringPrint = nullptr;
+        Viewer = new TKemViewer(nullptr);
+    }
+    void TearDown() override
+    {
+        if (Viewer)
+            DestroyObject(Viewer);
+        SetModalHandler(nullptr);
+        TCommonDialog::SetHandler(nullptr);
+        KemViewEvent = nullptr;
+        duringPrint = nullptr;
+        Screen->SetPixelsPerInch(0);
+        Screen->SetWidth(0);
+        Screen->SetHeight(0);
+        FakePrinterTest::TearDown();
+    }
+
+    // Shows the three pages, complete, in the viewer.
+    TKemKemFile* ShowThree()
+    {
+        auto* file = new TCountedFile;
+        RecordPages(*file, ThreePages());
+        Viewer->SetKemFile(file);
+        Viewer->UpdatePage();
+        return file;
+    }
+    QString Label() const { return Viewer->PageNum->Caption(); }
+    QString SaveThree()
+    {
+        const QString name = Dir.filePath(QStringLiteral("three.kem"));
+        MakePages(ThreePages())->SaveToFile(name);
+        return name;
+    }
+    // Answers the next common dialog with a file name and a file type.
+    void AnswerFile(const QString& name, int filterIndex = 1)
+    {
+        TCommonDialog::SetHandler([name, filterIndex](TCommonDialog& dialog) {
+            auto& files = dynamic_cast<TOpenDialog&>(dialog);
+            files.SetFileName(name);
+            files.SetFilterIndex(filterIndex);
+            return true;
+        });
+    }
+    bool Alive(TMessageHandle handle) const { return TMessageTarget::FromHandle(handle) != nullptr; }
+
+    TKemViewer* Viewer = nullptr;
+    QTemporaryDir Dir;
+};
+
+TEST_F(KemViewTest, CreationTakesTheTextsAndTheScreenAndCallsTheViewEvent)
+{
+    DestroyObject(Viewer);
+    int calls = 0;
+    static QString fileCaption;
+    static int* callCount;
+    callCount = &calls;
+    KemViewEvent = [](TKemViewer* viewer) {
+        ++*callCount;
+        fileCaption = viewer->File1->Caption();
+    };
+    Viewer = new TKemViewer(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fileCaption, QStringLiteral("&File")) << "the event comes after the captions";
+    EXPECT_EQ(Viewer->BoundsRect(), Rect(50, 40, 50 + 540, 40 + 720));
+    EXPECT_EQ(Viewer->Caption(), QStringLiteral("Kem Viewer"));
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/0"));
+    EXPECT_EQ(Viewer->CurrentPreview, Viewer->LeftPreview);
+    EXPECT_EQ(Viewer->LeftPreview->BorderStyle(), bsSingle);
+    EXPECT_EQ(Viewer->RightPreview->BorderStyle(), bsNone);
+    EXPECT_FALSE(Viewer->Stop->Enabled());
+    EXPECT_TRUE(Viewer->KeyPreview());
+    const std::pair<QString, QString> texts[] = {
+        {Viewer->Options1->Caption(), "&Options"},      {Viewer->Navigate1->Caption(), "&Navigate"},
+        {Viewer->Open1->Caption(), "&Open"},            {Viewer->Close1->Caption(), "&Close"},
+        {Viewer->Save1->Caption(), "&Save"},            {Viewer->PrintSetup1->Caption(), "Printer Setup"},
+        {Viewer->Print1->Caption(), "Print"},           {Viewer->mitemExit->Caption(), "&Exit"},
+        {Viewer->Synchronized->Caption(), "&Synchronize"}, {Viewer->ViewToolbar->Caption(), "&Toolbar"},
+        {Viewer->TwoPages->Caption(), "Two Pa&ge"},     {Viewer->Next1->Caption(), "Next Page"},
+        {Viewer->NextPage->Hint(), "Next Page"},        {Viewer->Back1->Caption(), "Previous Page"},
+        {Viewer->PreviousPage->Hint(), "Previous Page"}, {Viewer->FirstPage1->Caption(), "First Page"},
+        {Viewer->firstpage->Hint(), "First Page"},      {Viewer->LastPage1->Caption(), "Last Page"},
+        {Viewer->LastPage->Hint(), "Last Page"},        {Viewer->GotoPage1->Caption(), "Jump To Page"},
+        {Viewer->btnClose->Caption(), "&Close"},        {Viewer->btnClose->Hint(), "Close the Preview Window"},
+        {Viewer->sendprinter->Hint(), "Send To Printer, Right-Click to skip prompt"},
+        {Viewer->Stop->Hint(), "Abort Report"},
+        {Viewer->ZoomValues->Hint(), "Double Click Toolbar for Zoom Toggle between Page/100%"},
+        {Viewer->PageNum->Hint(), "Double Click for Jump to specific page"},
+    };
+    for (const auto& [actual, expected] : texts)
+        EXPECT_EQ(actual, expected);
+    EXPECT_EQ(Viewer->ZoomValues->Items()->Count(), 10);
+    EXPECT_EQ(Viewer->ZoomValues->ItemIndex(), int(kz100));
+}
+
+TEST_F(KemViewTest, OpeningAThreePageFileShowsItsFirstPage)
+{
+    KemViewerDir = Dir.path();
+    DestroyObject(Viewer);
+    Viewer = new TKemViewer(nullptr);
+    KemViewerDir.clear();
+    EXPECT_EQ(Viewer->OpenFileDialog->InitialDir(), Dir.path());
+    EXPECT_EQ(Viewer->SaveFileDialog->InitialDir(), Dir.path());
+    AnswerFile(SaveThree());
+    Viewer->Open1Click(Viewer);
+    EXPECT_EQ(Viewer->CurrentPreview->PageCount(), 3);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/3"));
+    EXPECT_EQ(Viewer->Caption(), QStringLiteral("Kem Viewer"));
+
+    auto described = MakePages(ThreePages());
+    described->SetDescription(QStringLiteral("Monthly invoices"));
+    const QString name = Dir.filePath(QStringLiteral("described.kem"));
+    described->SaveToFile(name);
+    AnswerFile(name);
+    Viewer->Open1Click(Viewer);
+    EXPECT_EQ(Viewer->Caption(), QStringLiteral("Monthly invoices"));
+}
+
+TEST_F(KemViewTest, ALoadingErrorReachesTheUserAndASharedFileStaysWithTheOtherPane)
+{
+    TKemKemFile* file = ShowThree();
+    Viewer->TwoPagesClick(Viewer);
+    Viewer->RightPreviewClick(Viewer);
+    const QString bad = Dir.filePath(QStringLiteral("bad.kem"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(400, 'x'));
+    }
+    AnswerFile(bad);
+    TScriptedDialogs dialogs;
+    Viewer->Open1Click(Viewer);
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].Text, QLatin1String(SKemNotKemFile));
+    EXPECT_EQ(Viewer->RightPreview->KemFile(), nullptr) << "the pane let go of the shared file";
+    EXPECT_EQ(Viewer->LeftPreview->KemFile(), file);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/0"));
+    EXPECT_EQ(freedFiles, 0);
+}
+
+TEST_F(KemViewTest, PagingMovesAndTheLabelFollows)
+{
+    ShowThree();
+    TKemViewer& v = *Viewer;
+    const std::pair<std::function<void()>, const char*> steps[] = {
+        {[&] { v.NextPageClick(&v); }, "Page: 2/3"},     {[&] { v.LastPageClick(&v); }, "Page: 3/3"},
+        {[&] { v.NextPageClick(&v); }, "Page: 3/3"},     {[&] { v.PreviousPageClick(&v); }, "Page: 2/3"},
+        {[&] { v.firstpageClick(&v); }, "Page: 1/3"},    {[&] { v.PreviousPageClick(&v); }, "Page: 1/3"},
+    };
+    for (const auto& [command, label] : steps) {
+        command();
+        EXPECT_EQ(Label(), QLatin1String(label));
+    }
+    Viewer->Next1->Click();
+    EXPECT_EQ(Label(), QStringLiteral("Page: 2/3")) << "the menu item runs the command";
+}
+
+TEST_F(KemViewTest, KeysPageAndScrollTheCurrentPane)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 400, 300);
+    struct Case {
+        WORD key;
+        TShiftState shift;
+        const char* label;
+    };
+    const Case cases[] = {
+        {kPageDown, {}, "Page: 2/3"},     {kPageDown, {ssCtrl}, "Page: 3/3"}, {kPageDown, {}, "Page: 3/3"},
+        {kPageUp, {}, "Page: 2/3"},       {kPageUp, {ssCtrl}, "Page: 1/3"},
+    };
+    for (const Case& c : cases) {
+        WORD key = c.key;
+        Viewer->FormKeyDown(Viewer, key, c.shift);
+        EXPECT_EQ(key, 0) << "the key is consumed";
+        EXPECT_EQ(Label(), QLatin1String(c.label));
+    }
+    TKemPreview* pane = Viewer->CurrentPreview;
+    WORD key = kDown;
+    Viewer->FormKeyDown(Viewer, key, {});
+    DispatchPostedMessages();
+    EXPECT_EQ(pane->VertScrollBar()->Position(), 24) << "one line is one scroll increment";
+    key = kRight;
+    Viewer->FormKeyDown(Viewer, key, {ssCtrl});
+    DispatchPostedMessages();
+    EXPECT_EQ(pane->HorzScrollBar()->Position(), pane->HorzScrollBar()->PageSize());
+    key = kEnd;
+    Viewer->FormKeyDown(Viewer, key, {});
+    DispatchPostedMessages();
+    EXPECT_EQ(pane->HorzScrollBar()->Position(), pane->HorzScrollBar()->MaxPosition());
+    key = kHome;
+    Viewer->FormKeyDown(Viewer, key, {ssShift});
+    EXPECT_EQ(key, kHome) << "Home with a shift key passes on";
+    Viewer->FormKeyDown(Viewer, key, {});
+    DispatchPostedMessages();
+    EXPECT_EQ(pane->HorzScrollBar()->Position(), 0);
+    key = 'A';
+    Viewer->FormKeyDown(Viewer, key, {});
+    EXPECT_EQ(key, 'A');
+}
+
+TEST_F(KemViewTest, ZoomStepsFitsAndTheToolbarToggle)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 600, 500);
+    Viewer->SetZoom(kz50);
+    EXPECT_EQ(Viewer->CurrentPreview->Zoom(), 50);
+    EXPECT_EQ(Viewer->ZoomValues->ItemIndex(), int(kz50));
+    EXPECT_EQ(Viewer->CurrentPreview->PaintBox()->Width(), 408);
+    Viewer->SetZoom(kzWidth);
+    const int fitted = Viewer->CurrentPreview->Zoom();
+    EXPECT_GT(fitted, 50);
+    EXPECT_EQ(Viewer->CurrentPreview->PaintBox()->Width(), int(Round(8.5 * fitted / 100.0 * 96)));
+    Viewer->SetZoom(kz100);
+    Viewer->ToolBarDblClick(Viewer);
+    EXPECT_EQ(Viewer->CurrentPreview->KemZoom(), kzPage);
+    Viewer->ToolBarDblClick(Viewer);
+    EXPECT_EQ(Viewer->CurrentPreview->KemZoom(), kz100);
+    EXPECT_EQ(Viewer->CurrentPreview->Zoom(), 100);
+    EXPECT_THROW(Viewer->SetZoom(TKemZoom(10)), EInvalidArgument);
+
+    Viewer->TwoPagesClick(Viewer);
+    Viewer->SynchronizedClick(Viewer);
+    Viewer->SetZoom(kz25);
+    EXPECT_EQ(Viewer->RightPreview->Zoom(), 25) << "a synchronized pane follows";
+    Viewer->SynchronizedClick(Viewer);
+    Viewer->SetZoom(kz75);
+    EXPECT_EQ(Viewer->RightPreview->Zoom(), 25);
+}
+
+TEST_F(KemViewTest, GoToPageTakesGoodAndBadNumbers)
+{
+    ShowThree();
+    struct Case {
+        const char* text;
+        int page;
+        bool convertError;
+    };
+    const Case cases[] = {{"2", 2, false}, {"0", 1, false}, {"3", 3, false}, {"99", 3, false},
+                          {"1", 1, false}, {"", 1, true}};
+    for (const Case& c : cases) {
+        QString caption, label;
+        SetModalHandler([&](TCustomForm& form) {
+            auto& dialog = dynamic_cast<TKemGotoPage&>(form);
+            caption = dialog.Caption();
+            label = dialog.Label1->Caption();
+            dialog.PageNum->SetText(QString::fromLatin1(c.text));
+            dialog.Button1->Click();
+        });
+        if (c.convertError)
+            EXPECT_THROW(Viewer->GotoPage1Click(Viewer), EConvertError);
+        else
+            Viewer->GotoPage1Click(Viewer);
+        EXPECT_EQ(Viewer->CurrentPreview->Page(), c.page) << c.text;
+        EXPECT_EQ(caption, QStringLiteral("Page Movement"));
+        EXPECT_EQ(label, QStringLiteral("GoTo Page:"));
+        for (int i = 0; i < Viewer->ComponentCount(); ++i)
+            EXPECT_FALSE(Is<TKemGotoPage>(Viewer->Components(i))) << "the dialog is freed";
+    }
+    SetModalHandler([](TCustomForm& form) { dynamic_cast<TKemGotoPage&>(form).Button2->Click(); });
+    Viewer->GotoPage1Click(Viewer);
+    EXPECT_EQ(Viewer->CurrentPreview->Page(), 1) << "Cancel stays";
+}
+
+TEST_F(KemViewTest, AGrowingFileUpdatesThePageCountUntilItIsComplete)
+{
+    auto pages = ThreePages();
+    auto* file = new TCountedFile;
+    RecordPages(*file, {pages[0]}, false);
+    file->SetDescription(QStringLiteral("Growing"));
+    Viewer->SetKemFile(file);
+    EXPECT_TRUE(Viewer->Generating());
+    EXPECT_TRUE(Viewer->ViewerMode().Contains(vmGenerating));
+    EXPECT_TRUE(Viewer->Stop->Enabled());
+    EXPECT_FALSE(Viewer->File1->Enabled());
+    EXPECT_FALSE(Viewer->btnSave->Enabled());
+    Viewer->UpdatePage();
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/1"));
+    EXPECT_EQ(Viewer->Caption(), QStringLiteral("Growing"));
+    TBrush brush;
+    for (int page = 2; page <= 3; ++page) {
+        file->NewPage();
+        brush.SetColor(pages[size_t(page - 1)].Color);
+        file->SetBrush(&brush);
+        file->FillRect(pages[size_t(page - 1)].Block);
+        file->SetPercentDone(page * 30);
+        Viewer->UpdateStatus(file);
+        EXPECT_EQ(Label(), QStringLiteral("Page: 1/%1").arg(page));
+        EXPECT_EQ(Viewer->LoadMeter->Progress(), page * 30);
+        EXPECT_TRUE(Viewer->Generating());
+    }
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->UpdateStatus(file);
+    EXPECT_EQ(Viewer->LoadMeter->Progress(), 100);
+    EXPECT_FALSE(Viewer->Generating());
+    EXPECT_FALSE(Viewer->Stop->Enabled());
+    EXPECT_TRUE(Viewer->File1->Enabled());
+}
+
+TEST_F(KemViewTest, StopAndClosingCallOnAbortOnce)
+{
+    struct Case {
+        const char* name;
+        bool stop;
+        bool close;
+        int calls;
+    };
+    const Case cases[] = {{"stop", true, false, 1}, {"close", false, true, 1}, {"stop, then close", true, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!Viewer)
+            Viewer = new TKemViewer(nullptr);
+        auto* file = new TKemKemFile;
+        RecordPages(*file, ThreePages(), false);
+        Viewer->SetKemFile(file);
+        int calls = 0;
+        Viewer->SetOnAbort(TNotifyEvent([&](TObject* sender) {
+            EXPECT_EQ(sender, Viewer);
+            ++calls;
+        }));
+        Viewer->Show();
+        const TMessageHandle handle = Viewer->MessageHandle();
+        if (c.stop) {
+            Viewer->Stop->Click();
+            EXPECT_FALSE(Viewer->Generating());
+            EXPECT_FALSE(Viewer->Stop->Enabled());
+            EXPECT_FALSE(Viewer->OnAbort().Assigned());
+        }
+        if (c.close) {
+            Viewer->btnCloseClick(Viewer);
+            DispatchPostedMessages();
+            EXPECT_FALSE(Alive(handle)) << "a non-modal viewer frees itself when closed";
+            Viewer = nullptr;
+        }
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST_F(KemViewTest, AModalViewerFreesItsSharedPageFileOnce)
+{
+    auto* file = new TCountedFile;
+    RecordPages(*file, ThreePages());
+    Viewer->SetKemFile(file);
+    SetModalHandler([this](TCustomForm&) {
+        Viewer->TwoPagesClick(Viewer);
+        EXPECT_EQ(Viewer->RightPreview->KemFile(), Viewer->LeftPreview->KemFile());
+        EXPECT_TRUE(Viewer->RightPreview->Visible());
+        EXPECT_EQ(Viewer->RightPreview->Page(), 1);
+        Viewer->mitemExit->Click();
+    });
+    EXPECT_EQ(Viewer->ShowModal(), mrCancel);
+    EXPECT_EQ(freedFiles, 0);
+    DestroyObject(Viewer);
+    Viewer = nullptr;
+    DispatchPostedMessages();
+    EXPECT_EQ(freedFiles, 1);
+}
+
+TEST_F(KemViewTest, TwoPanesShareOneFileAndClosingOnePaneKeepsItInTheOther)
+{
+    TKemKemFile* file = ShowThree();
+    Viewer->NextPageClick(Viewer);
+    Viewer->TwoPagesClick(Viewer);
+    EXPECT_TRUE(Viewer->TwoPages->Checked());
+    EXPECT_TRUE(Viewer->Divider->Visible());
+    EXPECT_EQ(Viewer->RightPreview->KemFile(), file);
+    EXPECT_EQ(Viewer->RightPreview->Page(), 1);
+    Viewer->RightPreviewClick(Viewer);
+    EXPECT_EQ(Viewer->CurrentPreview, Viewer->RightPreview);
+    EXPECT_EQ(Viewer->RightPreview->BorderStyle(), bsSingle);
+    EXPECT_EQ(Viewer->LeftPreview->BorderStyle(), bsNone);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/3"));
+    Viewer->Close1Click(Viewer);
+    EXPECT_EQ(freedFiles, 0);
+    EXPECT_EQ(Viewer->RightPreview->KemFile(), nullptr);
+    EXPECT_EQ(Viewer->LeftPreview->KemFile(), file);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/0"));
+    Viewer->TwoPagesClick(Viewer);
+    EXPECT_EQ(Viewer->CurrentPreview, Viewer->LeftPreview) << "turning two pages off returns to the left pane";
+    EXPECT_FALSE(Viewer->RightPreview->Visible());
+    Viewer->Close1Click(Viewer);
+    EXPECT_EQ(freedFiles, 1) << "a file of one pane alone is freed by File > Close";
+}
+
+TEST_F(KemViewTest, SavingWritesThePageFileOrHandsItToAnExportFilter)
+{
+    TProbeFilter html(nullptr);
+    html.SetDisplayName(QStringLiteral("Web page"));
+    html.SetFileExtension(QStringLiteral("*.htm;*.html"));
+    html.SetActive(true);
+    TProbeFilter text(nullptr);
+    text.SetDisplayName(QStringLiteral("Text"));
+    text.SetFileExtension(QStringLiteral("*.txt"));
+    text.SetActive(true);
+    ShowThree();
+    Viewer->NextPageClick(Viewer);
+
+    AnswerFile(Dir.filePath(QStringLiteral("copy.dat")));
+    Viewer->Save1Click(Viewer);
+    EXPECT_EQ(Viewer->SaveFileDialog->Filter(),
+              QStringLiteral("Kem File (*.kem)|*.kem|Web page|*.htm;*.html|Text|*.txt"));
+    TKemKemFile saved;
+    saved.LoadFromFile(Dir.filePath(QStringLiteral("copy.kem")));
+    EXPECT_EQ(saved.PageCount(), 3);
+
+    AnswerFile(Dir.filePath(QStringLiteral("report.html")), 2);
+    Viewer->Save1Click(Viewer);
+    EXPECT_EQ(html.FileName, Dir.filePath(QStringLiteral("report.html")));
+    EXPECT_EQ(html.Page, 2);
+    EXPECT_EQ(html.Pages, 3);
+    EXPECT_GT(html.Bytes, 0);
+    EXPECT_TRUE(text.FileName.isEmpty());
+}
+
+TEST_F(KemViewTest, ChoosingAFileTypeChangesTheExtensionOfTheName)
+{
+    TProbeFilter html(nullptr);
+    html.SetFileExtension(QStringLiteral("*.htm;*.html"));
+    html.SetActive(true);
+    ShowThree();
+    struct Case {
+        const char* name;
+        int type;
+        const char* expected;
+    };
+    const Case cases[] = {{"report.kem", 2, "report.htm"}, {"report.html", 2, "report.html"},
+                          {"report.htm", 2, "report.htm"}, {"report.htm", 1, "report.kem"},
+                          {"report", 2, "report.htm"}};
+    for (const Case& c : cases) {
+        QString shown;
+        TCommonDialog::SetHandler([&](TCommonDialog& dialog) {
+            auto& save = dynamic_cast<TSaveDialog&>(dialog);
+            save.SetFilterIndex(c.type == 1 ? 2 : 1);
+            save.SetFileName(QStringLiteral("/tmp/") + QLatin1String(c.name));
+            save.SetFilterIndex(c.type);
+            shown = save.FileName();
+            return false;
+        });
+        Viewer->Save1Click(Viewer);
+        EXPECT_EQ(shown, QStringLiteral("/tmp/") + QLatin1String(c.expected)) << c.name << " as type " << c.type;
+    }
+}
+
+TEST_F(KemViewTest, PrintingSendsEveryPageWithItsOwnSettingsAndLocksTheViewer)
+{
+    auto* file = new TCountedFile;
+    auto pages = ThreePages();
+    RecordPages(*file, pages, false);
+    file->WriteType(kDuringPrintRecord);
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->SetKemFile(file);
+    Viewer->UpdatePage();
+    Viewer->Show();
+    const TMessageHandle handle = Viewer->MessageHandle();
+    int checks = 0;
+    duringPrint = [&] {
+        ++checks;
+        EXPECT_TRUE(Viewer->ViewerMode().Contains(vmPrinting));
+        EXPECT_FALSE(Viewer->ToolBar->Enabled());
+        EXPECT_FALSE(Viewer->File1->Enabled());
+        EXPECT_FALSE(Viewer->Navigate1->Enabled());
+        WORD key = kPageDown;
+        Viewer->FormKeyDown(Viewer, key, {});
+        Viewer->NextPageClick(Viewer);
+        EXPECT_EQ(Viewer->CurrentPreview->Page(), 1) << "the page does not change while printing";
+        Viewer->btnCloseClick(Viewer);
+        DispatchPostedMessages();
+        EXPECT_TRUE(Alive(handle)) << "closing waits for the print";
+    };
+    Viewer->sendprinterMouseDown(Viewer->sendprinter, mbRight, {}, 1, 1);
+    EXPECT_EQ(checks, 1) << "the last page carries the probe";
+    ASSERT_EQ(Fake->Documents().size(), 1u);
+    const auto& sheets = Fake->Documents()[0].Pages;
+    ASSERT_EQ(sheets.size(), 3u);
+    const int papers[] = {5, 9, 1};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(sheets[i].Mode.dmPaperSize, papers[i]) << "sheet " << i + 1;
+    EXPECT_EQ(sheets[2].Mode.dmOrientation, 2);
+    DispatchPostedMessages();
+    EXPECT_FALSE(Alive(handle)) << "the close asked for during the print follows it";
+    Viewer = nullptr;
+    EXPECT_EQ(freedFiles, 1);
+}
+
+TEST_F(KemViewTest, KemFileViewShowsAFileModallyAndFreesTheViewer)
+{
+    const QString name = SaveThree();
+    QString label;
+    TWindowState state = wsNormal;
+    SetModalHandler([&](TCustomForm& form) {
+        auto& viewer = dynamic_cast<TKemViewer&>(form);
+        label = viewer.PageNum->Caption();
+        state = viewer.WindowState();
+        viewer.Close();
+    });
+    KemFileView(name);
+    EXPECT_EQ(label, QStringLiteral("Page: 1/3"));
+    EXPECT_EQ(state, wsMaximized);
+    EXPECT_THROW(KemFileView(Dir.filePath(QStringLiteral("missing.kem"))), EStreamError);
+}
+
+TEST_F(KemViewTest, ThePrintDialogChoosesTheRangeAndTheStatusFormFollowsThePrint)
+{
+    auto* file = new TCountedFile;
+    RecordPages(*file, ThreePages(), false);
+    file->WriteType(kDuringPrintRecord);
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->SetKemFile(file);
+    Viewer->UpdatePage();
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* copies;
+        std::vector<int> papers;
+        bool ignoresPageSettings;
+        int probes; // sheets of page 3, which carries the probe
+    };
+    const Case cases[] = {
+        {"pages 2 to 3", "2", "3", "1", {9, 1}, false, 1},
+        // Changed settings apply to every page: the setup shown when printing began.
+        {"two copies of page 3", "3", "3", "2", {5, 5}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fake = std::make_shared<TFakePrinterBackend>();
+        InstallStandard();
+        SetModalHandler([&](TCustomForm& form) {
+            auto& dialog = dynamic_cast<TKemPrintDestination&>(form);
+            EXPECT_EQ(dialog.Preview, Viewer->CurrentPreview);
+            dialog.rangePages->Click();
+            dialog.StartRange->SetText(QLatin1String(c.from));
+            dialog.EndRange->SetText(QLatin1String(c.to));
+            dialog.Copies->SetText(QLatin1String(c.copies));
+            dialog.CollatedCopies->SetChecked(true);
+            dialog.btnPrint->Click();
+        });
+        int statusShown = 0;
+        duringPrint = [&] {
+            for (int i = 0; i < Viewer->ComponentCount(); ++i)
+                if (auto* status = dynamic_cast<TKemPreviewStatus*>(Viewer->Components(i)))
+                    statusShown += status->Visible() && status->Preview == Viewer->CurrentPreview;
+        };
+        Viewer->Print1->Click();
+        EXPECT_EQ(statusShown, c.probes) << "the status form shows while the probe page prints";
+        EXPECT_FALSE(Viewer->ViewerMode().Contains(vmPrinting));
+        EXPECT_EQ(Viewer->CurrentPreview->IgnorePrinterSettings(), c.ignoresPageSettings);
+        ASSERT_EQ(Fake->Documents().size(), 1u);
+        const auto& sheets = Fake->Documents()[0].Pages;
+        ASSERT_EQ(sheets.size(), c.papers.size());
+        for (size_t i = 0; i < sheets.size(); ++i)
+            EXPECT_EQ(sheets[i].Mode.dmPaperSize, c.papers[i]) << "sheet " << i + 1;
+        for (int i = 0; i < Viewer->ComponentCount(); ++i) {
+            EXPECT_FALSE(Is<TKemPreviewStatus>(Viewer->Components(i)));
+            EXPECT_FALSE(Is<TKemPrintDestination>(Viewer->Components(i)));
+        }
+    }
+    SetModalHandler([](TCustomForm& form) { dynamic_cast<TKemPrintDestination&>(form).btnCancel->Click(); });
+    Fake = std::make_shared<TFakePrinterBackend>();
+    InstallStandard();
+    Viewer->sendprinterClick(Viewer->sendprinter);
+    EXPECT_TRUE(Fake->Documents().empty()) << "a cancelled dialog prints nothing";
+}
+
+// The viewer as the screen shows it, on pages 1 and 2 at 100 % and 50 %; the pictures
+// are kept beside the test program.
+TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 760);
+    Viewer->Show();
+    const QDir out(QDir::current().filePath(QStringLiteral("viewer-screenshots")));
+    QDir().mkpath(out.path());
+    struct Shot {
+        int page;
+        TKemZoom zoom;
+        TColor color;
+        TColor absent;
+        int side;
+    };
+    const Shot shots[] = {{1, kz100, clRed, clBlue, 96}, {1, kz50, clRed, clBlue, 48},
+                          {2, kz100, clBlue, clRed, 96}, {2, kz50, clBlue, clRed, 48}};
+    QPoint redAt100;
+    for (const Shot& s : shots) {
+        Viewer->CurrentPreview->SetPage(s.page);
+        Viewer->UpdatePage();
+        Viewer->SetZoom(s.zoom);
+        Viewer->Repaint();
+        const QImage image = Viewer->GrabImage();
+        ASSERT_FALSE(image.isNull());
+        const QString name = QStringLiteral("viewer-page%1-zoom%2.png").arg(s.page).arg(Viewer->CurrentPreview->Zoom());
+        EXPECT_TRUE(image.save(out.filePath(name)));
+        SCOPED_TRACE(name.toStdString());
+        const QRect block = InkOf(image, s.color);
+        EXPECT_EQ(block.width(), s.side);
+        EXPECT_EQ(block.height(), s.side);
+        EXPECT_TRUE(InkOf(image, s.absent).isNull());
+        EXPECT_EQ(Label(), QStringLiteral("Page: %1/3").arg(s.page));
+        if (s.page == 1 && s.zoom == kz100)
+            redAt100 = block.topLeft();
+        if (s.page == 1 && s.zoom == kz50)
+            EXPECT_EQ(redAt100 - block.topLeft(), QPoint(48, 48)) << "the block starts an inch into the page";
+    }
+}
+
+TEST_F(KemViewTest, TheDividerDragSetsTheRightPaneWidth)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 500);
+    Viewer->TwoPagesClick(Viewer);
+    Viewer->SetZoom(kzWidth);
+    const int dividerLeft = Viewer->Divider->Left();
+    Viewer->DividerMouseDown(Viewer->Divider, mbLeft, {}, 2, 10);
+    EXPECT_TRUE(Viewer->CursorPosition->Visible());
+    EXPECT_EQ(Viewer->CursorPosition->Left(), dividerLeft + 2);
+    Viewer->DividerMouseMove(Viewer->Divider, {ssLeft}, -5000, 10);
+    EXPECT_EQ(Viewer->CursorPosition->Left(), 20) << "the line stays inside the window";
+    Viewer->DividerMouseMove(Viewer->Divider, {ssLeft}, 200 - dividerLeft, 10);
+    EXPECT_EQ(Viewer->CursorPosition->Left(), 200);
+    Viewer->DividerMouseUp(Viewer->Divider, mbLeft, {}, 200 - dividerLeft, 10);
+    EXPECT_FALSE(Viewer->CursorPosition->Visible());
+    EXPECT_EQ(Viewer->RightPreview->Width(), Viewer->ClientWidth() - 200);
+    EXPECT_EQ(Viewer->RightPreview->Align(), alRight);
+    EXPECT_EQ(Viewer->LeftPreview->Align(), alClient);
+    EXPECT_EQ(Viewer->LeftPreview->Zoom(), FitZoomOf(Viewer->LeftPreview->Width(), 8.5))
+        << "the fit follows the new width";
+}
+
+TEST_F(KemViewTest, HelpAndVersionMessages)
+{
+    TScriptedDialogs dialogs;
+    Viewer->KeyboardHelp1Click(Viewer);
+    Viewer->ToolBarMouseDown(Viewer->ToolBar, mbLeft, {}, 3, 3);
+    Viewer->ToolBarMouseDown(Viewer->ToolBar, mbLeft, {ssCtrl}, 3, 3);
+    ASSERT_EQ(dialogs.Requests().size(), 2u);
+    const QStringList help = dialogs.Requests()[0].Text.split(u'\n');
+    ASSERT_EQ(help.size(), 16);
+    EXPECT_EQ(help[0], QStringLiteral("Keyboard Navigation in the KEM Previewer"));
+    EXPECT_EQ(help[1], QString());
+    EXPECT_EQ(help[15], QStringLiteral("END - move screen to right edge of page"));
+    EXPECT_EQ(dialogs.Requests()[1].Text, QStringLiteral("Kem Reporter Version ") + KemVersion());
+}
+
+TEST_F(KemViewTest, AnOutputJobHandsItsGrowingPageFileToAViewer)
+{
+    TKemViewer* viewer = nullptr;
+    {
+        TKemOutput job;
+        job.SetDestination(kdPreview);
+        job.SetDescription(QStringLiteral("Preview run"));
+        job.BeginDoc();
+        viewer = job.KemViewer();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->Owner(), Application);
+        EXPECT_TRUE(viewer->Showing());
+        EXPECT_TRUE(viewer->Generating());
+        EXPECT_EQ(viewer->CurrentPreview->KemFile(), job.KemFile());
+        job.NewPage();
+        job.SetLoadPercent(50);
+        job.NewPage();
+        viewer->UpdatePage();
+        EXPECT_EQ(viewer->PageNum->Caption(), QStringLiteral("Page: 1/3"));
+        EXPECT_EQ(viewer->Caption(), QStringLiteral("Preview run"));
+        job.EndDoc();
+        EXPECT_EQ(job.KemFile(), nullptr) << "the page file belongs to the viewer";
+        EXPECT_FALSE(viewer->Generating());
+        EXPECT_EQ(viewer->CurrentPreview->PageCount(), 3);
+    }
+    EXPECT_EQ(viewer->CurrentPreview->PageCount(), 3) << "freeing the job leaves the viewer's file";
+    DestroyObject(viewer);
+}
+
+TEST_F(KemViewTest, AViewerClosedWhileTheJobRecordsTakesThePageFileWithIt)
+{
+    TKemOutput job;
+    job.SetDestination(kdPreview);
+    job.BeginDoc();
+    TKemViewer* viewer = job.KemViewer();
+    ASSERT_NE(viewer, nullptr);
+    int aborts = 0;
+    viewer->SetOnAbort(TNotifyEvent([&](TObject*) { ++aborts; }));
+    viewer->Close();
+    DispatchPostedMessages();
+    EXPECT_EQ(aborts, 1);
+    EXPECT_EQ(job.KemViewer(), nullptr);
+    EXPECT_EQ(job.KemFile(), nullptr);
+    EXPECT_THROW(job.NewPage(), EInvalidOperation);
+    job.EndDoc();
+    job.SetDestination(kdKemFile);
+    job.BeginDoc();
+    EXPECT_NE(job.KemFile(), nullptr) << "a later document records a file of its own";
+    job.EndDoc();
+}
