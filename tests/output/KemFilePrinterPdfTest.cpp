@@ -115,7 +115,8 @@ TEST(KemFilePrinterCups, PrintsARecordedFileWithTwoPaperSizesThroughTheCupsPdfQu
         files = CupsPdfFiles(QDir(outDir), title);
     }
     ASSERT_EQ(files.size(), 3) << "in " << outDir.toStdString();
-    QThread::msleep(500); // the last file may still be being written
+    for (const QString& name : files)
+        ASSERT_TRUE(WaitForWrittenPdf(QDir(outDir).filePath(name))) << name.toStdString();
     QList<QSize> sizes;
     for (const QString& name : files) {
         const QString path = QDir(outDir).filePath(name);

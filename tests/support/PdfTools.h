@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 
@@ -44,4 +47,23 @@ inline QString PdfPageText(const QString& file, int page)
     return PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
                                                        QStringLiteral("-l"), QString::number(page), file,
                                                        QStringLiteral("-")});
+}
+
+// A print queue writes its file while the test already sees it: waits until the file ends
+// with the end-of-file marker and pdfinfo reads it, for at most timeoutMs.
+inline bool WaitForWrittenPdf(const QString& file, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly) && f.size() > 16) {
+            f.seek(std::max<qint64>(0, f.size() - 64));
+            if (f.readAll().trimmed().endsWith("%%EOF")
+                && !PdfToolOutput(QStringLiteral("pdfinfo"), {file}).isEmpty())
+                return true;
+        }
+        QThread::msleep(100);
+    }
+    return false;
 }

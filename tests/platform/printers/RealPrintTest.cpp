@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include "PdfPages.h"
+#include "../../support/PdfTools.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -181,7 +182,8 @@ TEST(CupsPrinter, PrintsTwoPagesThroughTheCupsPdfQueue)
         files = QDir(outDir).entryList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     }
     ASSERT_EQ(files.size(), 2) << "in " << outDir.toStdString();
-    QThread::msleep(500);
+    for (const QString& name : files)
+        ASSERT_TRUE(WaitForWrittenPdf(QDir(outDir).filePath(name))) << name.toStdString();
     // Each job holds one page: A4 with its text across the sheet, then Letter with the
     // text of the landscape page along the sheet.
     const QString first = QDir(outDir).filePath(files[0]);
