@@ -821,10 +821,12 @@ void TWriter::WriteComponentAsRoot(TComponent* component)
     WriteComponent(component);
 }
 
-void TWriter::WriteObjectHeader(TComponent* component)
+void TWriter::WriteObjectHeader(TComponent* component, bool inherited)
 {
     const TComponentState state = component->ComponentState();
-    const char* kind = state.Contains(csInline) ? "inline" : state.Contains(csAncestor) ? "inherited" : "object";
+    const char* kind = state.Contains(csInline)                    ? "inline"
+                       : inherited || state.Contains(csAncestor) ? "inherited"
+                                                                   : "object";
     FText += Indent() + QLatin1String(kind) + QLatin1Char(' ');
     if (!component->Name().isEmpty())
         FText += component->Name() + QStringLiteral(": ");
@@ -834,15 +836,85 @@ void TWriter::WriteObjectHeader(TComponent* component)
 void TWriter::WriteComponent(TComponent* component)
 {
     struct TWriting {
+        TWriter& W;
         TComponent* C;
-        ~TWriting() { C->Exclude(csWriting); }
-    } writing{component};
+        TComponent* SavedRoot;
+        TPersistent* Saved;
+        TComponent* Fresh = nullptr;
+        ~TWriting()
+        {
+            C->Exclude(csWriting);
+            W.FAncestorRoot = SavedRoot;
+            W.FAncestor = Saved;
+            if (Fresh)
+                DestroyObject(Fresh);
+        }
+    } writing{*this, component, FAncestorRoot, FAncestor};
     component->Include(csWriting);
-    WriteObjectHeader(component);
+    TComponent* ancestor = nullptr;
+    if (component->ComponentState().Contains(csInline)) {
+        const TClassInfo& cls = component->ClassType();
+        if (cls.CanCreate()) {
+            writing.Fresh = dynamic_cast<TComponent*>(cls.CreateInstance(nullptr));
+            ancestor = writing.Fresh;
+            FAncestorRoot = ancestor;
+        }
+    } else if (FAncestorRoot && !component->Name().isEmpty()) {
+        ancestor = FAncestorRoot->FindComponent(component->Name());
+        if (ancestor && &ancestor->ClassType() != &component->ClassType())
+            ancestor = nullptr;
+    }
+    FAncestor = ancestor;
+    const qsizetype start = FText.size();
+    WriteObjectHeader(component, ancestor && ancestor != writing.Fresh);
+    const qsizetype body = FText.size();
     ++FDepth;
     component->WriteState(*this);
     --FDepth;
+    // An inherited component without differences is left out.
+    if (ancestor && ancestor != writing.Fresh && FText.size() == body) {
+        FText.truncate(start);
+        return;
+    }
     FText += Indent() + QStringLiteral("end\n");
+}
+
+bool TWriter::SameAsAncestor(TPersistent* instance, const TPropInfo& prop) const
+{
+    const TPersistent& a = *FAncestor;
+    switch (prop.Kind) {
+    case pkInteger:
+    case pkInt64:
+    case pkEnumeration:
+    case pkSet:
+    case pkBoolean:
+        return prop.GetOrd(*instance) == prop.GetOrd(a);
+    case pkFloat:
+        return prop.GetFloat(*instance) == prop.GetFloat(a);
+    case pkString:
+        return prop.GetStr(*instance) == prop.GetStr(a);
+    case pkComponent: {
+        auto* mine = dynamic_cast<TComponent*>(prop.GetObj(*instance));
+        auto* theirs = dynamic_cast<TComponent*>(prop.GetObj(a));
+        return !mine == !theirs && (!mine || SameText(mine->Name(), theirs->Name()));
+    }
+    case pkMethod:
+        return prop.GetMethodName(*instance) == prop.GetMethodName(a);
+    case pkStrings: {
+        const TStrings* mine = prop.GetStrings(*instance);
+        const TStrings* theirs = prop.GetStrings(a);
+        const int count = mine ? mine->Count() : 0;
+        if (count != (theirs ? theirs->Count() : 0))
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (mine->Strings(i) != theirs->Strings(i))
+                return false;
+        return true;
+    }
+    case pkPersistent:
+        return false;
+    }
+    return false;
 }
 
 void TWriter::WriteData(TComponent* instance)
@@ -892,11 +964,28 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop)
             EndProperty();
         } else if (auto* persistent = dynamic_cast<TPersistent*>(sub)) {
             const QString saved = FPropPath;
+            TPersistent* savedAncestor = FAncestor;
+            FAncestor = FAncestor ? dynamic_cast<TPersistent*>(prop.GetObj(*FAncestor)) : nullptr;
             FPropPath += prop.Name + QLatin1Char('.');
             WriteProperties(persistent);
             FPropPath = saved;
+            FAncestor = savedAncestor;
         }
         return;
+    }
+    if (FAncestor && &FAncestor->ClassType() == &instance->ClassType()) {
+        if (!prop.Writable() && prop.Kind != pkStrings)
+            return;
+        if (SameAsAncestor(instance, prop))
+            return;
+        if (prop.Kind == pkStrings && (!prop.GetStrings(*instance) || prop.GetStrings(*instance)->Count() == 0)) {
+            // Emptied against the ancestor: an empty list says so.
+            BeginProperty(prop.Name + QStringLiteral(".Strings"));
+            WriteListBegin();
+            WriteListEnd();
+            EndProperty();
+            return;
+        }
     }
     if (prop.Kind == pkStrings) {
         const TStrings* list = prop.GetStrings(*instance);
@@ -910,7 +999,8 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop)
         EndProperty();
         return;
     }
-    if (!prop.Writable() || prop.IsDefaultValue(*instance))
+    const bool compared = FAncestor && &FAncestor->ClassType() == &instance->ClassType();
+    if (!prop.Writable() || (!compared && prop.IsDefaultValue(*instance)))
         return;
     QString text;
     switch (prop.Kind) {

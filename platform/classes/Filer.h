@@ -154,7 +154,11 @@ private:
 };
 
 // Writes form text: each component's published properties that differ from their
-// declared defaults, its defined values and its children.
+// declared defaults, its defined values and its children. An inline component (a
+// frame placed on a form) is written with the properties that differ from a fresh
+// instance of its class (which reads its own form resource); its components that the
+// fresh instance has too are written as "inherited" with their differences, or not at
+// all when they have none.
 class TWriter : public TFiler {
 public:
     TWriter() = default;
@@ -186,7 +190,9 @@ public:
 
 private:
     void WriteComponent(TComponent* component);
-    void WriteObjectHeader(TComponent* component);
+    void WriteObjectHeader(TComponent* component, bool inherited);
+    // Whether the property's value of instance equals the one of FAncestor.
+    bool SameAsAncestor(TPersistent* instance, const TPropInfo& prop) const;
     void WriteProperty(TPersistent* instance, const TPropInfo& prop);
     void WriteCollection(TCollection* collection);
     void BeginProperty(const QString& name);
@@ -203,4 +209,8 @@ private:
     int FValueCount = 0;
     bool FInProperty = false;
     TComponent* FLookupRoot = nullptr;
+    // While an inline component is written: its fresh instance, and the object whose
+    // values the properties being written are compared with.
+    TComponent* FAncestorRoot = nullptr;
+    TPersistent* FAncestor = nullptr;
 };

@@ -691,6 +691,11 @@ TFrame::TFrame(TComponent* owner)
     SetBounds(0, 0, 320, 240);
 }
 
+TComponent* TFrame::GetChildOwner()
+{
+    return ComponentState().Contains(csInline) ? this : nullptr;
+}
+
 void TFrame::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
     TComponent::GetChildren(proc, root);

@@ -244,6 +244,8 @@ class TFrame : public TScrollingWinControl {
 public:
     explicit TFrame(TComponent* owner);
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    // Placed on a form inline, the frame owns its components.
+    TComponent* GetChildOwner() override;
 };
 
 // The form that (indirectly) holds the control; null when it is on none.

@@ -163,10 +163,17 @@ private:
     // aligned; tops and baselines are relative to each line's own top.
     std::vector<TLine> BreakLines(std::vector<TItem>& items, const QTextBlockFormat& bf, Qt::Alignment align,
         int firstLeft, int left, int right) const;
+    // Breaks the line that starts at items[i] and moves i past it; has(k) tells whether
+    // items[k] exists, making it first where items are made as the layout reaches them.
+    template <class THas>
+    TLine NextLine(std::vector<TItem>& items, THas has, size_t& i, bool firstLine, const QTextBlockFormat& bf,
+        Qt::Alignment align, int firstLeft, int left, int right) const;
     // The lines of a table row's cells, each cell's lines stacked from the row's top;
     // height receives the row's height.
     std::vector<TLine> RowLines(std::vector<TItem>& items, const std::vector<int>& cellOf,
         const QTextBlockFormat& bf, int& height) const;
+
+    class TBlockItems;
 
     const QTextDocument& FDoc;
     const TDefaults& FDefaults;
@@ -213,91 +220,95 @@ int TLayouter::NextTab(const QTextBlockFormat& block, int x) const
     return (x / step + 1) * step;
 }
 
+template <class THas>
+TLine TLayouter::NextLine(std::vector<TItem>& items, THas has, size_t& i, bool firstLine, const QTextBlockFormat& bf,
+    Qt::Alignment align, int firstLeft, int left, int right) const
+{
+    TLine line;
+    int lineLeft = firstLine ? firstLeft : left;
+    int x = lineLeft;
+    size_t breakAt = 0; // items taken when breaking at the last opportunity
+    size_t j = i;
+    bool ended = false;
+    for (; has(j); ++j) {
+        TItem& item = items[j];
+        char16_t c = item.Char;
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            item.X = x;
+            ++j;
+            ended = true;
+            break;
+        }
+        int next = c == u'\t' ? NextTab(bf, x) : x + item.Width;
+        if (c == u'\t')
+            item.Width = next - x;
+        if (c != u' ' && next > right && j > i) {
+            if (breakAt == 0)
+                breakAt = j;
+            break;
+        }
+        item.X = x;
+        x = next;
+        if (c == u' ' || c == u'\t')
+            breakAt = j + 1;
+    }
+    size_t end = ended || !has(j) ? j : breakAt;
+    line.Items.assign(items.begin() + long(i), items.begin() + long(end));
+    line.ParagraphEnd = !line.Items.empty() && line.Items.back().Char == QChar::ParagraphSeparator;
+
+    int ascent = 0, descent = 0;
+    for (const TItem& item : line.Items) {
+        ascent = std::max(ascent, item.Ascent + std::max(0, item.Rise));
+        descent = std::max(descent, item.Descent + std::max(0, -item.Rise));
+    }
+    int natural = ascent + descent;
+    int lineHeight = natural;
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::MinimumHeight: lineHeight = std::max(natural, PxY(qRound(bf.lineHeight()))); break;
+    case QTextBlockFormat::FixedHeight: lineHeight = PxY(qRound(bf.lineHeight())); break;
+    case QTextBlockFormat::ProportionalHeight: lineHeight = int(Scale(natural, qRound(bf.lineHeight()), 100)); break;
+    default: break;
+    }
+    line.Height = lineHeight;
+    line.Baseline = lineHeight - descent;
+
+    // Horizontal placement of the line's visible part.
+    int visible = lineLeft;
+    for (const TItem& item : line.Items)
+        if (item.Char != u' ' && item.Char != QChar::ParagraphSeparator && item.Char != QChar::LineSeparator)
+            visible = item.X + item.Width;
+    int slack = std::max(0, right - visible);
+    int shift = 0;
+    if (align & Qt::AlignHCenter)
+        shift = slack / 2;
+    else if (align & Qt::AlignRight)
+        shift = slack;
+    else if ((align & Qt::AlignJustify) && !line.ParagraphEnd && !ended && has(end)) {
+        for (const TItem& item : line.Items)
+            if (item.Char == u' ' && item.X + item.Width <= visible)
+                ++line.Spaces;
+        line.Extra = line.Spaces ? slack : 0;
+    }
+    int spaceIndex = 0;
+    for (TItem& item : line.Items) {
+        item.X += shift;
+        if (line.Spaces) {
+            item.X += int(Scale(line.Extra, spaceIndex, line.Spaces));
+            if (item.Char == u' ' && item.X < visible + line.Extra)
+                ++spaceIndex;
+        }
+    }
+    i = end;
+    return line;
+}
+
 std::vector<TLine> TLayouter::BreakLines(std::vector<TItem>& items, const QTextBlockFormat& bf, Qt::Alignment align,
     int firstLeft, int left, int right) const
 {
     std::vector<TLine> lines;
-    size_t i = 0;
-    bool firstLine = true;
-    while (i < items.size()) {
-        TLine line;
-        int lineLeft = firstLine ? firstLeft : left;
-        int x = lineLeft;
-        size_t breakAt = 0; // items taken when breaking at the last opportunity
-        size_t j = i;
-        bool ended = false;
-        for (; j < items.size(); ++j) {
-            TItem& item = items[j];
-            char16_t c = item.Char;
-            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-                item.X = x;
-                ++j;
-                ended = true;
-                break;
-            }
-            int next = c == u'\t' ? NextTab(bf, x) : x + item.Width;
-            if (c == u'\t')
-                item.Width = next - x;
-            if (c != u' ' && next > right && j > i) {
-                if (breakAt == 0)
-                    breakAt = j;
-                break;
-            }
-            item.X = x;
-            x = next;
-            if (c == u' ' || c == u'\t')
-                breakAt = j + 1;
-        }
-        size_t end = j >= items.size() || ended ? j : breakAt;
-        line.Items.assign(items.begin() + long(i), items.begin() + long(end));
-        line.ParagraphEnd = !line.Items.empty() && line.Items.back().Char == QChar::ParagraphSeparator;
-
-        int ascent = 0, descent = 0;
-        for (const TItem& item : line.Items) {
-            ascent = std::max(ascent, item.Ascent + std::max(0, item.Rise));
-            descent = std::max(descent, item.Descent + std::max(0, -item.Rise));
-        }
-        int natural = ascent + descent;
-        int lineHeight = natural;
-        switch (bf.lineHeightType()) {
-        case QTextBlockFormat::MinimumHeight: lineHeight = std::max(natural, PxY(qRound(bf.lineHeight()))); break;
-        case QTextBlockFormat::FixedHeight: lineHeight = PxY(qRound(bf.lineHeight())); break;
-        case QTextBlockFormat::ProportionalHeight: lineHeight = int(Scale(natural, qRound(bf.lineHeight()), 100)); break;
-        default: break;
-        }
-        line.Height = lineHeight;
-        line.Baseline = lineHeight - descent;
-
-        // Horizontal placement of the line's visible part.
-        int visible = lineLeft;
-        for (const TItem& item : line.Items)
-            if (item.Char != u' ' && item.Char != QChar::ParagraphSeparator && item.Char != QChar::LineSeparator)
-                visible = item.X + item.Width;
-        int slack = std::max(0, right - visible);
-        int shift = 0;
-        if (align & Qt::AlignHCenter)
-            shift = slack / 2;
-        else if (align & Qt::AlignRight)
-            shift = slack;
-        else if ((align & Qt::AlignJustify) && !line.ParagraphEnd && !ended && end < items.size()) {
-            for (const TItem& item : line.Items)
-                if (item.Char == u' ' && item.X + item.Width <= visible)
-                    ++line.Spaces;
-            line.Extra = line.Spaces ? slack : 0;
-        }
-        int spaceIndex = 0;
-        for (TItem& item : line.Items) {
-            item.X += shift;
-            if (line.Spaces) {
-                item.X += int(Scale(line.Extra, spaceIndex, line.Spaces));
-                if (item.Char == u' ' && item.X < visible + line.Extra)
-                    ++spaceIndex;
-            }
-        }
-        lines.push_back(std::move(line));
-        i = end;
-        firstLine = false;
-    }
+    auto has = [&items](size_t k) { return k < items.size(); };
+    for (size_t i = 0; i < items.size();)
+        lines.push_back(NextLine(items, has, i, lines.empty(), bf, align, firstLeft, left, right));
     return lines;
 }
 
@@ -335,6 +346,91 @@ std::vector<TLine> TLayouter::RowLines(std::vector<TItem>& items, const std::vec
     return lines;
 }
 
+// The characters of a block from the start of the range on, with their cells, made into
+// items only as the layout reaches them: a range that fills its rectangle early costs
+// what it shows, not the rest of its block.
+class TLayouter::TBlockItems {
+public:
+    TBlockItems(TLayouter& owner, const QTextBlock& block, LONG from, LONG to, bool row)
+        : FOwner(owner), FBlock(block), FIt(block.begin()), FFrom(from), FTo(to), FRow(row), FLast(block.charFormat())
+    {
+        Enter();
+    }
+
+    // Whether items[k] exists, making the items up to it.
+    bool Has(size_t k)
+    {
+        while (Items.size() <= k && !FDone)
+            Step();
+        return k < Items.size();
+    }
+
+    void MakeAll() { Has(SIZE_MAX); }
+
+    std::vector<TItem> Items;
+    std::vector<int> CellOf;
+
+private:
+    void Enter()
+    {
+        if (FIt.atEnd())
+            return;
+        const QTextFragment fragment = FIt.fragment();
+        FText = fragment.text();
+        FStart = fragment.position();
+        FLast = fragment.charFormat();
+        FCellEnds = FRow && FLast.boolProperty(RichText::CellEnd);
+        // Cell ends before the range still count towards the cell of what follows.
+        FIndex = FCellEnds ? 0 : std::clamp<qsizetype>(FFrom - FStart, 0, FText.size());
+    }
+
+    // Makes at most one item.
+    void Step()
+    {
+        if (!FIt.atEnd()) {
+            if (FIndex >= FText.size()) {
+                ++FIt;
+                Enter();
+                return;
+            }
+            const int pos = FStart + int(FIndex);
+            const char16_t c = FText.at(FIndex++).unicode();
+            if (pos >= FTo) {
+                FDone = true;
+                return;
+            }
+            const bool cellEnd = FCellEnds && c == u'\t';
+            if (pos >= FFrom) {
+                Items.push_back(FOwner.Make(pos, c, FLast));
+                Items.back().CellEnd = cellEnd;
+                CellOf.push_back(FCell);
+            }
+            if (cellEnd)
+                ++FCell;
+            return;
+        }
+        const int separator = FBlock.position() + FBlock.length() - 1;
+        if (separator >= FFrom && separator < FTo) {
+            Items.push_back(FOwner.Make(separator, QChar::ParagraphSeparator, FLast));
+            CellOf.push_back(FCell);
+        }
+        FDone = true;
+    }
+
+    TLayouter& FOwner;
+    QTextBlock FBlock;
+    QTextBlock::iterator FIt;
+    const LONG FFrom, FTo;
+    const bool FRow;
+    QTextCharFormat FLast;
+    QString FText;
+    int FStart = 0;
+    qsizetype FIndex = 0;
+    bool FCellEnds = false;
+    int FCell = 0;
+    bool FDone = false;
+};
+
 TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
 {
     TLayout result;
@@ -344,32 +440,8 @@ TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
     while (block.isValid() && block.position() < to) {
         QTextBlockFormat bf = block.blockFormat();
         const bool row = !bf.property(RichText::CellEdges).value<QList<int>>().isEmpty();
-        // The characters of the block from the start of the range on, with their cells.
-        std::vector<TItem> items;
-        std::vector<int> cellOf;
-        int cell = 0;
-        QTextCharFormat last = block.charFormat();
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment fragment = it.fragment();
-            QString text = fragment.text();
-            last = fragment.charFormat();
-            const bool cellEnds = row && last.boolProperty(RichText::CellEnd);
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                int pos = fragment.position() + int(i);
-                if (pos >= from && pos < to) {
-                    items.push_back(Make(pos, text.at(i).unicode(), last));
-                    items.back().CellEnd = cellEnds && text.at(i) == u'\t';
-                    cellOf.push_back(cell);
-                }
-                if (cellEnds && text.at(i) == u'\t')
-                    ++cell;
-            }
-        }
-        int separator = block.position() + block.length() - 1;
-        if (separator >= from && separator < to) {
-            items.push_back(Make(separator, QChar::ParagraphSeparator, last));
-            cellOf.push_back(cell);
-        }
+        TBlockItems source(*this, block, from, to, row);
+        std::vector<TItem>& items = source.Items;
         const bool blockStart = block.position() >= from;
         const int before = blockStart ? PxY(qRound(bf.topMargin())) : 0;
         const int after = PxY(qRound(bf.bottomMargin()));
@@ -377,7 +449,8 @@ TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
         if (row) {
             // A row is placed whole: its height is that of its highest cell.
             int rowHeight = 0;
-            std::vector<TLine> lines = RowLines(items, cellOf, bf, rowHeight);
+            source.MakeAll();
+            std::vector<TLine> lines = RowLines(items, source.CellOf, bf, rowHeight);
             if (!result.Lines.empty() && y + before + rowHeight > height)
                 return result;
             for (TLine& line : lines) {
@@ -398,8 +471,11 @@ TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
         const int left = PxX(qRound(bf.leftMargin()));
         const int right = width - PxX(qRound(bf.rightMargin()));
         const int firstLeft = left + (blockStart ? PxX(qRound(bf.textIndent())) : 0);
+        const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
+        auto has = [&source](size_t k) { return source.Has(k); };
         bool firstLine = true;
-        for (TLine& line : BreakLines(items, bf, bf.alignment() & Qt::AlignHorizontal_Mask, firstLeft, left, right)) {
+        for (size_t i = 0; source.Has(i);) {
+            TLine line = NextLine(items, has, i, firstLine, bf, align, firstLeft, left, right);
             const int space = firstLine ? before : 0;
             if (!result.Lines.empty() && y + space + line.Height > height)
                 return result;

@@ -3,6 +3,7 @@
 #include "output/KemImg.h"
 #include "output/KemRtfP.h"
 #include "output/KemUtilDraw.h"
+#include "output/KemXport.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiDevice.h"
@@ -358,6 +359,109 @@ TEST(KemFilePlay, RichTextBeforeAnyFontDrawsNothing)
     const QRect ink = image.Ink();
     EXPECT_LT(ink.bottom(), 30) << "only the text out inks";
     EXPECT_LT(ink.right(), 60) << "only the text out inks";
+}
+
+// An export filter that keeps the arguments of its rich-text calls and counts the others.
+class TRtfProbeFilter : public TKemExportFilter {
+public:
+    using TKemExportFilter::TKemExportFilter;
+    struct TCall {
+        TRect Rect;
+        QByteArray Bytes;
+        int StartPos;
+        int EndPos;
+        bool SetDefault;
+    };
+    std::vector<TCall> Calls;
+    int Others = 0;
+
+    void RtfDraw(const TRect& rect, TStream& stream, int startPos, int endPos, bool setDefaultFont) override
+    {
+        QByteArray bytes(qsizetype(stream.Size() - stream.Position()), '\0');
+        stream.ReadBuffer(bytes.data(), bytes.size());
+        Calls.push_back({rect, bytes, startPos, endPos, setDefaultFont});
+    }
+    void GenerateToFile(TStream&, const QString&, int) override {}
+    void GenerateToStream(TStream&, TStream&) override {}
+    void BeginDoc() override {}
+    void EndDoc() override {}
+    void BeginPage() override {}
+    void EndPage() override {}
+    void SetFont(TFont*) override {}
+    void SetLogFont(TFont*, const TKemLogFont&) override {}
+    void SetPen(TPen*) override {}
+    void SetBrush(TBrush*) override {}
+    void SetTextAlign(std::uint16_t) override {}
+    void Textout(int, int, const QString&) override { ++Others; }
+    void MoveTo(int, int) override { ++Others; }
+    void LineTo(int, int) override { ++Others; }
+    void PTextout(int, int, const QChar*, int) override { ++Others; }
+    void ExtTextout(int, int, std::uint16_t, const TRect&, const QChar*, std::uint16_t) override { ++Others; }
+    void TextRect(const TRect&, int, int, const QString&) override { ++Others; }
+    void FillRect(const TRect&) override { ++Others; }
+    void Rectangle(int, int, int, int) override { ++Others; }
+    void RoundRect(int, int, int, int, int, int) override { ++Others; }
+    void Ellipse(int, int, int, int) override { ++Others; }
+    void Draw(int, int, TGraphic*) override { ++Others; }
+    void StretchDraw(const TRect&, TGraphic*) override { ++Others; }
+    void DrawBitmap(int, int, TStream&) override { ++Others; }
+    void StretchDrawBitmap(const TRect&, TStream&) override { ++Others; }
+    void ShadeRect(const TRect&, TKemShadePercent) override { ++Others; }
+    void SetBkColor(std::int32_t) override { ++Others; }
+    void TextJustify(const TRect&, int, int, const QString&, bool, const TRect&) override { ++Others; }
+    void DrawCheckBox(const TRect&, TKemCheckStyle, std::int32_t, int) override { ++Others; }
+    void DrawShapeType(TKemDrawType, int, int, int, int, int, int, int, int) override { ++Others; }
+    void PolyDrawType(TKemPolyType, const TPoint*, int) override { ++Others; }
+    void Print3of9Barcode(int, int, int, int, int, int, bool, bool, const QString&) override { ++Others; }
+    void Print2of5Barcode(int, int, int, int, int, int, bool, bool, const QString&) override { ++Others; }
+};
+
+// Replayed into an export filter, rich text reaches the filter as one call with the stored
+// bytes from their start, the rectangle scaled to the replay's resolution, the range and the
+// default-font flag, and draws nothing on the context; before any font it reaches nothing.
+TEST(KemFilePlay, RichTextExportsItsRecordToTheFilter)
+{
+    TLoaded loaded;
+    Record(loaded, [&](TKemKemFile& file) {
+        TBytesStream early(RichText);
+        file.RtfDraw(Rect(1, 2, 3, 4), early, 0, -1, false);
+        TFont font;
+        TextFont(font);
+        file.SetFont(&font);
+        TBytesStream rtf(RichText);
+        rtf.SetPosition(7); // the whole stream is stored whatever its position
+        file.RtfDraw(Rect(10, 20, 310, 120), rtf, 3, 17, true);
+        TBytesStream other("{\\rtf1 x}");
+        file.RtfDraw(Rect(0, 0, 50, 40), other, 0, -1, false);
+        file.Textout(5, 6, QStringLiteral("after"));
+    });
+    TRtfProbeFilter filter(nullptr);
+    loaded.File().SetExporting(true);
+    loaded.File().SetExportFilter(&filter);
+    TGdiDeviceInfo info;
+    info.PixelsPerInchX = info.PixelsPerInchY = 192;
+    info.Width = 1632;
+    info.Height = 2112;
+    info.Technology = DT_RASPRINTER;
+    HDC dc = GdiCreateRecordingDC(info, true);
+    loaded.File().PlayPage(dc, 1);
+
+    ASSERT_EQ(filter.Calls.size(), 2u);
+    const TRtfProbeFilter::TCall& first = filter.Calls[0];
+    EXPECT_EQ(first.Bytes, RichText);
+    EXPECT_EQ(first.Rect, Rect(20, 40, 620, 240));
+    EXPECT_EQ(first.StartPos, 3);
+    EXPECT_EQ(first.EndPos, 17);
+    EXPECT_TRUE(first.SetDefault);
+    const TRtfProbeFilter::TCall& second = filter.Calls[1];
+    EXPECT_EQ(second.Bytes, QByteArray("{\\rtf1 x}"));
+    EXPECT_EQ(second.Rect, Rect(0, 0, 100, 80));
+    EXPECT_EQ(second.StartPos, 0);
+    EXPECT_EQ(second.EndPos, -1);
+    EXPECT_FALSE(second.SetDefault);
+    EXPECT_EQ(filter.Others, 1) << "the record after the rich text is read in step";
+    EXPECT_TRUE(GdiRecordedCalls(dc).filter(QStringLiteral("ExtTextOutW")).isEmpty());
+    DeleteDC(dc);
 }
 
 // Coordinates scaled to a large sheet at a high resolution keep 32 bits: a shape of record 42

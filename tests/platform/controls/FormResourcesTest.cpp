@@ -134,3 +134,74 @@ TEST_F(TFormResourceTest, ClassWithoutResourceAndMisfitField)
 }
 
 } // namespace
+
+#include "platform/classes/Streaming.h"
+
+// A frame class with a form resource of its own.
+class TTestFrame : public TFrame {
+    KEM_CLASS(TTestFrame, TFrame)
+public:
+    explicit TTestFrame(TComponent* owner) : TFrame(owner) { ReadFormResource(this); }
+    TLabel* Caption1 = nullptr;
+    TEdit* Edit1 = nullptr;
+};
+
+KEM_CLASS_IMPL(TTestFrame)
+{
+    p.Field("Caption1", &TTestFrame::Caption1);
+    p.Field("Edit1", &TTestFrame::Edit1);
+}
+
+namespace {
+
+TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
+{
+    RegisterClasses({&TTestFrame::StaticClass()});
+    const QString text = QStringLiteral(
+        "object HostForm: TForm\n"
+        "  Left = 0\n"
+        "  Top = 0\n"
+        "  Width = 400\n"
+        "  Height = 200\n"
+        "  PixelsPerInch = 96\n"
+        "  inline Frame1: TTestFrame\n"
+        "    Left = 10\n"
+        "    Top = 20\n"
+        "    TabOrder = 0\n"
+        "    inherited Caption1: TLabel\n"
+        "      Caption = 'Changed'\n"
+        "    end\n"
+        "  end\n"
+        "end\n");
+    auto* form = new TForm(nullptr);
+    ReadComponentText(text, form);
+    auto* frame = dynamic_cast<TTestFrame*>(form->FindComponent(QStringLiteral("Frame1")));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->ComponentState().Contains(csInline));
+    EXPECT_EQ(frame->BoundsRect(), Rect(10, 20, 210, 80));
+    ASSERT_NE(frame->Caption1, nullptr);
+    EXPECT_EQ(frame->Caption1->Owner(), frame);
+    EXPECT_EQ(frame->Caption1->Caption(), QStringLiteral("Changed"));
+    ASSERT_NE(frame->Edit1, nullptr);
+    EXPECT_EQ(frame->Edit1->Text(), QStringLiteral("x"));
+    EXPECT_EQ(form->FindComponent(QStringLiteral("Caption1")), nullptr);
+
+    EXPECT_EQ(WriteComponentText(form).toStdString(), text.toStdString());
+    // A change made on the form is written as another override.
+    frame->Edit1->SetText(QStringLiteral("y"));
+    frame->Caption1->SetCaption(QStringLiteral("Frame"));
+    const QString changed = WriteComponentText(form);
+    EXPECT_TRUE(changed.contains(QStringLiteral("    inherited Edit1: TEdit\n      Text = 'y'\n    end\n")))
+        << changed.toStdString();
+    EXPECT_FALSE(changed.contains(QStringLiteral("Caption1"))) << changed.toStdString();
+    Free(form);
+
+    // Reading an inherited component the frame does not have fails clearly.
+    auto* other = new TForm(nullptr);
+    QString bad = text;
+    bad.replace(QStringLiteral("inherited Caption1"), QStringLiteral("inherited Missing1"));
+    EXPECT_THROW(ReadComponentText(bad, other), EReadError);
+    Free(other);
+}
+
+} // namespace

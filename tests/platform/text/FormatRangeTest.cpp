@@ -46,6 +46,7 @@ struct TRun {
     int Y = 0;
     QString Text;
     int Width = 0;
+    std::vector<int> Advances;
 };
 
 std::vector<TRun> Runs(HDC dc)
@@ -58,8 +59,10 @@ std::vector<TRun> Runs(HDC dc)
         if (!m.hasMatch())
             continue;
         TRun run{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), 0};
-        for (const QString& dx : m.captured(4).split(u',', Qt::SkipEmptyParts))
+        for (const QString& dx : m.captured(4).split(u',', Qt::SkipEmptyParts)) {
+            run.Advances.push_back(dx.toInt());
             run.Width += dx.toInt();
+        }
         runs.push_back(run);
     }
     return runs;
@@ -162,6 +165,46 @@ TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
         // Nothing is lost or drawn twice: the runs of all ranges are the text.
         EXPECT_EQ(drawn, Edit.Text().remove(u'\r'));
     }
+}
+
+// A word longer than many lines breaks between characters: each line holds as many as fit
+// its width and no more, page after page, and every character is drawn once.
+TEST_F(FormatRangeTest, AnUnbreakableWordBreaksWhereTheNextCharacterWouldOverflow)
+{
+    const QString pattern = QStringLiteral("iWlmQ.jwAf");
+    QString word;
+    for (int i = 0; i < 4000; ++i)
+        word += pattern.at((i * 7 + i / 13) % pattern.size());
+    Edit.LoadRtf(word.toLatin1()); // not rich text: read as plain text
+    const int length = Edit.GetTextLengthEx({GTL_PRECISE, 0});
+    ASSERT_EQ(length, word.size());
+    const RECT rc{0, 0, 1440 * 2, 1440};
+    const int width = Pixels(rc.right);
+    std::vector<TRun> lines;
+    for (LONG from = 0; from < length;) {
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = DC;
+        fr.rc = fr.rcPage = rc;
+        fr.chrg = {from, -1};
+        GdiClearRecordedCalls(DC);
+        const LONG next = Edit.FormatRange(true, &fr);
+        ASSERT_GT(next, from);
+        const std::vector<TRun> runs = Runs(DC);
+        ASSERT_FALSE(runs.empty());
+        lines.insert(lines.end(), runs.begin(), runs.end());
+        from = next;
+    }
+    QString drawn;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        SCOPED_TRACE(k);
+        drawn += lines[k].Text;
+        EXPECT_EQ(lines[k].X, 0);
+        EXPECT_LE(lines[k].Width, width);
+        if (k + 1 < lines.size())
+            EXPECT_GT(lines[k].Width + lines[k + 1].Advances.front(), width);
+    }
+    EXPECT_GT(lines.size(), 50u);
+    EXPECT_EQ(drawn, word);
 }
 
 // A table row: each cell wraps within its own column (\\cellx less the gap on both
