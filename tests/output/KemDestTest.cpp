@@ -4,6 +4,7 @@
 #include "output/KemSetup.h"
 
 #include "FakePrinterFixture.h"
+#include "PreviewPages.h"
 
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/StdCtrls.h"
@@ -14,17 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A finished page file of the given number of pages.
-TKemKemFile* PageFile(int pages)
-{
-    TKemOutput job;
-    job.SetDestination(kdKemFile);
-    for (int i = 0; i < pages; ++i)
-        i == 0 ? job.BeginDoc() : job.NewPage();
-    job.EndDoc();
-    return job.ReleaseKemFile();
-}
 
 class KemDestTest : public FakePrinterTest {
 protected:
@@ -37,7 +27,7 @@ protected:
     void TearDown() override
     {
         DestroyObject(Dialog);
-        delete Preview;
+        DestroyObject(Preview);
         FakePrinterTest::TearDown();
     }
 
@@ -45,7 +35,7 @@ protected:
     void GivePane(int pages, int page)
     {
         Preview = new TKemPreview(nullptr);
-        Preview->LoadFromKemFile(PageFile(pages));
+        Preview->LoadFromKemFile(BlankPageFile(pages));
         Preview->SetPage(page);
         Dialog->Preview = Preview;
     }

@@ -44,6 +44,17 @@ void Record(TLoaded& loaded, Draw draw)
     loaded.Filer.LoadFromStream(saved);
 }
 
+// A printer with a Letter sheet at 192 pixels per inch, twice the recording resolution.
+TGdiDeviceInfo LetterPrinterAt192()
+{
+    TGdiDeviceInfo info;
+    info.PixelsPerInchX = info.PixelsPerInchY = 192;
+    info.Width = 1632;
+    info.Height = 2112;
+    info.Technology = DT_RASPRINTER;
+    return info;
+}
+
 void TextFont(TFont& font)
 {
     font.SetName(QStringLiteral("Liberation Sans"));
@@ -111,11 +122,7 @@ TEST(KemFilePlay, EveryRecordTypeReplaysAsDrawnDirectly)
         file.Print2of5Barcode(2, 3, 100, 30, 1, 3, false, true, QStringLiteral("1234"));
     });
 
-    TGdiDeviceInfo info;
-    info.PixelsPerInchX = info.PixelsPerInchY = 192;
-    info.Width = 1632;
-    info.Height = 2112;
-    info.Technology = DT_RASPRINTER;
+    const TGdiDeviceInfo info = LetterPrinterAt192();
     HDC replay = GdiCreateRecordingDC(info, true);
     loaded.File().PlayPage(replay, 1);
 
@@ -283,11 +290,7 @@ TEST(KemFilePlay, RichTextDrawsLikeTheDrawerAtTheDeviceResolution)
             file.RtfDraw(Rect(96, 96, 480, 288), rtf, 0, -1, setDefault);
         });
 
-        TGdiDeviceInfo info;
-        info.PixelsPerInchX = info.PixelsPerInchY = 192;
-        info.Width = 1632;
-        info.Height = 2112;
-        info.Technology = DT_RASPRINTER;
+        const TGdiDeviceInfo info = LetterPrinterAt192();
         HDC replay = GdiCreateRecordingDC(info, true);
         loaded.File().PlayPage(replay, 1);
 
@@ -438,11 +441,7 @@ TEST(KemFilePlay, RichTextExportsItsRecordToTheFilter)
     TRtfProbeFilter filter(nullptr);
     loaded.File().SetExporting(true);
     loaded.File().SetExportFilter(&filter);
-    TGdiDeviceInfo info;
-    info.PixelsPerInchX = info.PixelsPerInchY = 192;
-    info.Width = 1632;
-    info.Height = 2112;
-    info.Technology = DT_RASPRINTER;
+    const TGdiDeviceInfo info = LetterPrinterAt192();
     HDC dc = GdiCreateRecordingDC(info, true);
     loaded.File().PlayPage(dc, 1);
 

@@ -4,6 +4,7 @@
 #include "output/KemPrev.h"
 
 #include "FakePrinterFixture.h"
+#include "PreviewPages.h"
 
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/controls/ExtCtrls.h"
@@ -16,30 +17,20 @@
 
 namespace {
 
-TKemKemFile* PageFile(int pages)
-{
-    TKemOutput job;
-    job.SetDestination(kdKemFile);
-    for (int i = 0; i < pages; ++i)
-        i == 0 ? job.BeginDoc() : job.NewPage();
-    job.EndDoc();
-    return job.ReleaseKemFile();
-}
-
 class KemPStatTest : public FakePrinterTest {
 protected:
     void SetUp() override
     {
         InstallStandard();
         Preview = new TKemPreview(nullptr);
-        Preview->LoadFromKemFile(PageFile(4));
+        Preview->LoadFromKemFile(BlankPageFile(4));
         Status = new TKemPreviewStatus(nullptr);
         Status->Preview = Preview;
     }
     void TearDown() override
     {
         DestroyObject(Status);
-        delete Preview;
+        DestroyObject(Preview);
         FakePrinterTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/KemFile.h"
+#include "output/KemOut.h"
 #include "output/KemSetup.h"
 
 #include "platform/graphics/Brush.h"
@@ -72,6 +73,17 @@ inline std::unique_ptr<TKemKemFile> MakePages(const std::vector<TPreviewPage>& p
     auto file = std::make_unique<TKemKemFile>();
     RecordPages(*file, pages, finish);
     return file;
+}
+
+// A finished page file of blank pages, recorded by an output job; the caller owns it.
+inline TKemKemFile* BlankPageFile(int pages)
+{
+    TKemOutput job;
+    job.SetDestination(kdKemFile);
+    for (int i = 0; i < pages; ++i)
+        i == 0 ? job.BeginDoc() : job.NewPage();
+    job.EndDoc();
+    return job.ReleaseKemFile();
 }
 
 // The bounding box of the pixels of one colour in an image.
