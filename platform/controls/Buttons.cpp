@@ -2,6 +2,7 @@
 
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -171,7 +172,7 @@ void TSpeedButton::Paint()
     const int glyphWidth = FGlyph->Empty() ? 0 : FGlyph->Width() / FNumGlyphs;
     const int glyphHeight = FGlyph->Empty() ? 0 : FGlyph->Height();
     canvas.Font()->Assign(Font());
-    const QString caption = Caption();
+    const QString caption = WithoutAccelerator(Caption());
     const TSize text = caption.isEmpty() ? TSize{0, 0} : canvas.TextExtent(caption);
     const int spacing = glyphWidth > 0 && text.cx > 0 ? 4 : 0;
     const int total = glyphWidth + spacing + text.cx;

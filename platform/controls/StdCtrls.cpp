@@ -31,6 +31,8 @@ void DrawCaption(TCanvas& canvas, const TRect& rect, const QString& text, TAlign
     canvas.TextRect(rect, x, rect.top + (RectHeight(rect) - extent.cy) / 2, text);
 }
 
+} // namespace
+
 QString WithoutAccelerator(const QString& caption)
 {
     QString out;
@@ -42,8 +44,6 @@ QString WithoutAccelerator(const QString& caption)
     }
     return out;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------
 

@@ -127,6 +127,19 @@ TEST_F(TSpeedButtonTest, GlyphImagesFollowTheStateAndPaint)
     EXPECT_EQ(b->GlyphIndex(), 0); // down image missing: the up image
 }
 
+TEST_F(TSpeedButtonTest, TheAcceleratorMarkIsNotPainted)
+{
+    TSpeedButton* b = Button(0, 10);
+    b->SetBounds(10, 10, 80, 25);
+    Form->Show();
+    auto shot = [&](const char* caption) {
+        b->SetCaption(QString::fromLatin1(caption));
+        return Form->GrabImage();
+    };
+    EXPECT_EQ(shot("&Close"), shot("Close"));
+    EXPECT_NE(shot("A&&B"), shot("AB")) << "a doubled mark paints one ampersand";
+}
+
 TEST_F(TSpeedButtonTest, StreamsItsProperties)
 {
     RegisterClasses({&TSpeedButton::StaticClass()});
