@@ -199,6 +199,10 @@ protected:
     // else the Default button; Escape clicks the Cancel button.
     bool DialogKey(WORD key, TShiftState shift, TWinControl* from) override;
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    // The main menu's bar across the top of the form.
+    void CreateWidgetParts(QWidget* widget) override;
+    // Aligned controls share what the menu bar leaves.
+    void AdjustClientRect(TRect& rect) const override;
     void ShowingChanged() override;
     void TextChanged() override;
     void Unparent() override;
@@ -207,6 +211,8 @@ protected:
 private:
     void CloseModal();
     void ApplyWindowState();
+    // Makes the bar of the menu anew (none without a menu) while realised.
+    void RecreateMenuBar();
 
     TModalResult FModalResult = mrNone;
     bool FModal = false;
@@ -222,6 +228,8 @@ private:
     bool FScaled = true;
     TWinControl* FActiveControl = nullptr;
     TMainMenu* FMenu = nullptr;
+    // The bar of FMenu while realised (a child of the widget, deleted with it).
+    QPointer<QObject> FMenuBar;
     TCloseAction FModalAction = caHide;
     TNotifyEvent FOnCreate;
     TNotifyEvent FOnShow;
