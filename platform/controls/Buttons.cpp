@@ -16,6 +16,7 @@ KEM_CLASS_IMPL(TSpeedButton)
     p.Object("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph);
     p.Integer("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin).Default(-1);
     p.Integer("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1);
+    p.Boolean("ParentColor", &TSpeedButton::ParentColor, &TSpeedButton::SetParentColor).Default(true);
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner)

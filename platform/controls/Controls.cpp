@@ -25,6 +25,7 @@ KEM_CLASS_IMPL(TControl)
     p.Boolean("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
     p.Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
     p.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
+    p.Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
     p.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
     p.Object("Font", &TControl::Font, &TControl::SetFont).Stored([](TControl& c) { return !c.ParentFont(); });
     p.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
@@ -41,6 +42,7 @@ KEM_CLASS_IMPL(TControl)
     p.Event("OnDragOver", &TControl::FOnDragOver);
     p.Event("OnDragDrop", &TControl::FOnDragDrop);
     p.Event("OnEndDrag", &TControl::FOnEndDrag);
+    p.Event("OnResize", &TControl::FOnResize);
 }
 
 TControl::TControl(TComponent* owner)
@@ -111,12 +113,16 @@ void TControl::SetBounds(int left, int top, int width, int height)
         return;
     if (FParent && FVisible)
         FParent->Invalidate();
+    const bool resized = width != FWidth || height != FHeight;
     FLeft = left;
     FTop = top;
     FWidth = width;
     FHeight = height;
     RequestAlign();
     Invalidate();
+    // A windowed control resizes through WM_SIZE.
+    if (resized && !dynamic_cast<TWinControl*>(this) && !ComponentState().Contains(csLoading))
+        Resize();
 }
 
 TRect TControl::ClientRect() const
@@ -466,6 +472,11 @@ void TControl::Click()
 void TControl::DblClick()
 {
     FOnDblClick(this);
+}
+
+void TControl::Resize()
+{
+    FOnResize(this);
 }
 
 void TControl::BeginDrag(bool immediate, int threshold)

@@ -22,7 +22,9 @@ class TWinControl;
 class TPopupMenu;
 class TControlWidget;
 
-// Messages beyond those of the application layer.
+// Messages beyond those of the application layer. WM_MOVE's LParam holds the new
+// position in the parent's client area.
+inline constexpr unsigned WM_MOVE = 0x0003;
 inline constexpr unsigned WM_SETFOCUS = 0x0007;
 inline constexpr unsigned WM_KILLFOCUS = 0x0008;
 inline constexpr unsigned WM_PAINT = 0x000F;
@@ -65,6 +67,10 @@ inline constexpr int SB_ENDSCROLL = 8;
 inline constexpr WORD VK_TAB = 0x09;
 inline constexpr WORD VK_RETURN = 0x0D;
 inline constexpr WORD VK_ESCAPE = 0x1B;
+// Function keys F1 to F12 are VK_F1 + 0 to 11.
+inline constexpr WORD VK_F1 = 0x70;
+inline constexpr WORD VK_F11 = 0x7A;
+inline constexpr WORD VK_F12 = 0x7B;
 
 // Answers of WM_GETDLGCODE: which dialog keys a control keeps for itself.
 inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
@@ -207,6 +213,9 @@ public:
     void SetControlStyle(TControlStyle style) { FControlStyle = style; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode mode) { FDragMode = mode; }
+    // The help topic of the control; 0 is none.
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int value) { FHelpContext = value; }
 
     // Repainting: Invalidate marks the control for painting, Update paints what is
     // marked now, Repaint does both.
@@ -256,6 +265,9 @@ public:
     void SetOnDragDrop(TDragDropEvent e) { FOnDragDrop = std::move(e); }
     const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
     void SetOnEndDrag(TEndDragEvent e) { FOnEndDrag = std::move(e); }
+    // After every change of the control's size (not while it is being read).
+    const TNotifyEvent& OnResize() const { return FOnResize; }
+    void SetOnResize(TNotifyEvent e) { FOnResize = std::move(e); }
 
     // Streaming: a control is written below its parent.
     bool HasParent() const override { return true; }
@@ -278,6 +290,8 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    // Fires OnResize.
+    virtual void Resize();
 
     // The drag-over test and the drop, also callable from code.
     virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
@@ -328,6 +342,7 @@ private:
     TPopupMenu* FPopupMenu = nullptr;
     TControlStyle FControlStyle;
     TDragMode FDragMode = dmManual;
+    int FHelpContext = 0;
     bool FMouseDown = false;
     TNotifyEvent FOnClick;
     TNotifyEvent FOnDblClick;
@@ -337,6 +352,7 @@ private:
     TDragOverEvent FOnDragOver;
     TDragDropEvent FOnDragDrop;
     TEndDragEvent FOnEndDrag;
+    TNotifyEvent FOnResize;
 };
 
 // A control with a window of its own: it holds child controls in z-order, lays them

@@ -370,6 +370,9 @@ KEM_CLASS_IMPL(TCustomForm)
         .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     p.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
     p.String("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption).Default("");
+    // Form files may give the client area instead of the size; the size is stored.
+    p.Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight).Stored(false);
+    p.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth).Stored(false);
     p.Integer("Color", &TCustomForm::Color, &TCustomForm::SetColor)
         .Idents(ColorIdentTable())
         .Default(clBtnFace)
@@ -387,7 +390,6 @@ KEM_CLASS_IMPL(TCustomForm)
     p.Event("OnCreate", &TCustomForm::FOnCreate);
     p.Event("OnDestroy", &TCustomForm::FOnDestroy);
     p.Event("OnHide", &TCustomForm::FOnHide);
-    p.Event("OnResize", &TCustomForm::FOnResize);
     p.Event("OnShow", &TCustomForm::FOnShow);
 }
 
@@ -431,8 +433,26 @@ void TCustomForm::Loaded()
     Realign();
     if (!FCreated && !ComponentState().Contains(csDesigning)) {
         FCreated = true;
+        const TMessageHandle self = MessageHandle();
         FOnCreate(this);
+        if (!TMessageTarget::FromHandle(self))
+            return;
     }
+    if (Visible())
+        UpdateShowing();
+}
+
+bool TCustomForm::ShowsWithoutParent() const
+{
+    return !ComponentState().Contains(csLoading);
+}
+
+void TCustomForm::UpdateShowing()
+{
+    const bool shown = Widget() && !Widget()->isHidden();
+    if (Showing() && !shown && (FPosition == poScreenCenter || FPosition == poDesktopCenter))
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
+    TScrollingWinControl::UpdateShowing();
 }
 
 void TCustomForm::SetPixelsPerInch(int value)
@@ -445,8 +465,14 @@ void TCustomForm::SetPixelsPerInch(int value)
 void TCustomForm::SetFormStyle(TFormStyle value)
 {
     FFormStyle = value;
-    if (QWidget* w = Widget())
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, value == fsStayOnTop);
+    QWidget* w = Widget();
+    if (!w || bool(w->windowFlags() & Qt::WindowStaysOnTopHint) == (value == fsStayOnTop))
+        return;
+    // Changing a window's flags hides it.
+    const bool shown = !w->isHidden();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, value == fsStayOnTop);
+    if (shown)
+        w->show();
 }
 
 void TCustomForm::SetWindowState(TWindowState value)
@@ -557,8 +583,6 @@ void TCustomForm::TextChanged()
 
 void TCustomForm::Show()
 {
-    if (FPosition == poScreenCenter || FPosition == poDesktopCenter)
-        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
     SetVisible(true);
     if (QWidget* w = Widget())
         w->raise();
@@ -683,10 +707,6 @@ void TCustomForm::WndProc(TMessage& message)
         return;
     case WM_CLOSE:
         Close();
-        return;
-    case WM_SIZE:
-        TScrollingWinControl::WndProc(message);
-        FOnResize(this);
         return;
     default:
         break;

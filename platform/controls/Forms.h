@@ -136,7 +136,9 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
-    // Shows the form and brings it to the front.
+    // Shows the form and brings it to the front. A form read with Visible set shows
+    // once it is loaded, after OnCreate. Centred positions apply whenever the form
+    // becomes shown.
     void Show();
     // Shows the form modally and answers the modal result once it is set. Raises
     // EInvalidOperation "Cannot make a visible window modal" for a shown form.
@@ -152,6 +154,7 @@ public:
     void Release();
 
     TFormStyle FormStyle() const { return FFormStyle; }
+    // A shown form stays shown when its style changes.
     void SetFormStyle(TFormStyle value);
     TFormBorderStyle BorderStyle() const { return FFormBorderStyle; }
     void SetBorderStyle(TFormBorderStyle value) { FFormBorderStyle = value; }
@@ -184,8 +187,6 @@ public:
     void SetOnCloseQuery(TCloseQueryEvent e) { FOnCloseQuery = std::move(e); }
     const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
     void SetOnDestroy(TNotifyEvent e) { FOnDestroy = std::move(e); }
-    const TNotifyEvent& OnResize() const { return FOnResize; }
-    void SetOnResize(TNotifyEvent e) { FOnResize = std::move(e); }
 
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -193,7 +194,9 @@ public:
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
-    bool ShowsWithoutParent() const override { return true; }
+    // Not while it is being read.
+    bool ShowsWithoutParent() const override;
+    void UpdateShowing() override;
     bool KeyPreviewActive() const override { return FKeyPreview; }
     // Tab and Shift+Tab move the focus in tab order; Enter clicks the focused button,
     // else the Default button; Escape clicks the Cancel button.
@@ -237,7 +240,6 @@ private:
     TCloseEvent FOnClose;
     TCloseQueryEvent FOnCloseQuery;
     TNotifyEvent FOnDestroy;
-    TNotifyEvent FOnResize;
 };
 
 class TForm : public TCustomForm {

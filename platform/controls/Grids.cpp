@@ -43,15 +43,20 @@ void TStringGrid::Resize(int cols, int rows)
 
 void TStringGrid::SetColCount(int value)
 {
+    // A grid keeps one column; fewer columns give up fixed ones.
+    value = std::max(value, 1);
     if (value <= FFixedCols)
-        throw EInvalidArgument(QStringLiteral("Fixed column count must be less than column count"));
+        FFixedCols = value - 1;
+    FLeftCol = std::clamp(FLeftCol, FFixedCols, value - 1);
     Resize(value, RowCount());
 }
 
 void TStringGrid::SetRowCount(int value)
 {
+    value = std::max(value, 1);
     if (value <= FFixedRows)
-        throw EInvalidArgument(QStringLiteral("Fixed row count must be less than row count"));
+        FFixedRows = value - 1;
+    FTopRow = std::clamp(FTopRow, FFixedRows, value - 1);
     Resize(ColCount(), value);
 }
 

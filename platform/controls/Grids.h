@@ -21,7 +21,7 @@ public:
     explicit TStringGrid(TComponent* owner);
 
     int ColCount() const { return int(FColWidths.size()); }
-    // Raises EInvalidArgument for fewer columns than fixed ones plus one.
+    // At least 1; a count not above the fixed ones lowers them to the count minus 1.
     void SetColCount(int value);
     int RowCount() const { return int(FRowHeights.size()); }
     void SetRowCount(int value);

@@ -311,11 +311,12 @@ void TWinControl::AlignControls(TControl* control)
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
-    const int oldWidth = Width();
-    const int oldHeight = Height();
+    const TRect old = BoundsRect();
     TControl::SetBounds(left, top, width, height);
     UpdateWidgetBounds();
-    if (Width() != oldWidth || Height() != oldHeight)
+    if (Left() != old.left || Top() != old.top)
+        Perform(WM_MOVE, 0, MakeLParam(Left(), Top()));
+    if (Width() != RectWidth(old) || Height() != RectHeight(old))
         Resized();
 }
 
@@ -392,6 +393,11 @@ void TWinControl::WndProc(TMessage& message)
     case CM_VISIBLECHANGED:
         UpdateShowing();
         break;
+    case WM_SIZE:
+        TControl::WndProc(message);
+        if (!ComponentState().Contains(csLoading))
+            Resize();
+        return;
     case CM_CURSORCHANGED:
         ApplyCursor(FWidget, Cursor());
         break;

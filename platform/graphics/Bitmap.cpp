@@ -64,6 +64,9 @@ public:
 protected:
     void CreateHandle() override
     {
+        // A canvas is handed out to draw on: the loaded file no longer tells the pixels.
+        if (!FBitmap.FReading)
+            FBitmap.FFile.clear();
         HDC dc = CreateCompatibleDC(nullptr);
         FPrevious = FBitmap.FHandle ? SelectObject(dc, FBitmap.FHandle) : nullptr;
         SetHandle(dc);
@@ -99,6 +102,7 @@ void TBitmap::ReleaseCanvasHandle()
 void TBitmap::Replace(const QImage& image)
 {
     ReleaseCanvasHandle();
+    FFile.clear();
     if (FHandle)
         DeleteObject(FHandle);
     FHandle = image.isNull() ? nullptr : GdiCreateBitmapFromImage(image);
@@ -149,8 +153,10 @@ void TBitmap::SetImage(const QImage& image)
 void TBitmap::Assign(const TPersistent* source)
 {
     if (const auto* bitmap = dynamic_cast<const TBitmap*>(source)) {
-        if (bitmap != this)
+        if (bitmap != this) {
             SetImage(bitmap->Image());
+            FFile = bitmap->FFile;
+        }
         return;
     }
     if (auto* graphic = const_cast<TGraphic*>(dynamic_cast<const TGraphic*>(source))) {
@@ -209,10 +215,15 @@ void TBitmap::LoadFromStream(TStream& stream)
         image = opaque;
     }
     SetImage(image);
+    FFile = QByteArray(reinterpret_cast<const char*>(header), FileHeaderSize) + packed;
 }
 
 void TBitmap::SaveToStream(TStream& stream)
 {
+    if (!FFile.isEmpty()) {
+        stream.WriteBuffer(FFile.constData(), FFile.size());
+        return;
+    }
     const QImage image = Image();
     const int width = FHandle ? FWidth : 0;
     const int height = FHandle ? FHeight : 0;
@@ -253,5 +264,39 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
     if (!FHandle)
         return;
     TCanvas* own = Canvas();
-    canvas.CopyRect(rect, own, Rect(0, 0, FWidth, FHeight));
+    // A context made only to draw from must not outlive the drawing: the next drawing
+    // on the canvas makes a new one, which tells the bitmap that its pixels change.
+    const bool madeHere = !own->HandleAllocated();
+    FReading = true;
+    try {
+        canvas.CopyRect(rect, own, Rect(0, 0, FWidth, FHeight));
+    } catch (...) {
+        FReading = false;
+        if (madeHere)
+            ReleaseCanvasHandle();
+        throw;
+    }
+    FReading = false;
+    if (madeHere)
+        ReleaseCanvasHandle();
+}
+
+void TBitmap::ReadData(TStream& stream)
+{
+    const quint32 size = ReadDataLength(stream);
+    if (size == 0) {
+        SetImage(QImage());
+        return;
+    }
+    TBytesStream file(ReadDataBlock(stream, size));
+    LoadFromStream(file);
+}
+
+void TBitmap::WriteData(TStream& stream)
+{
+    TBytesStream file;
+    if (!Empty())
+        SaveToStream(file);
+    WriteDataLength(stream, quint32(file.Size()));
+    stream.WriteBuffer(file.Memory(), file.Size());
 }

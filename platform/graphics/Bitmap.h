@@ -11,7 +11,8 @@ class TBitmapCanvas;
 // A device-independent raster picture with a canvas to draw on. Its pixels live in a
 // device bitmap, made with the picture and replaced when the size changes (the old
 // pixels are kept from the top-left corner, new ones are white). Loading reads a BMP
-// file; saving writes a 24-bit BMP file.
+// file; saving writes the file that was loaded while the pixels are unchanged, else a
+// 24-bit BMP file.
 class TBitmap : public TGraphic {
     KEM_CLASS(TBitmap, TGraphic)
 public:
@@ -44,6 +45,10 @@ public:
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) override;
     void Draw(TCanvas& canvas, const TRect& rect) override;
+    // The BMP file behind a 4-byte length (0 for an empty bitmap). A length beyond
+    // the data raises EReadError "Stream read error".
+    void ReadData(TStream& stream) override;
+    void WriteData(TStream& stream) override;
 
 private:
     friend class TBitmapCanvas;
@@ -51,6 +56,10 @@ private:
     void ReleaseCanvasHandle();
 
     HBITMAP FHandle = nullptr;
+    // The file the pixels were loaded from; dropped when they change.
+    QByteArray FFile;
+    // Set while the bitmap's canvas is only read from.
+    bool FReading = false;
     int FWidth = 0;
     int FHeight = 0;
     std::unique_ptr<TBitmapCanvas> FCanvas;

@@ -4,6 +4,8 @@
 #include "platform/classes/Persistent.h"
 #include "platform/graphics/Geometry.h"
 
+#include <QByteArray>
+
 class TCanvas;
 class TStream;
 
@@ -33,12 +35,25 @@ public:
     // Draws the graphic stretched into rect on the canvas.
     virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
 
+    // The graphic as the Data value of a form file. By default the saved image;
+    // formats whose files do not tell their own length put one first.
+    virtual void ReadData(TStream& stream);
+    virtual void WriteData(TStream& stream);
+    // Data, written unless the graphic is empty.
+    void DefineProperties(TFiler& filer) override;
+
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
 protected:
     // Marks the graphic modified and tells the holder.
     virtual void Changed();
+    // The block of size bytes at the stream's position; EReadError "Stream read error"
+    // when the stream holds fewer.
+    static QByteArray ReadDataBlock(TStream& stream, qint64 size);
+    // A 4-byte little-endian length; EReadError "Stream read error" when missing.
+    static quint32 ReadDataLength(TStream& stream);
+    static void WriteDataLength(TStream& stream, quint32 length);
 
 private:
     bool FTransparent = false;
@@ -47,3 +62,7 @@ private:
 };
 
 using TGraphicClass = const TClassInfo*;
+
+// Raises EReadError "Graphic data is longer than its image" unless the whole Data
+// value was read.
+void CheckGraphicDataEnd(TStream& stream);

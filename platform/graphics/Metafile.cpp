@@ -223,6 +223,24 @@ void TMetafile::SaveToStream(TStream& stream)
     stream.WriteBuffer(FData.constData(), FData.size());
 }
 
+void TMetafile::ReadData(TStream& stream)
+{
+    const quint32 length = ReadDataLength(stream);
+    if (length <= 4) {
+        const TMetafile empty;
+        Assign(&empty);
+        return;
+    }
+    TBytesStream file(ReadDataBlock(stream, qint64(length) - 4));
+    LoadFromStream(file);
+}
+
+void TMetafile::WriteData(TStream& stream)
+{
+    WriteDataLength(stream, quint32(FData.size() + 4));
+    stream.WriteBuffer(FData.constData(), FData.size());
+}
+
 QByteArray TMetafile::ToSvg() const
 {
     if (FData.isEmpty())

@@ -31,6 +31,9 @@ public:
     void LoadFromStream(TStream& stream) override;
     // Writes an enhanced metafile as it is, a Windows metafile with its placeable header.
     void SaveToStream(TStream& stream) override;
+    // The metafile behind a 4-byte length that counts itself (4 for an empty one).
+    void ReadData(TStream& stream) override;
+    void WriteData(TStream& stream) override;
     void Draw(TCanvas& canvas, const TRect& rect) override;
     // Plays the metafile stretched into a logical rectangle of a device context.
     void DrawOnDC(HDC dc, const TRect& rect) const;

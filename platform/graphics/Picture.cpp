@@ -1,10 +1,12 @@
 #include "platform/graphics/Picture.h"
 
+#include "platform/classes/Filer.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicClasses.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/RasterImage.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 #include <QFileInfo>
@@ -41,6 +43,14 @@ std::vector<const TFileFormat*> FormatsOf(TGraphicClass graphicClass)
         if (graphicClass && format.Class->InheritsFrom(*graphicClass))
             found.push_back(&format);
     return found;
+}
+
+TGraphicClass RegisteredClassNamed(const QString& name)
+{
+    for (const TFileFormat& format : Formats())
+        if (format.Class->ClassName().compare(name, Qt::CaseInsensitive) == 0)
+            return format.Class;
+    return nullptr;
 }
 
 // The candidates of loading by content, in the order they are tried.
@@ -135,6 +145,39 @@ void TPicture::SaveToStream(TStream& stream)
 {
     if (FGraphic)
         FGraphic->SaveToStream(stream);
+}
+
+void TPicture::DefineProperties(TFiler& filer)
+{
+    TPersistent::DefineProperties(filer);
+    filer.DefineBinaryProperty(
+        QStringLiteral("Data"), [this](TStream& stream) { ReadData(stream); },
+        [this](TStream& stream) { WriteData(stream); }, FGraphic != nullptr);
+}
+
+void TPicture::ReadData(TStream& stream)
+{
+    unsigned char length = 0;
+    stream.ReadBuffer(&length, 1);
+    QByteArray name(length, Qt::Uninitialized);
+    stream.ReadBuffer(name.data(), length);
+    const QString className = QString::fromLatin1(name);
+    TGraphicClass graphicClass = RegisteredClassNamed(className);
+    if (!graphicClass)
+        throw EInvalidGraphic(QStringLiteral("Unknown picture class (%1)").arg(className));
+    std::unique_ptr<TGraphic> graphic = NewGraphic(graphicClass);
+    graphic->ReadData(stream);
+    CheckGraphicDataEnd(stream);
+    Take(std::move(graphic));
+}
+
+void TPicture::WriteData(TStream& stream)
+{
+    const QByteArray name = FGraphic->ClassType().ClassName().toLatin1();
+    const auto length = static_cast<unsigned char>(name.size());
+    stream.WriteBuffer(&length, 1);
+    stream.WriteBuffer(name.constData(), length);
+    FGraphic->WriteData(stream);
 }
 
 void TPicture::LoadFromFile(const QString& fileName)

@@ -39,6 +39,11 @@ public:
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
+    // Data: the graphic's class name as a short string (length byte and name), then
+    // the graphic's own data; nothing without a graphic. A class name that is not
+    // registered raises EInvalidGraphic "Unknown picture class (<name>)".
+    void DefineProperties(TFiler& filer) override;
+
     // Registers a graphic class for a file extension (without dot) and a description
     // shown in open dialogs; a later registration of the same extension replaces it.
     static void RegisterFileFormat(const QString& extension, const QString& description, TGraphicClass graphicClass);
@@ -46,6 +51,8 @@ public:
 
 private:
     void Take(std::unique_ptr<TGraphic> graphic);
+    void ReadData(TStream& stream);
+    void WriteData(TStream& stream);
     void GraphicChanged(TObject*);
 
     std::unique_ptr<TGraphic> FGraphic;

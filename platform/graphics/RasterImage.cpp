@@ -94,3 +94,21 @@ void TRasterImage::Draw(TCanvas& canvas, const TRect& rect)
 {
     DrawImageOnDC(canvas.Handle(), rect, FImage);
 }
+
+void TJPEGImage::ReadData(TStream& stream)
+{
+    const quint32 size = ReadDataLength(stream);
+    if (size == 0) {
+        const TJPEGImage empty;
+        Assign(&empty);
+        return;
+    }
+    TBytesStream file(ReadDataBlock(stream, size));
+    LoadFromStream(file);
+}
+
+void TJPEGImage::WriteData(TStream& stream)
+{
+    WriteDataLength(stream, quint32(Data().size()));
+    stream.WriteBuffer(Data().constData(), Data().size());
+}

@@ -54,6 +54,10 @@ class TJPEGImage : public TRasterImage {
 public:
     TJPEGImage() = default;
 
+    // The JPEG file behind a 4-byte length (0 for an empty image).
+    void ReadData(TStream& stream) override;
+    void WriteData(TStream& stream) override;
+
 protected:
     QByteArray Format() const override { return "jpeg"; }
     QString InvalidMessage() const override { return QStringLiteral("JPEG image is not valid"); }

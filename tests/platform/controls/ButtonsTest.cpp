@@ -6,6 +6,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -197,6 +198,167 @@ TEST_F(TImageTest, PlacesThePictureByStretchCenterAndAutoSize)
     picture.SetGraphic(&larger);
     image->SetPicture(&picture);
     EXPECT_EQ(image->BoundsRect(), Rect(10, 10, 60, 50));
+}
+
+// ---------------------------------------------------------------------------------
+
+// A 16-colour 4 x 2 glyph as the class library stores it (length, then the BMP file):
+// top row red red blue blue, bottom row olive red blue olive.
+const char* const GlyphData =
+    "      7E000000424D7E00000000000000760000002800000004000000020000000100\n"
+    "      0400000000000800000000000000000000001000000000000000000000000000\n"
+    "      8000008000000080800080000000800080008080000080808000C0C0C0000000\n"
+    "      FF0000FF000000FFFF00FF000000FF00FF00FFFF0000FFFFFF0039C3000099CC\n"
+    "      0000}\n";
+// A picture holding a 24-bit 2 x 2 bitmap: lime with a fuchsia lower-right pixel.
+const char* const PictureData =
+    "      07544269746D617046000000424D460000000000000036000000280000000200\n"
+    "      0000020000000100180000000000100000000000000000000000000000000000\n"
+    "      000000FF00FF00FF000000FF0000FF000000}\n";
+
+QString GlyphForm(const QString& glyphData, const QString& pictureData)
+{
+    return QStringLiteral(
+               "object GlyphForm: TForm\n"
+               "  Left = 0\n"
+               "  Top = 0\n"
+               "  Width = 200\n"
+               "  Height = 120\n"
+               "  PixelsPerInch = 96\n"
+               "  object Zoom: TSpeedButton\n"
+               "    Left = 10\n"
+               "    Top = 10\n"
+               "    Width = 30\n"
+               "    Height = 30\n"
+               "    Flat = True\n"
+               "    Glyph.Data = {\n") +
+        glyphData +
+        QStringLiteral(
+            "  end\n"
+            "  object Logo: TImage\n"
+            "    Left = 100\n"
+            "    Top = 10\n"
+            "    Width = 40\n"
+            "    Height = 40\n"
+            "    Picture.Data = {\n") +
+        pictureData +
+        QStringLiteral(
+            "    Stretch = True\n"
+            "  end\n"
+            "end\n");
+}
+
+struct TGlyphDataTest : ::testing::Test {
+    void SetUp() override
+    {
+        Screen->SetPixelsPerInch(96);
+        RegisterClasses({&TForm::StaticClass(), &TSpeedButton::StaticClass(), &TImage::StaticClass()});
+    }
+    void TearDown() override { Screen->SetPixelsPerInch(0); }
+};
+
+TEST_F(TGlyphDataTest, GlyphAndPictureLoadShowAndSaveBack)
+{
+    const QString text = GlyphForm(QString::fromLatin1(GlyphData), QString::fromLatin1(PictureData));
+    auto* form = new TForm(nullptr);
+    ReadComponentText(text, form);
+    auto* zoom = static_cast<TSpeedButton*>(form->FindComponent(QStringLiteral("Zoom")));
+    auto* logo = static_cast<TImage*>(form->FindComponent(QStringLiteral("Logo")));
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_NE(logo, nullptr);
+    ASSERT_EQ(zoom->Glyph()->Width(), 4);
+    ASSERT_EQ(zoom->Glyph()->Height(), 2);
+    ASSERT_NE(dynamic_cast<TBitmap*>(logo->Picture()->Graphic()), nullptr);
+    EXPECT_EQ(logo->Picture()->Width(), 2);
+
+    form->SetColor(clWhite);
+    form->Show();
+    const QImage shot = form->GrabImage();
+    // The glyph is centred: x 10 + 13, y 10 + 14.
+    EXPECT_EQ(shot.pixel(10 + 13 + 1, 10 + 14) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot.pixel(10 + 13 + 2, 10 + 14 + 1) & 0xFFFFFF, 0x0000FFu);
+    // The picture stretched over 40 x 40: lime with a fuchsia lower-right quarter.
+    EXPECT_EQ(shot.pixel(100 + 5, 10 + 5) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(shot.pixel(100 + 5, 10 + 35) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(shot.pixel(100 + 35, 10 + 35) & 0xFFFFFF, 0xFF00FFu);
+    form->Hide();
+    form->SetColor(clBtnFace);
+    // A 16-colour glyph comes back as it was stored, not widened to 24 bits.
+    EXPECT_EQ(WriteComponentText(form).toStdString(), text.toStdString());
+
+    // Emptied, neither writes a Data value.
+    zoom->SetGlyph(nullptr);
+    logo->Picture()->SetGraphic(nullptr);
+    const QString empty = WriteComponentText(form);
+    EXPECT_FALSE(empty.contains(QLatin1String("Data"))) << empty.toStdString();
+    // Drawn on, the glyph is written as a 24-bit bitmap that reads back the same.
+    TBitmap drawn(3, 1);
+    drawn.Canvas()->SetPixel(1, 0, clNavy);
+    zoom->SetGlyph(&drawn);
+    auto* copy = new TForm(nullptr);
+    ReadComponentText(WriteComponentText(form), copy);
+    const QImage glyph = static_cast<TSpeedButton*>(copy->FindComponent(QStringLiteral("Zoom")))->Glyph()->Image();
+    ASSERT_EQ(glyph.size(), QSize(3, 1));
+    EXPECT_EQ(glyph.pixel(1, 0) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(glyph.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    Free(copy);
+    Free(form);
+}
+
+TEST_F(TGlyphDataTest, BrokenDataRaisesAClearError)
+{
+    const QString readError = QString::fromLatin1(SReadError);
+    const QString bitmapError = QStringLiteral("Bitmap image is not valid");
+    const QString longer = QStringLiteral("Graphic data is longer than its image");
+    const QString picture = QString::fromLatin1(PictureData);
+    const QString glyph = QString::fromLatin1(GlyphData);
+    struct TCase {
+        const char* what;
+        QString glyph;
+        QString picture;
+        QString message;
+    };
+    const TCase cases[] = {
+        {"no glyph length", QStringLiteral("}\n"), picture, readError},
+        {"short glyph length", QStringLiteral("7E00}\n"), picture, readError},
+        {"glyph length beyond the data", QStringLiteral("FFFFFF7F424D}\n"), picture, readError},
+        {"glyph cut short", QString(glyph).replace(QLatin1String("      0000}"), QLatin1String("}")), picture,
+            readError},
+        {"no BMP file", QStringLiteral("0400000041414141}\n"), picture, bitmapError},
+        {"BMP header cut short", QStringLiteral("06000000424D7E000000}\n"), picture, bitmapError},
+        {"glyph bytes after the file", QString(glyph).replace(QLatin1String("0000}"), QLatin1String("000000}")),
+            picture, longer},
+        {"no picture class", glyph, QStringLiteral("}\n"), readError},
+        {"picture class cut short", glyph, QStringLiteral("07544269}\n"), readError},
+        {"unknown picture class", glyph, QStringLiteral("0354414200000000}\n"),
+            QStringLiteral("Unknown picture class (TAB)")},
+        {"empty picture class", glyph, QStringLiteral("00}\n"), QStringLiteral("Unknown picture class ()")},
+        {"picture without its bitmap", glyph, QStringLiteral("07544269746D6170}\n"), readError},
+        {"picture bitmap cut short", glyph, QStringLiteral("07544269746D617046000000424D}\n"), readError},
+        {"metafile that is none", glyph, QStringLiteral("09544D65746166696C650800000041414141}\n"),
+            QStringLiteral("Metafile is not valid")},
+        {"JPEG that is none", glyph, QStringLiteral("0A544A504547496D6167650400000041414141}\n"),
+            QStringLiteral("JPEG image is not valid")},
+        {"picture bytes after the image", glyph, QString(picture).replace(QLatin1String("00}"), QLatin1String("0000}")),
+            longer},
+    };
+    for (const TCase& c : cases) {
+        auto* form = new TForm(nullptr);
+        try {
+            ReadComponentText(GlyphForm(c.glyph, c.picture), form);
+            ADD_FAILURE() << c.what << ": read without error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.what;
+            EXPECT_TRUE(dynamic_cast<const EReadError*>(&e) || dynamic_cast<const EInvalidGraphic*>(&e)) << c.what;
+        }
+        Free(form);
+    }
+    // An empty bitmap is a length of 0.
+    auto* form = new TForm(nullptr);
+    ReadComponentText(GlyphForm(QStringLiteral("00000000}\n"), QStringLiteral("07544269746D617000000000}\n")), form);
+    EXPECT_TRUE(static_cast<TSpeedButton*>(form->FindComponent(QStringLiteral("Zoom")))->Glyph()->Empty());
+    EXPECT_TRUE(static_cast<TImage*>(form->FindComponent(QStringLiteral("Logo")))->Picture()->Graphic()->Empty());
+    Free(form);
 }
 
 } // namespace

@@ -398,3 +398,111 @@ TEST(Metafile, HugeTargetsRenderWithinTheMemoryBound)
     EXPECT_EQ(DeviceSizeOf(dc, Rect(5, 5, 5, 5)), QSize(1, 1));
     DeleteDC(dc);
 }
+
+namespace {
+
+QByteArray Length(quint32 n)
+{
+    QByteArray out;
+    Dword(out, n);
+    return out;
+}
+
+QByteArray PaletteBmp()
+{
+    TBmp bmp;
+    bmp.Width = 3;
+    bmp.Height = 1;
+    bmp.BitCount = 4;
+    bmp.ClrUsed = 2;
+    bmp.Colors = {0x112233, 0xAABBCC};
+    bmp.Bits = QByteArray::fromHex("01100000");
+    return BuildBmp(bmp);
+}
+
+template <class G>
+QByteArray DataOf(const QByteArray& file)
+{
+    G graphic;
+    TBytesStream in(file);
+    graphic.LoadFromStream(in);
+    TBytesStream data;
+    graphic.WriteData(data);
+    return data.Bytes();
+}
+
+template <class G>
+QByteArray ReadBack(const QByteArray& data)
+{
+    G graphic;
+    TBytesStream in(data);
+    graphic.ReadData(in);
+    EXPECT_EQ(in.Position(), in.Size());
+    TBytesStream saved;
+    graphic.SaveToStream(saved);
+    return saved.Bytes();
+}
+
+} // namespace
+
+TEST(GraphicData, EachClassWritesTheFormOfItsOwnFormat)
+{
+    Screen->SetPixelsPerInch(96);
+    const QByteArray bmp = PaletteBmp();
+    const QByteArray jpeg = Encode("jpeg", Checker());
+    const QByteArray png = Encode("png", Checker());
+    // Bitmap and JPEG: the file's length first; metafile: a length counting itself;
+    // PNG: the file alone.
+    EXPECT_EQ(DataOf<TBitmap>(bmp), Length(quint32(bmp.size())) + bmp);
+    EXPECT_EQ(DataOf<TJPEGImage>(jpeg), Length(quint32(jpeg.size())) + jpeg);
+    EXPECT_EQ(DataOf<TMetafile>(Emf()), Length(quint32(Emf().size() + 4)) + Emf());
+    EXPECT_EQ(DataOf<TPngImage>(png), png);
+    EXPECT_EQ(ReadBack<TBitmap>(Length(quint32(bmp.size())) + bmp), bmp);
+    EXPECT_EQ(ReadBack<TJPEGImage>(Length(quint32(jpeg.size())) + jpeg), jpeg);
+    EXPECT_EQ(ReadBack<TMetafile>(Length(quint32(Emf().size() + 4)) + Emf()), Emf());
+    EXPECT_EQ(ReadBack<TPngImage>(png), png);
+    // Empty ones.
+    TBitmap emptyBitmap;
+    TMetafile emptyMetafile;
+    TBytesStream bitmapData, metafileData;
+    emptyBitmap.WriteData(bitmapData);
+    emptyMetafile.WriteData(metafileData);
+    EXPECT_EQ(bitmapData.Bytes(), Length(0));
+    EXPECT_EQ(metafileData.Bytes(), Length(4));
+    EXPECT_EQ(ReadBack<TMetafile>(Length(4)), QByteArray());
+    Screen->SetPixelsPerInch(0);
+}
+
+TEST(Bitmap, KeepsTheLoadedFileUntilItsPixelsChange)
+{
+    const QByteArray bmp = PaletteBmp();
+    auto saved = [](TBitmap& bitmap) {
+        TBytesStream out;
+        bitmap.SaveToStream(out);
+        return out.Bytes();
+    };
+    TBitmap bitmap;
+    TBytesStream in(bmp);
+    bitmap.LoadFromStream(in);
+    TBitmap copy;
+    copy.Assign(&bitmap);
+    EXPECT_EQ(saved(copy), bmp);
+    // Drawn from, it stays as loaded.
+    TBitmap target(3, 1);
+    target.Canvas()->Draw(0, 0, &bitmap);
+    EXPECT_EQ(target.Image().pixel(1, 0) & 0xFFFFFF, 0xAABBCCu);
+    EXPECT_EQ(saved(bitmap), bmp);
+    // Drawn on, it is written as 24 bits per pixel with the new pixel.
+    bitmap.Canvas()->SetPixel(0, 0, clRed);
+    const QByteArray redrawn = saved(bitmap);
+    ASSERT_GE(redrawn.size(), 30);
+    EXPECT_EQ(redrawn[28], 24);
+    TBitmap reread;
+    TBytesStream again(redrawn);
+    reread.LoadFromStream(again);
+    EXPECT_EQ(reread.Image().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(reread.Image().pixel(2, 0) & 0xFFFFFF, 0xAABBCCu);
+    // So is a resized one.
+    copy.SetSize(4, 1);
+    EXPECT_EQ(saved(copy)[28], 24);
+}

@@ -1,0 +1,24 @@
+object StatusWindow: TStatusWindow
+  Left = 0
+  Top = 0
+  BorderStyle = bsDialog
+  Caption = 'Print Status'
+  ClientHeight = 131
+  ClientWidth = 302
+  HelpContext = 1001
+  Position = poScreenCenter
+  Visible = True
+  OnCreate = FormCreate
+  OnShow = FormShow
+  object Panel1: TPanel
+    Left = 0
+    Top = 0
+    Width = 302
+    Height = 131
+    Align = alClient
+    BevelInner = bvLowered
+    BevelOuter = bvNone
+    BevelWidth = 2
+    OnResize = Panel1Resize
+  end
+end
