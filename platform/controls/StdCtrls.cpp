@@ -63,8 +63,6 @@ int ShowDropDownList(TComboBox& box)
     return chosen == actions.end() ? -1 : int(chosen - actions.begin());
 }
 
-} // namespace
-
 QString WithoutAccelerator(const QString& caption)
 {
     QString out;
@@ -76,6 +74,8 @@ QString WithoutAccelerator(const QString& caption)
     }
     return out;
 }
+
+} // namespace
 
 // ---------------------------------------------------------------------------------
 

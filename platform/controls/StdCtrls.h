@@ -7,9 +7,6 @@
 #include <functional>
 #include <memory>
 
-// A caption as painted: the accelerator mark "&" dropped, "&&" standing for "&".
-QString WithoutAccelerator(const QString& caption);
-
 // A caption painted on the parent's surface; transparent unless told otherwise.
 class TLabel : public TGraphicControl {
     KEM_CLASS(TLabel, TGraphicControl)
