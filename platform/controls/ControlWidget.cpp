@@ -1,6 +1,7 @@
 #include "platform/controls/ControlWidget.h"
 
 #include "platform/app/Application.h"
+#include "platform/controls/DragControl.h"
 #include "platform/gdi/GdiDevice.h"
 
 #include <QGuiApplication>
@@ -97,32 +98,7 @@ Qt::CursorShape CursorShapeOf(TCursor cursor)
     }
 }
 
-TDesignMouseHandler& DesignMouseHandler()
-{
-    static TDesignMouseHandler handler;
-    return handler;
-}
-
 } // namespace
-
-TDesignMouseHandler SetDesignMouseHandler(TDesignMouseHandler handler)
-{
-    TDesignMouseHandler old = std::move(DesignMouseHandler());
-    DesignMouseHandler() = std::move(handler);
-    return old;
-}
-
-void DispatchMouseMessage(TControl& control, unsigned msg, WPARAM wParam, LPARAM lParam)
-{
-    if (control.ComponentState().Contains(csDesigning) && control.Perform(CM_DESIGNHITTEST, wParam, lParam) == 0) {
-        if (DesignMouseHandler()) {
-            TMessage message{msg, wParam, lParam, 0};
-            DesignMouseHandler()(control, message);
-        }
-        return;
-    }
-    control.Perform(msg, wParam, lParam);
-}
 
 TShiftState KeyboardShiftState()
 {
@@ -252,6 +228,11 @@ void TControlWidget::keyPressEvent(QKeyEvent* event)
 {
     if (!FControl)
         return;
+    // Escape cancels a drag in progress.
+    if (event->key() == Qt::Key_Escape && TDragControl::Active()) {
+        TControl::EndDrag(false);
+        return;
+    }
     TWinControl* target = KeyTarget(FControl);
     const TMessageHandle handle = target->MessageHandle();
     const TKeyModifiersScope modifiers(event->modifiers());
@@ -287,6 +268,16 @@ void TControlWidget::resizeEvent(QResizeEvent*)
         return;
     if (width() != FControl->Width() || height() != FControl->Height())
         FControl->SetBounds(FControl->Left(), FControl->Top(), width(), height());
+}
+
+void TControlWidget::moveEvent(QMoveEvent*)
+{
+    // A window moved by the window system: its bounds are its client area's place.
+    if (!FControl || FControl->Parent() || !isWindow())
+        return;
+    const QRect g = geometry();
+    if (g.x() != FControl->Left() || g.y() != FControl->Top())
+        FControl->SetBounds(g.x(), g.y(), FControl->Width(), FControl->Height());
 }
 
 void TControlWidget::closeEvent(QCloseEvent* event)

@@ -580,8 +580,8 @@ void TWinControl::UpdateWidgetBounds()
         const TPoint origin = Parent()->ClientOrigin();
         FWidget->setGeometry(origin.x + Left(), origin.y + Top(), Width(), Height());
     } else {
-        FWidget->move(Left(), Top());
-        FWidget->resize(std::max(Width(), 1), std::max(Height(), 1));
+        // A window's bounds place its client area on the screen.
+        FWidget->setGeometry(Left(), Top(), std::max(Width(), 1), std::max(Height(), 1));
     }
 }
 
