@@ -125,24 +125,63 @@ TControlWidget::TControlWidget(TWinControl* control, QWidget* parent)
 
 TControlWidget::~TControlWidget()
 {
+    // No canvas may keep drawing on the surface that goes now.
+    FreeControlCanvases();
     if (FControl)
         FControl->FWidget = nullptr;
 }
 
-void TControlWidget::paintEvent(QPaintEvent*)
+QImage& TControlWidget::Surface()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (FSurface.size() != pixels) {
+        FSurface = QImage(pixels, QImage::Format_RGB32);
+        FSurface.setDevicePixelRatio(ratio);
+        FSurface.fill(Qt::white);
+        FDirty = QRegion(rect());
+    }
+    return FSurface;
+}
+
+void TControlWidget::MarkDirty(const QRect& rect)
+{
+    const QRect r = rect.intersected(this->rect());
+    if (r.isEmpty())
+        return;
+    FDirty += r;
+    update(r);
+}
+
+void TControlWidget::paintEvent(QPaintEvent* event)
 {
     if (!FControl)
         return;
-    QPainter painter(this);
-    HDC dc = GdiCreatePainterDC(&painter, GdiScreenDeviceInfo());
-    try {
-        FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    } catch (...) {
-        DeleteDC(dc);
-        Application->HandleException(FControl);
-        return;
+    FreeControlCanvases();
+    QImage& surface = Surface();
+    if (!FDirty.isEmpty()) {
+        const QRegion dirty = FDirty;
+        // Marks made while painting wait for the next paint event.
+        FDirty = QRegion();
+        QPainter painter(&surface);
+        painter.setClipRegion(dirty);
+        HDC dc = GdiCreatePainterDC(&painter, GdiScreenDeviceInfo());
+        try {
+            FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        } catch (...) {
+            DeleteDC(dc);
+            painter.end();
+            if (FControl)
+                Application->HandleException(FControl);
+        }
+        if (painter.isActive()) {
+            DeleteDC(dc);
+            painter.end();
+        }
     }
-    DeleteDC(dc);
+    QPainter screen(this);
+    screen.drawImage(event->rect(), surface, QRectF(QPointF(event->rect().topLeft()) * surface.devicePixelRatio(),
+                                                    QSizeF(event->rect().size()) * surface.devicePixelRatio()));
 }
 
 TControl* TControlWidget::MouseTarget(QPoint& point) const

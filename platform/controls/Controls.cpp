@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <algorithm>
 
-KEM_CLASS_IMPL(TControlCanvas) {}
 KEM_CLASS_IMPL(TDragObject) {}
 KEM_CLASS_IMPL(TDragControlObject) {}
 
@@ -315,6 +314,12 @@ void TControl::Invalidate()
 {
     if (FParent && FVisible)
         FParent->Invalidate();
+}
+
+void TControl::InvalidateRect(const TRect& rect)
+{
+    if (FParent && FVisible)
+        FParent->InvalidateRect(Rect(rect.left + FLeft, rect.top + FTop, rect.right + FLeft, rect.bottom + FTop));
 }
 
 void TControl::Update()
@@ -637,12 +642,14 @@ KEM_CLASS_IMPL(TGraphicControl) {}
 TGraphicControl::TGraphicControl(TComponent* owner)
     : TControl(owner), FCanvas(std::make_unique<TControlCanvas>())
 {
+    FCanvas->SetControl(this);
 }
 
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::WMPaint(HDC dc, bool)
 {
+    FCanvas->FreeHandle();
     FCanvas->SetHandle(dc);
     FCanvas->Font()->Assign(Font());
     FCanvas->Brush()->SetColor(Color());
@@ -661,6 +668,7 @@ KEM_CLASS_IMPL(TCustomControl) {}
 TCustomControl::TCustomControl(TComponent* owner)
     : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>())
 {
+    FCanvas->SetControl(this);
 }
 
 TCustomControl::~TCustomControl() = default;
@@ -668,6 +676,7 @@ TCustomControl::~TCustomControl() = default;
 void TCustomControl::PaintWindow(HDC dc)
 {
     TWinControl::PaintWindow(dc);
+    FCanvas->FreeHandle();
     FCanvas->SetHandle(dc);
     FCanvas->Font()->Assign(Font());
     FCanvas->Brush()->SetColor(Color());

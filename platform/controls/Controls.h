@@ -17,6 +17,7 @@
 #include <vector>
 
 class QImage;
+class QPainter;
 class QWidget;
 class TWinControl;
 class TPopupMenu;
@@ -169,13 +170,34 @@ struct TDragRec {
 // control itself.
 TObject* DragSourceOf(TDragObject* source);
 
-// A canvas drawing on the surface of a control; it has a context only while the
-// control paints (or while Lock-free code draws from a paint event).
+// A canvas drawing on the surface of a control. While the control paints it draws
+// on the paint context. Outside painting it makes a context of its own on demand:
+// on a shown control it draws straight onto what the screen shows (until that part
+// is painted again), on any other it measures and draws on a scratch surface that is
+// never shown. Such a context lasts until the next painting of any window.
 class TControlCanvas : public TCanvas {
     KEM_CLASS(TControlCanvas, TCanvas)
 public:
-    TControlCanvas() = default;
+    TControlCanvas();
+    ~TControlCanvas() override;
+
+    TControl* Control() const { return FControl; }
+    void SetControl(TControl* control);
+    // Gives up the context made outside painting, if any.
+    void FreeHandle();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TControl* FControl = nullptr;
+    HDC FOwnDC = nullptr;
+    std::unique_ptr<QPainter> FPainter;
+    std::unique_ptr<QImage> FScratch;
 };
+
+// Gives up the contexts that control canvases made outside painting.
+void FreeControlCanvases();
 
 // A visual component: bounds within its parent's client area, alignment, visibility,
 // font and colour (possibly taken from the parent), mouse, key and drag events, and
@@ -255,8 +277,10 @@ public:
     void SetHelpContext(int value) { FHelpContext = value; }
 
     // Repainting: Invalidate marks the control for painting, Update paints what is
-    // marked now, Repaint does both.
+    // marked now, Repaint does both. InvalidateRect marks a part of the client area;
+    // the rest of what the screen shows stays as it is.
     virtual void Invalidate();
+    virtual void InvalidateRect(const TRect& rect);
     virtual void Update();
     void Repaint();
     void Refresh() { Repaint(); }
@@ -450,6 +474,7 @@ public:
     TPoint ClientOrigin() const override;
     void SetBounds(int left, int top, int width, int height) override;
     void Invalidate() override;
+    void InvalidateRect(const TRect& rect) override;
     void Update() override;
     void ChangeScale(int m, int d) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;

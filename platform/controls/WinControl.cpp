@@ -329,7 +329,15 @@ void TWinControl::Resized()
 void TWinControl::Invalidate()
 {
     if (FWidget)
-        FWidget->update();
+        FWidget->MarkDirty(FWidget->rect());
+}
+
+void TWinControl::InvalidateRect(const TRect& rect)
+{
+    if (!FWidget)
+        return;
+    const TPoint origin = ClientOrigin();
+    FWidget->MarkDirty(QRect(origin.x + rect.left, origin.y + rect.top, RectWidth(rect), RectHeight(rect)));
 }
 
 void TWinControl::Update()
