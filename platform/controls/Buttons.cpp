@@ -5,6 +5,20 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+QRgb RgbOf(TColor colour)
+{
+    const std::uint32_t rgb = ColorToRGB(colour);
+    return qRgb(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+} // namespace
+
 KEM_CLASS_IMPL(TSpeedButton)
 {
     p.Boolean("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
@@ -21,13 +35,22 @@ KEM_CLASS_IMPL(TSpeedButton)
 TSpeedButton::TSpeedButton(TComponent* owner)
     : TGraphicControl(owner), FGlyph(std::make_unique<TBitmap>())
 {
+    FGlyph->SetOnChange(TNotifyEvent(this, &TSpeedButton::GlyphChanged));
     SetControlStyle(TControlStyle{csCaptureMouse, csDoubleClicks});
     SetColor(clBtnFace);
     SetParentColor(true);
     SetBounds(0, 0, 23, 22);
 }
 
-TSpeedButton::~TSpeedButton() = default;
+TSpeedButton::~TSpeedButton()
+{
+    FGlyph->SetOnChange({});
+}
+
+void TSpeedButton::GlyphChanged(TObject*)
+{
+    Invalidate();
+}
 
 template <class F>
 void TSpeedButton::ForGroup(F&& f) const
@@ -46,7 +69,6 @@ void TSpeedButton::SetGlyph(const TBitmap* glyph)
         FGlyph->Assign(glyph);
     else
         FGlyph->SetSize(0, 0);
-    Invalidate();
 }
 
 void TSpeedButton::SetNumGlyphs(int value)
@@ -160,35 +182,103 @@ int TSpeedButton::GlyphIndex() const
 void TSpeedButton::Paint()
 {
     TCanvas& canvas = *Canvas();
-    TRect rect = ClientRect();
+    const TRect bounds = ClientRect();
     canvas.Brush()->SetColor(Color());
     canvas.Brush()->SetStyle(bsSolid);
-    canvas.FillRect(rect);
-    const bool sunken = FPressed || FDown;
-    if (!FFlat || sunken)
-        Frame3D(canvas, rect, sunken ? clBtnShadow : clBtnHighlight, sunken ? clBtnHighlight : clBtnShadow, 1);
+    canvas.FillRect(bounds);
+    // A disabled button shows raised whatever its Down.
+    const bool sunken = Enabled() && (FPressed || FDown);
+    if (!FFlat || sunken) {
+        TRect frame = bounds;
+        Frame3D(canvas, frame, sunken ? clBtnShadow : clBtnHighlight, sunken ? clBtnHighlight : clBtnShadow, 1);
+    }
+    const TRect inner = Rect(bounds.left + 1, bounds.top + 1, bounds.right - 1, bounds.bottom - 1);
     const int offset = sunken ? 1 : 0;
 
     const int glyphWidth = FGlyph->Empty() ? 0 : FGlyph->Width() / FNumGlyphs;
     const int glyphHeight = FGlyph->Empty() ? 0 : FGlyph->Height();
     canvas.Font()->Assign(Font());
     const QString caption = Caption();
-    const TSize text = caption.isEmpty() ? TSize{0, 0} : canvas.TextExtent(caption);
+    HDC dc = canvas.Handle();
+    TSize text{0, 0};
+    if (!caption.isEmpty()) {
+        canvas.TextExtent(caption); // selects the font into the context
+        TRect measured = Rect(0, 0, 0, 0);
+        DrawTextW(dc, reinterpret_cast<LPCWSTR>(caption.utf16()), int(caption.size()), &measured,
+            DT_CALCRECT | DT_SINGLELINE);
+        text = {RectWidth(measured), RectHeight(measured)};
+    }
     const int spacing = glyphWidth > 0 && text.cx > 0 ? 4 : 0;
     const int total = glyphWidth + spacing + text.cx;
-    int x = FMargin >= 0 ? FMargin : (Width() - total) / 2;
-    x += offset;
+    int x = inner.left + (FMargin >= 0 ? FMargin : (RectWidth(inner) - total) / 2) + offset;
     if (glyphWidth > 0) {
-        TBitmap part;
-        part.SetImage(FGlyph->Image().copy(GlyphIndex() * glyphWidth, 0, glyphWidth, glyphHeight));
-        const int y = (Height() - glyphHeight) / 2 + offset;
-        canvas.Draw(x, y, &part);
+        const int y = inner.top + (RectHeight(inner) - glyphHeight + 1) / 2 + offset;
+        // Only what lies inside the frame.
+        const TRect shown = Rect(std::max(x, inner.left), std::max(y, inner.top),
+            std::min(x + glyphWidth, inner.right), std::min(y + glyphHeight, inner.bottom));
+        if (shown.right > shown.left && shown.bottom > shown.top) {
+            const QImage image = GlyphImage();
+            TBitmap part;
+            part.SetImage(image.copy(shown.left - x, shown.top - y, RectWidth(shown), RectHeight(shown)));
+            canvas.Draw(shown.left, shown.top, &part);
+        }
         x += glyphWidth + spacing;
     }
     if (text.cx > 0) {
+        const int y = inner.top + (RectHeight(inner) - text.cy + 1) / 2 + offset;
         canvas.Brush()->SetStyle(bsClear);
-        if (!Enabled())
-            canvas.Font()->SetColor(clGrayText);
-        canvas.TextOut(x, (Height() - text.cy) / 2 + offset, caption);
+        auto drawCaption = [&](int dx, TColor colour) {
+            canvas.Font()->SetColor(colour);
+            canvas.TextExtent(caption); // selects the font in its new colour
+            SetBkMode(dc, TRANSPARENT);
+            TRect at = Rect(x + dx, y + dx, x + dx + text.cx, y + dx + text.cy);
+            DrawTextW(dc, reinterpret_cast<LPCWSTR>(caption.utf16()), int(caption.size()), &at,
+                DT_SINGLELINE | DT_NOCLIP);
+        };
+        if (Enabled()) {
+            drawCaption(0, Font()->Color());
+        } else {
+            drawCaption(1, clBtnHighlight);
+            drawCaption(0, clBtnShadow);
+        }
     }
+}
+
+QImage TSpeedButton::GlyphImage() const
+{
+    const QImage glyph = FGlyph->Image();
+    const int width = glyph.width() / FNumGlyphs;
+    const int height = glyph.height();
+    const QRgb transparent = glyph.pixel(0, height - 1) & 0xFFFFFF;
+    const QRgb face = RgbOf(Color());
+    const int index = GlyphIndex();
+    QImage part = glyph.copy(index * width, 0, width, height).convertToFormat(QImage::Format_RGB32);
+    if (!Enabled() && index == 0) {
+        // No disabled image: the glyph's shape embossed, a highlight one pixel down
+        // and right under a shadow. White pixels are no part of the shape.
+        QImage greyed(width, height, QImage::Format_RGB32);
+        greyed.fill(face);
+        auto shape = [&](int x, int y) {
+            const QRgb p = part.pixel(x, y) & 0xFFFFFF;
+            return p != transparent && p != 0xFFFFFF;
+        };
+        const QRgb highlight = RgbOf(clBtnHighlight);
+        const QRgb shadow = RgbOf(clBtnShadow);
+        for (int y = 0; y + 1 < height; ++y)
+            for (int x = 0; x + 1 < width; ++x)
+                if (shape(x, y))
+                    greyed.setPixel(x + 1, y + 1, highlight);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (shape(x, y))
+                    greyed.setPixel(x, y, shadow);
+        return greyed;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            if ((line[x] & 0xFFFFFF) == transparent)
+                line[x] = face;
+    }
+    return part;
 }

@@ -4,12 +4,16 @@
 
 #include <memory>
 
+class QImage;
 class TBitmap;
 
 // A tool button painted on its parent. Its glyph holds NumGlyphs images side by side:
-// up, disabled, pressed and down (missing ones fall back to the up image). Buttons of
-// one parent with the same non-zero GroupIndex stay down one at a time; AllowAllUp
-// lets the down one be raised again. A click on a grouped button puts it down.
+// up, disabled, pressed and down (missing ones fall back to the up image; a disabled
+// button without a disabled image shows the up image greyed). The colour of the
+// glyph's lower-left pixel is transparent. In the caption "&x" underlines x and "&&"
+// is one '&'. Buttons of one parent with the same non-zero GroupIndex stay down one at
+// a time; AllowAllUp lets the down one be raised again. A click on a grouped button
+// puts it down.
 class TSpeedButton : public TGraphicControl {
     KEM_CLASS(TSpeedButton, TGraphicControl)
 public:
@@ -33,7 +37,8 @@ public:
     void SetAllowAllUp(bool value);
     bool Flat() const { return FFlat; }
     void SetFlat(bool value);
-    // Pixels between the left edge and the glyph; -1 centres glyph and caption.
+    // Pixels between the inside of the frame and the glyph; -1 centres glyph and
+    // caption.
     int Margin() const { return FMargin; }
     void SetMargin(int value);
 
@@ -49,6 +54,11 @@ protected:
     void Paint() override;
 
 private:
+    // The image of GlyphIndex with the glyph's transparent colour (its lower-left
+    // pixel) turned into the button's face colour; greyed when disabled without an
+    // image of its own.
+    QImage GlyphImage() const;
+    void GlyphChanged(TObject*);
     // The other buttons of the group on the same parent.
     template <class F>
     void ForGroup(F&& f) const;

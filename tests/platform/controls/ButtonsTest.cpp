@@ -87,45 +87,162 @@ TEST_F(TSpeedButtonTest, GroupKeepsOneButtonDownAndClicksFire)
     EXPECT_EQ(clicks.size(), 4u);
 }
 
-TEST_F(TSpeedButtonTest, GlyphImagesFollowTheStateAndPaint)
+// NumGlyphs images of 10 x 10 side by side, each an olive field (the transparent
+// colour) with a square of its own colour at 3..6.
+void PaintGlyphs(TBitmap& glyph, std::initializer_list<TColor> colours)
+{
+    glyph.SetSize(10 * int(colours.size()), 10);
+    glyph.Canvas()->Brush()->SetColor(clOlive);
+    glyph.Canvas()->FillRect(Rect(0, 0, glyph.Width(), 10));
+    int i = 0;
+    for (TColor colour : colours) {
+        glyph.Canvas()->Brush()->SetColor(colour);
+        glyph.Canvas()->FillRect(Rect(i * 10 + 3, 3, i * 10 + 7, 7));
+        ++i;
+    }
+}
+
+QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+QRgb RgbOf(TColor colour)
+{
+    const std::uint32_t bgr = ColorToRGB(colour);
+    return QRgb((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
+}
+
+TEST_F(TSpeedButtonTest, GlyphImagesFollowTheStateWithTheirFieldTransparent)
 {
     TSpeedButton* b = Button(1, 10);
     b->SetBounds(10, 10, 30, 30);
     b->SetFlat(true);
-    // Four 10 x 10 images: red up, grey disabled, blue pressed, green down.
-    TBitmap glyph(40, 10);
-    const TColor colours[] = {clRed, clGray, clBlue, clLime};
-    for (int i = 0; i < 4; ++i) {
-        glyph.Canvas()->Brush()->SetColor(colours[i]);
-        glyph.Canvas()->FillRect(Rect(i * 10, 0, i * 10 + 10, 10));
-    }
+    // Up red, disabled grey, pressed blue, down lime.
+    TBitmap glyph;
+    PaintGlyphs(glyph, {clRed, clGray, clBlue, clLime});
     b->SetGlyph(&glyph);
     EXPECT_THROW(b->SetNumGlyphs(5), EInvalidArgument);
+    EXPECT_THROW(b->SetNumGlyphs(0), EInvalidArgument);
     b->SetNumGlyphs(4);
     b->SetMargin(2);
-    struct TCase {
-        bool enabled;
-        bool down;
-        int index;
-        QRgb colour;
-    };
-    for (const TCase& c : {TCase{true, false, 0, qRgb(255, 0, 0)}, TCase{false, false, 1, qRgb(128, 128, 128)},
-             TCase{true, true, 3, qRgb(0, 255, 0)}}) {
-        b->SetEnabled(c.enabled);
-        b->SetDown(c.down);
-        EXPECT_EQ(b->GlyphIndex(), c.index);
-        Form->Show();
+    Form->Show();
+    // Flat: the glyph starts one pixel in, at 1 + 2; centred vertically at 1 + 10.
+    auto check = [&](int index, QRgb colour, int shift) {
+        EXPECT_EQ(b->GlyphIndex(), index);
         const QImage shot = Form->GrabImage();
-        // Glyph at margin 2, vertically centred; a down button draws one pixel lower right.
-        const int shift = c.down ? 1 : 0;
-        EXPECT_EQ(shot.pixel(10 + 2 + 5 + shift, 10 + 15 + shift) & 0xFFFFFF, c.colour & 0xFFFFFF) << c.index;
-        // Flat and up: no frame.
-        if (!c.down)
-            EXPECT_EQ(shot.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
-    }
-    b->SetNumGlyphs(2);
+        const int x = 10 + 3 + shift;
+        const int y = 10 + 10 + shift;
+        EXPECT_EQ(Rgb(shot, x + 4, y + 4), colour) << index;
+        // The olive field shows the face, here the form's white.
+        EXPECT_EQ(Rgb(shot, x + 1, y + 1), 0xFFFFFFu) << index;
+        EXPECT_EQ(Rgb(shot, x + 8, y + 8), 0xFFFFFFu) << index;
+    };
+    check(0, 0xFF0000, 0);
+    EXPECT_EQ(Rgb(Form->GrabImage(), 10, 10), 0xFFFFFFu); // flat and up: no frame
+    QTest::mousePress(Form->Widget(), Qt::LeftButton, {}, QPoint(15, 15));
+    check(2, 0x0000FF, 1);
+    QTest::mouseRelease(Form->Widget(), Qt::LeftButton, {}, QPoint(15, 15));
+    EXPECT_TRUE(b->Down());
+    check(3, 0x00FF00, 1);
+    b->SetEnabled(false);
+    check(1, 0x808080, 0); // disabled shows raised
     b->SetEnabled(true);
-    EXPECT_EQ(b->GlyphIndex(), 0); // down image missing: the up image
+    // Images that are missing fall back to the up image.
+    b->SetNumGlyphs(2);
+    check(0, 0xFF0000, 1);
+    b->SetEnabled(false);
+    check(1, 0x0000FF, 0); // the second of two 20-pixel images begins with the blue square
+    b->SetNumGlyphs(3);
+    b->SetEnabled(true);
+    check(0, 0xFF0000, 1); // down, but no fourth image
+}
+
+TEST_F(TSpeedButtonTest, DisabledWithOneGlyphDrawsItGreyed)
+{
+    TSpeedButton* b = Button(0, 10);
+    b->SetBounds(10, 10, 30, 30);
+    b->SetFlat(true);
+    TBitmap glyph;
+    PaintGlyphs(glyph, {clNavy});
+    glyph.Canvas()->SetPixel(8, 3, clWhite); // white is no part of the shape
+    b->SetGlyph(&glyph);
+    b->SetMargin(0);
+    b->SetColor(clYellow);
+    b->SetEnabled(false);
+    Form->Show();
+    const QImage shot = Form->GrabImage();
+    const int x = 10 + 1, y = 10 + 10;
+    const QRgb face = 0xFFFF00;
+    EXPECT_EQ(Rgb(shot, x + 3, y + 3), RgbOf(clBtnShadow));
+    EXPECT_EQ(Rgb(shot, x + 6, y + 6), RgbOf(clBtnShadow));
+    EXPECT_EQ(Rgb(shot, x + 7, y + 7), RgbOf(clBtnHighlight)); // the highlight one pixel down and right
+    EXPECT_EQ(Rgb(shot, x + 4, y + 7), RgbOf(clBtnHighlight));
+    EXPECT_EQ(Rgb(shot, x + 7, y + 3), face);
+    EXPECT_EQ(Rgb(shot, x + 2, y + 2), face);
+    EXPECT_EQ(Rgb(shot, x + 8, y + 3), face);
+    EXPECT_EQ(Rgb(shot, x + 9, y + 4), face);
+    b->SetEnabled(true);
+    EXPECT_EQ(Rgb(Form->GrabImage(), x + 3, y + 3), 0x000080u);
+}
+
+// The box of the pixels of the button that are not its face colour, in the form's
+// image; with a row, only those of that row.
+QRect InkBox(TForm* form, TSpeedButton* b, QRgb face, int row = -1)
+{
+    const QImage shot = form->GrabImage();
+    QRect box;
+    for (int y = b->Top() + 1; y < b->Top() + b->Height() - 1; ++y)
+        for (int x = b->Left() + 1; x < b->Left() + b->Width() - 1; ++x)
+            if ((row < 0 || y == row) && Rgb(shot, x, y) != face)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(TSpeedButtonTest, AmpersandUnderlinesTheNextLetter)
+{
+    TSpeedButton* b = Button(0, 10);
+    b->SetBounds(10, 10, 120, 40);
+    b->SetFlat(true);
+    b->Font()->SetName(QStringLiteral("Liberation Sans"));
+    b->Font()->SetSize(14);
+    Form->Show();
+    auto box = [&](const char* caption, int row = -1) {
+        b->SetCaption(QString::fromLatin1(caption));
+        return InkBox(Form, b, 0xFFFFFF, row);
+    };
+    // Letters without horizontal strokes, so that a line under one stands out.
+    const QRect plain = box("vo");
+    ASSERT_FALSE(plain.isEmpty());
+    const int under = plain.bottom() + 1;
+    const int middle = plain.center().x();
+    EXPECT_TRUE(box("vo", under).isEmpty());
+    // The '&' takes no room; a line of ink below the letters runs under the v only.
+    EXPECT_EQ(box("&vo").left(), plain.left());
+    EXPECT_EQ(box("&vo").right(), plain.right());
+    const QRect underV = box("&vo", under);
+    EXPECT_GE(underV.width(), 5);
+    EXPECT_LE(underV.right(), middle);
+    const QRect underO = box("v&o", under);
+    EXPECT_GE(underO.width(), 5);
+    EXPECT_GE(underO.left(), middle);
+    EXPECT_LT(underV.right(), underO.left());
+    // "&&" is one '&' and underlines nothing; a '&' at the end is dropped.
+    EXPECT_GT(box("v&&o").width(), plain.width() + 4);
+    EXPECT_TRUE(box("v&&o", under).isEmpty());
+    EXPECT_EQ(box("vo&"), plain);
+
+    // Disabled: embossed, a highlight one pixel down and right under a shadow; no ink
+    // in the font's colour.
+    b->SetCaption(QStringLiteral("vo"));
+    b->SetColor(clYellow);
+    b->SetEnabled(false);
+    EXPECT_EQ(InkBox(Form, b, 0xFFFF00), plain.adjusted(0, 0, 1, 1));
+    const QImage shot = Form->GrabImage();
+    int shadows = 0;
+    for (int y = plain.top(); y <= plain.bottom() + 1; ++y)
+        for (int x = plain.left(); x <= plain.right() + 1; ++x) {
+            EXPECT_NE(Rgb(shot, x, y), 0x000000u) << x << "," << y;
+            shadows += Rgb(shot, x, y) == RgbOf(clBtnShadow);
+        }
+    EXPECT_GT(shadows, 10);
 }
 
 TEST_F(TSpeedButtonTest, StreamsItsProperties)
