@@ -174,6 +174,9 @@ public:
     void SetActiveControl(TWinControl* control);
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* menu);
+    // Draws and measures on the form's client area (outside painting, see
+    // TControlCanvas).
+    TCanvas* Canvas() const { return FCanvas.get(); }
 
     const TNotifyEvent& OnCreate() const { return FOnCreate; }
     void SetOnCreate(TNotifyEvent e) { FOnCreate = std::move(e); }
@@ -233,6 +236,7 @@ private:
     TMainMenu* FMenu = nullptr;
     // The bar of FMenu while realised (a child of the widget, deleted with it).
     QPointer<QObject> FMenuBar;
+    std::unique_ptr<TControlCanvas> FCanvas;
     TCloseAction FModalAction = caHide;
     TNotifyEvent FOnCreate;
     TNotifyEvent FOnShow;
