@@ -5,6 +5,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ControlWidget.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/OwnScrollBars.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -273,6 +274,11 @@ void TScrollingWinControl::WndProc(TMessage& message)
     case WM_VSCROLL:
         FVertScrollBar->ScrollMessage(int(message.WParam & 0xFFFF), int((message.WParam >> 16) & 0xFFFF));
         message.Result = 0;
+        return;
+    case WM_MOUSEWHEEL:
+        if (!FVertScrollBar->IsScrollBarVisible())
+            break;
+        TOwnScrollBars::WheelToLines(*this, message);
         return;
     case WM_SIZE:
         CalcAutoRange();

@@ -2,7 +2,9 @@
 
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/DragControl.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/OwnScrollBars.h"
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/EditMask.h"
 #include "platform/rtl/Exceptions.h"
@@ -626,7 +628,7 @@ KEM_CLASS_IMPL(TListBox)
 }
 
 TListBox::TListBox(TComponent* owner)
-    : TCustomControl(owner), FItems(std::make_unique<TStringList>())
+    : TCustomControl(owner), FItems(std::make_unique<TStringList>()), FBars(std::make_unique<TOwnScrollBars>(this))
 {
     FItems->SetOnChange([this](TStrings&) { ItemsChanged(); });
     SetTabStop(true);
@@ -644,6 +646,11 @@ void TListBox::ItemsChanged()
     FSelected.resize(size_t(FItems->Count()), false);
     if (FItemIndex >= FItems->Count())
         FItemIndex = -1;
+    if (FAnchor >= FItems->Count())
+        FAnchor = -1;
+    FPendingSingle = -1;
+    FTopIndex = std::clamp(FTopIndex, 0, std::max(FItems->Count() - 1, 0));
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -653,8 +660,10 @@ void TListBox::SetItemIndex(int value)
     FItemIndex = value;
     if (!FMultiSelect)
         std::fill(FSelected.begin(), FSelected.end(), false);
-    if (value >= 0)
+    if (value >= 0) {
         FSelected[size_t(value)] = true;
+        MakeVisible(value);
+    }
     Invalidate();
 }
 
@@ -670,6 +679,7 @@ void TListBox::SetItemHeight(int value)
         throw EInvalidArgument(QStringLiteral("Item height must be at least 1"));
     FItemHeight = value;
     SetIntegralHeight(FIntegralHeight);
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -710,6 +720,8 @@ void TListBox::SetSelected(int index, bool value)
 void TListBox::SetColumns(int value)
 {
     FColumns = std::max(value, 0);
+    FTopIndex = 0;
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -728,17 +740,124 @@ void TListBox::SetBounds(int left, int top, int width, int height)
         height = client - client % FItemHeight + border;
     }
     TCustomControl::SetBounds(left, top, width, height);
+    UpdateScrollBars();
 }
 
 void TListBox::SetTopIndex(int value)
 {
-    FTopIndex = std::clamp(value, 0, std::max(FItems->Count() - 1, 0));
+    int last = std::max(FItems->Count() - 1, 0);
+    if (FColumns == 0)
+        last = std::max(FItems->Count() - RowsPerColumn(), 0);
+    value = std::clamp(value, 0, last);
+    if (FColumns > 0)
+        value -= value % RowsPerColumn();
+    if (value == FTopIndex)
+        return;
+    FTopIndex = value;
+    UpdateScrollBars();
     Invalidate();
+}
+
+int TListBox::RowsIn(int height) const
+{
+    return std::max(height / FItemHeight, 1);
+}
+
+bool TListBox::VerticalBarShown() const
+{
+    return FColumns == 0 && FItems->Count() > RowsIn(RectHeight(TCustomControl::ClientRect()));
+}
+
+bool TListBox::HorizontalBarShown() const
+{
+    return FColumns > 0 && FItems->Count() > RowsIn(RectHeight(TCustomControl::ClientRect())) * FColumns;
+}
+
+TRect TListBox::ClientRect() const
+{
+    TRect r = TCustomControl::ClientRect();
+    if (!FItems)
+        return r;
+    if (VerticalBarShown())
+        r.right = std::max(r.right - TOwnScrollBars::Size, 0);
+    if (HorizontalBarShown())
+        r.bottom = std::max(r.bottom - TOwnScrollBars::Size, 0);
+    return r;
 }
 
 int TListBox::RowsPerColumn() const
 {
-    return std::max(ClientHeight() / FItemHeight, 1);
+    return RowsIn(ClientHeight());
+}
+
+void TListBox::UpdateScrollBars()
+{
+    if (!FBars || !Widget())
+        return;
+    const int rows = RowsPerColumn();
+    const int count = FItems->Count();
+    TOwnScrollBars::TBar vertical;
+    TOwnScrollBars::TBar horizontal;
+    if (VerticalBarShown())
+        vertical = {true, count - rows, rows, FTopIndex};
+    if (HorizontalBarShown()) {
+        const int columns = (count + rows - 1) / rows;
+        horizontal = {true, columns - FColumns, FColumns, FTopIndex / rows};
+    }
+    FBars->Place(ClientRect(), horizontal, vertical);
+}
+
+void TListBox::CreateWidgetParts(QWidget* widget)
+{
+    FBars->Create(widget);
+    UpdateScrollBars();
+}
+
+void TListBox::MakeVisible(int index)
+{
+    if (index < 0 || index >= FItems->Count())
+        return;
+    const int rows = RowsPerColumn();
+    const int visible = FColumns > 0 ? rows * FColumns : rows;
+    if (index < FTopIndex)
+        SetTopIndex(FColumns > 0 ? index - index % rows : index);
+    else if (index >= FTopIndex + visible)
+        SetTopIndex(FColumns > 0 ? index - index % rows - (FColumns - 1) * rows : index - rows + 1);
+}
+
+void TListBox::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_VSCROLL: {
+        const int rows = RowsPerColumn();
+        SetTopIndex(TOwnScrollBars::Scrolled(message.WParam, FTopIndex, rows, FItems->Count() - rows));
+        return;
+    }
+    case WM_HSCROLL: {
+        const int rows = RowsPerColumn();
+        const int columns = (FItems->Count() + rows - 1) / rows;
+        SetTopIndex(rows * TOwnScrollBars::Scrolled(message.WParam, FTopIndex / rows, FColumns, columns - FColumns));
+        return;
+    }
+    case WM_MOUSEWHEEL:
+        if (FColumns > 0) {
+            const int delta = std::int16_t((message.WParam >> 16) & 0xFFFF);
+            Perform(WM_HSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+            message.Result = 1;
+        } else {
+            TOwnScrollBars::WheelToLines(*this, message);
+        }
+        return;
+    case WM_SIZE:
+        UpdateScrollBars();
+        break;
+    case WM_GETDLGCODE:
+        message.Result = DLGC_WANTARROWS;
+        return;
+    default:
+        break;
+    }
+    TCustomControl::WndProc(message);
 }
 
 TRect TListBox::ItemRect(int index) const
@@ -771,20 +890,90 @@ int TListBox::ItemAtPos(TPoint point, bool existing) const
     return existing ? -1 : count;
 }
 
+void TListBox::SelectRange(int from, int to)
+{
+    std::fill(FSelected.begin(), FSelected.end(), false);
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        FSelected[size_t(i)] = true;
+}
+
 void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     const int index = ItemAtPos(Point(x, y), true);
+    FPendingSingle = -1;
     if (button == mbLeft && index >= 0) {
         if (FMultiSelect && shift.Contains(ssCtrl)) {
-            FItemIndex = index;
-            SetSelected(index, !FSelected[size_t(index)]);
+            FSelected[size_t(index)] = !FSelected[size_t(index)];
+            FAnchor = index;
+        } else if (FMultiSelect && shift.Contains(ssShift) && FAnchor >= 0) {
+            SelectRange(FAnchor, index);
+        } else if (FMultiSelect && FSelected[size_t(index)]) {
+            // Several selected items may be dragged together.
+            FPendingSingle = index;
+            FAnchor = index;
         } else {
             if (FMultiSelect)
                 std::fill(FSelected.begin(), FSelected.end(), false);
-            SetItemIndex(index);
+            FSelected[size_t(index)] = true;
+            FAnchor = index;
         }
+        FItemIndex = index;
+        if (!FMultiSelect) {
+            std::fill(FSelected.begin(), FSelected.end(), false);
+            FSelected[size_t(index)] = true;
+        }
+        MakeVisible(index);
+        Invalidate();
     }
     TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (button == mbLeft && FPendingSingle >= 0 && FPendingSingle < FItems->Count() && !TDragControl::Active()) {
+        std::fill(FSelected.begin(), FSelected.end(), false);
+        FSelected[size_t(FPendingSingle)] = true;
+        Invalidate();
+    }
+    FPendingSingle = -1;
+    TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TListBox::KeyDown(WORD& key, TShiftState shift)
+{
+    TCustomControl::KeyDown(key, shift);
+    const int count = FItems->Count();
+    if (count == 0)
+        return;
+    const int rows = RowsPerColumn();
+    const int current = std::max(FItemIndex, 0);
+    int index = -1;
+    switch (key) {
+    case 0x26: index = current - 1; break;                        // up
+    case 0x28: index = FItemIndex < 0 ? 0 : current + 1; break;   // down
+    case 0x25: index = FColumns > 0 ? current - rows : current - 1; break;
+    case 0x27: index = FColumns > 0 ? current + rows : current + 1; break;
+    case 0x21: index = current - rows; break;                     // page up
+    case 0x22: index = current + rows; break;                     // page down
+    case 0x24: index = 0; break;                                  // home
+    case 0x23: index = count - 1; break;                          // end
+    default: return;
+    }
+    index = std::clamp(index, 0, count - 1);
+    key = 0;
+    if (FMultiSelect && shift.Contains(ssShift)) {
+        if (FAnchor < 0)
+            FAnchor = current;
+        SelectRange(FAnchor, index);
+    } else {
+        std::fill(FSelected.begin(), FSelected.end(), false);
+        FSelected[size_t(index)] = true;
+        FAnchor = index;
+    }
+    FItemIndex = index;
+    MakeVisible(index);
+    Invalidate();
+    Click();
 }
 
 void TListBox::Paint()
