@@ -551,11 +551,12 @@ QString TMaskEdit::EditText() const
 KEM_CLASS_IMPL(TMemo)
 {
     p.Strings("Lines", &TMemo::Lines);
+    p.Enum("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
     p.Boolean("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
 }
 
 TMemo::TMemo(TComponent* owner)
-    : TCustomEdit(owner), FLines(std::make_unique<TStringList>())
+    : TCustomEdit(owner), FLines(std::make_unique<TStringList>()), FBars(std::make_unique<TOwnScrollBars>(this))
 {
     FLines->SetOnChange([this](TStrings& lines) {
         if (FSyncing)
@@ -575,6 +576,135 @@ TMemo::~TMemo()
     FLines->SetOnChange(nullptr);
 }
 
+void TMemo::SetWordWrap(bool value)
+{
+    FWordWrap = value;
+    FLeftPixel = 0;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TMemo::SetScrollBars(TScrollStyle value)
+{
+    FScrollBars = value;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+bool TMemo::HorizontalBar() const
+{
+    return !FWordWrap && (FScrollBars == ssHorizontal || FScrollBars == ssBoth);
+}
+
+bool TMemo::VerticalBar() const
+{
+    return FScrollBars == ssVertical || FScrollBars == ssBoth;
+}
+
+TRect TMemo::ClientRect() const
+{
+    TRect r = TCustomEdit::ClientRect();
+    if (!FBars)
+        return r;
+    if (VerticalBar())
+        r.right = std::max(r.right - TOwnScrollBars::Size, 0);
+    if (HorizontalBar())
+        r.bottom = std::max(r.bottom - TOwnScrollBars::Size, 0);
+    return r;
+}
+
+namespace {
+
+// Breaks one line into rows of at most width pixels, at the last blank that fits
+// (a word wider than a row is broken where it overflows).
+void WrapLine(TCanvas& canvas, const QString& line, int width, QStringList& rows)
+{
+    QString rest = line;
+    while (canvas.TextWidth(rest) > width && rest.size() > 1) {
+        int fit = 1;
+        while (fit < rest.size() && canvas.TextWidth(rest.left(fit + 1)) <= width)
+            ++fit;
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fit);
+        const int cut = blank > 0 ? int(blank) : fit;
+        rows.push_back(rest.left(cut));
+        rest = rest.mid(blank > 0 ? cut + 1 : cut);
+    }
+    rows.push_back(rest);
+}
+
+} // namespace
+
+QStringList TMemo::ShownLines()
+{
+    QStringList rows;
+    if (!FWordWrap) {
+        for (int i = 0; i < FLines->Count(); ++i)
+            rows.push_back(FLines->Strings(i));
+        return rows;
+    }
+    TCanvas& canvas = *Canvas();
+    canvas.Font()->Assign(Font());
+    const int width = std::max(ClientWidth() - 4, 1);
+    for (int i = 0; i < FLines->Count(); ++i)
+        WrapLine(canvas, FLines->Strings(i), width, rows);
+    return rows;
+}
+
+int TMemo::LineHeight()
+{
+    Canvas()->Font()->Assign(Font());
+    return std::max(Canvas()->TextHeight(QStringLiteral("Wg")), 1);
+}
+
+int TMemo::LinesInView()
+{
+    return std::max((ClientHeight() - 2) / LineHeight(), 1);
+}
+
+int TMemo::LongestLine()
+{
+    Canvas()->Font()->Assign(Font());
+    int longest = 0;
+    for (int i = 0; i < FLines->Count(); ++i)
+        longest = std::max(longest, Canvas()->TextWidth(FLines->Strings(i)));
+    return longest;
+}
+
+void TMemo::SetTopLine(int value)
+{
+    const int last = std::max(int(ShownLines().size()) - LinesInView(), 0);
+    value = std::clamp(value, 0, last);
+    if (value == FTopLine)
+        return;
+    FTopLine = value;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TMemo::UpdateScrollBars()
+{
+    if (!FBars || !Widget() || ComponentState().Contains(csLoading))
+        return;
+    TOwnScrollBars::TBar vertical;
+    TOwnScrollBars::TBar horizontal;
+    if (VerticalBar()) {
+        const int rows = int(ShownLines().size());
+        const int view = LinesInView();
+        vertical = {true, std::max(rows - view, 0), view, FTopLine};
+    }
+    if (HorizontalBar()) {
+        const int steps = std::max((LongestLine() + 4 - ClientWidth() + 7) / 8, 0);
+        horizontal = {true, steps, std::max(ClientWidth() / 8, 1), FLeftPixel / 8};
+    }
+    FBars->Place(ClientRect(), horizontal, vertical);
+}
+
+void TMemo::CreateWidgetParts(QWidget* widget)
+{
+    FBars->Create(widget);
+    UpdateScrollBars();
+}
+
 void TMemo::TextChanged()
 {
     if (!FSyncing) {
@@ -582,14 +712,42 @@ void TMemo::TextChanged()
         FLines->SetText(Text());
         FSyncing = false;
     }
+    if (!ComponentState().Contains(csLoading)) {
+        FTopLine = std::clamp(FTopLine, 0, std::max(int(ShownLines().size()) - 1, 0));
+        UpdateScrollBars();
+    }
     TCustomEdit::TextChanged();
 }
 
 void TMemo::WndProc(TMessage& message)
 {
-    if (message.Msg == WM_GETDLGCODE) {
+    switch (message.Msg) {
+    case WM_GETDLGCODE:
         message.Result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
+    case WM_VSCROLL: {
+        const int view = LinesInView();
+        SetTopLine(TOwnScrollBars::Scrolled(message.WParam, FTopLine, view, int(ShownLines().size()) - view));
+        return;
+    }
+    case WM_HSCROLL: {
+        if (FWordWrap)
+            return;
+        const int steps = std::max((LongestLine() + 4 - ClientWidth() + 7) / 8, 0);
+        FLeftPixel = 8 * TOwnScrollBars::Scrolled(message.WParam, FLeftPixel / 8, std::max(ClientWidth() / 8, 1), steps);
+        UpdateScrollBars();
+        Invalidate();
+        return;
+    }
+    case WM_MOUSEWHEEL:
+        TOwnScrollBars::WheelToLines(*this, message);
+        return;
+    case WM_SIZE:
+        FTopLine = std::clamp(FTopLine, 0, std::max(int(ShownLines().size()) - LinesInView(), 0));
+        UpdateScrollBars();
+        break;
+    default:
+        break;
     }
     TCustomEdit::WndProc(message);
 }
@@ -607,10 +765,12 @@ void TMemo::Paint()
 {
     TCanvas& canvas = *Canvas();
     canvas.FillRect(ClientRect());
+    const QStringList rows = ShownLines();
     canvas.Brush()->SetStyle(bsClear);
-    const int lineHeight = canvas.TextHeight(QStringLiteral("Wg"));
-    for (int i = 0; i < FLines->Count(); ++i)
-        canvas.TextOut(2, 1 + i * lineHeight, FLines->Strings(i));
+    const int lineHeight = LineHeight();
+    const int view = LinesInView() + 1;
+    for (int i = FTopLine; i < rows.size() && i < FTopLine + view; ++i)
+        canvas.TextRect(ClientRect(), 2 - FLeftPixel, 1 + (i - FTopLine) * lineHeight, rows[i]);
 }
 
 // ---------------------------------------------------------------------------------

@@ -197,7 +197,10 @@ private:
     QString FEditMask;
 };
 
-// A multi-line editor: the text is Lines joined by line breaks.
+// A multi-line editor: the text is Lines joined by line breaks. With WordWrap the
+// lines are broken at blanks to fit the width. The shown lines scroll with the
+// scroll bars that ScrollBars asks for (always shown; no horizontal bar while the
+// lines wrap).
 class TMemo : public TCustomEdit {
     KEM_CLASS(TMemo, TCustomEdit)
 public:
@@ -206,20 +209,39 @@ public:
 
     TStrings* Lines() const { return FLines.get(); }
     bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool value) { FWordWrap = value; }
+    void SetWordWrap(bool value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    // The lines as shown (wrapped) and the first one in view.
+    QStringList ShownLines();
+    int TopLine() const { return FTopLine; }
+    void SetTopLine(int value);
 
+    TRect ClientRect() const override;
     void KeyPress(QChar& key) override;
-    // Keeps Enter and Tab for itself.
+    // Keeps Enter and Tab for itself; scrolls.
     void WndProc(TMessage& message) override;
 
 protected:
     void Paint() override;
     void TextChanged() override;
+    void CreateWidgetParts(QWidget* widget) override;
 
 private:
+    bool HorizontalBar() const;
+    bool VerticalBar() const;
+    int LineHeight();
+    int LinesInView();
+    int LongestLine();
+    void UpdateScrollBars();
+
     std::unique_ptr<TStringList> FLines;
     bool FWordWrap = true;
     bool FSyncing = false;
+    TScrollStyle FScrollBars = ssNone;
+    int FTopLine = 0;
+    int FLeftPixel = 0;
+    std::unique_ptr<TOwnScrollBars> FBars;
 };
 
 KEM_ENUM(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable)
