@@ -4,6 +4,7 @@
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ControlWidget.h"
+#include "platform/controls/MenuBar.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/OwnScrollBars.h"
 #include "platform/controls/StdCtrls.h"
@@ -526,6 +527,29 @@ void TCustomForm::SetMenu(TMainMenu* menu)
     FMenu = menu;
     if (menu)
         menu->FreeNotification(this);
+    RecreateMenuBar();
+    Realign();
+}
+
+void TCustomForm::RecreateMenuBar()
+{
+    delete FMenuBar.data();
+    if (QWidget* w = Widget(); w && FMenu)
+        FMenuBar = new TMenuBarWidget(FMenu, w);
+}
+
+void TCustomForm::CreateWidgetParts(QWidget* widget)
+{
+    TScrollingWinControl::CreateWidgetParts(widget);
+    if (FMenu)
+        FMenuBar = new TMenuBarWidget(FMenu, widget);
+}
+
+void TCustomForm::AdjustClientRect(TRect& rect) const
+{
+    TScrollingWinControl::AdjustClientRect(rect);
+    if (HasMenuBar(FMenu))
+        rect.top += TMenuBarWidget::MenuBarHeight;
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation)
@@ -535,8 +559,12 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
         return;
     if (component == FActiveControl)
         FActiveControl = nullptr;
-    if (component == FMenu)
+    if (component == FMenu) {
         FMenu = nullptr;
+        RecreateMenuBar();
+        if (!ComponentState().Contains(csDestroying))
+            Realign();
+    }
 }
 
 void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)

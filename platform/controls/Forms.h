@@ -205,6 +205,10 @@ protected:
     // else the Default button; Escape clicks the Cancel button.
     bool DialogKey(WORD key, TShiftState shift, TWinControl* from) override;
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    // The main menu's bar across the top of the form.
+    void CreateWidgetParts(QWidget* widget) override;
+    // Aligned controls share what the menu bar leaves.
+    void AdjustClientRect(TRect& rect) const override;
     void ShowingChanged() override;
     void TextChanged() override;
     void Unparent() override;
@@ -213,6 +217,8 @@ protected:
 private:
     void CloseModal();
     void ApplyWindowState();
+    // Makes the bar of the menu anew (none without a menu) while realised.
+    void RecreateMenuBar();
 
     TModalResult FModalResult = mrNone;
     bool FModal = false;
@@ -228,6 +234,8 @@ private:
     bool FScaled = true;
     TWinControl* FActiveControl = nullptr;
     TMainMenu* FMenu = nullptr;
+    // The bar of FMenu while realised (a child of the widget, deleted with it).
+    QPointer<QObject> FMenuBar;
     std::unique_ptr<TControlCanvas> FCanvas;
     TCloseAction FModalAction = caHide;
     TNotifyEvent FOnCreate;
