@@ -640,8 +640,10 @@ TEST_F(KemViewTest, PrintingSendsEveryPageWithItsOwnSettingsAndLocksTheViewer)
         Viewer->NextPageClick(Viewer);
         EXPECT_EQ(Viewer->CurrentPreview->Page(), 1) << "the page does not change while printing";
         Viewer->btnCloseClick(Viewer);
+        Viewer->Widget()->close();
         DispatchPostedMessages();
         EXPECT_TRUE(Alive(handle)) << "closing waits for the print";
+        EXPECT_TRUE(Viewer->Showing());
     };
     Viewer->sendprinterMouseDown(Viewer->sendprinter, mbRight, {}, 1, 1);
     EXPECT_EQ(checks, 1) << "the last page carries the probe";
@@ -1191,4 +1193,24 @@ TEST_F(KemViewTest, FormResourcesGiveTheViewerAndTheGoToFormTheirControls)
                                           v.LoadMeter, v.Stop};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(static_cast<TSpeedButton*>(order.front())->Hint(), QStringLiteral("Open Report"));
+}
+
+TEST_F(KemViewTest, TheRightButtonOnThePrintButtonSkipsTheDialog)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 500);
+    Viewer->Show();
+    int dialogs = 0;
+    SetModalHandler([&](TCustomForm& form) {
+        ++dialogs;
+        dynamic_cast<TKemPrintDestination&>(form).btnCancel->Click();
+    });
+    const QPoint at(Viewer->sendprinter->Left() + 5, Viewer->sendprinter->Top() + 5);
+    QTest::mouseClick(Viewer->ToolBar->Widget(), Qt::RightButton, {}, at);
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(Fake->Documents().size(), 1u);
+    EXPECT_EQ(Fake->Documents()[0].Pages.size(), 3u);
+    QTest::mouseClick(Viewer->ToolBar->Widget(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(dialogs, 1) << "the left button asks first";
+    EXPECT_EQ(Fake->Documents().size(), 1u);
 }
