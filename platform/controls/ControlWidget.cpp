@@ -1,6 +1,7 @@
 #include "platform/controls/ControlWidget.h"
 
 #include "platform/app/Application.h"
+#include "platform/controls/DragControl.h"
 #include "platform/gdi/GdiDevice.h"
 
 #include <QGuiApplication>
@@ -97,32 +98,7 @@ Qt::CursorShape CursorShapeOf(TCursor cursor)
     }
 }
 
-TDesignMouseHandler& DesignMouseHandler()
-{
-    static TDesignMouseHandler handler;
-    return handler;
-}
-
 } // namespace
-
-TDesignMouseHandler SetDesignMouseHandler(TDesignMouseHandler handler)
-{
-    TDesignMouseHandler old = std::move(DesignMouseHandler());
-    DesignMouseHandler() = std::move(handler);
-    return old;
-}
-
-void DispatchMouseMessage(TControl& control, unsigned msg, WPARAM wParam, LPARAM lParam)
-{
-    if (control.ComponentState().Contains(csDesigning) && control.Perform(CM_DESIGNHITTEST, wParam, lParam) == 0) {
-        if (DesignMouseHandler()) {
-            TMessage message{msg, wParam, lParam, 0};
-            DesignMouseHandler()(control, message);
-        }
-        return;
-    }
-    control.Perform(msg, wParam, lParam);
-}
 
 TShiftState KeyboardShiftState()
 {
@@ -149,24 +125,63 @@ TControlWidget::TControlWidget(TWinControl* control, QWidget* parent)
 
 TControlWidget::~TControlWidget()
 {
+    // No canvas may keep drawing on the surface that goes now.
+    FreeControlCanvases();
     if (FControl)
         FControl->FWidget = nullptr;
 }
 
-void TControlWidget::paintEvent(QPaintEvent*)
+QImage& TControlWidget::Surface()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (FSurface.size() != pixels) {
+        FSurface = QImage(pixels, QImage::Format_RGB32);
+        FSurface.setDevicePixelRatio(ratio);
+        FSurface.fill(Qt::white);
+        FDirty = QRegion(rect());
+    }
+    return FSurface;
+}
+
+void TControlWidget::MarkDirty(const QRect& rect)
+{
+    const QRect r = rect.intersected(this->rect());
+    if (r.isEmpty())
+        return;
+    FDirty += r;
+    update(r);
+}
+
+void TControlWidget::paintEvent(QPaintEvent* event)
 {
     if (!FControl)
         return;
-    QPainter painter(this);
-    HDC dc = GdiCreatePainterDC(&painter, GdiScreenDeviceInfo());
-    try {
-        FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    } catch (...) {
-        DeleteDC(dc);
-        Application->HandleException(FControl);
-        return;
+    FreeControlCanvases();
+    QImage& surface = Surface();
+    if (!FDirty.isEmpty()) {
+        const QRegion dirty = FDirty;
+        // Marks made while painting wait for the next paint event.
+        FDirty = QRegion();
+        QPainter painter(&surface);
+        painter.setClipRegion(dirty);
+        HDC dc = GdiCreatePainterDC(&painter, GdiScreenDeviceInfo());
+        try {
+            FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        } catch (...) {
+            DeleteDC(dc);
+            painter.end();
+            if (FControl)
+                Application->HandleException(FControl);
+        }
+        if (painter.isActive()) {
+            DeleteDC(dc);
+            painter.end();
+        }
     }
-    DeleteDC(dc);
+    QPainter screen(this);
+    screen.drawImage(event->rect(), surface, QRectF(QPointF(event->rect().topLeft()) * surface.devicePixelRatio(),
+                                                    QSizeF(event->rect().size()) * surface.devicePixelRatio()));
 }
 
 TControl* TControlWidget::MouseTarget(QPoint& point) const
@@ -252,6 +267,11 @@ void TControlWidget::keyPressEvent(QKeyEvent* event)
 {
     if (!FControl)
         return;
+    // Escape cancels a drag in progress.
+    if (event->key() == Qt::Key_Escape && TDragControl::Active()) {
+        TControl::EndDrag(false);
+        return;
+    }
     TWinControl* target = KeyTarget(FControl);
     const TMessageHandle handle = target->MessageHandle();
     const TKeyModifiersScope modifiers(event->modifiers());
@@ -287,6 +307,16 @@ void TControlWidget::resizeEvent(QResizeEvent*)
         return;
     if (width() != FControl->Width() || height() != FControl->Height())
         FControl->SetBounds(FControl->Left(), FControl->Top(), width(), height());
+}
+
+void TControlWidget::moveEvent(QMoveEvent*)
+{
+    // A window moved by the window system: its bounds are its client area's place.
+    if (!FControl || FControl->Parent() || !isWindow())
+        return;
+    const QRect g = geometry();
+    if (g.x() != FControl->Left() || g.y() != FControl->Top())
+        FControl->SetBounds(g.x(), g.y(), FControl->Width(), FControl->Height());
 }
 
 void TControlWidget::closeEvent(QCloseEvent* event)

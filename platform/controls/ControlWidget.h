@@ -2,6 +2,8 @@
 
 #include "platform/controls/Controls.h"
 
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 // The widget that realises a windowed control, private to the controls layer. It
@@ -16,6 +18,13 @@ public:
     TWinControl* Control() const { return FControl; }
     void Detach() { FControl = nullptr; }
 
+    // What the screen shows of the control: painted where it is marked dirty, drawn on
+    // by canvases outside painting, copied to the screen for every paint event. A new
+    // surface (first use, other size) is wholly dirty.
+    QImage& Surface();
+    // Marks a part (widget coordinates) for painting and asks for a paint event.
+    void MarkDirty(const QRect& rect);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -25,6 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
@@ -38,6 +48,8 @@ private:
     void SendMouse(unsigned msg, QMouseEvent* event);
 
     TWinControl* FControl;
+    QImage FSurface;
+    QRegion FDirty;
     // The control that took the mouse at the last press, by message handle so that a
     // control freed by its own mouse handler is never reached.
     TMessageHandle FCapture = 0;

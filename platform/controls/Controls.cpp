@@ -10,7 +10,55 @@
 #include <QWidget>
 #include <algorithm>
 
-KEM_CLASS_IMPL(TControlCanvas) {}
+KEM_CLASS_IMPL(TDragObject) {}
+KEM_CLASS_IMPL(TDragControlObject) {}
+
+TObject* DragSourceOf(TDragObject* source)
+{
+    if (auto* object = dynamic_cast<TDragControlObject*>(source))
+        return object->Control();
+    return source;
+}
+
+namespace {
+
+TDesignMouseHandler& DesignMouseHandler()
+{
+    static TDesignMouseHandler handler;
+    return handler;
+}
+
+bool IsMouseMessage(unsigned msg)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TDesignMouseHandler SetDesignMouseHandler(TDesignMouseHandler handler)
+{
+    TDesignMouseHandler old = std::move(DesignMouseHandler());
+    DesignMouseHandler() = std::move(handler);
+    return old;
+}
+
+void DispatchMouseMessage(TControl& control, unsigned msg, WPARAM wParam, LPARAM lParam)
+{
+    control.Perform(msg, wParam, lParam);
+}
 
 KEM_CLASS_IMPL(TControl)
 {
@@ -268,6 +316,12 @@ void TControl::Invalidate()
         FParent->Invalidate();
 }
 
+void TControl::InvalidateRect(const TRect& rect)
+{
+    if (FParent && FVisible)
+        FParent->InvalidateRect(Rect(rect.left + FLeft, rect.top + FTop, rect.right + FLeft, rect.bottom + FTop));
+}
+
 void TControl::Update()
 {
     if (FParent)
@@ -326,17 +380,20 @@ LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam)
 
 void TControl::WndProc(TMessage& message)
 {
-    switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
+    if (IsMouseMessage(message.Msg)) {
+        // A designed control keeps only the mouse messages its design hit test claims.
+        if (ComponentState().Contains(csDesigning)
+            && Perform(CM_DESIGNHITTEST, message.WParam, message.LParam) == 0) {
+            if (DesignMouseHandler())
+                DesignMouseHandler()(*this, message);
+            return;
+        }
         HandleMouseMessage(message);
+        return;
+    }
+    switch (message.Msg) {
+    case CM_DRAG:
+        HandleDragMessage(message);
         return;
     case WM_PAINT:
         WMPaint(reinterpret_cast<HDC>(message.WParam), message.LParam != 0);
@@ -443,6 +500,30 @@ void TControl::HandleMouseMessage(TMessage& message)
             TDragControl::Move(ClientToScreen(Point(x, y)));
         if (alive())
             MouseMove(shift, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void TControl::HandleDragMessage(TMessage& message)
+{
+    auto* rec = reinterpret_cast<TDragRec*>(message.LParam);
+    if (!rec)
+        return;
+    const TPoint p = ScreenToClient(rec->Pos);
+    TObject* source = DragSourceOf(rec->Source);
+    switch (TDragMessage(message.WParam)) {
+    case dmDragEnter:
+    case dmDragLeave:
+    case dmDragMove: {
+        bool accept = false;
+        DragOver(source, p.x, p.y, TDragState(message.WParam), accept);
+        message.Result = accept ? 1 : 0;
+        break;
+    }
+    case dmDragDrop:
+        DragDrop(source, p.x, p.y);
         break;
     default:
         break;
@@ -561,12 +642,14 @@ KEM_CLASS_IMPL(TGraphicControl) {}
 TGraphicControl::TGraphicControl(TComponent* owner)
     : TControl(owner), FCanvas(std::make_unique<TControlCanvas>())
 {
+    FCanvas->SetControl(this);
 }
 
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::WMPaint(HDC dc, bool)
 {
+    FCanvas->FreeHandle();
     FCanvas->SetHandle(dc);
     FCanvas->Font()->Assign(Font());
     FCanvas->Brush()->SetColor(Color());
@@ -585,6 +668,7 @@ KEM_CLASS_IMPL(TCustomControl) {}
 TCustomControl::TCustomControl(TComponent* owner)
     : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>())
 {
+    FCanvas->SetControl(this);
 }
 
 TCustomControl::~TCustomControl() = default;
@@ -592,6 +676,7 @@ TCustomControl::~TCustomControl() = default;
 void TCustomControl::PaintWindow(HDC dc)
 {
     TWinControl::PaintWindow(dc);
+    FCanvas->FreeHandle();
     FCanvas->SetHandle(dc);
     FCanvas->Font()->Assign(Font());
     FCanvas->Brush()->SetColor(Color());

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QImage;
+class QPainter;
 class QWidget;
 class TWinControl;
 class TPopupMenu;
@@ -96,6 +97,8 @@ inline constexpr unsigned CM_SHOWINGCHANGED = CM_BASE + 25;
 // (Result 1) rather than the designer; LParam holds the point as for mouse messages.
 inline constexpr unsigned CM_DESIGNHITTEST = CM_BASE + 28;
 inline constexpr unsigned CM_RELEASE = CM_BASE + 33;
+// A drag over or onto a control: WParam holds a TDragMessage, LParam a TDragRec*.
+// For enter, leave and move the Result is 1 when the control accepts the drop.
 inline constexpr unsigned CM_DRAG = CM_BASE + 36;
 
 constexpr LPARAM MakeLParam(int low, int high)
@@ -112,6 +115,8 @@ KEM_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssD
 using TShiftState = TSet<TShiftStateItem>;
 KEM_ENUM(TDragMode, dmManual, dmAutomatic)
 KEM_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
+// The drag messages of CM_DRAG; the first three match the drag states.
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel };
 KEM_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
 // Controls other than forms use the first two values.
 using TBorderStyle = TFormBorderStyle;
@@ -132,13 +137,67 @@ using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
 // Sender, Target (null when the drop was refused), X, Y.
 using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
 
-// A canvas drawing on the surface of a control; it has a context only while the
-// control paints (or while Lock-free code draws from a paint event).
+class TControl;
+
+// What is being dragged. A drag started by a control carries a TDragControlObject.
+class TDragObject : public TObject {
+    KEM_CLASS(TDragObject, TObject)
+public:
+    TDragObject() = default;
+};
+
+class TDragControlObject : public TDragObject {
+    KEM_CLASS(TDragControlObject, TDragObject)
+public:
+    explicit TDragControlObject(TControl* control) : FControl(control) {}
+    // Null once the control is freed.
+    TControl* Control() const { return FControl; }
+    void ForgetControl() { FControl = nullptr; }
+
+private:
+    TControl* FControl;
+};
+
+// The record of CM_DRAG: the drag point on the screen, the drag object and the
+// control the message is meant for.
+struct TDragRec {
+    TPoint Pos;
+    TDragObject* Source = nullptr;
+    TControl* Target = nullptr;
+};
+
+// The object a drag handler sees as Source: a control's drag object stands for the
+// control itself.
+TObject* DragSourceOf(TDragObject* source);
+
+// A canvas drawing on the surface of a control. While the control paints it draws
+// on the paint context. Outside painting it makes a context of its own on demand:
+// on a shown control it draws straight onto what the screen shows (until that part
+// is painted again), on any other it measures and draws on a scratch surface that is
+// never shown. Such a context lasts until the next painting of any window.
 class TControlCanvas : public TCanvas {
     KEM_CLASS(TControlCanvas, TCanvas)
 public:
-    TControlCanvas() = default;
+    TControlCanvas();
+    ~TControlCanvas() override;
+
+    TControl* Control() const { return FControl; }
+    void SetControl(TControl* control);
+    // Gives up the context made outside painting, if any.
+    void FreeHandle();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TControl* FControl = nullptr;
+    HDC FOwnDC = nullptr;
+    std::unique_ptr<QPainter> FPainter;
+    std::unique_ptr<QImage> FScratch;
 };
+
+// Gives up the contexts that control canvases made outside painting.
+void FreeControlCanvases();
 
 // A visual component: bounds within its parent's client area, alignment, visibility,
 // font and colour (possibly taken from the parent), mouse, key and drag events, and
@@ -218,8 +277,10 @@ public:
     void SetHelpContext(int value) { FHelpContext = value; }
 
     // Repainting: Invalidate marks the control for painting, Update paints what is
-    // marked now, Repaint does both.
+    // marked now, Repaint does both. InvalidateRect marks a part of the client area;
+    // the rest of what the screen shows stays as it is.
     virtual void Invalidate();
+    virtual void InvalidateRect(const TRect& rect);
     virtual void Update();
     void Repaint();
     void Refresh() { Repaint(); }
@@ -293,7 +354,8 @@ public:
     // Fires OnResize.
     virtual void Resize();
 
-    // The drag-over test and the drop, also callable from code.
+    // The drag-over test and the drop, also callable from code. The CM_DRAG handler
+    // calls them with the drag source (see DragSourceOf) at the client point.
     virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
     virtual void DragDrop(TObject* source, int x, int y);
 
@@ -321,6 +383,7 @@ protected:
 private:
     void FontChanged(TObject*);
     void HandleMouseMessage(TMessage& message);
+    void HandleDragMessage(TMessage& message);
 
     TWinControl* FParent = nullptr;
     int FLeft = 0;
@@ -411,6 +474,7 @@ public:
     TPoint ClientOrigin() const override;
     void SetBounds(int left, int top, int width, int height) override;
     void Invalidate() override;
+    void InvalidateRect(const TRect& rect) override;
     void Update() override;
     void ChangeScale(int m, int d) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -526,12 +590,13 @@ private:
 };
 
 // At design time a mouse message reaches a control only when it answers
-// CM_DESIGNHITTEST with a nonzero result; the others go to the design handler (the
-// form designer of the design host). Installs a handler (empty: such messages are
-// dropped) and answers the one it replaces.
+// CM_DESIGNHITTEST with a nonzero result; the others, whether they come from the
+// window system or are sent by code, go to the design handler (the form designer of
+// the design host). Installs a handler (empty: such messages are dropped) and answers
+// the one it replaces.
 using TDesignMouseHandler = std::function<void(TControl& control, TMessage& message)>;
 TDesignMouseHandler SetDesignMouseHandler(TDesignMouseHandler handler);
-// Sends a mouse message to control, through the design hit test when it is designed.
+// Sends a mouse message to control (through the design hit test when it is designed).
 void DispatchMouseMessage(TControl& control, unsigned msg, WPARAM wParam, LPARAM lParam);
 
 // The shown control (windowed or not) deepest under the screen point, searched through

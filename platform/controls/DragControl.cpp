@@ -1,17 +1,23 @@
 #include "platform/controls/DragControl.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 struct TDragOperation {
     TMessageHandle Source = 0;
     TMessageHandle Target = 0;
+    std::unique_ptr<TDragControlObject> Object;
     bool Active = false;
     int Threshold = 0;
     TPoint Start;
     bool HasStart = false;
     TPoint Last;
+    // The drag cursor is pushed on the application while the drag is active.
+    bool CursorShown = false;
 };
 
 TDragOperation& State()
@@ -25,14 +31,40 @@ TControl* Resolve(TMessageHandle handle)
     return dynamic_cast<TControl*>(TMessageTarget::FromHandle(handle));
 }
 
-void Leave(TDragOperation& s, TControl* source)
+// Sends one drag message to control; answers whether it accepts the drop.
+bool SendDrag(TControl* control, TDragMessage msg, TDragOperation& s, TPoint screenPoint)
 {
-    if (TControl* old = Resolve(s.Target)) {
-        bool accept = false;
-        const TPoint p = old->ScreenToClient(s.Last);
-        old->DragOver(source, p.x, p.y, dsDragLeave, accept);
+    TDragRec rec;
+    rec.Pos = screenPoint;
+    rec.Source = s.Object.get();
+    rec.Target = control;
+    return control->Perform(CM_DRAG, WPARAM(msg), reinterpret_cast<LPARAM>(&rec)) != 0;
+}
+
+void ShowDragCursor(TDragOperation& s, bool accepted)
+{
+    const Qt::CursorShape shape = accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
+    if (!s.CursorShown) {
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+        s.CursorShown = true;
+    } else {
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
     }
+}
+
+void HideDragCursor(TDragOperation& s)
+{
+    if (s.CursorShown)
+        QGuiApplication::restoreOverrideCursor();
+    s.CursorShown = false;
+}
+
+void Leave(TDragOperation& s)
+{
+    TControl* old = Resolve(s.Target);
     s.Target = 0;
+    if (old)
+        SendDrag(old, dmDragLeave, s, s.Last);
 }
 
 } // namespace
@@ -42,8 +74,10 @@ void TDragControl::Begin(TControl* source, bool immediate, int threshold)
     TDragOperation& s = State();
     if (Resolve(s.Source))
         Drop(s.Last, false);
+    HideDragCursor(s);
     s = TDragOperation{};
     s.Source = source->MessageHandle();
+    s.Object = std::make_unique<TDragControlObject>(source);
     s.Active = immediate;
     s.Threshold = threshold;
 }
@@ -69,45 +103,47 @@ void TDragControl::Move(TPoint screenPoint)
     TControl* current = Resolve(s.Target);
     s.Last = screenPoint;
     if (over != current) {
-        Leave(s, source);
-        if (!over)
-            return;
-        bool accept = false;
-        const TPoint p = over->ScreenToClient(screenPoint);
-        over->DragOver(source, p.x, p.y, dsDragEnter, accept);
-        s.Target = accept ? over->MessageHandle() : 0;
-        return;
+        Leave(s);
+        if (over && Resolve(s.Source))
+            s.Target = SendDrag(over, dmDragEnter, s, screenPoint) ? over->MessageHandle() : 0;
+    } else if (over) {
+        if (!SendDrag(over, dmDragMove, s, screenPoint))
+            s.Target = 0;
     }
-    if (!over)
-        return;
-    bool accept = false;
-    const TPoint p = over->ScreenToClient(screenPoint);
-    over->DragOver(source, p.x, p.y, dsDragMove, accept);
-    if (!accept)
-        s.Target = 0;
+    if (Resolve(s.Source))
+        ShowDragCursor(s, s.Target != 0);
 }
 
 void TDragControl::Drop(TPoint screenPoint, bool drop)
 {
     TDragOperation& s = State();
     TControl* source = Resolve(s.Source);
+    HideDragCursor(s);
     if (!source) {
         s = TDragOperation{};
         return;
     }
     if (s.Active && drop && (screenPoint.x != s.Last.x || screenPoint.y != s.Last.y))
         Move(screenPoint);
+    HideDragCursor(s);
+    // A cancelled drag leaves the control it was over.
+    if (s.Active && !drop)
+        Leave(s);
     TControl* target = s.Active && drop ? Resolve(s.Target) : nullptr;
     const bool wasActive = s.Active;
     const TMessageHandle sourceHandle = s.Source;
+    TDragOperation done = std::move(s);
     s = TDragOperation{};
     if (!wasActive)
         return;
     TPoint at = screenPoint;
     if (target) {
-        const TPoint p = target->ScreenToClient(screenPoint);
-        target->DragDrop(source, p.x, p.y);
-        at = p;
+        const TMessageHandle targetHandle = target->MessageHandle();
+        SendDrag(target, dmDragDrop, done, screenPoint);
+        // The drop handler may free the target.
+        target = Resolve(targetHandle);
+        if (target)
+            at = target->ScreenToClient(screenPoint);
     }
     if (TControl* src = Resolve(sourceHandle)) {
         const TPoint p = src->ScreenToClient(screenPoint);
@@ -118,10 +154,12 @@ void TDragControl::Drop(TPoint screenPoint, bool drop)
 void TDragControl::Forget(TControl* control)
 {
     TDragOperation& s = State();
-    if (s.Source == control->MessageHandle())
+    if (s.Source == control->MessageHandle()) {
+        HideDragCursor(s);
         s = TDragOperation{};
-    else if (s.Target == control->MessageHandle())
+    } else if (s.Target == control->MessageHandle()) {
         s.Target = 0;
+    }
 }
 
 TControl* TDragControl::Source()

@@ -393,8 +393,9 @@ KEM_CLASS_IMPL(TCustomForm)
 }
 
 TCustomForm::TCustomForm(TComponent* owner)
-    : TScrollingWinControl(owner), FPixelsPerInch(Screen->PixelsPerInch())
+    : TScrollingWinControl(owner), FPixelsPerInch(Screen->PixelsPerInch()), FCanvas(std::make_unique<TControlCanvas>())
 {
+    FCanvas->SetControl(this);
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetVisible(false);
     SetColor(clBtnFace);

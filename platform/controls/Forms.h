@@ -174,6 +174,9 @@ public:
     void SetActiveControl(TWinControl* control);
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* menu);
+    // Draws and measures on the form's client area (outside painting, see
+    // TControlCanvas).
+    TCanvas* Canvas() const { return FCanvas.get(); }
 
     const TNotifyEvent& OnCreate() const { return FOnCreate; }
     void SetOnCreate(TNotifyEvent e) { FOnCreate = std::move(e); }
@@ -225,6 +228,7 @@ private:
     bool FScaled = true;
     TWinControl* FActiveControl = nullptr;
     TMainMenu* FMenu = nullptr;
+    std::unique_ptr<TControlCanvas> FCanvas;
     TCloseAction FModalAction = caHide;
     TNotifyEvent FOnCreate;
     TNotifyEvent FOnShow;

@@ -329,7 +329,15 @@ void TWinControl::Resized()
 void TWinControl::Invalidate()
 {
     if (FWidget)
-        FWidget->update();
+        FWidget->MarkDirty(FWidget->rect());
+}
+
+void TWinControl::InvalidateRect(const TRect& rect)
+{
+    if (!FWidget)
+        return;
+    const TPoint origin = ClientOrigin();
+    FWidget->MarkDirty(QRect(origin.x + rect.left, origin.y + rect.top, RectWidth(rect), RectHeight(rect)));
 }
 
 void TWinControl::Update()
@@ -580,8 +588,8 @@ void TWinControl::UpdateWidgetBounds()
         const TPoint origin = Parent()->ClientOrigin();
         FWidget->setGeometry(origin.x + Left(), origin.y + Top(), Width(), Height());
     } else {
-        FWidget->move(Left(), Top());
-        FWidget->resize(std::max(Width(), 1), std::max(Height(), 1));
+        // A window's bounds place its client area on the screen.
+        FWidget->setGeometry(Left(), Top(), std::max(Width(), 1), std::max(Height(), 1));
     }
 }
 

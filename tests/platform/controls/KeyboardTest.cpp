@@ -193,9 +193,12 @@ public:
             message.Result = LParamX(message.LParam) < Width() / 2 ? 1 : 0;
             return;
         }
-        if (message.Msg == WM_LBUTTONDOWN)
-            ++Downs;
         TPanel::WndProc(message);
+    }
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override
+    {
+        ++Downs;
+        TPanel::MouseDown(button, shift, x, y);
     }
 };
 
@@ -205,10 +208,12 @@ TEST_F(THintTest, DesignHitTestDecidesWhereDesignTimeMouseGoes)
     panel->SetParent(Form);
     panel->SetBounds(0, 0, 100, 50);
     std::vector<int> designed;
+    int designedDoubleClicks = 0;
     TDesignMouseHandler old = SetDesignMouseHandler([&](TControl& c, TMessage& m) {
         EXPECT_EQ(&c, panel);
         if (m.Msg == WM_LBUTTONDOWN)
             designed.push_back(LParamX(m.LParam));
+        designedDoubleClicks += m.Msg == WM_LBUTTONDBLCLK;
     });
     Form->Show();
     QTest::mouseClick(panel->Widget(), Qt::LeftButton, {}, QPoint(70, 10));
@@ -218,6 +223,10 @@ TEST_F(THintTest, DesignHitTestDecidesWhereDesignTimeMouseGoes)
     QTest::mouseClick(panel->Widget(), Qt::LeftButton, {}, QPoint(70, 10));
     EXPECT_EQ(panel->Downs, 2);
     EXPECT_EQ(designed, std::vector<int>{70});
+    // A double click sent by code takes the same way (the designer opens its editor).
+    SendMessage(panel->Handle(), WM_LBUTTONDBLCLK, 0, MakeLParam(80, 5));
+    EXPECT_EQ(designedDoubleClicks, 1);
+    EXPECT_EQ(panel->Downs, 2);
     SetDesignMouseHandler(old);
     panel->SetDesigning(false);
 }
