@@ -4,6 +4,7 @@
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ControlWidget.h"
+#include "platform/controls/MenuBar.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
@@ -589,6 +590,30 @@ void TCustomForm::SetMenu(TMainMenu* menu)
     FMenu = menu;
     if (menu)
         menu->FreeNotification(this);
+    RecreateMenuBar();
+    Realign();
+}
+
+void TCustomForm::RecreateMenuBar()
+{
+    delete FMenuBar.data();
+    if (QWidget* w = Widget(); w && FMenu)
+        FMenuBar = new TMenuBarWidget(FMenu, w);
+}
+
+void TCustomForm::CreateWidgetParts(QWidget* widget)
+{
+    TScrollingWinControl::CreateWidgetParts(widget);
+    if (FMenu)
+        FMenuBar = new TMenuBarWidget(FMenu, widget);
+    ApplyWindowFrame();
+}
+
+void TCustomForm::AdjustClientRect(TRect& rect) const
+{
+    TScrollingWinControl::AdjustClientRect(rect);
+    if (HasMenuBar(FMenu))
+        rect.top += TMenuBarWidget::MenuBarHeight;
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation)
@@ -598,8 +623,12 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
         return;
     if (component == FActiveControl)
         FActiveControl = nullptr;
-    if (component == FMenu)
+    if (component == FMenu) {
         FMenu = nullptr;
+        RecreateMenuBar();
+        if (!ComponentState().Contains(csDestroying))
+            Realign();
+    }
 }
 
 void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
@@ -613,12 +642,6 @@ QWidget* TCustomForm::CreateWidget(QWidget*)
     QWidget* w = TScrollingWinControl::CreateWidget(nullptr);
     w->setWindowTitle(Caption());
     return w;
-}
-
-void TCustomForm::CreateWidgetParts(QWidget* widget)
-{
-    TScrollingWinControl::CreateWidgetParts(widget);
-    ApplyWindowFrame();
 }
 
 void TCustomForm::TextChanged()

@@ -209,8 +209,11 @@ protected:
     // Tab and Shift+Tab move the focus in tab order; Enter clicks the focused button,
     // else the Default button; Escape clicks the Cancel button.
     bool DialogKey(WORD key, TShiftState shift, TWinControl* from) override;
-    void CreateWidgetParts(QWidget* widget) override;
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    // The main menu's bar across the top of the form.
+    void CreateWidgetParts(QWidget* widget) override;
+    // Aligned controls share what the menu bar leaves.
+    void AdjustClientRect(TRect& rect) const override;
     void ShowingChanged() override;
     void TextChanged() override;
     void Unparent() override;
@@ -223,6 +226,8 @@ private:
     // Brings the widget's window flags and size limits in line with BorderStyle,
     // BorderIcons and FormStyle.
     void ApplyWindowFrame();
+    // Makes the bar of the menu anew (none without a menu) while realised.
+    void RecreateMenuBar();
 
     TModalResult FModalResult = mrNone;
     bool FModal = false;
@@ -238,6 +243,8 @@ private:
     bool FScaled = true;
     TWinControl* FActiveControl = nullptr;
     TMainMenu* FMenu = nullptr;
+    // The bar of FMenu while realised (a child of the widget, deleted with it).
+    QPointer<QObject> FMenuBar;
     std::unique_ptr<TControlCanvas> FCanvas;
     TCloseAction FModalAction = caHide;
     TNotifyEvent FOnCreate;

@@ -83,6 +83,30 @@ void TMenuItem::Unparent()
         FParent->Remove(this);
 }
 
+void TMenuItem::SetCaption(const QString& value)
+{
+    if (value == FCaption)
+        return;
+    FCaption = value;
+    Changed();
+}
+
+void TMenuItem::SetEnabled(bool value)
+{
+    if (value == FEnabled)
+        return;
+    FEnabled = value;
+    Changed();
+}
+
+void TMenuItem::SetVisible(bool value)
+{
+    if (value == FVisible)
+        return;
+    FVisible = value;
+    Changed();
+}
+
 void TMenuItem::SetChecked(bool value)
 {
     if (value == FChecked)
@@ -92,6 +116,16 @@ void TMenuItem::SetChecked(bool value)
         for (TMenuItem* sibling : FParent->FItems)
             if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex)
                 sibling->FChecked = false;
+    Changed();
+}
+
+void TMenuItem::Changed()
+{
+    const TMenuItem* root = this;
+    while (root->FParent)
+        root = root->FParent;
+    if (root->FMenu && root->FMenu->FOnItemsChange)
+        root->FMenu->FOnItemsChange();
 }
 
 TMenuItem* TMenuItem::Items(int index) const
@@ -130,6 +164,7 @@ void TMenuItem::Insert(int index, TMenuItem* item)
         throw EListError(QString::fromLatin1(SListIndexError).arg(index));
     FItems.insert(FItems.begin() + index, item);
     item->FParent = this;
+    Changed();
 }
 
 void TMenuItem::Remove(TMenuItem* item)
@@ -139,6 +174,7 @@ void TMenuItem::Remove(TMenuItem* item)
         throw EListError(QStringLiteral("Menu item not found"));
     FItems.erase(FItems.begin() + i);
     item->FParent = nullptr;
+    Changed();
 }
 
 void TMenuItem::Delete(int index)
@@ -148,12 +184,15 @@ void TMenuItem::Delete(int index)
 
 void TMenuItem::Clear()
 {
+    if (FItems.empty())
+        return;
     while (!FItems.empty()) {
         TMenuItem* item = FItems.back();
         FItems.pop_back();
         item->FParent = nullptr;
         DestroyObject(item);
     }
+    Changed();
 }
 
 QString TMenuItem::StrippedCaption() const
@@ -212,9 +251,19 @@ KEM_CLASS_IMPL(TMenu) {}
 TMenu::TMenu(TComponent* owner)
     : TComponent(owner), FItems(new TMenuItem(this))
 {
+    FItems->FMenu = this;
 }
 
 TMenu::~TMenu() = default;
+
+// Freeing starts here, before the items go with the menu's components: from now on
+// they have no menu to tell.
+void TMenu::Unparent()
+{
+    FItems->FMenu = nullptr;
+    FOnItemsChange = nullptr;
+    TComponent::Unparent();
+}
 
 TMenuItem* TMenu::FindItemByShortcut(QChar key) const
 {

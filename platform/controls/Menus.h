@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class TMenu;
+
 // A menu command or sub-menu. Items are components (named, owned, streamed below
 // their parent item); a parent item frees its sub-items.
 class TMenuItem : public TComponent {
@@ -17,15 +19,15 @@ public:
 
     // "&File" marks F as the accelerator; "-" is a separator line.
     const QString& Caption() const { return FCaption; }
-    void SetCaption(const QString& value) { FCaption = value; }
+    void SetCaption(const QString& value);
     bool IsLine() const { return FCaption == QLatin1String("-"); }
     bool Checked() const { return FChecked; }
     // Checking a radio item unchecks the other radio items of its group.
     void SetChecked(bool value);
     bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; }
+    void SetEnabled(bool value);
     bool Visible() const { return FVisible; }
-    void SetVisible(bool value) { FVisible = value; }
+    void SetVisible(bool value);
     bool RadioItem() const { return FRadioItem; }
     void SetRadioItem(bool value) { FRadioItem = value; }
     int GroupIndex() const { return FGroupIndex; }
@@ -61,7 +63,13 @@ protected:
     void Unparent() override;
 
 private:
+    friend class TMenu;
+    // Tells the menu this item belongs to that it changed.
+    void Changed();
+
     TMenuItem* FParent = nullptr;
+    // The menu of a root item, null for other items and once the menu is being freed.
+    TMenu* FMenu = nullptr;
     std::vector<TMenuItem*> FItems;
     QString FCaption;
     bool FChecked = false;
@@ -80,6 +88,9 @@ public:
     ~TMenu() override;
 
     TMenuItem* Items() const { return FItems; }
+    // Called after an item of the menu changed its caption, state or sub-items; a
+    // form's menu bar follows the menu through it.
+    void SetOnItemsChange(std::function<void()> handler) { FOnItemsChange = std::move(handler); }
     // The visible item whose accelerator is key (case-insensitive), searched through
     // the top-level entries; null when none.
     TMenuItem* FindItemByShortcut(QChar key) const;
@@ -87,8 +98,14 @@ public:
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     TComponent* GetChildParent() override;
 
+protected:
+    void Unparent() override;
+
 private:
+    friend class TMenuItem;
+
     TMenuItem* FItems;
+    std::function<void()> FOnItemsChange;
 };
 
 class TMainMenu : public TMenu {

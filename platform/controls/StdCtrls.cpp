@@ -7,6 +7,8 @@
 #include "platform/rtl/EditMask.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QMenu>
+
 #include <algorithm>
 
 namespace {
@@ -29,6 +31,36 @@ void DrawCaption(TCanvas& canvas, const TRect& rect, const QString& text, TAlign
     else if (alignment == taRightJustify)
         x = rect.right - extent.cx;
     canvas.TextRect(rect, x, rect.top + (RectHeight(rect) - extent.cy) / 2, text);
+}
+
+// Keys that open a combo box's list: F4, or Alt with the down arrow.
+constexpr WORD KeyF4 = 0x73;
+constexpr WORD KeyDownArrow = 0x28;
+
+// The width of a combo box's drop-down button.
+constexpr int DropDownButtonWidth = 17;
+
+TComboBox::TDropDownHandler& DropDownHandler()
+{
+    static TComboBox::TDropDownHandler handler;
+    return handler;
+}
+
+// The built-in drop-down: a list of the items below the box, the selected one checked.
+int ShowDropDownList(TComboBox& box)
+{
+    QMenu list;
+    list.setMinimumWidth(box.Width());
+    std::vector<QAction*> actions;
+    for (int i = 0; i < box.Items()->Count(); ++i) {
+        QAction* action = list.addAction(box.Items()->Strings(i));
+        action->setCheckable(true);
+        action->setChecked(i == box.ItemIndex());
+        actions.push_back(action);
+    }
+    const TPoint at = box.ClientToScreen(Point(0, box.Height()));
+    const auto chosen = std::find(actions.begin(), actions.end(), list.exec(QPoint(at.x, at.y)));
+    return chosen == actions.end() ? -1 : int(chosen - actions.begin());
 }
 
 QString WithoutAccelerator(const QString& caption)
@@ -854,21 +886,65 @@ void TComboBox::SetItemIndex(int value)
     FSettingIndex = false;
 }
 
+void TComboBox::Choose(int index)
+{
+    if (index < 0 || index >= FItems->Count() || index == FItemIndex)
+        return;
+    SetItemIndex(index);
+    FOnChange(this);
+}
+
 void TComboBox::TextChanged()
 {
-    if (!FSettingIndex) {
-        const int index = FItems->IndexOf(Text());
-        if (FStyle == csDropDownList && index < 0 && !Text().isEmpty() && !ComponentState().Contains(csLoading)) {
-            // A list-only box shows nothing but items.
-            FSettingIndex = true;
-            SetText(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : QString());
-            FSettingIndex = false;
-            return;
-        }
-        FItemIndex = index;
+    // A selection made by code is no change of the user's.
+    if (FSettingIndex)
+        return;
+    const int index = FItems->IndexOf(Text());
+    if (FStyle == csDropDownList && index < 0 && !Text().isEmpty() && !ComponentState().Contains(csLoading)) {
+        // A list-only box shows nothing but items.
+        FSettingIndex = true;
+        SetText(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : QString());
+        FSettingIndex = false;
+        return;
     }
+    FItemIndex = index;
     if (!ComponentState().Contains(csLoading))
         FOnChange(this);
+}
+
+TComboBox::TDropDownHandler TComboBox::SetDropDownHandler(TDropDownHandler handler)
+{
+    TDropDownHandler old = std::move(DropDownHandler());
+    DropDownHandler() = std::move(handler);
+    return old;
+}
+
+void TComboBox::DropDown()
+{
+    if (FItems->Count() == 0)
+        return;
+    const TMessageHandle self = MessageHandle();
+    const int chosen = DropDownHandler() ? DropDownHandler()(*this) : ShowDropDownList(*this);
+    // The list runs its own loop: the box may be gone when it returns.
+    if (TMessageTarget::FromHandle(self))
+        Choose(chosen);
+}
+
+void TComboBox::KeyDown(WORD& key, TShiftState shift)
+{
+    TCustomControl::KeyDown(key, shift);
+    if (key == KeyF4 || (key == KeyDownArrow && shift.Contains(ssAlt))) {
+        key = 0;
+        DropDown();
+    }
+}
+
+void TComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TCustomControl::MouseDown(button, shift, x, y);
+    // A list-only box opens anywhere, one with an edit part on its button.
+    if (button == mbLeft && (FStyle == csDropDownList || x >= ClientWidth() - DropDownButtonWidth))
+        DropDown();
 }
 
 void TComboBox::KeyPress(QChar& key)
@@ -882,7 +958,7 @@ void TComboBox::KeyPress(QChar& key)
         for (int step = 1; step <= count; ++step) {
             const int i = (std::max(FItemIndex, -1) + step) % count;
             if (FItems->Strings(i).startsWith(key, Qt::CaseInsensitive)) {
-                SetItemIndex(i);
+                Choose(i);
                 return;
             }
         }
@@ -897,7 +973,19 @@ void TComboBox::KeyPress(QChar& key)
 void TComboBox::Paint()
 {
     TCanvas& canvas = *Canvas();
-    canvas.FillRect(ClientRect());
+    const TRect client = ClientRect();
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect(client);
+    // The drop-down button at the right, with its arrow.
+    TRect button = Rect(client.right - DropDownButtonWidth, client.top, client.right, client.bottom);
+    canvas.Brush()->SetColor(clBtnFace);
+    canvas.FillRect(button);
+    Frame3D(canvas, button, clBtnHighlight, cl3DDkShadow, 1);
+    const int cx = (button.left + button.right) / 2;
+    const int cy = (client.top + client.bottom) / 2;
+    canvas.Brush()->SetColor(Enabled() ? clWindowText : clGrayText);
+    canvas.Pen()->SetColor(canvas.Brush()->Color());
+    canvas.Polygon({Point(cx - 4, cy - 2), Point(cx + 4, cy - 2), Point(cx, cy + 2)});
     canvas.Brush()->SetStyle(bsClear);
-    canvas.TextOut(2, 1, Text());
+    canvas.TextRect(Rect(client.left, client.top, button.left, client.bottom), 2, 1, Text());
 }

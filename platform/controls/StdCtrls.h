@@ -4,6 +4,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/rtl/StringList.h"
 
+#include <functional>
 #include <memory>
 
 // A caption painted on the parent's surface; transparent unless told otherwise.
@@ -301,16 +302,31 @@ public:
     int DropDownCount() const { return FDropDownCount; }
     void SetDropDownCount(int value) { FDropDownCount = value; }
 
+    // Fires when the user changes the text or picks an item; not for changes by code.
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
 
+    // Opens the list below the box; the item the user picks becomes the selection.
+    void DropDown();
+    // Chooses the item the drop-down list answers (-1: none). The built-in chooser
+    // shows a real list; tests install their own. Empty restores the built-in one;
+    // the one replaced is answered.
+    using TDropDownHandler = std::function<int(TComboBox& box)>;
+    static TDropDownHandler SetDropDownHandler(TDropDownHandler handler);
+
     void KeyPress(QChar& key) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 protected:
     void Paint() override;
     void TextChanged() override;
 
 private:
+    // A choice of the user: selects the item and fires OnChange when it differs; -1 (no
+    // choice) changes nothing.
+    void Choose(int index);
+
     std::unique_ptr<TStringList> FItems;
     int FItemIndex = -1;
     TComboBoxStyle FStyle = csDropDown;

@@ -201,6 +201,41 @@ TEST_F(TEditTest, ComboBoxStyles)
     EXPECT_THROW(combo->SetItemIndex(5), EListError);
 }
 
+TEST_F(TEditTest, ComboBoxListOpensOnClickAndKeysAndOnlyUserChoicesFireOnChange)
+{
+    auto* combo = Add<TComboBox>();
+    combo->SetStyle(csDropDownList);
+    combo->SetBounds(10, 10, 120, 21);
+    for (const char* item : {"Red", "Green", "Blue"})
+        combo->Items()->Add(QString::fromLatin1(item));
+    std::vector<int> changes;
+    combo->SetOnChange(TNotifyEvent([&](TObject*) { changes.push_back(combo->ItemIndex()); }));
+    combo->SetItemIndex(1);
+    EXPECT_TRUE(changes.empty()) << "a selection by code is no user change";
+    int answer = 2;
+    int opened = 0;
+    const auto previous = TComboBox::SetDropDownHandler([&](TComboBox& box) {
+        EXPECT_EQ(&box, combo);
+        ++opened;
+        return answer;
+    });
+    Form->Show();
+    QTest::mouseClick(combo->Widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(combo->Text(), QStringLiteral("Blue"));
+    answer = 0;
+    combo->SetFocus();
+    QTest::keyClick(combo->Widget(), Qt::Key_F4);
+    answer = -1;
+    QTest::keyClick(combo->Widget(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(combo->ItemIndex(), 0) << "a list closed without a choice changes nothing";
+    QChar key(u'g');
+    combo->KeyPress(key);
+    EXPECT_EQ(changes, (std::vector<int>{2, 0, 1}));
+    TComboBox::SetDropDownHandler(previous);
+}
+
 using TListTest = TStdFixture;
 
 TEST_F(TListTest, OwnerDrawnItemsPaintThroughTheCanvas)
