@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <optional>
 
 namespace {
@@ -261,6 +262,23 @@ void TControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void TControlWidget::mouseMoveEvent(QMouseEvent* event)
 {
     SendMouse(WM_MOUSEMOVE, event);
+}
+
+void TControlWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!FControl)
+        return;
+    const int delta = event->angleDelta().y();
+    const QPoint at = event->position().toPoint();
+    LRESULT taken = 0;
+    try {
+        taken = FControl->Perform(WM_MOUSEWHEEL, WPARAM(std::uint16_t(delta)) << 16, MakeLParam(at.x(), at.y()));
+    } catch (...) {
+        Application->HandleException(FControl);
+        taken = 1;
+    }
+    if (!taken)
+        event->ignore();
 }
 
 void TControlWidget::keyPressEvent(QKeyEvent* event)

@@ -462,21 +462,26 @@ void TControl::HandleMouseMessage(TMessage& message)
             BeginDrag(false);
         MouseDown(mbLeft, shift + TShiftState{ssLeft}, x, y);
         break;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
         MouseUp(mbLeft, shift, x, y);
         if (!alive())
             return;
+        // A press that became a drag is no click.
+        const bool dragged = TDragControl::Source() == this && TDragControl::Active();
         if (TDragControl::Source() == this) {
             TDragControl::Drop(ClientToScreen(Point(x, y)), TDragControl::Active());
             if (!alive())
                 return;
         }
+        if (dragged)
+            FMouseDown = false;
         if (FMouseDown) {
             FMouseDown = false;
             if (FControlStyle.Contains(csClickEvents) && x >= 0 && y >= 0 && x < FWidth && y < FHeight)
                 Click();
         }
         break;
+    }
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
         MouseDown(mbRight, shift + TShiftState{ssRight}, x, y);

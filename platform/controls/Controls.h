@@ -38,6 +38,9 @@ inline constexpr unsigned WM_RBUTTONUP = 0x0205;
 inline constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr unsigned WM_MBUTTONDOWN = 0x0207;
 inline constexpr unsigned WM_MBUTTONUP = 0x0208;
+// The high word of WParam holds the wheel turn, 120 per notch, positive away from
+// the user; a window that does not take it scrolls three lines per notch.
+inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 
 // Key states in the WParam of mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -117,6 +120,8 @@ KEM_ENUM(TDragMode, dmManual, dmAutomatic)
 KEM_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 // The drag messages of CM_DRAG; the first three match the drag states.
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel };
+// Which scroll bars a list, grid or memo has.
+KEM_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 KEM_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
 // Controls other than forms use the first two values.
 using TBorderStyle = TFormBorderStyle;

@@ -6,6 +6,7 @@
 #include "platform/controls/ControlWidget.h"
 #include "platform/controls/MenuBar.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/OwnScrollBars.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -274,6 +275,11 @@ void TScrollingWinControl::WndProc(TMessage& message)
     case WM_VSCROLL:
         FVertScrollBar->ScrollMessage(int(message.WParam & 0xFFFF), int((message.WParam >> 16) & 0xFFFF));
         message.Result = 0;
+        return;
+    case WM_MOUSEWHEEL:
+        if (!FVertScrollBar->IsScrollBarVisible())
+            break;
+        TOwnScrollBars::WheelToLines(*this, message);
         return;
     case WM_SIZE:
         CalcAutoRange();

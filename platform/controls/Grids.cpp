@@ -1,6 +1,7 @@
 #include "platform/controls/Grids.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/controls/OwnScrollBars.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
@@ -16,18 +17,22 @@ KEM_CLASS_IMPL(TStringGrid)
     p.Set("Options", &TStringGrid::Options, &TStringGrid::SetOptions)
         .Default(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect});
     p.Integer("RowCount", &TStringGrid::RowCount, &TStringGrid::SetRowCount).Default(5);
+    p.Enum("ScrollBars", &TStringGrid::ScrollBars, &TStringGrid::SetScrollBars).Default(ssBoth);
     p.Event("OnDrawCell", &TStringGrid::FOnDrawCell);
     p.Event("OnSelectCell", &TStringGrid::FOnSelectCell);
 }
 
 TStringGrid::TStringGrid(TComponent* owner)
-    : TCustomControl(owner)
+    : TCustomControl(owner), FBars(std::make_unique<TOwnScrollBars>(this))
 {
+    SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetBorderStyle(bsSingle);
     Resize(5, 5);
     SetBounds(0, 0, 320, 120);
 }
+
+TStringGrid::~TStringGrid() = default;
 
 void TStringGrid::Resize(int cols, int rows)
 {
@@ -38,6 +43,9 @@ void TStringGrid::Resize(int cols, int rows)
         row.resize(size_t(cols));
     FCol = std::clamp(FCol, FFixedCols, std::max(cols - 1, FFixedCols));
     FRow = std::clamp(FRow, FFixedRows, std::max(rows - 1, FFixedRows));
+    FTopRow = std::clamp(FTopRow, FFixedRows, std::max(rows - 1, FFixedRows));
+    FLeftCol = std::clamp(FLeftCol, FFixedCols, std::max(cols - 1, FFixedCols));
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -110,6 +118,7 @@ void TStringGrid::SetColWidths(int col, int value)
 {
     CheckCell(col, 0);
     FColWidths[size_t(col)] = std::max(value, 0);
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -123,6 +132,7 @@ void TStringGrid::SetRowHeights(int row, int value)
 {
     CheckCell(0, row);
     FRowHeights[size_t(row)] = std::max(value, 0);
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -151,6 +161,7 @@ void TStringGrid::SetCol(int value)
     if (value == FCol)
         return;
     FCol = value;
+    ScrollInView();
     FOnSelectCell(this);
     Invalidate();
 }
@@ -161,20 +172,209 @@ void TStringGrid::SetRow(int value)
     if (value == FRow)
         return;
     FRow = value;
+    ScrollInView();
     FOnSelectCell(this);
     Invalidate();
 }
 
 void TStringGrid::SetTopRow(int value)
 {
-    FTopRow = std::clamp(value, FFixedRows, RowCount() - 1);
+    value = std::clamp(value, FFixedRows, std::max(MaxTopRow(), FFixedRows));
+    if (value == FTopRow)
+        return;
+    FTopRow = value;
+    UpdateScrollBars();
     Invalidate();
 }
 
 void TStringGrid::SetLeftCol(int value)
 {
-    FLeftCol = std::clamp(value, FFixedCols, ColCount() - 1);
+    value = std::clamp(value, FFixedCols, std::max(MaxLeftCol(), FFixedCols));
+    if (value == FLeftCol)
+        return;
+    FLeftCol = value;
+    UpdateScrollBars();
     Invalidate();
+}
+
+void TStringGrid::SetScrollBars(TScrollStyle value)
+{
+    FScrollBars = value;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+namespace {
+
+// The extent of items [from, to) with their grid lines.
+int Extent(const std::vector<int>& sizes, int from, int to, int line)
+{
+    int total = 0;
+    for (int i = from; i < to; ++i)
+        total += sizes[size_t(i)] + line;
+    return total;
+}
+
+// How many items from first on fit wholly into room.
+int Fitting(const std::vector<int>& sizes, int first, int room, int line)
+{
+    int count = 0;
+    for (int i = first; i < int(sizes.size()); ++i) {
+        room -= sizes[size_t(i)] + line;
+        if (room < -line)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+// The first item from which the last one still fits wholly into room.
+int LastStart(const std::vector<int>& sizes, int fixed, int room, int line)
+{
+    int first = int(sizes.size()) - 1;
+    room -= sizes.empty() ? 0 : sizes.back() + line;
+    while (first > fixed && room - sizes[size_t(first - 1)] - line >= -line) {
+        room -= sizes[size_t(first - 1)] + line;
+        --first;
+    }
+    return std::max(first, fixed);
+}
+
+} // namespace
+
+void TStringGrid::ShownBars(bool& horizontal, bool& vertical) const
+{
+    const TRect base = TCustomControl::ClientRect();
+    const int hLine = FOptions.Contains(goHorzLine) ? 1 : 0;
+    const int vLine = FOptions.Contains(goVertLine) ? 1 : 0;
+    const int width = Extent(FColWidths, 0, ColCount(), vLine);
+    const int height = Extent(FRowHeights, 0, RowCount(), hLine);
+    const bool hAllowed = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+    const bool vAllowed = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    horizontal = hAllowed && width > RectWidth(base) + vLine;
+    vertical = vAllowed && height > RectHeight(base) - (horizontal ? TOwnScrollBars::Size : 0) + hLine;
+    if (vertical && !horizontal)
+        horizontal = hAllowed && width > RectWidth(base) - TOwnScrollBars::Size + vLine;
+}
+
+TRect TStringGrid::ClientRect() const
+{
+    TRect r = TCustomControl::ClientRect();
+    if (!FBars)
+        return r;
+    bool horizontal = false;
+    bool vertical = false;
+    ShownBars(horizontal, vertical);
+    if (vertical)
+        r.right = std::max(r.right - TOwnScrollBars::Size, 0);
+    if (horizontal)
+        r.bottom = std::max(r.bottom - TOwnScrollBars::Size, 0);
+    return r;
+}
+
+int TStringGrid::MaxTopRow() const
+{
+    const int line = FOptions.Contains(goHorzLine) ? 1 : 0;
+    return LastStart(FRowHeights, FFixedRows, ClientHeight() - Extent(FRowHeights, 0, FFixedRows, line), line);
+}
+
+int TStringGrid::MaxLeftCol() const
+{
+    const int line = FOptions.Contains(goVertLine) ? 1 : 0;
+    return LastStart(FColWidths, FFixedCols, ClientWidth() - Extent(FColWidths, 0, FFixedCols, line), line);
+}
+
+int TStringGrid::VisibleRowCount() const
+{
+    const int line = FOptions.Contains(goHorzLine) ? 1 : 0;
+    return Fitting(FRowHeights, FTopRow, ClientHeight() - Extent(FRowHeights, 0, FFixedRows, line), line);
+}
+
+int TStringGrid::VisibleColCount() const
+{
+    const int line = FOptions.Contains(goVertLine) ? 1 : 0;
+    return Fitting(FColWidths, FLeftCol, ClientWidth() - Extent(FColWidths, 0, FFixedCols, line), line);
+}
+
+void TStringGrid::ScrollInView()
+{
+    if (FRow < FTopRow)
+        SetTopRow(FRow);
+    else if (FRow >= FTopRow + std::max(VisibleRowCount(), 1)) {
+        // The first top row that shows the current one wholly.
+        int top = FTopRow;
+        while (top < FRow) {
+            ++top;
+            const int line = FOptions.Contains(goHorzLine) ? 1 : 0;
+            if (top + Fitting(FRowHeights, top, ClientHeight() - Extent(FRowHeights, 0, FFixedRows, line), line) > FRow)
+                break;
+        }
+        SetTopRow(top);
+    }
+    if (FCol < FLeftCol)
+        SetLeftCol(FCol);
+    else if (FCol >= FLeftCol + std::max(VisibleColCount(), 1)) {
+        int left = FLeftCol;
+        while (left < FCol) {
+            ++left;
+            const int line = FOptions.Contains(goVertLine) ? 1 : 0;
+            if (left + Fitting(FColWidths, left, ClientWidth() - Extent(FColWidths, 0, FFixedCols, line), line) > FCol)
+                break;
+        }
+        SetLeftCol(left);
+    }
+}
+
+void TStringGrid::UpdateScrollBars()
+{
+    if (!FBars || !Widget())
+        return;
+    bool horizontal = false;
+    bool vertical = false;
+    ShownBars(horizontal, vertical);
+    TOwnScrollBars::TBar h;
+    TOwnScrollBars::TBar v;
+    if (vertical)
+        v = {true, MaxTopRow() - FFixedRows, std::max(VisibleRowCount(), 1), FTopRow - FFixedRows};
+    if (horizontal)
+        h = {true, MaxLeftCol() - FFixedCols, std::max(VisibleColCount(), 1), FLeftCol - FFixedCols};
+    FBars->Place(ClientRect(), h, v);
+}
+
+void TStringGrid::CreateWidgetParts(QWidget* widget)
+{
+    FBars->Create(widget);
+    UpdateScrollBars();
+}
+
+void TStringGrid::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_VSCROLL:
+        SetTopRow(FFixedRows
+            + TOwnScrollBars::Scrolled(message.WParam, FTopRow - FFixedRows, std::max(VisibleRowCount(), 1),
+                MaxTopRow() - FFixedRows));
+        return;
+    case WM_HSCROLL:
+        SetLeftCol(FFixedCols
+            + TOwnScrollBars::Scrolled(message.WParam, FLeftCol - FFixedCols, std::max(VisibleColCount(), 1),
+                MaxLeftCol() - FFixedCols));
+        return;
+    case WM_MOUSEWHEEL:
+        TOwnScrollBars::WheelToLines(*this, message);
+        return;
+    case WM_SIZE:
+        SetTopRow(FTopRow);
+        SetLeftCol(FLeftCol);
+        UpdateScrollBars();
+        break;
+    case WM_GETDLGCODE:
+        message.Result = DLGC_WANTARROWS;
+        return;
+    default:
+        break;
+    }
+    TCustomControl::WndProc(message);
 }
 
 int TStringGrid::ColLeft(int col) const
@@ -241,6 +441,10 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     if (button == mbLeft && MouseToCell(x, y, col, row) && col >= FFixedCols && row >= FFixedRows) {
         SetCol(col);
         SetRow(row);
+        const TMessageHandle self = MessageHandle();
+        Click();
+        if (!TMessageTarget::FromHandle(self))
+            return;
     }
     TCustomControl::MouseDown(button, shift, x, y);
 }
@@ -248,13 +452,20 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 void TStringGrid::KeyDown(WORD& key, TShiftState shift)
 {
     TCustomControl::KeyDown(key, shift);
+    const int page = std::max(VisibleRowCount(), 1);
     switch (key) {
-    case 0x25: SetCol(FCol - 1); break;
-    case 0x27: SetCol(FCol + 1); break;
+    case 0x25: SetCol(FOptions.Contains(goRowSelect) ? FCol : FCol - 1); break;
+    case 0x27: SetCol(FOptions.Contains(goRowSelect) ? FCol : FCol + 1); break;
     case 0x26: SetRow(FRow - 1); break;
     case 0x28: SetRow(FRow + 1); break;
-    default: break;
+    case 0x21: SetRow(FRow - page); break;
+    case 0x22: SetRow(FRow + page); break;
+    case 0x24: SetRow(FFixedRows); break;
+    case 0x23: SetRow(RowCount() - 1); break;
+    default: return;
     }
+    key = 0;
+    Click();
 }
 
 void TStringGrid::Paint()

@@ -2,7 +2,10 @@
 
 #include "platform/controls/Controls.h"
 
+#include <memory>
 #include <vector>
+
+class TOwnScrollBars;
 
 KEM_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
     goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor,
@@ -15,10 +18,14 @@ using TDrawCellEvent = TEvent<TObject*, int, int, TRect, TGridDrawState>;
 
 // A grid of text cells with fixed (heading) rows and columns. Each cell is painted by
 // OnDrawCell when assigned, after the default drawing unless DefaultDrawing is off.
+// The scrolling rows and columns move under the fixed ones with the scroll bars;
+// the current cell is kept in view. OnClick fires whenever the user picks a cell
+// (mouse or keys).
 class TStringGrid : public TCustomControl {
     KEM_CLASS(TStringGrid, TCustomControl)
 public:
     explicit TStringGrid(TComponent* owner);
+    ~TStringGrid() override;
 
     int ColCount() const { return int(FColWidths.size()); }
     // At least 1; a count not above the fixed ones lowers them to the count minus 1.
@@ -53,6 +60,11 @@ public:
     void SetTopRow(int value);
     int LeftCol() const { return FLeftCol; }
     void SetLeftCol(int value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    // Scrolling rows (columns) wholly in view from TopRow (LeftCol) on.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
 
     TRect CellRect(int col, int row) const;
     // The cell at a client point; false outside every cell.
@@ -65,11 +77,21 @@ public:
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(WORD& key, TShiftState shift) override;
+    // Without the scroll bars that are shown.
+    TRect ClientRect() const override;
+    void WndProc(TMessage& message) override;
 
 protected:
     void Paint() override;
+    void CreateWidgetParts(QWidget* widget) override;
 
 private:
+    void ShownBars(bool& horizontal, bool& vertical) const;
+    // The first TopRow (LeftCol) that shows the last row (column) wholly.
+    int MaxTopRow() const;
+    int MaxLeftCol() const;
+    void UpdateScrollBars();
+    void ScrollInView();
     int ColLeft(int col) const;
     int RowTop(int row) const;
     void CheckCell(int col, int row) const;
@@ -88,6 +110,8 @@ private:
     int FRow = 1;
     int FTopRow = 1;
     int FLeftCol = 1;
+    TScrollStyle FScrollBars = ssBoth;
+    std::unique_ptr<TOwnScrollBars> FBars;
     TDrawCellEvent FOnDrawCell;
     TNotifyEvent FOnSelectCell;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/DragControl.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/OwnScrollBars.h"
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/EditMask.h"
 #include "platform/rtl/Exceptions.h"
@@ -581,11 +583,12 @@ QString TMaskEdit::EditText() const
 KEM_CLASS_IMPL(TMemo)
 {
     p.Strings("Lines", &TMemo::Lines);
+    p.Enum("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
     p.Boolean("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
 }
 
 TMemo::TMemo(TComponent* owner)
-    : TCustomEdit(owner), FLines(std::make_unique<TStringList>())
+    : TCustomEdit(owner), FLines(std::make_unique<TStringList>()), FBars(std::make_unique<TOwnScrollBars>(this))
 {
     FLines->SetOnChange([this](TStrings& lines) {
         if (FSyncing)
@@ -605,6 +608,135 @@ TMemo::~TMemo()
     FLines->SetOnChange(nullptr);
 }
 
+void TMemo::SetWordWrap(bool value)
+{
+    FWordWrap = value;
+    FLeftPixel = 0;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TMemo::SetScrollBars(TScrollStyle value)
+{
+    FScrollBars = value;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+bool TMemo::HorizontalBar() const
+{
+    return !FWordWrap && (FScrollBars == ssHorizontal || FScrollBars == ssBoth);
+}
+
+bool TMemo::VerticalBar() const
+{
+    return FScrollBars == ssVertical || FScrollBars == ssBoth;
+}
+
+TRect TMemo::ClientRect() const
+{
+    TRect r = TCustomEdit::ClientRect();
+    if (!FBars)
+        return r;
+    if (VerticalBar())
+        r.right = std::max(r.right - TOwnScrollBars::Size, 0);
+    if (HorizontalBar())
+        r.bottom = std::max(r.bottom - TOwnScrollBars::Size, 0);
+    return r;
+}
+
+namespace {
+
+// Breaks one line into rows of at most width pixels, at the last blank that fits
+// (a word wider than a row is broken where it overflows).
+void WrapLine(TCanvas& canvas, const QString& line, int width, QStringList& rows)
+{
+    QString rest = line;
+    while (canvas.TextWidth(rest) > width && rest.size() > 1) {
+        int fit = 1;
+        while (fit < rest.size() && canvas.TextWidth(rest.left(fit + 1)) <= width)
+            ++fit;
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fit);
+        const int cut = blank > 0 ? int(blank) : fit;
+        rows.push_back(rest.left(cut));
+        rest = rest.mid(blank > 0 ? cut + 1 : cut);
+    }
+    rows.push_back(rest);
+}
+
+} // namespace
+
+QStringList TMemo::ShownLines()
+{
+    QStringList rows;
+    if (!FWordWrap) {
+        for (int i = 0; i < FLines->Count(); ++i)
+            rows.push_back(FLines->Strings(i));
+        return rows;
+    }
+    TCanvas& canvas = *Canvas();
+    canvas.Font()->Assign(Font());
+    const int width = std::max(ClientWidth() - 4, 1);
+    for (int i = 0; i < FLines->Count(); ++i)
+        WrapLine(canvas, FLines->Strings(i), width, rows);
+    return rows;
+}
+
+int TMemo::LineHeight()
+{
+    Canvas()->Font()->Assign(Font());
+    return std::max(Canvas()->TextHeight(QStringLiteral("Wg")), 1);
+}
+
+int TMemo::LinesInView()
+{
+    return std::max((ClientHeight() - 2) / LineHeight(), 1);
+}
+
+int TMemo::LongestLine()
+{
+    Canvas()->Font()->Assign(Font());
+    int longest = 0;
+    for (int i = 0; i < FLines->Count(); ++i)
+        longest = std::max(longest, Canvas()->TextWidth(FLines->Strings(i)));
+    return longest;
+}
+
+void TMemo::SetTopLine(int value)
+{
+    const int last = std::max(int(ShownLines().size()) - LinesInView(), 0);
+    value = std::clamp(value, 0, last);
+    if (value == FTopLine)
+        return;
+    FTopLine = value;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TMemo::UpdateScrollBars()
+{
+    if (!FBars || !Widget() || ComponentState().Contains(csLoading))
+        return;
+    TOwnScrollBars::TBar vertical;
+    TOwnScrollBars::TBar horizontal;
+    if (VerticalBar()) {
+        const int rows = int(ShownLines().size());
+        const int view = LinesInView();
+        vertical = {true, std::max(rows - view, 0), view, FTopLine};
+    }
+    if (HorizontalBar()) {
+        const int steps = std::max((LongestLine() + 4 - ClientWidth() + 7) / 8, 0);
+        horizontal = {true, steps, std::max(ClientWidth() / 8, 1), FLeftPixel / 8};
+    }
+    FBars->Place(ClientRect(), horizontal, vertical);
+}
+
+void TMemo::CreateWidgetParts(QWidget* widget)
+{
+    FBars->Create(widget);
+    UpdateScrollBars();
+}
+
 void TMemo::TextChanged()
 {
     if (!FSyncing) {
@@ -612,14 +744,42 @@ void TMemo::TextChanged()
         FLines->SetText(Text());
         FSyncing = false;
     }
+    if (!ComponentState().Contains(csLoading)) {
+        FTopLine = std::clamp(FTopLine, 0, std::max(int(ShownLines().size()) - 1, 0));
+        UpdateScrollBars();
+    }
     TCustomEdit::TextChanged();
 }
 
 void TMemo::WndProc(TMessage& message)
 {
-    if (message.Msg == WM_GETDLGCODE) {
+    switch (message.Msg) {
+    case WM_GETDLGCODE:
         message.Result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
+    case WM_VSCROLL: {
+        const int view = LinesInView();
+        SetTopLine(TOwnScrollBars::Scrolled(message.WParam, FTopLine, view, int(ShownLines().size()) - view));
+        return;
+    }
+    case WM_HSCROLL: {
+        if (FWordWrap)
+            return;
+        const int steps = std::max((LongestLine() + 4 - ClientWidth() + 7) / 8, 0);
+        FLeftPixel = 8 * TOwnScrollBars::Scrolled(message.WParam, FLeftPixel / 8, std::max(ClientWidth() / 8, 1), steps);
+        UpdateScrollBars();
+        Invalidate();
+        return;
+    }
+    case WM_MOUSEWHEEL:
+        TOwnScrollBars::WheelToLines(*this, message);
+        return;
+    case WM_SIZE:
+        FTopLine = std::clamp(FTopLine, 0, std::max(int(ShownLines().size()) - LinesInView(), 0));
+        UpdateScrollBars();
+        break;
+    default:
+        break;
     }
     TCustomEdit::WndProc(message);
 }
@@ -637,10 +797,12 @@ void TMemo::Paint()
 {
     TCanvas& canvas = *Canvas();
     canvas.FillRect(ClientRect());
+    const QStringList rows = ShownLines();
     canvas.Brush()->SetStyle(bsClear);
-    const int lineHeight = canvas.TextHeight(QStringLiteral("Wg"));
-    for (int i = 0; i < FLines->Count(); ++i)
-        canvas.TextOut(2, 1 + i * lineHeight, FLines->Strings(i));
+    const int lineHeight = LineHeight();
+    const int view = LinesInView() + 1;
+    for (int i = FTopLine; i < rows.size() && i < FTopLine + view; ++i)
+        canvas.TextRect(ClientRect(), 2 - FLeftPixel, 1 + (i - FTopLine) * lineHeight, rows[i]);
 }
 
 // ---------------------------------------------------------------------------------
@@ -658,7 +820,7 @@ KEM_CLASS_IMPL(TListBox)
 }
 
 TListBox::TListBox(TComponent* owner)
-    : TCustomControl(owner), FItems(std::make_unique<TStringList>())
+    : TCustomControl(owner), FItems(std::make_unique<TStringList>()), FBars(std::make_unique<TOwnScrollBars>(this))
 {
     FItems->SetOnChange([this](TStrings&) { ItemsChanged(); });
     SetTabStop(true);
@@ -676,6 +838,11 @@ void TListBox::ItemsChanged()
     FSelected.resize(size_t(FItems->Count()), false);
     if (FItemIndex >= FItems->Count())
         FItemIndex = -1;
+    if (FAnchor >= FItems->Count())
+        FAnchor = -1;
+    FPendingSingle = -1;
+    FTopIndex = std::clamp(FTopIndex, 0, std::max(FItems->Count() - 1, 0));
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -685,8 +852,10 @@ void TListBox::SetItemIndex(int value)
     FItemIndex = value;
     if (!FMultiSelect)
         std::fill(FSelected.begin(), FSelected.end(), false);
-    if (value >= 0)
+    if (value >= 0) {
         FSelected[size_t(value)] = true;
+        MakeVisible(value);
+    }
     Invalidate();
 }
 
@@ -702,6 +871,7 @@ void TListBox::SetItemHeight(int value)
         throw EInvalidArgument(QStringLiteral("Item height must be at least 1"));
     FItemHeight = value;
     SetIntegralHeight(FIntegralHeight);
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -742,6 +912,8 @@ void TListBox::SetSelected(int index, bool value)
 void TListBox::SetColumns(int value)
 {
     FColumns = std::max(value, 0);
+    FTopIndex = 0;
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -760,17 +932,124 @@ void TListBox::SetBounds(int left, int top, int width, int height)
         height = client - client % FItemHeight + border;
     }
     TCustomControl::SetBounds(left, top, width, height);
+    UpdateScrollBars();
 }
 
 void TListBox::SetTopIndex(int value)
 {
-    FTopIndex = std::clamp(value, 0, std::max(FItems->Count() - 1, 0));
+    int last = std::max(FItems->Count() - 1, 0);
+    if (FColumns == 0)
+        last = std::max(FItems->Count() - RowsPerColumn(), 0);
+    value = std::clamp(value, 0, last);
+    if (FColumns > 0)
+        value -= value % RowsPerColumn();
+    if (value == FTopIndex)
+        return;
+    FTopIndex = value;
+    UpdateScrollBars();
     Invalidate();
+}
+
+int TListBox::RowsIn(int height) const
+{
+    return std::max(height / FItemHeight, 1);
+}
+
+bool TListBox::VerticalBarShown() const
+{
+    return FColumns == 0 && FItems->Count() > RowsIn(RectHeight(TCustomControl::ClientRect()));
+}
+
+bool TListBox::HorizontalBarShown() const
+{
+    return FColumns > 0 && FItems->Count() > RowsIn(RectHeight(TCustomControl::ClientRect())) * FColumns;
+}
+
+TRect TListBox::ClientRect() const
+{
+    TRect r = TCustomControl::ClientRect();
+    if (!FItems)
+        return r;
+    if (VerticalBarShown())
+        r.right = std::max(r.right - TOwnScrollBars::Size, 0);
+    if (HorizontalBarShown())
+        r.bottom = std::max(r.bottom - TOwnScrollBars::Size, 0);
+    return r;
 }
 
 int TListBox::RowsPerColumn() const
 {
-    return std::max(ClientHeight() / FItemHeight, 1);
+    return RowsIn(ClientHeight());
+}
+
+void TListBox::UpdateScrollBars()
+{
+    if (!FBars || !Widget())
+        return;
+    const int rows = RowsPerColumn();
+    const int count = FItems->Count();
+    TOwnScrollBars::TBar vertical;
+    TOwnScrollBars::TBar horizontal;
+    if (VerticalBarShown())
+        vertical = {true, count - rows, rows, FTopIndex};
+    if (HorizontalBarShown()) {
+        const int columns = (count + rows - 1) / rows;
+        horizontal = {true, columns - FColumns, FColumns, FTopIndex / rows};
+    }
+    FBars->Place(ClientRect(), horizontal, vertical);
+}
+
+void TListBox::CreateWidgetParts(QWidget* widget)
+{
+    FBars->Create(widget);
+    UpdateScrollBars();
+}
+
+void TListBox::MakeVisible(int index)
+{
+    if (index < 0 || index >= FItems->Count())
+        return;
+    const int rows = RowsPerColumn();
+    const int visible = FColumns > 0 ? rows * FColumns : rows;
+    if (index < FTopIndex)
+        SetTopIndex(FColumns > 0 ? index - index % rows : index);
+    else if (index >= FTopIndex + visible)
+        SetTopIndex(FColumns > 0 ? index - index % rows - (FColumns - 1) * rows : index - rows + 1);
+}
+
+void TListBox::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_VSCROLL: {
+        const int rows = RowsPerColumn();
+        SetTopIndex(TOwnScrollBars::Scrolled(message.WParam, FTopIndex, rows, FItems->Count() - rows));
+        return;
+    }
+    case WM_HSCROLL: {
+        const int rows = RowsPerColumn();
+        const int columns = (FItems->Count() + rows - 1) / rows;
+        SetTopIndex(rows * TOwnScrollBars::Scrolled(message.WParam, FTopIndex / rows, FColumns, columns - FColumns));
+        return;
+    }
+    case WM_MOUSEWHEEL:
+        if (FColumns > 0) {
+            const int delta = std::int16_t((message.WParam >> 16) & 0xFFFF);
+            Perform(WM_HSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+            message.Result = 1;
+        } else {
+            TOwnScrollBars::WheelToLines(*this, message);
+        }
+        return;
+    case WM_SIZE:
+        UpdateScrollBars();
+        break;
+    case WM_GETDLGCODE:
+        message.Result = DLGC_WANTARROWS;
+        return;
+    default:
+        break;
+    }
+    TCustomControl::WndProc(message);
 }
 
 TRect TListBox::ItemRect(int index) const
@@ -803,20 +1082,90 @@ int TListBox::ItemAtPos(TPoint point, bool existing) const
     return existing ? -1 : count;
 }
 
+void TListBox::SelectRange(int from, int to)
+{
+    std::fill(FSelected.begin(), FSelected.end(), false);
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        FSelected[size_t(i)] = true;
+}
+
 void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     const int index = ItemAtPos(Point(x, y), true);
+    FPendingSingle = -1;
     if (button == mbLeft && index >= 0) {
         if (FMultiSelect && shift.Contains(ssCtrl)) {
-            FItemIndex = index;
-            SetSelected(index, !FSelected[size_t(index)]);
+            FSelected[size_t(index)] = !FSelected[size_t(index)];
+            FAnchor = index;
+        } else if (FMultiSelect && shift.Contains(ssShift) && FAnchor >= 0) {
+            SelectRange(FAnchor, index);
+        } else if (FMultiSelect && FSelected[size_t(index)]) {
+            // Several selected items may be dragged together.
+            FPendingSingle = index;
+            FAnchor = index;
         } else {
             if (FMultiSelect)
                 std::fill(FSelected.begin(), FSelected.end(), false);
-            SetItemIndex(index);
+            FSelected[size_t(index)] = true;
+            FAnchor = index;
         }
+        FItemIndex = index;
+        if (!FMultiSelect) {
+            std::fill(FSelected.begin(), FSelected.end(), false);
+            FSelected[size_t(index)] = true;
+        }
+        MakeVisible(index);
+        Invalidate();
     }
     TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (button == mbLeft && FPendingSingle >= 0 && FPendingSingle < FItems->Count() && !TDragControl::Active()) {
+        std::fill(FSelected.begin(), FSelected.end(), false);
+        FSelected[size_t(FPendingSingle)] = true;
+        Invalidate();
+    }
+    FPendingSingle = -1;
+    TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TListBox::KeyDown(WORD& key, TShiftState shift)
+{
+    TCustomControl::KeyDown(key, shift);
+    const int count = FItems->Count();
+    if (count == 0)
+        return;
+    const int rows = RowsPerColumn();
+    const int current = std::max(FItemIndex, 0);
+    int index = -1;
+    switch (key) {
+    case 0x26: index = current - 1; break;                        // up
+    case 0x28: index = FItemIndex < 0 ? 0 : current + 1; break;   // down
+    case 0x25: index = FColumns > 0 ? current - rows : current - 1; break;
+    case 0x27: index = FColumns > 0 ? current + rows : current + 1; break;
+    case 0x21: index = current - rows; break;                     // page up
+    case 0x22: index = current + rows; break;                     // page down
+    case 0x24: index = 0; break;                                  // home
+    case 0x23: index = count - 1; break;                          // end
+    default: return;
+    }
+    index = std::clamp(index, 0, count - 1);
+    key = 0;
+    if (FMultiSelect && shift.Contains(ssShift)) {
+        if (FAnchor < 0)
+            FAnchor = current;
+        SelectRange(FAnchor, index);
+    } else {
+        std::fill(FSelected.begin(), FSelected.end(), false);
+        FSelected[size_t(index)] = true;
+        FAnchor = index;
+    }
+    FItemIndex = index;
+    MakeVisible(index);
+    Invalidate();
+    Click();
 }
 
 void TListBox::Paint()

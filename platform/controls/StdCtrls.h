@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class TOwnScrollBars;
+
 // A caption painted on the parent's surface; transparent unless told otherwise.
 class TLabel : public TGraphicControl {
     KEM_CLASS(TLabel, TGraphicControl)
@@ -196,7 +198,10 @@ private:
     QString FEditMask;
 };
 
-// A multi-line editor: the text is Lines joined by line breaks.
+// A multi-line editor: the text is Lines joined by line breaks. With WordWrap the
+// lines are broken at blanks to fit the width. The shown lines scroll with the
+// scroll bars that ScrollBars asks for (always shown; no horizontal bar while the
+// lines wrap).
 class TMemo : public TCustomEdit {
     KEM_CLASS(TMemo, TCustomEdit)
 public:
@@ -205,20 +210,39 @@ public:
 
     TStrings* Lines() const { return FLines.get(); }
     bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool value) { FWordWrap = value; }
+    void SetWordWrap(bool value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    // The lines as shown (wrapped) and the first one in view.
+    QStringList ShownLines();
+    int TopLine() const { return FTopLine; }
+    void SetTopLine(int value);
 
+    TRect ClientRect() const override;
     void KeyPress(QChar& key) override;
-    // Keeps Enter and Tab for itself.
+    // Keeps Enter and Tab for itself; scrolls.
     void WndProc(TMessage& message) override;
 
 protected:
     void Paint() override;
     void TextChanged() override;
+    void CreateWidgetParts(QWidget* widget) override;
 
 private:
+    bool HorizontalBar() const;
+    bool VerticalBar() const;
+    int LineHeight();
+    int LinesInView();
+    int LongestLine();
+    void UpdateScrollBars();
+
     std::unique_ptr<TStringList> FLines;
     bool FWordWrap = true;
     bool FSyncing = false;
+    TScrollStyle FScrollBars = ssNone;
+    int FTopLine = 0;
+    int FLeftPixel = 0;
+    std::unique_ptr<TOwnScrollBars> FBars;
 };
 
 KEM_ENUM(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable)
@@ -257,18 +281,36 @@ public:
     // The item at a client point; -1 (or, when !existing, Count) below the last.
     int ItemAtPos(TPoint point, bool existing) const;
     TRect ItemRect(int index) const;
+    // Scrolls so that the item is wholly in view.
+    void MakeVisible(int index);
 
     const TDrawItemEvent& OnDrawItem() const { return FOnDrawItem; }
     void SetOnDrawItem(TDrawItemEvent e) { FOnDrawItem = std::move(e); }
 
+    // Without the scroll bar: a vertical one when the items do not fit, a
+    // horizontal one for columns that do not fit.
+    TRect ClientRect() const override;
     void SetBounds(int left, int top, int width, int height) override;
+    // A click selects; with MultiSelect Ctrl toggles, Shift selects the range from
+    // the last clicked item, and a click on a selected item keeps the selection for
+    // a drag until the button is released without dragging.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Arrows, Page Up/Down, Home and End move the current item and click.
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void WndProc(TMessage& message) override;
 
 protected:
     void Paint() override;
+    void CreateWidgetParts(QWidget* widget) override;
 
 private:
     int RowsPerColumn() const;
+    int RowsIn(int height) const;
+    bool VerticalBarShown() const;
+    bool HorizontalBarShown() const;
+    void UpdateScrollBars();
+    void SelectRange(int from, int to);
     void ItemsChanged();
 
     std::unique_ptr<TStringList> FItems;
@@ -280,6 +322,10 @@ private:
     int FColumns = 0;
     bool FIntegralHeight = false;
     int FTopIndex = 0;
+    int FAnchor = -1;
+    // The item a click on a selected item reduces the selection to on release.
+    int FPendingSingle = -1;
+    std::unique_ptr<TOwnScrollBars> FBars;
     TDrawItemEvent FOnDrawItem;
 };
 

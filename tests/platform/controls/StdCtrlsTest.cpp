@@ -282,9 +282,12 @@ TEST_F(TListTest, ItemAtPosColumnsAndMultiSelect)
         {0, Point(5, 35), true, 3},
         {0, Point(5, 45), true, -1},
         {0, Point(5, 45), false, 10},
-        {2, Point(60, 15), true, 5},
-        {2, Point(10, 35), true, 3},
+        // Ten items overflow two columns of four rows: the horizontal scroll bar takes
+        // the bottom and leaves two rows a column.
+        {2, Point(60, 15), true, 3},
+        {2, Point(10, 35), true, -1},
         {4, Point(90, 35), true, -1},
+        {4, Point(30, 15), true, 5},
     };
     for (const TCase& c : cases) {
         list->SetColumns(c.Columns);
