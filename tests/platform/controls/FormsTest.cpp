@@ -126,4 +126,44 @@ TEST_F(TFormsTest, StayOnTopChangeKeepsAShownFormShown)
     DestroyObject(form);
 }
 
+TEST_F(TFormsTest, TopMostCanBeLiftedForAWhileWithoutChangingTheStyle)
+{
+    auto* form = new TForm(nullptr);
+    form->SetFormStyle(fsStayOnTop);
+    EXPECT_FALSE(form->TopMost()); // not realised yet
+    form->SetTopMost(false);
+    form->SetBounds(30, 40, 200, 100);
+    form->Show();
+    EXPECT_TRUE(form->TopMost());
+    form->SetTopMost(false);
+    EXPECT_FALSE(form->TopMost());
+    EXPECT_EQ(form->FormStyle(), fsStayOnTop);
+    EXPECT_FALSE(form->Widget()->isHidden());
+    EXPECT_EQ(form->Widget()->geometry(), QRect(30, 40, 200, 100));
+    form->SetTopMost(true);
+    EXPECT_TRUE(form->TopMost());
+    DestroyObject(form);
+}
+
+TEST_F(TFormsTest, MouseAndKeyMessagesPostedToAHiddenFormReachItsEvents)
+{
+    auto* form = new TForm(nullptr);
+    std::vector<QString> log;
+    form->SetOnMouseDown(TMouseEvent([&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        log.push_back(QStringLiteral("down %1 %2").arg(x).arg(y));
+    }));
+    form->SetOnClick(TNotifyEvent([&](TObject*) { log.push_back(QStringLiteral("click")); }));
+    form->SetOnKeyDown(TKeyEvent([&](TObject*, WORD& key, TShiftState) {
+        log.push_back(QStringLiteral("key %1").arg(key));
+    }));
+    PostMessage(form, WM_LBUTTONDOWN, 0, 0);
+    PostMessage(form, WM_LBUTTONUP, 0, 0);
+    PostMessage(form, WM_KEYDOWN, VK_F11, 0);
+    EXPECT_TRUE(log.empty());
+    DispatchPostedMessages();
+    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("down 0 0"), QStringLiteral("click"),
+                       QStringLiteral("key %1").arg(VK_F11)}));
+    DestroyObject(form);
+}
+
 } // namespace
