@@ -472,14 +472,83 @@ void TCustomForm::SetPixelsPerInch(int value)
 void TCustomForm::SetFormStyle(TFormStyle value)
 {
     FFormStyle = value;
+    ApplyWindowFrame();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle value)
+{
+    FFormBorderStyle = value;
+    ApplyWindowFrame();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons value)
+{
+    FBorderIcons = value;
+    ApplyWindowFrame();
+}
+
+bool TCustomForm::Sizeable() const
+{
+    return FFormBorderStyle == bsSizeable || FFormBorderStyle == bsSizeToolWin;
+}
+
+void TCustomForm::ApplyWindowFrame()
+{
     QWidget* w = Widget();
-    if (!w || bool(w->windowFlags() & Qt::WindowStaysOnTopHint) == (value == fsStayOnTop))
+    if (!w)
         return;
-    // Changing a window's flags hides it.
-    const bool shown = !w->isHidden();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, value == fsStayOnTop);
-    if (shown)
-        w->show();
+    Qt::WindowFlags flags = Qt::Window;
+    if (FFormBorderStyle == bsDialog)
+        flags = Qt::Dialog;
+    else if (FFormBorderStyle == bsToolWindow || FFormBorderStyle == bsSizeToolWin)
+        flags = Qt::Tool;
+    if (FFormBorderStyle == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        // The other buttons come with the system menu; dialogs and tool windows have
+        // only the close button, and help shows where minimise and maximise do not.
+        if (FBorderIcons.Contains(biSystemMenu)) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            const bool plain = FFormBorderStyle == bsSingle || FFormBorderStyle == bsSizeable;
+            if (plain && FBorderIcons.Contains(biMinimize))
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (plain && FBorderIcons.Contains(biMaximize))
+                flags |= Qt::WindowMaximizeButtonHint;
+            if (FBorderIcons.Contains(biHelp) && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
+                flags |= Qt::WindowContextHelpButtonHint;
+        }
+    }
+    if (FFormStyle == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (flags != w->windowFlags()) {
+        // Changing a window's flags hides it.
+        const bool shown = !w->isHidden();
+        w->setWindowFlags(flags);
+        if (shown)
+            w->show();
+    }
+    if (Sizeable()) {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        w->setFixedSize(std::max(Width(), 1), std::max(Height(), 1));
+    }
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height)
+{
+    // A window the user cannot size keeps its size fixed, so its size is freed while
+    // code changes it.
+    QWidget* w = Widget();
+    const bool fixed = w && !Sizeable();
+    if (fixed) {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    TScrollingWinControl::SetBounds(left, top, width, height);
+    if (fixed && Widget() == w)
+        w->setFixedSize(std::max(Width(), 1), std::max(Height(), 1));
 }
 
 void TCustomForm::SetTopMost(bool value)
@@ -565,6 +634,7 @@ void TCustomForm::CreateWidgetParts(QWidget* widget)
     TScrollingWinControl::CreateWidgetParts(widget);
     if (FMenu)
         FMenuBar = new TMenuBarWidget(FMenu, widget);
+    ApplyWindowFrame();
 }
 
 void TCustomForm::AdjustClientRect(TRect& rect) const
@@ -599,8 +669,6 @@ QWidget* TCustomForm::CreateWidget(QWidget*)
 {
     QWidget* w = TScrollingWinControl::CreateWidget(nullptr);
     w->setWindowTitle(Caption());
-    if (FFormStyle == fsStayOnTop)
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return w;
 }
 

@@ -172,10 +172,14 @@ public:
     bool TopMost() const;
     TDesignerHook* Designer() const { return FDesigner; }
     void SetDesigner(TDesignerHook* designer) { FDesigner = designer; }
+    // The window's frame: bsNone has none, bsDialog makes a dialog window, the tool
+    // styles a tool window; only bsSizeable and bsSizeToolWin let the user size it.
     TFormBorderStyle BorderStyle() const { return FFormBorderStyle; }
-    void SetBorderStyle(TFormBorderStyle value) { FFormBorderStyle = value; }
+    void SetBorderStyle(TFormBorderStyle value);
+    // The title-bar buttons; minimise and maximise come with the system menu and only
+    // on bsSingle and bsSizeable windows.
     TBorderIcons BorderIcons() const { return FBorderIcons; }
-    void SetBorderIcons(TBorderIcons value) { FBorderIcons = value; }
+    void SetBorderIcons(TBorderIcons value);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value);
     TPosition Position() const { return FPosition; }
@@ -207,6 +211,7 @@ public:
     const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
     void SetOnDestroy(TNotifyEvent e) { FOnDestroy = std::move(e); }
 
+    void SetBounds(int left, int top, int width, int height) override;
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void WndProc(TMessage& message) override;
@@ -233,6 +238,10 @@ protected:
 private:
     void CloseModal();
     void ApplyWindowState();
+    bool Sizeable() const;
+    // Brings the widget's window flags and size limits in line with BorderStyle,
+    // BorderIcons and FormStyle.
+    void ApplyWindowFrame();
     // Makes the bar of the menu anew (none without a menu) while realised.
     void RecreateMenuBar();
 

@@ -26,9 +26,14 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,41 @@ protected:
         });
     }
     bool Alive(TMessageHandle handle) const { return TMessageTarget::FromHandle(handle) != nullptr; }
+    // Clicks a control of the toolbar as the mouse does.
+    void ClickOnToolBar(TControl* control, bool twice = false) const
+    {
+        const QPoint at(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+        if (twice)
+            QTest::mouseDClick(Viewer->ToolBar->Widget(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(Viewer->ToolBar->Widget(), Qt::LeftButton, {}, at);
+    }
+    // Runs a command of the menu bar as the user picks it.
+    void PickFromMenuBar(const QString& menu, const QString& command) const
+    {
+        auto* bar = Viewer->Widget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* top : bar->actions()) {
+            if (top->text() != menu)
+                continue;
+            ASSERT_TRUE(top->isEnabled()) << menu.toStdString();
+            emit top->menu()->aboutToShow();
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == command) {
+                    ASSERT_TRUE(a->isEnabled()) << command.toStdString();
+                    a->trigger();
+                    return;
+                }
+        }
+        FAIL() << "no command " << command.toStdString() << " in " << menu.toStdString();
+    }
+    // The part of the viewer's picture that the current pane covers.
+    QImage PaneImage() const
+    {
+        const QImage image = Viewer->GrabImage();
+        TKemPreview* pane = Viewer->CurrentPreview;
+        return image.copy(pane->Left(), pane->Top(), pane->Width(), pane->Height());
+    }
 
     TKemViewer* Viewer = nullptr;
     QTemporaryDir Dir;
@@ -703,15 +743,19 @@ TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
     Viewer->Show();
     const QDir out(QDir::current().filePath(QStringLiteral("viewer-screenshots")));
     QDir().mkpath(out.path());
+    // The page's white sheet, when the pane shows all of it (0: larger than the pane).
     struct Shot {
         int page;
         TKemZoom zoom;
         TColor color;
         TColor absent;
         int side;
+        QSize sheet;
     };
-    const Shot shots[] = {{1, kz100, clRed, clBlue, 96}, {1, kz50, clRed, clBlue, 48},
-                          {2, kz100, clBlue, clRed, 96}, {2, kz50, clBlue, clRed, 48}};
+    const Shot shots[] = {{1, kz100, clRed, clBlue, 96, {}}, {1, kz50, clRed, clBlue, 48, {408, 672}},
+                          {2, kz100, clBlue, clRed, 96, {}}, {2, kz50, clBlue, clRed, 48, {397, 561}}};
+    EXPECT_GE(Viewer->ToolBar->Top(), 20) << "the menu bar is above the toolbar";
+    EXPECT_EQ(Viewer->CurrentPreview->Top(), Viewer->ToolBar->Top() + Viewer->ToolBar->Height());
     QPoint redAt100;
     for (const Shot& s : shots) {
         Viewer->CurrentPreview->SetPage(s.page);
@@ -728,6 +772,19 @@ TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
         EXPECT_EQ(block.height(), s.side);
         EXPECT_TRUE(InkOf(image, s.absent).isNull());
         EXPECT_EQ(Label(), QStringLiteral("Page: %1/3").arg(s.page));
+        TKemPreview* pane = Viewer->CurrentPreview;
+        const QRect paneRect(pane->Left(), pane->Top(), pane->Width(), pane->Height());
+        EXPECT_TRUE(paneRect.contains(block)) << "the block shows in the pane";
+        if (!s.sheet.isEmpty()) {
+            // Inside the pane's border.
+            const QRect inside = paneRect.adjusted(2, 2, -2, -2);
+            const QRect sheet = InkOf(image.copy(inside), clWhite);
+            EXPECT_EQ(sheet.size(), s.sheet) << "the whole sheet shows at its size";
+            const COLORREF face = ColorToRGB(clBtnFace);
+            const QPoint beside = inside.topLeft() + sheet.topRight() + QPoint(20, 20);
+            EXPECT_EQ(image.pixel(beside) & 0xFFFFFF, qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu)
+                << "beside the sheet the button face shows";
+        }
         if (s.page == 1 && s.zoom == kz100)
             redAt100 = block.topLeft();
         if (s.page == 1 && s.zoom == kz50)
@@ -822,4 +879,224 @@ TEST_F(KemViewTest, AViewerClosedWhileTheJobRecordsTakesThePageFileWithIt)
     job.BeginDoc();
     EXPECT_NE(job.KemFile(), nullptr) << "a later document records a file of its own";
     job.EndDoc();
+}
+
+// The viewer driven as a user drives it: keys, toolbar clicks, the zoom list, a double
+// click on the page label, the menu bar and Stop, all through the window system.
+TEST_F(KemViewTest, TheWindowAnswersKeysClicksAndTheMenuBar)
+{
+    auto* file = new TCountedFile;
+    const auto pages = ThreePages();
+    RecordPages(*file, pages, false);
+    Viewer->SetKemFile(file);
+    Viewer->UpdatePage();
+    Viewer->SetBounds(0, 0, 700, 760);
+    Viewer->Show();
+    int aborts = 0;
+    Viewer->SetOnAbort(TNotifyEvent([&](TObject*) { ++aborts; }));
+    ClickOnToolBar(Viewer->Stop);
+    EXPECT_EQ(aborts, 1) << "Stop calls OnAbort";
+    EXPECT_FALSE(Viewer->Stop->Enabled());
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->UpdatePage();
+
+    QTest::keyClick(Viewer->Widget(), Qt::Key_PageDown);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 2/3"));
+    QTest::keyClick(Viewer->Widget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 3/3"));
+    ClickOnToolBar(Viewer->firstpage);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/3"));
+    ClickOnToolBar(Viewer->NextPage);
+    ClickOnToolBar(Viewer->NextPage);
+    ClickOnToolBar(Viewer->PreviousPage);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 2/3"));
+
+    // The zoom list: the whole page then shows, its block at the fitted size.
+    const auto previous = TComboBox::SetDropDownHandler([](TComboBox&) { return int(kzPage); });
+    QTest::mouseClick(Viewer->ZoomValues->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    TComboBox::SetDropDownHandler(previous);
+    TKemPreview* pane = Viewer->CurrentPreview;
+    EXPECT_EQ(pane->KemZoom(), kzPage);
+    const int zoom = pane->Zoom();
+    EXPECT_EQ(zoom, FitZoomOf(pane->Height(), 297 / 25.4)) << "A4 fits by its height";
+    EXPECT_NEAR(InkOf(PaneImage(), clBlue).width(), 96 * zoom / 100.0, 1);
+
+    SetModalHandler([](TCustomForm& form) {
+        auto& dialog = dynamic_cast<TKemGotoPage&>(form);
+        dialog.PageNum->SetText(QStringLiteral("3"));
+        QTest::mouseClick(dialog.Button1->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    ClickOnToolBar(Viewer->PageNum, true);
+    EXPECT_EQ(Label(), QStringLiteral("Page: 3/3")) << "a double click on the label asks for a page";
+    EXPECT_FALSE(InkOf(PaneImage(), clLime).isNull());
+
+    PickFromMenuBar(QStringLiteral("&Navigate"), QStringLiteral("First Page"));
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/3"));
+    PickFromMenuBar(QStringLiteral("&Options"), QStringLiteral("Two Pa&ge"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Viewer->RightPreview->Visible());
+    EXPECT_EQ(Viewer->RightPreview->KemFile(), file);
+    PickFromMenuBar(QStringLiteral("&File"), QStringLiteral("&Exit"));
+    DispatchPostedMessages();
+    Viewer = nullptr;
+    EXPECT_EQ(freedFiles, 1) << "the file shown in both panes is freed once";
+    EXPECT_EQ(aborts, 1);
+}
+
+TEST_F(KemViewTest, SynchronizedPanesScrollTogether)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 600, 500);
+    Viewer->TwoPagesClick(Viewer);
+    Viewer->Show();
+    TKemPreview* left = Viewer->LeftPreview;
+    TKemPreview* right = Viewer->RightPreview;
+    int vertical = 0;
+    int horizontal = 0;
+    // The viewer's own handlers stay: the counters run after them.
+    const TNotifyEvent syncVert = left->OnVertScroll();
+    const TNotifyEvent syncHorz = left->OnHorzScroll();
+    left->SetOnVertScroll(TNotifyEvent([&](TObject* sender) {
+        EXPECT_EQ(sender, left);
+        syncVert(sender);
+        ++vertical;
+    }));
+    left->SetOnHorzScroll(TNotifyEvent([&](TObject* sender) {
+        syncHorz(sender);
+        ++horizontal;
+    }));
+    auto press = [&](WORD key) {
+        Viewer->FormKeyDown(Viewer, key, {});
+        DispatchPostedMessages();
+    };
+    press(kDown);
+    EXPECT_EQ(vertical, 1);
+    EXPECT_EQ(left->VertScrollBar()->Position(), 24);
+    EXPECT_EQ(right->VertScrollBar()->Position(), 0) << "not synchronized";
+    Viewer->SynchronizedClick(Viewer);
+    press(kDown);
+    press(kRight);
+    EXPECT_EQ(vertical, 2);
+    EXPECT_EQ(horizontal, 1);
+    EXPECT_EQ(right->VertScrollBar()->Position(), 48);
+    EXPECT_EQ(right->HorzScrollBar()->Position(), left->HorzScrollBar()->Position());
+    Viewer->RightPreviewClick(Viewer);
+    press(kDown);
+    EXPECT_EQ(left->VertScrollBar()->Position(), right->VertScrollBar()->Position()) << "and the other way round";
+    Viewer->TwoPagesClick(Viewer);
+    press(kDown);
+    EXPECT_EQ(right->VertScrollBar()->Position(), 72) << "a hidden pane no longer follows";
+}
+
+TEST_F(KemViewTest, SelectingAPaneShowsItsZoomWithoutChangingAny)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 600, 500);
+    Viewer->TwoPagesClick(Viewer);
+    Viewer->SetZoom(kz50);
+    Viewer->RightPreviewClick(Viewer);
+    Viewer->SetZoom(kz150);
+    Viewer->SynchronizedClick(Viewer);
+    EXPECT_EQ(Viewer->LeftPreview->Zoom(), 150) << "synchronizing gives the other pane this one's zoom";
+    EXPECT_EQ(Viewer->LeftPreview->KemZoom(), kz50);
+    Viewer->LeftPreviewClick(Viewer);
+    EXPECT_EQ(Viewer->ZoomValues->ItemIndex(), int(kz50));
+    EXPECT_EQ(Viewer->LeftPreview->Zoom(), 150);
+    EXPECT_EQ(Viewer->RightPreview->Zoom(), 150);
+}
+
+TEST_F(KemViewTest, ToolbarAndPrinterSetUpCommands)
+{
+    ShowThree();
+    Viewer->ViewToolbar->Click();
+    EXPECT_FALSE(Viewer->ViewToolbar->Checked());
+    EXPECT_FALSE(Viewer->ToolBar->Visible());
+    Viewer->ViewToolbar->Click();
+    EXPECT_TRUE(Viewer->ToolBar->Visible());
+
+    int asked = 0;
+    TCommonDialog::SetHandler([&](TCommonDialog& dialog) {
+        EXPECT_NE(dynamic_cast<TPrinterSetupDialog*>(&dialog), nullptr);
+        ++asked;
+        EXPECT_EQ(Mode().dmPaperSize, 5) << "the pane's setup is in the printer";
+        Mode().dmPaperSize = DMPAPER_A4;
+        return true;
+    });
+    Viewer->PrintSetup1->Click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Viewer->CurrentPreview->KemPrinterSetup().PaperSize(), DMPAPER_A4) << "the choice is read back";
+}
+
+TEST_F(KemViewTest, FileCommandsWaitUntilGenerationEnds)
+{
+    auto* file = new TCountedFile;
+    RecordPages(*file, ThreePages(), false);
+    Viewer->SetKemFile(file);
+    Viewer->UpdatePage();
+    int dialogs = 0;
+    TCommonDialog::SetHandler([&](TCommonDialog&) {
+        ++dialogs;
+        return false;
+    });
+    // The File menu is off, and the toolbar's open and save buttons do nothing either:
+    // the file being written must stay.
+    Viewer->Open1Click(Viewer);
+    Viewer->Save1Click(Viewer);
+    Viewer->Close1Click(Viewer);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(Viewer->CurrentPreview->KemFile(), file);
+    EXPECT_EQ(freedFiles, 0);
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->UpdatePage();
+    Viewer->Save1Click(Viewer);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(KemViewTest, AnEmptyPageFileFitsAndPaintsInAnyWindow)
+{
+    Viewer->SetKemFile(new TCountedFile);
+    Viewer->UpdatePage();
+    EXPECT_EQ(Label(), QStringLiteral("Page: 1/0"));
+    Viewer->Show();
+    for (const TRect bounds : {Rect(0, 0, 600, 500), Rect(0, 0, 30, 30), Rect(0, 0, 0, 0)})
+        for (TKemZoom fit : {kzWidth, kzHeight, kzPage}) {
+            Viewer->SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+            Viewer->SetZoom(fit);
+            EXPECT_GE(Viewer->LeftPreview->Zoom(), 1) << int(fit) << " in " << bounds.right;
+            Viewer->Repaint();
+        }
+    Viewer->NextPageClick(Viewer);
+    Viewer->LastPageClick(Viewer);
+    EXPECT_EQ(Viewer->LeftPreview->Page(), 1);
+}
+
+TEST_F(KemViewTest, APrintFromOnePaneIsAtFullScaleWhateverTheOtherPaneShows)
+{
+    auto* file = new TCountedFile;
+    RecordPages(*file, ThreePages(), false);
+    file->WriteType(kDuringPrintRecord);
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->SetKemFile(file);
+    Viewer->UpdatePage();
+    Viewer->SetBounds(0, 0, 600, 500);
+    Viewer->Show();
+    Viewer->TwoPagesClick(Viewer);
+    Viewer->SynchronizedClick(Viewer);
+    Viewer->SetZoom(kz25);
+    std::vector<int> scales;
+    duringPrint = [&] {
+        // The other pane repaints between the printed pages.
+        Viewer->RightPreview->Repaint();
+        scales.push_back(file->HorzScale());
+        scales.push_back(file->VertScale());
+    };
+    Viewer->sendprinterMouseDown(Viewer->sendprinter, mbRight, {}, 1, 1);
+    EXPECT_EQ(scales, (std::vector<int>{100, 100}));
+    ASSERT_EQ(Fake->Documents().size(), 1u);
+    EXPECT_EQ(Fake->Documents()[0].Pages.size(), 3u);
+    EXPECT_EQ(Viewer->LeftPreview->Zoom(), 25);
+    EXPECT_EQ(Viewer->RightPreview->Zoom(), 25);
 }

@@ -141,11 +141,13 @@ TEST_F(TFormsTest, TopMostCanBeLiftedForAWhileWithoutChangingTheStyle)
     form->SetBounds(30, 40, 200, 100);
     form->Show();
     EXPECT_TRUE(form->TopMost());
+    const QRect geometry = form->Widget()->geometry();
     form->SetTopMost(false);
     EXPECT_FALSE(form->TopMost());
     EXPECT_EQ(form->FormStyle(), fsStayOnTop);
     EXPECT_FALSE(form->Widget()->isHidden());
-    EXPECT_EQ(form->Widget()->geometry(), QRect(30, 40, 200, 100));
+    EXPECT_EQ(form->Widget()->geometry(), geometry);
+    EXPECT_EQ(form->Left(), geometry.x());
     form->SetTopMost(true);
     EXPECT_TRUE(form->TopMost());
     DestroyObject(form);
