@@ -2,6 +2,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
 
 #include <QImage>
 #include <tuple>
@@ -52,6 +53,37 @@ TEST(TBevelTest, ShapesDrawTheirLinesInTheStylesColours)
                 << EnumName(c.shape).toStdString() << " " << EnumName(c.style).toStdString() << " at " << x << ","
                 << y;
     }
+    DestroyObject(form);
+    Screen->SetPixelsPerInch(0);
+}
+
+TEST(TGroupBoxTest, ChildrenAlignInsideTheFrameBelowTheCaption)
+{
+    Screen->SetPixelsPerInch(96);
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 200, 150);
+    auto* box = new TGroupBox(form);
+    box->SetParent(form);
+    box->SetBounds(10, 10, 120, 100);
+    box->SetCaption(QStringLiteral("Pages"));
+    auto* inside = new TPanel(form);
+    inside->SetParent(box);
+    inside->SetAlign(alClient);
+    EXPECT_EQ(inside->BoundsRect(), Rect(2, 16, 118, 98));
+    form->SetColor(clYellow);
+    box->SetColor(clWhite);
+    inside->SetVisible(false);
+    form->Show();
+    const QImage shot = form->GrabImage();
+    // The frame runs from below the caption's middle; the caption breaks its top line.
+    EXPECT_EQ(shot.pixel(10, 10 + 50) & 0xFFFFFF, RgbOf(clBtnShadow));
+    EXPECT_EQ(shot.pixel(10 + 119, 10 + 50) & 0xFFFFFF, RgbOf(clBtnHighlight));
+    EXPECT_EQ(shot.pixel(10 + 100, 10 + 7) & 0xFFFFFF, RgbOf(clBtnShadow));
+    EXPECT_EQ(shot.pixel(10 + 60, 10 + 3) & 0xFFFFFF, 0xFFFFFFu);
+    bool ink = false;
+    for (int x = 10 + 8; x < 10 + 40; ++x)
+        ink = ink || (shot.pixel(x, 10 + 7) & 0xFFFFFF) != RgbOf(clBtnShadow);
+    EXPECT_TRUE(ink);
     DestroyObject(form);
     Screen->SetPixelsPerInch(0);
 }
