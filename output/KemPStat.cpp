@@ -12,6 +12,8 @@
 #include "platform/rtl/StringTable.h"
 #include "platform/rtl/Strings.h"
 
+TKemPreviewStatus* KemPreviewStatus = nullptr;
+
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({

@@ -32,3 +32,6 @@ public:
     void UpdateStatus(TObject* sender);
     void AbortButtonClick(TObject* sender);
 };
+
+// A form variable for applications; the system itself never sets or reads it.
+extern TKemPreviewStatus* KemPreviewStatus;

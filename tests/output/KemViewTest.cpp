@@ -6,6 +6,7 @@
 #include "output/KemMeter.h"
 #include "output/KemOut.h"
 #include "output/KemPStat.h"
+#include "output/KemStr.h"
 #include "output/KemUtil.h"
 #include "output/KemUtilView.h"
 #include "output/KemXport.h"
@@ -15,6 +16,7 @@
 #include "tests/support/QStringPrinter.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/Cursors.h"
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/app/Screen.h"
 #include "platform/controls/Buttons.h"
@@ -74,6 +76,8 @@ public:
         Pages = copy.PageCount();
         FileName = fileName;
         Page = currentPage;
+        if (OnGenerate)
+            OnGenerate();
     }
     void GenerateToStream(TStream&, TStream&) override {}
     void BeginDoc() override {}
@@ -109,6 +113,7 @@ public:
     void Print3of9Barcode(int, int, int, int, int, int, bool, bool, const QString&) override {}
     void Print2of5Barcode(int, int, int, int, int, int, bool, bool, const QString&) override {}
 
+    std::function<void()> OnGenerate;
     qint64 Bytes = 0;
     int Pages = 0;
     QString FileName;
@@ -635,8 +640,10 @@ TEST_F(KemViewTest, PrintingSendsEveryPageWithItsOwnSettingsAndLocksTheViewer)
         Viewer->NextPageClick(Viewer);
         EXPECT_EQ(Viewer->CurrentPreview->Page(), 1) << "the page does not change while printing";
         Viewer->btnCloseClick(Viewer);
+        Viewer->Widget()->close();
         DispatchPostedMessages();
         EXPECT_TRUE(Alive(handle)) << "closing waits for the print";
+        EXPECT_TRUE(Viewer->Showing());
     };
     Viewer->sendprinterMouseDown(Viewer->sendprinter, mbRight, {}, 1, 1);
     EXPECT_EQ(checks, 1) << "the last page carries the probe";
@@ -1099,4 +1106,111 @@ TEST_F(KemViewTest, APrintFromOnePaneIsAtFullScaleWhateverTheOtherPaneShows)
     EXPECT_EQ(Fake->Documents()[0].Pages.size(), 3u);
     EXPECT_EQ(Viewer->LeftPreview->Zoom(), 25);
     EXPECT_EQ(Viewer->RightPreview->Zoom(), 25);
+}
+
+TEST_F(KemViewTest, ExportingAFileKeptOnDiskGoesThroughATemporaryFileThatIsDeleted)
+{
+    QTemporaryDir temp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const int oldLimit = KemMaximumMemoryUsage;
+    KemMaximumMemoryUsage = 64;
+    auto kemFiles = [&] { return QDir(temp.path()).entryList({QStringLiteral("Kem*")}, QDir::Files).size(); };
+    {
+        TProbeFilter filter(nullptr);
+        filter.SetFileExtension(QStringLiteral("*.txt"));
+        filter.SetActive(true);
+        ShowThree();
+        ASSERT_FALSE(Viewer->CurrentPreview->KemFile()->Stream()->TempFileName().isEmpty()) << "the records spill";
+        const qsizetype spilled = kemFiles();
+        qsizetype during = 0;
+        filter.OnGenerate = [&] { during = kemFiles(); };
+        AnswerFile(Dir.filePath(QStringLiteral("out.txt")), 2);
+        Viewer->Save1Click(Viewer);
+        EXPECT_EQ(filter.Pages, 3);
+        EXPECT_EQ(during, spilled + 1) << "a scratch file of its own while the filter runs";
+        EXPECT_EQ(kemFiles(), spilled) << "and it is gone afterwards";
+    }
+    KemMaximumMemoryUsage = oldLimit;
+    qputenv("TMPDIR", oldTmp);
+}
+
+TEST_F(KemViewTest, FormResourcesGiveTheViewerAndTheGoToFormTheirControls)
+{
+    TKemGotoPage go(nullptr);
+    EXPECT_EQ(go.ClientWidth(), 244);
+    EXPECT_EQ(go.ClientHeight(), 111);
+    EXPECT_EQ(go.Caption(), QStringLiteral("Page Movement"));
+    EXPECT_EQ(go.BorderStyle(), bsDialog);
+    EXPECT_TRUE(go.BorderIcons().Empty());
+    EXPECT_EQ(go.Position(), poScreenCenter);
+    EXPECT_EQ(go.Font()->Height(), -13);
+    EXPECT_EQ(go.Label1->Caption(), QStringLiteral("Goto Page: "));
+    EXPECT_EQ(go.PageNum->EditMask(), QStringLiteral("999999;0"));
+    EXPECT_EQ(go.PageNum->MaxLength(), 6);
+    EXPECT_EQ(go.ActiveControl(), go.PageNum);
+    EXPECT_TRUE(go.Button1->Default());
+    EXPECT_EQ(go.Button1->ModalResult(), mrOk);
+    EXPECT_TRUE(go.Button2->Cancel());
+    EXPECT_EQ(go.Button2->ModalResult(), mrCancel);
+
+    TKemViewer& v = *Viewer;
+    EXPECT_EQ(v.Menu(), v.MainMenu1);
+    EXPECT_EQ(v.LeftPreview->Align(), alClient);
+    EXPECT_EQ(v.LeftPreview->VertScrollBar()->Increment(), 24);
+    EXPECT_EQ(v.RightPreview->Align(), alRight);
+    EXPECT_EQ(v.RightPreview->Width(), 374);
+    EXPECT_FALSE(v.RightPreview->Visible());
+    EXPECT_EQ(v.Divider->Width(), 4);
+    EXPECT_EQ(v.Divider->Cursor(), crHSplit);
+    EXPECT_FALSE(v.Divider->Visible());
+    EXPECT_EQ(v.CursorPosition->Width(), 1);
+    EXPECT_EQ(v.ToolBar->Align(), alTop);
+    EXPECT_EQ(v.ToolBar->Height(), 37);
+    EXPECT_EQ(v.btnClose->Width(), 70);
+    EXPECT_EQ(v.btnSave->Hint(), QStringLiteral("Save Report"));
+    EXPECT_EQ(v.PageNum->Width(), 94);
+    EXPECT_EQ(v.ZoomValues->DropDownCount(), 15);
+    EXPECT_EQ(v.ZoomValues->Items()->Strings(9), QStringLiteral("Whole Page"));
+    EXPECT_EQ(v.LoadMeter->MeterColor(), clYellow);
+    EXPECT_EQ(v.LoadMeter->BackGroundColor(), clWhite);
+    EXPECT_TRUE(v.ViewToolbar->Checked());
+    EXPECT_FALSE(v.Synchronized->Checked());
+    EXPECT_FALSE(v.TwoPages->Checked());
+    EXPECT_EQ(v.Help1->Caption(), QStringLiteral("Help"));
+    EXPECT_EQ(v.KeyboardHelp1->Caption(), QStringLiteral("Keyboard Help"));
+    EXPECT_EQ(v.OpenFileDialog->DefaultExt(), QStringLiteral("Kem"));
+    EXPECT_EQ(v.OpenFileDialog->FileName(), QStringLiteral("KemFile.kem"));
+    EXPECT_EQ(v.SaveFileDialog->FileName(), QStringLiteral("KemFile.kem"));
+    EXPECT_EQ(v.OpenFileDialog->Filter(), QStringLiteral("Kem File (*.kem)|*.kem|All Files (*.*)|*.*"));
+    // The toolbar from left to right.
+    std::vector<TControl*> order;
+    for (int i = 0; i < v.ToolBar->ControlCount(); ++i)
+        order.push_back(v.ToolBar->Controls(i));
+    std::sort(order.begin(), order.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+    const std::vector<TControl*> expected{order.front(), v.btnSave, v.sendprinter, v.btnClose, v.ZoomValues,
+                                          v.firstpage, v.PreviousPage, v.PageNum, v.NextPage, v.LastPage,
+                                          v.LoadMeter, v.Stop};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(static_cast<TSpeedButton*>(order.front())->Hint(), QStringLiteral("Open Report"));
+}
+
+TEST_F(KemViewTest, TheRightButtonOnThePrintButtonSkipsTheDialog)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 500);
+    Viewer->Show();
+    int dialogs = 0;
+    SetModalHandler([&](TCustomForm& form) {
+        ++dialogs;
+        dynamic_cast<TKemPrintDestination&>(form).btnCancel->Click();
+    });
+    const QPoint at(Viewer->sendprinter->Left() + 5, Viewer->sendprinter->Top() + 5);
+    QTest::mouseClick(Viewer->ToolBar->Widget(), Qt::RightButton, {}, at);
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(Fake->Documents().size(), 1u);
+    EXPECT_EQ(Fake->Documents()[0].Pages.size(), 3u);
+    QTest::mouseClick(Viewer->ToolBar->Widget(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(dialogs, 1) << "the left button asks first";
+    EXPECT_EQ(Fake->Documents().size(), 1u);
 }

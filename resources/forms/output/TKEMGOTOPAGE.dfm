@@ -1,8 +1,8 @@
 object KemGotoPage: TKemGotoPage
   Left = 0
   Top = 0
-  Width = 244
-  Height = 111
+  ClientWidth = 244
+  ClientHeight = 111
   ActiveControl = PageNum
   BorderIcons = []
   BorderStyle = bsDialog

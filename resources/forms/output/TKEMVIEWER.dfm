@@ -1,8 +1,8 @@
 object KemViewer: TKemViewer
   Left = 0
   Top = 0
-  Width = 752
-  Height = 486
+  ClientWidth = 752
+  ClientHeight = 486
   AutoScroll = False
   Caption = 'KemViewer'
   Color = clBtnFace

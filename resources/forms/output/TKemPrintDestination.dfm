@@ -1,8 +1,8 @@
 object KemPrintDestination: TKemPrintDestination
   Left = 0
   Top = 0
-  Width = 323
-  Height = 176
+  ClientWidth = 323
+  ClientHeight = 176
   BorderStyle = bsDialog
   Caption = 'Print Preview'
   FormStyle = fsStayOnTop
