@@ -4,6 +4,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 
 #include "tests/support/QStringPrinter.h"
@@ -171,6 +172,26 @@ TEST_F(TFormsTest, MouseAndKeyMessagesPostedToAHiddenFormReachItsEvents)
     DispatchPostedMessages();
     EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("down 0 0"), QStringLiteral("click"),
                        QStringLiteral("key %1").arg(VK_F11)}));
+    DestroyObject(form);
+}
+
+TEST_F(TFormsTest, RightClickOpensThePopupMenuOnlyWithAutoPopup)
+{
+    auto* form = new TForm(nullptr);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    auto* menu = new TPopupMenu(form);
+    panel->SetPopupMenu(menu);
+    int shown = 0;
+    TPopupMenu::TPopupHandler old = TPopupMenu::SetPopupHandler([&](TPopupMenu& m, int, int) {
+        shown += &m == menu && m.PopupComponent() == panel;
+        return nullptr;
+    });
+    panel->Perform(WM_RBUTTONUP, 0, MakeLParam(5, 5));
+    menu->SetAutoPopup(false);
+    panel->Perform(WM_RBUTTONUP, 0, MakeLParam(5, 5));
+    EXPECT_EQ(shown, 1);
+    TPopupMenu::SetPopupHandler(old);
     DestroyObject(form);
 }
 
