@@ -488,7 +488,7 @@ void TControl::HandleMouseMessage(TMessage& message)
         break;
     case WM_RBUTTONUP:
         MouseUp(mbRight, shift, x, y);
-        if (alive() && FPopupMenu) {
+        if (alive() && FPopupMenu && FPopupMenu->AutoPopup()) {
             const TPoint at = ClientToScreen(Point(x, y));
             FPopupMenu->SetPopupComponent(this);
             FPopupMenu->Popup(at.x, at.y);

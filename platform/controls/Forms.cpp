@@ -551,6 +551,28 @@ void TCustomForm::SetBounds(int left, int top, int width, int height)
         w->setFixedSize(std::max(Width(), 1), std::max(Height(), 1));
 }
 
+void TCustomForm::SetTopMost(bool value)
+{
+    QWidget* w = Widget();
+    if (!w || TopMost() == value)
+        return;
+    const bool shown = !w->isHidden();
+    const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    const QRect geometry = w->geometry();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, value);
+    w->setGeometry(geometry);
+    if (shown)
+        w->show();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+}
+
+bool TCustomForm::TopMost() const
+{
+    QWidget* w = Widget();
+    return w && (w->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 void TCustomForm::SetWindowState(TWindowState value)
 {
     if (value == FWindowState)

@@ -118,6 +118,15 @@ KEM_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 
+// The form designer of a form being designed: the design host's. The form keeps it
+// for the controls on it and does not own it.
+class TDesignerHook {
+public:
+    virtual ~TDesignerHook() = default;
+    // The designed form has changed.
+    virtual void Modified() = 0;
+};
+
 class TCustomForm;
 // Called when a form goes modal, after it is shown: tests answer modal forms here
 // (set ModalResult, click a button). A modal form still unanswered when the handler
@@ -156,6 +165,13 @@ public:
     TFormStyle FormStyle() const { return FFormStyle; }
     // A shown form stays shown when its style changes.
     void SetFormStyle(TFormStyle value);
+    // Puts the realised window above other windows or takes it back among them,
+    // without changing FormStyle, moving, sizing or activating it (so another window
+    // can show above a stay-on-top form for a while).
+    void SetTopMost(bool value);
+    bool TopMost() const;
+    TDesignerHook* Designer() const { return FDesigner; }
+    void SetDesigner(TDesignerHook* designer) { FDesigner = designer; }
     // The window's frame: bsNone has none, bsDialog makes a dialog window, the tool
     // styles a tool window; only bsSizeable and bsSizeToolWin let the user size it.
     TFormBorderStyle BorderStyle() const { return FFormBorderStyle; }
@@ -246,6 +262,7 @@ private:
     // The bar of FMenu while realised (a child of the widget, deleted with it).
     QPointer<QObject> FMenuBar;
     std::unique_ptr<TControlCanvas> FCanvas;
+    TDesignerHook* FDesigner = nullptr;
     TCloseAction FModalAction = caHide;
     TNotifyEvent FOnCreate;
     TNotifyEvent FOnShow;

@@ -141,7 +141,22 @@ void TLabel::AdjustBounds()
     const TSize extent = canvas.TextExtent(text.isEmpty() ? QStringLiteral(" ") : text);
     canvas.SetHandle(nullptr);
     DeleteDC(dc);
-    SetBounds(Left(), Top(), extent.cx, extent.cy);
+    // A right-justified label keeps its right edge.
+    const int left = FAlignment == taRightJustify ? Left() + Width() - extent.cx : Left();
+    SetBounds(left, Top(), extent.cx, extent.cy);
+}
+
+void TLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+void TLabel::WndProc(TMessage& message)
+{
+    TGraphicControl::WndProc(message);
+    if (message.Msg == CM_FONTCHANGED)
+        AdjustBounds();
 }
 
 void TLabel::Paint()

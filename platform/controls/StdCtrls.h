@@ -9,7 +9,9 @@
 
 class TOwnScrollBars;
 
-// A caption painted on the parent's surface; transparent unless told otherwise.
+// A caption painted on the parent's surface; transparent unless told otherwise. With
+// AutoSize it takes the size of its caption (a right-justified one keeps its right
+// edge).
 class TLabel : public TGraphicControl {
     KEM_CLASS(TLabel, TGraphicControl)
 public:
@@ -24,6 +26,10 @@ public:
     void SetTransparent(bool value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
+
+    // The size follows the caption also after reading and after font changes.
+    void Loaded() override;
+    void WndProc(TMessage& message) override;
 
 protected:
     void Paint() override;

@@ -4,6 +4,8 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
 
 #include "tests/support/QStringPrinter.h"
 
@@ -20,6 +22,7 @@ public:
         ReadFormResource(this);
     }
     TPanel* Panel1 = nullptr;
+    TLabel* lbPage = nullptr;
     std::vector<QString>& Log;
     void FormCreate(TObject*) { Log.push_back(QStringLiteral("create %1").arg(Widget() && !Widget()->isHidden())); }
     void FormShow(TObject*) { Log.push_back(QStringLiteral("show %1").arg(Left())); }
@@ -29,6 +32,7 @@ public:
 KEM_CLASS_IMPL(TStatusWindow)
 {
     p.Field("Panel1", &TStatusWindow::Panel1);
+    p.Field("lbPage", &TStatusWindow::lbPage);
     p.Method("FormCreate", &TStatusWindow::FormCreate);
     p.Method("FormShow", &TStatusWindow::FormShow);
     p.Method("Panel1Resize", &TStatusWindow::Panel1Resize);
@@ -55,7 +59,7 @@ struct TFormsTest : ::testing::Test {
         Screen->SetPixelsPerInch(96);
         Screen->SetWidth(1024);
         Screen->SetHeight(768);
-        RegisterClasses({&TPanel::StaticClass()});
+        RegisterClasses({&TPanel::StaticClass(), &TLabel::StaticClass()});
     }
     void TearDown() override
     {
@@ -79,6 +83,9 @@ TEST_F(TFormsTest, FormReadVisibleShowsAfterOnCreateCentredAtItsClientSize)
     EXPECT_EQ(form->ClientHeight(), 131);
     EXPECT_EQ(form->Top(), (768 - 131) / 2);
     EXPECT_EQ(form->HelpContext(), 1001);
+    // A right-justified label read with AutoSize fits its caption and keeps its right edge.
+    EXPECT_EQ(form->lbPage->Left() + form->lbPage->Width(), 87);
+    EXPECT_LT(form->lbPage->Width(), 45);
     log.clear();
     form->SetClientWidth(400);
     EXPECT_EQ(log, std::vector<QString>{QStringLiteral("resize 400")});
@@ -123,6 +130,68 @@ TEST_F(TFormsTest, StayOnTopChangeKeepsAShownFormShown)
     form->Hide();
     form->SetFormStyle(fsStayOnTop);
     EXPECT_TRUE(form->Widget()->isHidden());
+    DestroyObject(form);
+}
+
+TEST_F(TFormsTest, TopMostCanBeLiftedForAWhileWithoutChangingTheStyle)
+{
+    auto* form = new TForm(nullptr);
+    form->SetFormStyle(fsStayOnTop);
+    EXPECT_FALSE(form->TopMost()); // not realised yet
+    form->SetTopMost(false);
+    form->SetBounds(30, 40, 200, 100);
+    form->Show();
+    EXPECT_TRUE(form->TopMost());
+    const QRect geometry = form->Widget()->geometry();
+    form->SetTopMost(false);
+    EXPECT_FALSE(form->TopMost());
+    EXPECT_EQ(form->FormStyle(), fsStayOnTop);
+    EXPECT_FALSE(form->Widget()->isHidden());
+    EXPECT_EQ(form->Widget()->geometry(), geometry);
+    EXPECT_EQ(form->Left(), geometry.x());
+    form->SetTopMost(true);
+    EXPECT_TRUE(form->TopMost());
+    DestroyObject(form);
+}
+
+TEST_F(TFormsTest, MouseAndKeyMessagesPostedToAHiddenFormReachItsEvents)
+{
+    auto* form = new TForm(nullptr);
+    std::vector<QString> log;
+    form->SetOnMouseDown(TMouseEvent([&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        log.push_back(QStringLiteral("down %1 %2").arg(x).arg(y));
+    }));
+    form->SetOnClick(TNotifyEvent([&](TObject*) { log.push_back(QStringLiteral("click")); }));
+    form->SetOnKeyDown(TKeyEvent([&](TObject*, WORD& key, TShiftState) {
+        log.push_back(QStringLiteral("key %1").arg(key));
+    }));
+    PostMessage(form, WM_LBUTTONDOWN, 0, 0);
+    PostMessage(form, WM_LBUTTONUP, 0, 0);
+    PostMessage(form, WM_KEYDOWN, VK_F11, 0);
+    EXPECT_TRUE(log.empty());
+    DispatchPostedMessages();
+    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("down 0 0"), QStringLiteral("click"),
+                       QStringLiteral("key %1").arg(VK_F11)}));
+    DestroyObject(form);
+}
+
+TEST_F(TFormsTest, RightClickOpensThePopupMenuOnlyWithAutoPopup)
+{
+    auto* form = new TForm(nullptr);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    auto* menu = new TPopupMenu(form);
+    panel->SetPopupMenu(menu);
+    int shown = 0;
+    TPopupMenu::TPopupHandler old = TPopupMenu::SetPopupHandler([&](TPopupMenu& m, int, int) {
+        shown += &m == menu && m.PopupComponent() == panel;
+        return nullptr;
+    });
+    panel->Perform(WM_RBUTTONUP, 0, MakeLParam(5, 5));
+    menu->SetAutoPopup(false);
+    panel->Perform(WM_RBUTTONUP, 0, MakeLParam(5, 5));
+    EXPECT_EQ(shown, 1);
+    TPopupMenu::SetPopupHandler(old);
     DestroyObject(form);
 }
 

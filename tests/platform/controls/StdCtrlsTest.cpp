@@ -377,6 +377,17 @@ TEST_F(TListTest, LabelSizesToItsCaption)
     label->SetCaption(QStringLiteral("Hello, world"));
     EXPECT_GT(label->Width(), shortWidth);
     EXPECT_TRUE(label->Transparent());
+    // A bigger font and a right-justified caption: the right edge stays put.
+    label->SetAlignment(taRightJustify);
+    label->SetBounds(200, 10, label->Width(), label->Height());
+    const int right = label->Left() + label->Width();
+    const int width = label->Width();
+    label->SetParentFont(false);
+    label->Font()->SetSize(label->Font()->Size() * 2);
+    EXPECT_GT(label->Width(), width);
+    EXPECT_EQ(label->Left() + label->Width(), right);
+    label->SetCaption(QStringLiteral("Hi"));
+    EXPECT_EQ(label->Left() + label->Width(), right);
     label->SetAutoSize(false);
     label->SetWidth(5);
     label->SetCaption(QStringLiteral("x"));

@@ -20,5 +20,13 @@ object StatusWindow: TStatusWindow
     BevelOuter = bvNone
     BevelWidth = 2
     OnResize = Panel1Resize
+    object lbPage: TLabel
+      Left = 42
+      Top = 60
+      Width = 45
+      Height = 19
+      Alignment = taRightJustify
+      Caption = 'Page:'
+    end
   end
 end
