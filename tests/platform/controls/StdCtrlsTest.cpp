@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QMenu>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 // A form class of the kind form files are written for: its handlers are published.
@@ -234,6 +237,34 @@ TEST_F(TEditTest, ComboBoxListOpensOnClickAndKeysAndOnlyUserChoicesFireOnChange)
     combo->KeyPress(key);
     EXPECT_EQ(changes, (std::vector<int>{2, 0, 1}));
     TComboBox::SetDropDownHandler(previous);
+}
+
+TEST_F(TEditTest, ComboBoxBuiltInListShowsTheItemsBelowTheBox)
+{
+    auto* combo = Add<TComboBox>();
+    combo->SetStyle(csDropDownList);
+    combo->SetBounds(10, 10, 120, 21);
+    for (const char* item : {"Red", "Green", "Blue"})
+        combo->Items()->Add(QString::fromLatin1(item));
+    combo->SetItemIndex(0);
+    Form->Show();
+    QStringList shown;
+    // Picks the third item once the list is up.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!list || !list->isVisible())
+            return;
+        picker.stop();
+        for (QAction* a : list->actions())
+            shown << a->text() + (a->isChecked() ? "*" : "");
+        list->setActiveAction(list->actions().at(2));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    picker.start(5);
+    combo->DropDown();
+    EXPECT_EQ(shown, (QStringList{"Red*", "Green", "Blue"}));
+    EXPECT_EQ(combo->Text(), QStringLiteral("Blue"));
 }
 
 using TListTest = TStdFixture;
