@@ -300,25 +300,8 @@ void TScrollingWinControl::CreateWidgetParts(QWidget* widget)
     FHorzWidget = horizontal;
     FVertWidget = vertical;
     const TMessageHandle self = MessageHandle();
-    auto wire = [self](QScrollBar* bar, unsigned msg) {
-        QObject::connect(bar, &QScrollBar::actionTriggered, bar, [self, bar, msg](int action) {
-            int code = -1;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBPOSITION; break;
-            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-            default: return;
-            }
-            const int position = bar->sliderPosition();
-            SendMessage(self, msg, WPARAM(code) | (WPARAM(position & 0xFFFF) << 16), 0);
-        });
-    };
-    wire(horizontal, WM_HSCROLL);
-    wire(vertical, WM_VSCROLL);
+    TOwnScrollBars::Connect(horizontal, self, WM_HSCROLL, SB_THUMBPOSITION);
+    TOwnScrollBars::Connect(vertical, self, WM_VSCROLL, SB_THUMBPOSITION);
     UpdateScrollBars();
 }
 

@@ -88,12 +88,14 @@ void TMenuBarWidget::Rebuild()
         connect(sub, &QMenu::aboutToShow, this, [this, sub, item] {
             sub->clear();
             if (Reaches(FMenu->Items(), item))
-                Fill(*sub, item);
+                FillQtMenu(*sub, item, [this](QAction* action, TMenuItem* command) {
+                    connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+                });
         });
     }
 }
 
-void TMenuBarWidget::Fill(QMenu& menu, TMenuItem* parent)
+void FillQtMenu(QMenu& menu, TMenuItem* parent, const std::function<void(QAction*, TMenuItem*)>& added)
 {
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
@@ -106,14 +108,14 @@ void TMenuBarWidget::Fill(QMenu& menu, TMenuItem* parent)
         if (item->Count() > 0) {
             QMenu* sub = menu.addMenu(item->Caption());
             sub->setEnabled(item->Enabled());
-            Fill(*sub, item);
+            FillQtMenu(*sub, item, added);
             continue;
         }
         QAction* action = menu.addAction(item->Caption());
         action->setEnabled(item->Enabled());
         action->setCheckable(item->Checked() || item->RadioItem());
         action->setChecked(item->Checked());
-        connect(action, &QAction::triggered, this, [this, item] { Run(item); });
+        added(action, item);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 
+#include <functional>
+
 class TMainMenu;
 class TMenuItem;
 
@@ -24,7 +26,6 @@ private:
     // command that changes the menu never deletes the action that runs it.
     void ScheduleRebuild();
     void Rebuild();
-    void Fill(QMenu& menu, TMenuItem* parent);
     // Clicks the item when it is still one of the menu's.
     void Run(TMenuItem* item);
 
@@ -34,3 +35,8 @@ private:
 
 // Whether the form's menu shows a bar: it has a visible top-level item.
 bool HasMenuBar(const TMainMenu* menu);
+
+// Adds an entry to menu for each of parent's visible items: a separator for a line,
+// a submenu filled the same way for an item with sub-items, else a command, which is
+// handed to added.
+void FillQtMenu(QMenu& menu, TMenuItem* parent, const std::function<void(QAction*, TMenuItem*)>& added);

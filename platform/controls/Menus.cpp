@@ -1,6 +1,7 @@
 #include "platform/controls/Menus.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/controls/MenuBar.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCursor>
@@ -9,35 +10,11 @@
 
 namespace {
 
-void FillMenu(QMenu& menu, TMenuItem* parent, std::vector<std::pair<QAction*, TMenuItem*>>& map)
-{
-    for (int i = 0; i < parent->Count(); ++i) {
-        TMenuItem* item = parent->Items(i);
-        if (!item->Visible())
-            continue;
-        if (item->IsLine()) {
-            menu.addSeparator();
-            continue;
-        }
-        if (item->Count() > 0) {
-            QMenu* sub = menu.addMenu(item->Caption());
-            sub->setEnabled(item->Enabled());
-            FillMenu(*sub, item, map);
-            continue;
-        }
-        QAction* action = menu.addAction(item->Caption());
-        action->setEnabled(item->Enabled());
-        action->setCheckable(item->Checked() || item->RadioItem());
-        action->setChecked(item->Checked());
-        map.emplace_back(action, item);
-    }
-}
-
 TMenuItem* ShowQtMenu(TPopupMenu& popup, int x, int y)
 {
     QMenu menu;
     std::vector<std::pair<QAction*, TMenuItem*>> map;
-    FillMenu(menu, popup.Items(), map);
+    FillQtMenu(menu, popup.Items(), [&map](QAction* action, TMenuItem* item) { map.emplace_back(action, item); });
     QAction* chosen = menu.exec(QPoint(x, y));
     for (const auto& [action, item] : map)
         if (action == chosen)

@@ -4,26 +4,31 @@
 #include <algorithm>
 #include <cstdlib>
 
+void TOwnScrollBars::Connect(QScrollBar* bar, TMessageHandle target, unsigned msg, int moveCode)
+{
+    QObject::connect(bar, &QScrollBar::actionTriggered, bar, [target, bar, msg, moveCode](int action) {
+        int code = -1;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderMove: code = moveCode; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        default: return;
+        }
+        SendMessage(target, msg, WPARAM(code) | (WPARAM(bar->sliderPosition() & 0xFFFF) << 16), 0);
+    });
+}
+
 void TOwnScrollBars::Create(QWidget* widget)
 {
     const TMessageHandle self = FControl->MessageHandle();
     auto make = [&](Qt::Orientation orientation, unsigned msg) {
         auto* bar = new QScrollBar(orientation, widget);
         bar->hide();
-        QObject::connect(bar, &QScrollBar::actionTriggered, bar, [self, bar, msg](int action) {
-            int code = -1;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-            default: return;
-            }
-            SendMessage(self, msg, WPARAM(code) | (WPARAM(bar->sliderPosition() & 0xFFFF) << 16), 0);
-        });
+        Connect(bar, self, msg, SB_THUMBTRACK);
         return bar;
     };
     FHorz = make(Qt::Horizontal, WM_HSCROLL);

@@ -36,6 +36,10 @@ public:
     // the thumb position in the high word), within 0..max.
     static int Scrolled(WPARAM wParam, int position, int page, int max);
 
+    // Sends msg to target for every user action on bar (SB_... in the low word of
+    // WParam, the slider position in the high word); dragging the thumb sends moveCode.
+    static void Connect(QScrollBar* bar, TMessageHandle target, unsigned msg, int moveCode);
+
 private:
     TWinControl* FControl;
     QPointer<QScrollBar> FHorz;
