@@ -165,6 +165,18 @@ protected:
         Viewer->UpdatePage();
         return file;
     }
+    // The three pages, complete, followed by a record that runs the during-print hook.
+    TKemKemFile* ShowThreeWithPrintHook()
+    {
+        auto* file = new TCountedFile;
+        RecordPages(*file, ThreePages(), false);
+        file->WriteType(kDuringPrintRecord);
+        file->EndDoc();
+        file->SetPercentDone(100);
+        Viewer->SetKemFile(file);
+        Viewer->UpdatePage();
+        return file;
+    }
     QString Label() const { return Viewer->PageNum->Caption(); }
     QString SaveThree()
     {
@@ -679,13 +691,7 @@ TEST_F(KemViewTest, KemFileViewShowsAFileModallyAndFreesTheViewer)
 
 TEST_F(KemViewTest, ThePrintDialogChoosesTheRangeAndTheStatusFormFollowsThePrint)
 {
-    auto* file = new TCountedFile;
-    RecordPages(*file, ThreePages(), false);
-    file->WriteType(kDuringPrintRecord);
-    file->EndDoc();
-    file->SetPercentDone(100);
-    Viewer->SetKemFile(file);
-    Viewer->UpdatePage();
+    ShowThreeWithPrintHook();
     struct Case {
         const char* name;
         const char* from;
@@ -1081,13 +1087,7 @@ TEST_F(KemViewTest, AnEmptyPageFileFitsAndPaintsInAnyWindow)
 
 TEST_F(KemViewTest, APrintFromOnePaneIsAtFullScaleWhateverTheOtherPaneShows)
 {
-    auto* file = new TCountedFile;
-    RecordPages(*file, ThreePages(), false);
-    file->WriteType(kDuringPrintRecord);
-    file->EndDoc();
-    file->SetPercentDone(100);
-    Viewer->SetKemFile(file);
-    Viewer->UpdatePage();
+    TKemKemFile* file = ShowThreeWithPrintHook();
     Viewer->SetBounds(0, 0, 600, 500);
     Viewer->Show();
     Viewer->TwoPagesClick(Viewer);

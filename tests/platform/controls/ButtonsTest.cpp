@@ -7,25 +7,14 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/platform/controls/WhiteFormFixture.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TButtonsFixture : ::testing::Test {
-    void SetUp() override
-    {
-        Screen->SetPixelsPerInch(96);
-        Form = new TForm(nullptr);
-        Form->SetBounds(0, 0, 200, 120);
-        Form->SetColor(clWhite);
-    }
-    void TearDown() override
-    {
-        DestroyObject(Form);
-        Screen->SetPixelsPerInch(0);
-    }
+struct TButtonsFixture : TWhiteFormFixture {
     TSpeedButton* Button(int group, int left)
     {
         auto* b = new TSpeedButton(Form);
@@ -34,7 +23,6 @@ struct TButtonsFixture : ::testing::Test {
         b->SetGroupIndex(group);
         return b;
     }
-    TForm* Form = nullptr;
 };
 
 using TSpeedButtonTest = TButtonsFixture;

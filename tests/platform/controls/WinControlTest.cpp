@@ -4,6 +4,7 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/platform/controls/WhiteFormFixture.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -11,29 +12,7 @@
 
 namespace {
 
-struct TWinControlFixture : ::testing::Test {
-    void SetUp() override
-    {
-        Screen->SetPixelsPerInch(96);
-        Form = new TForm(nullptr);
-        Form->SetBounds(0, 0, 200, 120);
-        Form->SetColor(clWhite);
-    }
-    void TearDown() override
-    {
-        DestroyObject(Form);
-        Screen->SetPixelsPerInch(0);
-    }
-    template <class T>
-    T* Add(TWinControl* parent, int left, int top, int width, int height)
-    {
-        auto* c = new T(Form);
-        c->SetParent(parent);
-        c->SetBounds(left, top, width, height);
-        return c;
-    }
-    TForm* Form = nullptr;
-};
+using TWinControlFixture = TWhiteFormFixture;
 
 QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
