@@ -1,4 +1,4 @@
-#include "report/PSetup.h"
+#include "report/PSetup_p.h"
 
 #include "output/KemSetup.h"
 #include "output/KemUtilPaper.h"
@@ -22,12 +22,6 @@ constexpr TQorPaperSize LastTableSize = psESheet;
 bool InSizeTable(TQorPaperSize size)
 {
     return size != psCustom && size <= LastTableSize;
-}
-
-// The standard paper code of a size of the table: the first 26 codes in order.
-int TableCode(TQorPaperSize size)
-{
-    return size < psCustom ? int(size) + 1 : int(size);
 }
 
 } // namespace
@@ -200,9 +194,9 @@ void TQorPageSetup::SetSize(TQorPaperSize value)
         double width = 0;
         double height = 0;
         if (FUnits == unitInches) {
-            KemPaperSizeInch(1, TableCode(value), width, height);
+            KemPaperSizeInch(1, QorPaperCode(value), width, height);
         } else {
-            KemPaperSizeMM(1, TableCode(value), width, height);
+            KemPaperSizeMM(1, QorPaperCode(value), width, height);
             width = FUM->MMTo(width, FUnits);
             height = FUM->MMTo(height, FUnits);
         }
