@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 KEM_ENUM_INFO(TQorUnits, unitInches, unitMiliMeters, unitCentiMeters)
@@ -293,7 +294,11 @@ void TQorPageSetup::SetUnits(TQorUnits value)
 
 int TQorPageSetup::PixelsPerInch() const
 {
-    return int(std::nearbyint(FPixelsPerUnit * TQorUnitMaster::UnitToUnit(1.0, unitInches, FUnits)));
+    const double pixels = std::nearbyint(FPixelsPerUnit * TQorUnitMaster::UnitToUnit(1.0, unitInches, FUnits));
+    // A density set to something no device has (not a number, beyond any int) has no answer.
+    if (!(std::abs(pixels) <= double(std::numeric_limits<int>::max())))
+        return 0;
+    return int(pixels);
 }
 
 bool TQorPageSetup::AnyPrinters() const
