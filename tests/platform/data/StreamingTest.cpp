@@ -4,6 +4,10 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/classes/Streaming.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/DateTimeFields.h"
+#include "platform/data/NumericFields.h"
+#include "platform/data/StringFields.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/data/Query.h"
 #include "platform/data/Table.h"
 #include "platform/rtl/StringList.h"
@@ -70,6 +74,119 @@ TEST(DataStreamingTest, DatabasesDatasetsAndSourcesStreamWithTheirForm)
     EXPECT_EQ(orders->ParamCount(), 1);
     orders->Open();
     EXPECT_EQ(orders->RecordCount(), 4); // Alpine Gear AG, customer 1005
+}
+
+void RegisterFieldForm()
+{
+    RegisterClasses({&TDataForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass(),
+        &TDataSource::StaticClass(), &TStringField::StaticClass(), &TLargeintField::StaticClass(),
+        &TDateField::StaticClass(), &TBCDField::StaticClass()});
+}
+
+TEST(DataStreamingTest, PersistentFieldsStreamInsideTheirQueryAndKeepTheirProperties)
+{
+    RegisterFieldForm();
+    TSampleDatabase sample;
+    const QString path = sample.Database->DatabaseName();
+    sample.Database.reset();
+
+    QString text;
+    {
+        TDataForm form(nullptr);
+        form.SetName(QStringLiteral("DataForm"));
+        auto* db = new TDatabase(&form);
+        db->SetName(QStringLiteral("Db"));
+        db->SetDatabaseName(path);
+        auto* q = new TQuery(&form);
+        q->SetName(QStringLiteral("Customers"));
+        q->SetDatabase(db);
+        q->SetUniDirectional(true);
+        q->SQL()->SetText(QStringLiteral("SELECT CustNo, Company, Since, CreditLimit FROM customers ORDER BY CustNo"));
+        q->FieldDefs()->Update();
+        auto* no = static_cast<TLargeintField*>(q->FieldDefs()->Find(QStringLiteral("CustNo"))->CreateField(&form));
+        no->SetName(QStringLiteral("CustomersCustNo"));
+        no->SetDisplayLabel(QStringLiteral("Customer number"));
+        no->SetDisplayFormat(QStringLiteral("#,##0"));
+        auto* name = q->FieldDefs()->Find(QStringLiteral("Company"))->CreateField(&form);
+        name->SetName(QStringLiteral("CustName"));
+        name->SetDisplayLabel(QStringLiteral("Customer"));
+        name->SetDisplayWidth(30);
+        name->SetEditMask(QStringLiteral(">cccccccccc;0; "));
+        auto* since = static_cast<TDateField*>(q->FieldDefs()->Find(QStringLiteral("Since"))->CreateField(&form));
+        since->SetName(QStringLiteral("CustomersSince"));
+        since->SetDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+        since->SetAlignment(taCenter);
+        q->SetActive(true);
+        text = WriteComponentText(&form);
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("    object CustName: TStringField\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("UniDirectional = True"))) << text.toStdString();
+
+    std::unique_ptr<TComponent> read(ReadComponentText(text));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(WriteComponentText(read.get()), text);
+    auto* q = dynamic_cast<TQuery*>(read->FindComponent(QStringLiteral("Customers")));
+    auto* name = dynamic_cast<TStringField*>(read->FindComponent(QStringLiteral("CustName")));
+    auto* no = dynamic_cast<TLargeintField*>(read->FindComponent(QStringLiteral("CustomersCustNo")));
+    auto* since = dynamic_cast<TDateField*>(read->FindComponent(QStringLiteral("CustomersSince")));
+    ASSERT_TRUE(q && name && no && since);
+    EXPECT_TRUE(q->Active());
+    EXPECT_TRUE(q->IsUniDirectional());
+    // Only the persistent fields, in their order, owned by the form and children of the query.
+    ASSERT_EQ(q->FieldCount(), 3);
+    EXPECT_EQ(q->Fields()->Fields(0), no);
+    EXPECT_EQ(q->Fields()->Fields(1), name);
+    EXPECT_EQ(name->Owner(), read.get());
+    EXPECT_EQ(name->GetParentComponent(), q);
+    EXPECT_EQ(q->FindField(QStringLiteral("CreditLimit")), nullptr);
+    EXPECT_EQ(name->FieldName(), QStringLiteral("Company"));
+    EXPECT_EQ(name->DisplayLabel(), QStringLiteral("Customer"));
+    EXPECT_EQ(name->DisplayWidth(), 30);
+    EXPECT_EQ(name->Size(), 40);
+    EXPECT_EQ(name->EditMask(), QStringLiteral(">cccccccccc;0; "));
+    EXPECT_EQ(no->DisplayLabel(), QStringLiteral("Customer number"));
+    EXPECT_EQ(no->DisplayFormat(), QStringLiteral("#,##0"));
+    EXPECT_EQ(since->DisplayFormat(), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(since->Alignment(), taCenter);
+    EXPECT_EQ(no->DisplayText(), QStringLiteral("1,001"));
+    EXPECT_EQ(name->AsString(), QStringLiteral("Northwind Outfitters"));
+    EXPECT_EQ(since->DisplayText(), QStringLiteral("01.01.2015"));
+
+    // Freeing a field takes it out of its query.
+    q->Close();
+    Free(name);
+    EXPECT_EQ(q->FieldCount(), 2);
+    EXPECT_FALSE(WriteComponentText(read.get()).contains(QStringLiteral("CustName")));
+}
+
+TEST(DataStreamingTest, FieldsInTheWrongPlaceAreRefusedWithAMessage)
+{
+    RegisterFieldForm();
+    struct Case {
+        const char* Name;
+        const char* Body;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"field outside a dataset",
+            "  object Source: TDataSource\n    object Loose: TStringField\n      FieldName = 'A'\n    end\n  end\n",
+            "TDataSource cannot hold the field Loose"},
+        {"two fields of one column",
+            "  object Q: TQuery\n    object A1: TStringField\n      FieldName = 'A'\n    end\n"
+            "    object A2: TStringField\n      FieldName = 'A'\n    end\n  end\n",
+            "Duplicate field name 'A'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString text = QStringLiteral("object DataForm: TDataForm\n") + QString::fromLatin1(c.Body)
+            + QStringLiteral("end\n");
+        try {
+            std::unique_ptr<TComponent> read(ReadComponentText(text));
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.Message))) << e.Message().toStdString();
+        }
+    }
 }
 
 } // namespace
