@@ -22,21 +22,38 @@ public:
 
 KEM_CLASS_IMPL(TDataForm) {}
 
-TEST(DataStreamingTest, DatabasesDatasetsAndSourcesStreamWithTheirForm)
-{
-    RegisterClasses({&TDataForm::StaticClass(), &TDatabase::StaticClass(), &TTable::StaticClass(),
-        &TQuery::StaticClass(), &TDataSource::StaticClass()});
-    TSampleDatabase sample;
-    const QString path = sample.Database->DatabaseName();
-    sample.Database.reset();
-
-    QString text;
+// Forms over a copy of the sample database, which the forms connect to themselves.
+class DataStreamingTest : public testing::Test {
+protected:
+    void SetUp() override
     {
-        TDataForm form(nullptr);
+        RegisterClasses({&TDataForm::StaticClass(), &TDatabase::StaticClass(), &TTable::StaticClass(),
+            &TQuery::StaticClass(), &TDataSource::StaticClass(), &TStringField::StaticClass(),
+            &TLargeintField::StaticClass(), &TDateField::StaticClass(), &TBCDField::StaticClass()});
+        Path = Sample.Database->DatabaseName();
+        Sample.Database.reset();
+    }
+
+    // The sample database as "Db" of a form named "DataForm".
+    TDatabase* AddDatabase(TDataForm& form) const
+    {
         form.SetName(QStringLiteral("DataForm"));
         auto* db = new TDatabase(&form);
         db->SetName(QStringLiteral("Db"));
-        db->SetDatabaseName(path);
+        db->SetDatabaseName(Path);
+        return db;
+    }
+
+    TSampleDatabase Sample;
+    QString Path;
+};
+
+TEST_F(DataStreamingTest, DatabasesDatasetsAndSourcesStreamWithTheirForm)
+{
+    QString text;
+    {
+        TDataForm form(nullptr);
+        TDatabase* db = AddDatabase(form);
         db->SetPassword(QStringLiteral("not-in-the-file"));
         auto* customers = new TTable(&form);
         customers->SetName(QStringLiteral("Customers"));
@@ -76,27 +93,12 @@ TEST(DataStreamingTest, DatabasesDatasetsAndSourcesStreamWithTheirForm)
     EXPECT_EQ(orders->RecordCount(), 4); // Alpine Gear AG, customer 1005
 }
 
-void RegisterFieldForm()
+TEST_F(DataStreamingTest, PersistentFieldsStreamInsideTheirQueryAndKeepTheirProperties)
 {
-    RegisterClasses({&TDataForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass(),
-        &TDataSource::StaticClass(), &TStringField::StaticClass(), &TLargeintField::StaticClass(),
-        &TDateField::StaticClass(), &TBCDField::StaticClass()});
-}
-
-TEST(DataStreamingTest, PersistentFieldsStreamInsideTheirQueryAndKeepTheirProperties)
-{
-    RegisterFieldForm();
-    TSampleDatabase sample;
-    const QString path = sample.Database->DatabaseName();
-    sample.Database.reset();
-
     QString text;
     {
         TDataForm form(nullptr);
-        form.SetName(QStringLiteral("DataForm"));
-        auto* db = new TDatabase(&form);
-        db->SetName(QStringLiteral("Db"));
-        db->SetDatabaseName(path);
+        TDatabase* db = AddDatabase(form);
         auto* q = new TQuery(&form);
         q->SetName(QStringLiteral("Customers"));
         q->SetDatabase(db);
@@ -159,9 +161,8 @@ TEST(DataStreamingTest, PersistentFieldsStreamInsideTheirQueryAndKeepTheirProper
     EXPECT_FALSE(WriteComponentText(read.get()).contains(QStringLiteral("CustName")));
 }
 
-TEST(DataStreamingTest, FieldsInTheWrongPlaceAreRefusedWithAMessage)
+TEST_F(DataStreamingTest, FieldsInTheWrongPlaceAreRefusedWithAMessage)
 {
-    RegisterFieldForm();
     struct Case {
         const char* Name;
         const char* Body;
