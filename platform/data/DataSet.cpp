@@ -408,6 +408,9 @@ void TDataSet::UpdateFieldDefs()
 void TDataSet::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
     TComponent::GetChildren(proc, root);
+    // Default fields come and go with Open and Close; storing them would make them persistent.
+    if (FDefaultFields)
+        return;
     for (TField* f : std::vector<TField*>(FFields.FList))
         if (f->Owner() == root)
             proc(f);

@@ -154,6 +154,13 @@ TEST_F(DataStreamingTest, PersistentFieldsStreamInsideTheirQueryAndKeepTheirProp
     EXPECT_EQ(name->AsString(), QStringLiteral("Northwind Outfitters"));
     EXPECT_EQ(since->DisplayText(), QStringLiteral("01.01.2015"));
 
+    // An open query without persistent fields keeps its columns out of the file.
+    TQuery plain(nullptr);
+    plain.SetDatabase(q->Database());
+    plain.SQL()->SetText(QStringLiteral("SELECT CustNo FROM customers"));
+    plain.Open();
+    EXPECT_FALSE(WriteComponentText(&plain).contains(QStringLiteral("TLargeintField")));
+
     // Freeing a field takes it out of its query.
     q->Close();
     Free(name);
