@@ -93,7 +93,11 @@ QString Select(int size)
     return QStringLiteral("SELECT %1 FROM bench_rows WHERE Id <= %2 ORDER BY Id").arg(QLatin1String(Columns)).arg(size);
 }
 
-TWalk WalkQuery(TDatabase& db, int size, bool uniDirectional = true)
+enum class TRead { Text, Values };
+
+// Text reads the fields as text; Values only looks at each stored value (IsNull),
+// which leaves the cost of the data layer itself.
+TWalk WalkQuery(TDatabase& db, int size, bool uniDirectional = true, TRead read = TRead::Text)
 {
     return Measure([&] {
         TQuery query(nullptr);
@@ -103,9 +107,15 @@ TWalk WalkQuery(TDatabase& db, int size, bool uniDirectional = true)
         query.Open();
         const std::vector<TTextReader> readers = FieldReaders(query);
         qint64 characters = 0;
-        for (; !query.Eof(); query.Next())
-            for (const TTextReader& read : readers)
-                characters += read().size();
+        for (; !query.Eof(); query.Next()) {
+            if (read == TRead::Text) {
+                for (const TTextReader& reader : readers)
+                    characters += reader().size();
+            } else {
+                for (int i = 0; i < query.FieldCount(); ++i)
+                    characters += !query.Fields()->Fields(i)->IsNull();
+            }
+        }
         return characters;
     });
 }
@@ -154,26 +164,29 @@ int main(int argc, char** argv)
     db.Open();
     Fill(db, Sizes[std::size(Sizes) - 1]);
 
-    // The last column, a bidirectional TQuery that keeps every record it reached, shows
-    // what the unidirectional one saves.
-    std::printf("%10s %12s %12s %8s %12s %12s %12s\n", "records", "TQuery ms", "QSqlQuery ms", "ratio",
-        "TQuery KiB", "QSqlQuery KiB", "BiDi KiB");
+    // "values ms": the TQuery walk looking at the stored values without making text. The last
+    // column, a bidirectional TQuery that keeps every record it reached, shows what the
+    // unidirectional one saves.
+    std::printf("%10s %12s %12s %8s %10s %12s %12s %12s\n", "records", "TQuery ms", "QSqlQuery ms", "ratio",
+        "values ms", "TQuery KiB", "QSqlQuery KiB", "BiDi KiB");
     for (int size : Sizes) {
         // Alternate the two walks and keep the fastest of each; the peaks are the highest.
         const int rounds = size > 100000 ? 3 : 7;
-        TWalk query{1e18}, plain{1e18};
+        TWalk query{1e18}, plain{1e18}, values{1e18};
         WalkPlain(db, size); // the file into the cache
         for (int round = 0; round < rounds; ++round) {
             const TWalk q = WalkQuery(db, size);
             const TWalk p = WalkPlain(db, size);
+            values.Ms = std::min(values.Ms, WalkQuery(db, size, true, TRead::Values).Ms);
             query.Ms = std::min(query.Ms, q.Ms);
             plain.Ms = std::min(plain.Ms, p.Ms);
             query.PeakKiB = std::max(query.PeakKiB, q.PeakKiB);
             plain.PeakKiB = std::max(plain.PeakKiB, p.PeakKiB);
         }
         const TWalk bidirectional = WalkQuery(db, size, false);
-        std::printf("%10d %12.0f %12.0f %8.2f %12ld %12ld %12ld\n", size, query.Ms, plain.Ms,
-            plain.Ms > 0 ? query.Ms / plain.Ms : 0.0, query.PeakKiB, plain.PeakKiB, bidirectional.PeakKiB);
+        std::printf("%10d %12.0f %12.0f %8.2f %10.0f %12ld %12ld %12ld\n", size, query.Ms, plain.Ms,
+            plain.Ms > 0 ? query.Ms / plain.Ms : 0.0, values.Ms, query.PeakKiB, plain.PeakKiB,
+            bidirectional.PeakKiB);
     }
     return 0;
 }
