@@ -328,22 +328,18 @@ int TDataSet::MoveBy(int distance)
     if (distance == 0 || (distance > 0 && FEof) || (distance < 0 && FBof))
         return 0;
     FBeforeScroll(this);
-    FBof = FEof = false;
     const int old = FCurrent;
     if (distance > 0) {
         const qint64 target = qint64(FCurrent) + distance;
+        // A fetch that fails raises before the position changes.
         FKnown = InternalFetch(int(std::min<qint64>(target, std::numeric_limits<int>::max() - 1)));
-        if (FKnown <= target) {
-            FCurrent = FKnown - 1;
-            FEof = true;
-        } else
-            FCurrent = int(target);
+        FBof = false;
+        FEof = FKnown <= target;
+        FCurrent = FEof ? FKnown - 1 : int(target);
     } else {
-        if (-distance > FCurrent) {
-            FCurrent = FKnown > 0 ? 0 : -1;
-            FBof = true;
-        } else
-            FCurrent += distance;
+        FEof = false;
+        FBof = -distance > FCurrent;
+        FCurrent = FBof ? (FKnown > 0 ? 0 : -1) : FCurrent + distance;
     }
     if (FKnown == 0)
         FBof = FEof = true;

@@ -45,6 +45,32 @@ TEST_P(FetchTest, RecordsAreFetchedAsNavigationReachesThem)
     EXPECT_TRUE(q.Bof());
 }
 
+TEST_P(FetchTest, RecordThatFailsToFetchRaisesAndTheCurrentOneStays)
+{
+    TSampleDatabase sample;
+    TQuery q(nullptr);
+    q.SetDatabase(sample.Database.get());
+    q.SetUniDirectional(GetParam());
+    // The third row fails while it is made.
+    q.SQL()->SetText(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                                    "SELECT CASE WHEN i = 3 THEN abs(-9223372036854775807 - 1) ELSE i END AS v FROM n"));
+    q.Open();
+    q.Next();
+    try {
+        q.Next();
+        FAIL() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("integer overflow"));
+    }
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_FALSE(q.Eof());
+    EXPECT_FALSE(q.Bof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("v"))->AsInteger(), 2);
+    q.First();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("v"))->AsInteger(), 1);
+    q.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FetchTest, testing::Values(false, true),
     [](const testing::TestParamInfo<bool>& info) { return info.param ? "UniDirectional" : "BiDirectional"; });
 
