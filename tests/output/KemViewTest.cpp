@@ -30,14 +30,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -1213,4 +1217,56 @@ TEST_F(KemViewTest, TheRightButtonOnThePrintButtonSkipsTheDialog)
     QTest::mouseClick(Viewer->ToolBar->Widget(), Qt::LeftButton, {}, at);
     EXPECT_EQ(dialogs, 1) << "the left button asks first";
     EXPECT_EQ(Fake->Documents().size(), 1u);
+}
+
+namespace {
+
+// The processor time the whole process used so far, in seconds.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+TEST_F(KemViewTest, AShownViewerSleepsWhileNothingHappens)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 500);
+    // From a quarter second after showing (painted by then) to a second later, nothing
+    // happens: a loop that waits for events uses a few milliseconds of that second.
+    struct Case {
+        const char* name;
+        bool modal;
+    };
+    // The modal one last: closing frees it.
+    for (const Case c : {Case{"not modal", false}, Case{"modal", true}}) {
+        SCOPED_TRACE(c.name);
+        double start = 0;
+        double used = -1;
+        QEventLoop outside;
+        QTimer::singleShot(250, [&] { start = ProcessCpuSeconds(); });
+        QTimer::singleShot(1250, [&] {
+            used = ProcessCpuSeconds() - start;
+            if (c.modal)
+                Viewer->SetModalResult(mrOk);
+            else
+                outside.quit();
+        });
+        if (c.modal) {
+            EXPECT_EQ(Viewer->ShowModal(), mrOk);
+        } else {
+            Viewer->Show();
+            outside.exec();
+            Viewer->Hide();
+        }
+        ASSERT_GE(used, 0) << "the second ran to its end";
+        EXPECT_LT(used, 0.2) << "seconds of processor time while idle";
+    }
+    const TMessageHandle handle = Viewer->MessageHandle();
+    DispatchPostedMessages();
+    EXPECT_FALSE(Alive(handle)) << "a closed modal viewer frees itself";
+    Viewer = nullptr;
 }
