@@ -13,6 +13,7 @@
 
 #include "FakePrinterFixture.h"
 #include "PreviewPages.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/QStringPrinter.h"
 
 #include "platform/app/Application.h"
@@ -24,6 +25,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/printers/PdfFileBackend.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
@@ -1269,4 +1271,67 @@ TEST_F(KemViewTest, AShownViewerSleepsWhileNothingHappens)
     DispatchPostedMessages();
     EXPECT_FALSE(Alive(handle)) << "a closed modal viewer frees itself";
     Viewer = nullptr;
+}
+
+TEST_F(KemViewTest, OnThePdfFilePrinterAPrintAsksForTheFileAndReplacesNoneUnasked)
+{
+    ShowThree();
+    Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
+    const QString pdf = Dir.filePath(QStringLiteral("three.pdf"));
+    struct Case {
+        const char* name;
+        bool throughTheDialog; // the print dialog first, else the right button
+        bool chosen;           // the file dialog is confirmed
+        bool exists;           // a file of that name is there before
+        int replace;           // the answer to the question whether to replace it
+        bool printed;
+    };
+    const Case cases[] = {
+        {"cancelled", false, false, false, 0, false},
+        {"a new file", false, true, false, 0, true},
+        {"an existing file kept", true, true, true, IDNO, false},
+        {"an existing file replaced", true, true, true, IDYES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdf);
+        if (c.exists) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        SetModalHandler([](TCustomForm& form) { dynamic_cast<TKemPrintDestination&>(form).btnPrint->Click(); });
+        int asked = 0;
+        TCommonDialog::SetHandler([&](TCommonDialog& dialog) {
+            ++asked;
+            auto& files = dynamic_cast<TSaveDialog&>(dialog);
+            EXPECT_EQ(files.Filter(), QStringLiteral("PDF File (*.pdf)|*.pdf"));
+            EXPECT_EQ(files.FileName(), QStringLiteral("KemFile.pdf"));
+            files.SetFileName(pdf);
+            return c.chosen;
+        });
+        TScriptedDialogs dialogs;
+        if (c.exists)
+            dialogs.Answer(c.replace);
+        if (c.throughTheDialog)
+            Viewer->Print1->Click();
+        else
+            Viewer->sendprinterMouseDown(Viewer->sendprinter, mbRight, {}, 1, 1);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(dialogs.PendingAnswers(), 0);
+        if (c.printed) {
+            EXPECT_EQ(PdfSheetSizes(pdf).size(), 3);
+        } else if (c.exists) {
+            QFile kept(pdf);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("old"));
+        } else {
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+        EXPECT_FALSE(Viewer->ViewerMode().Contains(vmPrinting));
+        QString device, driver, port;
+        TDeviceMode* mode = nullptr;
+        Printer().GetPrinter(device, driver, port, mode);
+        EXPECT_TRUE(port.isEmpty()) << "the next print asks again";
+    }
 }
