@@ -7,6 +7,7 @@
 #include "output/KemPStat.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
+#include "output/KemUtilView.h"
 #include "output/KemXport.h"
 
 #include "platform/app/Application.h"
@@ -461,13 +462,24 @@ void TKemViewer::Open1Click(TObject*)
 {
     if (!FViewerMode.Empty() || !OpenFileDialog->Execute())
         return;
-    if (LeftPreview->Filer().KemFile() == RightPreview->Filer().KemFile())
-        CurrentPreview->Filer().SetKemFile(nullptr);
+    const QString fileName = OpenFileDialog->FileName();
+    // Read apart first, so that a file that fails leaves the pane showing what it showed.
+    TKemFiler loader;
     try {
-        CurrentPreview->LoadFromFile(OpenFileDialog->FileName());
+        loader.LoadFromFile(fileName);
+    } catch (Exception& e) {
+        e.SetMessage(KemFileErrorText(fileName, e.Message()));
+        Application->HandleException(this);
+        return;
     } catch (...) {
         Application->HandleException(this);
+        return;
     }
+    std::unique_ptr<TKemKemFile> loaded(dynamic_cast<TKemKemFile*>(loader.KemFile()));
+    loader.SetKemFile(nullptr);
+    if (LeftPreview->Filer().KemFile() == RightPreview->Filer().KemFile())
+        CurrentPreview->Filer().SetKemFile(nullptr);
+    CurrentPreview->LoadFromKemFile(loaded.release());
     CurrentPreview->Repaint();
     UpdatePage();
 }

@@ -309,26 +309,48 @@ TEST_F(KemViewTest, OpeningAThreePageFileShowsItsFirstPage)
     EXPECT_EQ(Viewer->Caption(), QStringLiteral("Monthly invoices"));
 }
 
-TEST_F(KemViewTest, ALoadingErrorReachesTheUserAndASharedFileStaysWithTheOtherPane)
+TEST_F(KemViewTest, AFailedOpenNamesTheFileAndKeepsWhatThePaneShowed)
 {
     TKemKemFile* file = ShowThree();
-    Viewer->TwoPagesClick(Viewer);
-    Viewer->RightPreviewClick(Viewer);
+    Viewer->CurrentPreview->SetPage(2);
+    Viewer->UpdatePage();
     const QString bad = Dir.filePath(QStringLiteral("bad.kem"));
     {
         QFile f(bad);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(400, 'x'));
     }
-    AnswerFile(bad);
-    TScriptedDialogs dialogs;
-    Viewer->Open1Click(Viewer);
-    ASSERT_EQ(dialogs.Requests().size(), 1u);
-    EXPECT_EQ(dialogs.Requests()[0].Text, QLatin1String(SKemNotKemFile));
-    EXPECT_EQ(Viewer->RightPreview->KemFile(), nullptr) << "the pane let go of the shared file";
-    EXPECT_EQ(Viewer->LeftPreview->KemFile(), file);
-    EXPECT_EQ(Label(), QStringLiteral("Page: 1/0"));
-    EXPECT_EQ(freedFiles, 0);
+    const QString missing = Dir.filePath(QStringLiteral("missing.kem"));
+    struct Case {
+        const char* name;
+        bool shared; // the current pane shows the file of the other one
+        QString fileName;
+    };
+    const Case cases[] = {
+        {"not a page file", false, bad},
+        {"missing", false, missing},
+        {"not a page file in a shared pane", true, bad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shared && !Viewer->TwoPages->Checked()) {
+            Viewer->TwoPagesClick(Viewer);
+            Viewer->RightPreviewClick(Viewer);
+        }
+        const int page = Viewer->CurrentPreview->Page();
+        const QString label = Label();
+        AnswerFile(c.fileName);
+        TScriptedDialogs dialogs;
+        Viewer->Open1Click(Viewer);
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        const QString text = dialogs.Requests()[0].Text;
+        EXPECT_EQ(text.count(c.fileName), 1) << text.toStdString();
+        EXPECT_EQ(Viewer->CurrentPreview->KemFile(), file) << "the pane keeps its file";
+        EXPECT_EQ(Viewer->LeftPreview->KemFile(), file);
+        EXPECT_EQ(Viewer->CurrentPreview->Page(), page);
+        EXPECT_EQ(Label(), label);
+        EXPECT_EQ(freedFiles, 0);
+    }
 }
 
 TEST_F(KemViewTest, PagingMovesAndTheLabelFollows)
