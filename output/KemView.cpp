@@ -21,6 +21,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/GlyphResources.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
@@ -101,6 +102,15 @@ const char* const KeyboardHelpLines[] = {
     "CTRL-LEFT - move one screenful to the left",
     "HOME - move screen to left edge of page",
     "END - move screen to right edge of page",
+};
+
+// The toolbar's image buttons and the glyphs they show.
+const struct {
+    const char* Button;
+    const char* Glyph;
+} ToolbarGlyphs[] = {
+    {"OpenButton", "OPEN"}, {"btnSave", "SAVE"},         {"sendprinter", "PRINT"}, {"firstpage", "FIRST"},
+    {"PreviousPage", "PREVIOUS"}, {"NextPage", "NEXT"}, {"LastPage", "LAST"},     {"Stop", "STOP"},
 };
 
 TKemExportFilter* ExportFilter(int index)
@@ -389,6 +399,10 @@ void TKemViewer::FormCreate(TObject*)
     Stop->SetHint(LoadStr(56491));
     ZoomValues->SetHint(LoadStr(56492));
     PageNum->SetHint(LoadStr(56493));
+    for (const auto& entry : ToolbarGlyphs) {
+        auto* button = static_cast<TSpeedButton*>(FindComponent(QLatin1String(entry.Button)));
+        LoadGlyphResource(*button->Glyph(), QLatin1String(entry.Glyph), button->Color());
+    }
     SelectPreview(LeftPreview);
     OpenFileDialog->SetInitialDir(KemViewerDir);
     SaveFileDialog->SetInitialDir(KemViewerDir);

@@ -25,15 +25,18 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -1197,7 +1200,7 @@ TEST_F(KemViewTest, FormResourcesGiveTheViewerAndTheGoToFormTheirControls)
     EXPECT_EQ(v.ToolBar->Height(), 37);
     EXPECT_EQ(v.btnClose->Width(), 70);
     EXPECT_EQ(v.btnSave->Hint(), QStringLiteral("Save Report"));
-    EXPECT_EQ(v.PageNum->Width(), 94);
+    EXPECT_EQ(v.PageNum->Width(), 132);
     EXPECT_EQ(v.ZoomValues->DropDownCount(), 15);
     EXPECT_EQ(v.ZoomValues->Items()->Strings(9), QStringLiteral("Whole Page"));
     EXPECT_EQ(v.LoadMeter->MeterColor(), clYellow);
@@ -1356,4 +1359,81 @@ TEST_F(KemViewTest, OnThePdfFilePrinterAPrintAsksForTheFileAndReplacesNoneUnaske
         Printer().GetPrinter(device, driver, port, mode);
         EXPECT_TRUE(port.isEmpty()) << "the next print asks again";
     }
+}
+
+// The file dialogs as the user sees them: each file type named once.
+TEST_F(KemViewTest, TheFileDialogsNameEachFileTypeOnce)
+{
+    ShowThree();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QStringList filters;
+    };
+    const Case cases[] = {
+        {"save", [this] { Viewer->Save1Click(Viewer); }, {QStringLiteral("Kem File (*.kem)")}},
+        {"open", [this] { Viewer->Open1Click(Viewer); },
+         {QStringLiteral("Kem File (*.kem)"), QStringLiteral("All Files (*.*)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        // The real dialog runs its own loop: read it from there and cancel it.
+        QTimer::singleShot(0, [&shown] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    shown = dialog->nameFilters();
+                    dialog->reject();
+                }
+        });
+        c.open();
+        EXPECT_EQ(shown, c.filters);
+    }
+}
+
+TEST_F(KemViewTest, ThePageLabelHoldsLargePageNumbers)
+{
+    auto* file = new TKemKemFile;
+    file->BeginDoc();
+    for (int page = 2; page <= 20000; ++page)
+        file->NewPage();
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->SetKemFile(file);
+    Viewer->Show();
+    Viewer->LastPageClick(Viewer);
+    ASSERT_EQ(Label(), QStringLiteral("Page: 20000/20000"));
+    TCanvas& canvas = *Viewer->PageNum->Canvas();
+    canvas.Font()->Assign(Viewer->PageNum->Font());
+    for (const QString& text : {Label(), QStringLiteral("Page: 999999/999999")})
+        EXPECT_LE(canvas.TextWidth(text), Viewer->PageNum->Width()) << text.toStdString();
+}
+
+TEST_F(KemViewTest, TheToolbarButtonsShowGlyphs)
+{
+    TKemViewer& v = *Viewer;
+    auto* open = dynamic_cast<TSpeedButton*>(v.FindComponent(QStringLiteral("OpenButton")));
+    ASSERT_NE(open, nullptr);
+    const std::vector<TSpeedButton*> buttons{open,         v.btnSave,  v.sendprinter, v.firstpage,
+                                             v.PreviousPage, v.NextPage, v.LastPage,    v.Stop};
+    std::vector<QImage> glyphs;
+    for (TSpeedButton* button : buttons) {
+        SCOPED_TRACE(button->Name().toStdString());
+        EXPECT_TRUE(button->Caption().isEmpty()) << "no letter";
+        ASSERT_FALSE(button->Glyph()->Empty());
+        EXPECT_LE(button->Glyph()->Width(), button->Width() - 2) << "inside the frame";
+        EXPECT_LE(button->Glyph()->Height(), button->Height() - 2);
+        const QImage glyph = button->Glyph()->Image();
+        const QRgb background = glyph.pixel(0, glyph.height() - 1);
+        int drawn = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                drawn += glyph.pixel(x, y) != background;
+        EXPECT_GT(drawn, glyph.width() * glyph.height() / 8) << "a picture, not a dot";
+        for (const QImage& other : glyphs)
+            EXPECT_NE(glyph, other) << "a picture of its own";
+        glyphs.push_back(glyph);
+    }
+    EXPECT_EQ(v.btnClose->Caption(), QStringLiteral("&Close"));
+    EXPECT_TRUE(v.btnClose->Glyph()->Empty());
 }
