@@ -41,7 +41,7 @@ std::optional<QString> ParseCommandArguments(const QStringList& arguments, const
     return std::nullopt;
 }
 
-int CommandUsageError(const QString& command, const char* synopsis, const QString& message, QTextStream& err)
+int CommandUsageError(const QString& command, const QString& synopsis, const QString& message, QTextStream& err)
 {
     err << "kemreport " << command << ": " << message << "\nusage: " << synopsis << '\n';
     return 2;

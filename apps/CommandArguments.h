@@ -23,4 +23,4 @@ std::optional<QString> ParseCommandArguments(const QStringList& arguments, const
                                              TCommandArguments& parsed);
 
 // Writes "kemreport COMMAND: MESSAGE" and the command's usage to err; answers 2.
-int CommandUsageError(const QString& command, const char* synopsis, const QString& message, QTextStream& err);
+int CommandUsageError(const QString& command, const QString& synopsis, const QString& message, QTextStream& err);

@@ -1,5 +1,6 @@
 #include "apps/CommandLine.h"
 
+#include "apps/CommandArguments.h"
 #include "apps/DumpCommand.h"
 #include "apps/PrintCommand.h"
 #include "apps/ViewCommand.h"
@@ -21,6 +22,7 @@ struct TCommandEntry {
     QString Summary;
     TCommand Run;
     bool NeedsDisplay;
+    QStringList Options; // besides the one page file every command takes
 };
 
 const std::vector<TCommandEntry>& Commands()
@@ -28,13 +30,13 @@ const std::vector<TCommandEntry>& Commands()
     static const std::vector<TCommandEntry> commands = {
         {QStringLiteral("dump"), QStringLiteral("kemreport dump FILE.kem"),
          QStringLiteral("writes a page file's header, printer setup, objects and records as text"), DumpCommand,
-         false},
+         false, {}},
         {QStringLiteral("print"), QString::fromLatin1(PrintSynopsis),
          QStringLiteral("prints a page file with its own page settings on the default printer or the\n"
                         "printer NAME; --output writes it through the \"PDF file\" printer into FILE.pdf"),
-         PrintCommand, false},
+         PrintCommand, false, {QStringLiteral("printer"), QStringLiteral("output")}},
         {QStringLiteral("view"), QString::fromLatin1(ViewSynopsis),
-         QStringLiteral("shows a page file in the viewer window; needs a display"), ViewCommand, true},
+         QStringLiteral("shows a page file in the viewer window; needs a display"), ViewCommand, true, {}},
     };
     return commands;
 }
@@ -96,6 +98,10 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         CommandHelp(*found, out);
         return 0;
     }
+    // Checked here as well, so that every command names a wrong argument alike.
+    TCommandArguments parsed;
+    if (const std::optional<QString> wrong = ParseCommandArguments(rest, found->Options, parsed))
+        return CommandUsageError(found->Name, found->Synopsis, *wrong, err);
     if (found->NeedsDisplay && headless) {
         err << "kemreport " << found->Name << ": needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n";
         return 1;

@@ -61,7 +61,7 @@ int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& er
     TCommandArguments parsed;
     if (const std::optional<QString> wrong =
             ParseCommandArguments(arguments, {QStringLiteral("printer"), QStringLiteral("output")}, parsed))
-        return CommandUsageError(QStringLiteral("print"), PrintSynopsis, *wrong, err);
+        return CommandUsageError(QStringLiteral("print"), QString::fromLatin1(PrintSynopsis), *wrong, err);
     try {
         const QString where = SelectPrinter(parsed);
         TKemKemFile file;

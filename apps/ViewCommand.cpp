@@ -11,7 +11,7 @@ int ViewCommand(const QStringList& arguments, QTextStream&, QTextStream& err)
 {
     TCommandArguments parsed;
     if (const std::optional<QString> wrong = ParseCommandArguments(arguments, {}, parsed))
-        return CommandUsageError(QStringLiteral("view"), ViewSynopsis, *wrong, err);
+        return CommandUsageError(QStringLiteral("view"), QString::fromLatin1(ViewSynopsis), *wrong, err);
     try {
         KemFileView(parsed.File);
     } catch (const Exception& e) {

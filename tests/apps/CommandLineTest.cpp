@@ -81,6 +81,10 @@ TEST(CommandLine, AWrongArgumentIsNamed)
         {{QStringLiteral("--version"), QStringLiteral("x")}, "kemreport: unexpected argument \"x\" after --version\n"},
         {{QStringLiteral("print"), QStringLiteral("a.kem"), QStringLiteral("--copies=2")},
          "kemreport print: unknown option \"--copies=2\"\n"},
+        {{QStringLiteral("dump"), QStringLiteral("a.kem"), QStringLiteral("b.kem")},
+         "kemreport dump: unexpected argument \"b.kem\"\n"},
+        {{QStringLiteral("dump")}, "kemreport dump: the page file is missing\n"},
+        {{QStringLiteral("view"), QStringLiteral("--zoom"), QStringLiteral("50")}, "kemreport view: unknown option \"--zoom\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
