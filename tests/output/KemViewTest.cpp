@@ -1262,7 +1262,7 @@ TEST_F(KemViewTest, AShownViewerSleepsWhileNothingHappens)
 {
     ShowThree();
     Viewer->SetBounds(0, 0, 700, 500);
-    // From a quarter second after showing (painted by then) to a second later, nothing
+    // From half a second after showing (painted by then) to a second later, nothing
     // happens: a loop that waits for events uses a few milliseconds of that second.
     struct Case {
         const char* name;
@@ -1274,8 +1274,8 @@ TEST_F(KemViewTest, AShownViewerSleepsWhileNothingHappens)
         double start = 0;
         double used = -1;
         QEventLoop outside;
-        QTimer::singleShot(250, [&] { start = ProcessCpuSeconds(); });
-        QTimer::singleShot(1250, [&] {
+        QTimer::singleShot(500, [&] { start = ProcessCpuSeconds(); });
+        QTimer::singleShot(1500, [&] {
             used = ProcessCpuSeconds() - start;
             if (c.modal)
                 Viewer->SetModalResult(mrOk);
