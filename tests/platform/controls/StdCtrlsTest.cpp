@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -459,6 +460,38 @@ TEST_F(TMenuTest, MenusBuiltAtRunTime)
 // ---------------------------------------------------------------------------------
 
 using TDialogTest = TStdFixture;
+
+// The file types as the real dialog lists them: the patterns once, blank-separated.
+TEST_F(TDialogTest, TheFileDialogNamesEachPatternOnce)
+{
+    struct Case {
+        const char* filter;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"Kem File (*.kem)|*.kem|All Files (*.*)|*.*", {"Kem File (*.kem)", "All Files (*.*)"}},
+        {"Reports|*.qrp", {"Reports (*.qrp)"}},
+        {"Web pages (*.htm;*.html)|*.htm;*.html", {"Web pages (*.htm *.html)"}},
+        {"Web pages (*.htm *.html)|*.htm;*.html", {"Web pages (*.htm *.html)"}},
+        {"Pictures (*.png)|*.png;*.jpg", {"Pictures (*.png) (*.png *.jpg)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        TOpenDialog dialog(nullptr);
+        dialog.SetFilter(QLatin1String(c.filter));
+        QStringList shown;
+        // The real dialog runs its own loop: read it from there and cancel it.
+        QTimer::singleShot(0, [&shown] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* files = qobject_cast<QFileDialog*>(w); files && files->isVisible()) {
+                    shown = files->nameFilters();
+                    files->reject();
+                }
+        });
+        EXPECT_FALSE(dialog.Execute());
+        EXPECT_EQ(shown, c.shown);
+    }
+}
 
 TEST_F(TDialogTest, OpenAndSaveDialogsAnsweredFromCode)
 {
