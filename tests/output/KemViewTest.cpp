@@ -13,6 +13,7 @@
 
 #include "FakePrinterFixture.h"
 #include "PreviewPages.h"
+#include "tests/support/FileDialogProbe.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -31,12 +32,10 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -1377,17 +1376,7 @@ TEST_F(KemViewTest, TheFileDialogsNameEachFileTypeOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QStringList shown;
-        // The real dialog runs its own loop: read it from there and cancel it.
-        QTimer::singleShot(0, [&shown] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-                    shown = dialog->nameFilters();
-                    dialog->reject();
-                }
-        });
-        c.open();
-        EXPECT_EQ(shown, c.filters);
+        EXPECT_EQ(ShownNameFilters(c.open), c.filters);
     }
 }
 

@@ -13,9 +13,10 @@
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/EditMask.h"
 
+#include "../../support/FileDialogProbe.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -479,17 +480,7 @@ TEST_F(TDialogTest, TheFileDialogNamesEachPatternOnce)
         SCOPED_TRACE(c.filter);
         TOpenDialog dialog(nullptr);
         dialog.SetFilter(QLatin1String(c.filter));
-        QStringList shown;
-        // The real dialog runs its own loop: read it from there and cancel it.
-        QTimer::singleShot(0, [&shown] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* files = qobject_cast<QFileDialog*>(w); files && files->isVisible()) {
-                    shown = files->nameFilters();
-                    files->reject();
-                }
-        });
-        EXPECT_FALSE(dialog.Execute());
-        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(ShownNameFilters([&dialog] { EXPECT_FALSE(dialog.Execute()); }), c.shown);
     }
 }
 
