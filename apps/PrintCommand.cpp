@@ -1,6 +1,10 @@
 #include "apps/PrintCommand.h"
 
-#include "output/KemUtilFile.h"
+#include "apps/CommandArguments.h"
+
+#include "output/KemFile.h"
+#include "output/KemFilePrinter.h"
+#include "output/KemSetup.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
@@ -9,70 +13,64 @@
 #include <QTextStream>
 
 #include <exception>
-#include <optional>
 
 namespace {
 
-const char* const Usage = "usage: kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]\n";
-
-struct TPrintArguments {
-    QString File;
-    std::optional<QString> PrinterName;
-    std::optional<QString> Output;
-};
-
-// The arguments, or nothing when they do not make a print command.
-std::optional<TPrintArguments> Parse(const QStringList& arguments)
-{
-    TPrintArguments parsed;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--printer") || argument == QLatin1String("--output")) {
-            std::optional<QString>& value = argument == QLatin1String("--printer") ? parsed.PrinterName
-                                                                                   : parsed.Output;
-            if (value || i + 1 == arguments.size() || arguments[i + 1].isEmpty())
-                return std::nullopt;
-            value = arguments[++i];
-        } else if (argument.startsWith(QLatin1String("--")) || !parsed.File.isEmpty() || argument.isEmpty()) {
-            return std::nullopt;
-        } else {
-            parsed.File = argument;
-        }
-    }
-    if (parsed.File.isEmpty())
-        return std::nullopt;
-    return parsed;
-}
-
-void SelectPrinter(const TPrintArguments& arguments)
+// Selects the printer the arguments ask for; answers where the pages go, for the
+// message of success.
+QString SelectPrinter(const TCommandArguments& arguments)
 {
     TPrinter& printer = Printer();
-    if (arguments.Output) {
-        if (arguments.PrinterName &&
-            arguments.PrinterName->compare(TPdfFileBackend::PrinterName, Qt::CaseInsensitive) != 0)
+    const std::optional<QString> name = arguments.Option(QStringLiteral("printer"));
+    const std::optional<QString> output = arguments.Option(QStringLiteral("output"));
+    const auto isPdfFile = [](const QString& printerName) {
+        return printerName.compare(TPdfFileBackend::PrinterName, Qt::CaseInsensitive) == 0;
+    };
+    if (output) {
+        if (name && !isPdfFile(*name))
             throw EPrinter(QStringLiteral("--output writes through the \"%1\" printer, not \"%2\"")
-                               .arg(TPdfFileBackend::PrinterName, *arguments.PrinterName));
-        printer.SetPrinter(TPdfFileBackend::PrinterName, QString(),
-                           QFileInfo(*arguments.Output).absoluteFilePath(), nullptr);
-    } else if (arguments.PrinterName) {
-        printer.SetPrinter(*arguments.PrinterName, QString(), QString(), nullptr);
-    } else if (printer.PrinterIndex() < 0) {
-        throw EPrinter(TPrinter::SNoDefaultPrinter);
+                               .arg(TPdfFileBackend::PrinterName, *name));
+        printer.SetPrinter(TPdfFileBackend::PrinterName, QString(), QString(), nullptr);
+        printer.SetPort(QFileInfo(*output).absoluteFilePath());
+        return *output;
     }
+    if (name)
+        printer.SetPrinter(*name, QString(), QString(), nullptr);
+    else if (printer.PrinterIndex() < 0)
+        throw EPrinter(TPrinter::SNoDefaultPrinter);
+    const QString chosen = printer.Printers()[printer.PrinterIndex()];
+    // The file printer writes only where it is told, and the command line tells it
+    // with --output alone.
+    if (isPdfFile(chosen))
+        throw EPrinter(QStringLiteral("The \"%1\" printer needs --output FILE.pdf").arg(chosen));
+    return chosen;
+}
+
+QString PrintedText(int pages, int copies, const QString& where)
+{
+    QString text = pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+    if (copies > 1)
+        text += QStringLiteral(", %1 copies,").arg(copies);
+    return text + QStringLiteral(" to ") + where;
 }
 
 } // namespace
 
-int PrintCommand(const QStringList& arguments, QTextStream&, QTextStream& err)
+int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const std::optional<TPrintArguments> parsed = Parse(arguments);
-    if (!parsed) {
-        err << Usage;
-        return 2;
-    }
+    TCommandArguments parsed;
+    if (const std::optional<QString> wrong =
+            ParseCommandArguments(arguments, {QStringLiteral("printer"), QStringLiteral("output")}, parsed))
+        return CommandUsageError(QStringLiteral("print"), QString::fromLatin1(PrintSynopsis), *wrong, err);
     try {
-        SelectPrinter(*parsed);
-        KemFilePrint(parsed->File);
+        const QString where = SelectPrinter(parsed);
+        TKemKemFile file;
+        file.LoadFromFile(parsed.File);
+        TKemPrinter printer;
+        printer.LoadPages(&file, 1, file.PageCount());
+        if (!printer.ExceptionText().isEmpty())
+            throw EPrinter(printer.ExceptionText());
+        out << PrintedText(file.PageCount(), file.KemPrinterSetup().Copies(), where) << '\n';
         return 0;
     } catch (const Exception& e) {
         err << e.Message() << '\n';

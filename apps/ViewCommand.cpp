@@ -1,5 +1,7 @@
 #include "apps/ViewCommand.h"
 
+#include "apps/CommandArguments.h"
+
 #include "output/KemUtilView.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -7,14 +9,13 @@
 
 int ViewCommand(const QStringList& arguments, QTextStream&, QTextStream& err)
 {
-    if (arguments.size() != 1) {
-        err << "usage: kemreport view FILE.kem\n";
-        return 2;
-    }
+    TCommandArguments parsed;
+    if (const std::optional<QString> wrong = ParseCommandArguments(arguments, {}, parsed))
+        return CommandUsageError(QStringLiteral("view"), QString::fromLatin1(ViewSynopsis), *wrong, err);
     try {
-        KemFileView(arguments.first());
+        KemFileView(parsed.File);
     } catch (const Exception& e) {
-        err << arguments.first() << ": " << e.Message() << '\n';
+        err << KemFileErrorText(parsed.File, e.Message()) << '\n';
         return 1;
     }
     return 0;

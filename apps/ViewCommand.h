@@ -4,7 +4,9 @@
 
 class QTextStream;
 
+inline constexpr const char* ViewSynopsis = "kemreport view FILE.kem";
+
 // kemreport view FILE.kem: shows the page file in the viewer until its window closes.
-// Answers the exit code; a missing argument or a bad file prints a message to err and
-// answers 1 (2 for the usage).
+// Answers the exit code; a bad file prints a message naming it to err and answers 1,
+// wrong arguments answer 2 with the usage.
 int ViewCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);

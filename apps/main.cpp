@@ -1,6 +1,4 @@
-#include "apps/DumpCommand.h"
-#include "apps/PrintCommand.h"
-#include "apps/ViewCommand.h"
+#include "apps/CommandLine.h"
 
 #include "platform/app/GuiApplication.h"
 
@@ -8,33 +6,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <functional>
-#include <map>
-
-namespace {
-
-using TCommand = std::function<int(const QStringList&, QTextStream&, QTextStream&)>;
-
-const std::map<QString, TCommand>& Commands()
-{
-    static const std::map<QString, TCommand> commands = {
-        {QStringLiteral("dump"), DumpCommand},
-        {QStringLiteral("print"), PrintCommand},
-        {QStringLiteral("view"), ViewCommand},
-    };
-    return commands;
-}
-
-int Usage(QTextStream& err)
-{
-    err << "usage: kemreport COMMAND [ARGUMENTS]\ncommands:";
-    for (const auto& [name, command] : Commands())
-        err << ' ' << name;
-    err << '\n';
-    return 2;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,10 +14,5 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (arguments.isEmpty())
-        return Usage(err);
-    const auto found = Commands().find(arguments.takeFirst());
-    if (found == Commands().end())
-        return Usage(err);
-    return found->second(arguments, out, err);
+    return RunCommandLine(arguments, out, err, app.Headless());
 }

@@ -7,7 +7,8 @@ endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/KemFormResources.cmake)
 
 # An object library of one subsystem folder, with the form resources of
-# resources/forms/<folder>; empty folders yield no target.
+# resources/forms/<folder> and the glyphs of resources/glyphs/<folder>; empty folders
+# yield no target.
 function(kem_subsystem name dir)
   kem_glob_sources(sources ${dir})
   if(sources)
@@ -15,6 +16,7 @@ function(kem_subsystem name dir)
     target_link_libraries(${name} PUBLIC kemplatform)
     get_filename_component(folder ${dir} NAME)
     kem_form_resources(${name} ${PROJECT_SOURCE_DIR}/resources/forms/${folder})
+    kem_glyph_resources(${name} ${PROJECT_SOURCE_DIR}/resources/glyphs/${folder})
     set(KEM_OBJECTS_${name} $<TARGET_OBJECTS:${name}> PARENT_SCOPE)
   endif()
 endfunction()

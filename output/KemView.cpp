@@ -7,6 +7,7 @@
 #include "output/KemPStat.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
+#include "output/KemUtilView.h"
 #include "output/KemXport.h"
 
 #include "platform/app/Application.h"
@@ -20,6 +21,9 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/GlyphResources.h"
+#include "platform/printers/PdfFileBackend.h"
+#include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Lists.h"
@@ -100,12 +104,72 @@ const char* const KeyboardHelpLines[] = {
     "END - move screen to right edge of page",
 };
 
+// The toolbar's image buttons and the glyphs they show.
+const struct {
+    const char* Button;
+    const char* Glyph;
+} ToolbarGlyphs[] = {
+    {"OpenButton", "OPEN"}, {"btnSave", "SAVE"},         {"sendprinter", "PRINT"}, {"firstpage", "FIRST"},
+    {"PreviousPage", "PREVIOUS"}, {"NextPage", "NEXT"}, {"LastPage", "LAST"},     {"Stop", "STOP"},
+};
+
 TKemExportFilter* ExportFilter(int index)
 {
     if (!ExportFiltersList || index < 0 || index >= ExportFiltersList->Count())
         return nullptr;
     return static_cast<TKemExportFilter*>(ExportFiltersList->Items(index));
 }
+
+// The file the "PDF file" printer writes, asked of the user for one print from the
+// viewer and forgotten after it, so that no later print writes there unasked.
+class TPrintFileChoice {
+public:
+    TPrintFileChoice() = default;
+    ~TPrintFileChoice()
+    {
+        if (FChosen)
+            Printer().SetPort(FPrevious);
+    }
+    TPrintFileChoice(const TPrintFileChoice&) = delete;
+    TPrintFileChoice& operator=(const TPrintFileChoice&) = delete;
+
+    // Asks when the selected printer is the file printer; false when the user cancels.
+    bool Ask(const TKemKemFile* file)
+    {
+        TPrinter& printer = Printer();
+        if (printer.PrinterIndex() < 0 || printer.Printers()[printer.PrinterIndex()] != TPdfFileBackend::PrinterName)
+            return true;
+        TSaveDialog dialog(nullptr);
+        dialog.SetTitle(QStringLiteral("Print To File"));
+        dialog.SetFilter(QStringLiteral("PDF File (*.pdf)|*.pdf"));
+        dialog.SetDefaultExt(QStringLiteral("pdf"));
+        dialog.SetOptions(dialog.Options() + TOpenOptions{ofOverwritePrompt});
+        dialog.SetInitialDir(KemViewerDir);
+        dialog.SetFileName(ProposedName(file));
+        if (!dialog.Execute())
+            return false;
+        QString device, driver;
+        TDeviceMode* mode = nullptr;
+        printer.GetPrinter(device, driver, FPrevious, mode);
+        printer.SetPort(dialog.FileName());
+        FChosen = true;
+        return true;
+    }
+
+private:
+    // The page file's own name, else its description, as a PDF file name.
+    static QString ProposedName(const TKemKemFile* file)
+    {
+        if (file && !file->FileName().isEmpty())
+            return ChangeFileExt(file->FileName(), QStringLiteral(".pdf"));
+        QString name = file ? file->Description().trimmed() : QString();
+        name.replace(u'/', u'_');
+        return (name.isEmpty() ? QStringLiteral("KemFile") : name) + QStringLiteral(".pdf");
+    }
+
+    QString FPrevious;
+    bool FChosen = false;
+};
 
 // Calls and clears an abort handler: it runs once, however often the user asks.
 void FireAbort(TNotifyEvent& event, TObject* sender)
@@ -335,6 +399,10 @@ void TKemViewer::FormCreate(TObject*)
     Stop->SetHint(LoadStr(56491));
     ZoomValues->SetHint(LoadStr(56492));
     PageNum->SetHint(LoadStr(56493));
+    for (const auto& entry : ToolbarGlyphs) {
+        auto* button = static_cast<TSpeedButton*>(FindComponent(QLatin1String(entry.Button)));
+        LoadGlyphResource(*button->Glyph(), QLatin1String(entry.Glyph), button->Color());
+    }
     SelectPreview(LeftPreview);
     OpenFileDialog->SetInitialDir(KemViewerDir);
     SaveFileDialog->SetInitialDir(KemViewerDir);
@@ -408,13 +476,24 @@ void TKemViewer::Open1Click(TObject*)
 {
     if (!FViewerMode.Empty() || !OpenFileDialog->Execute())
         return;
-    if (LeftPreview->Filer().KemFile() == RightPreview->Filer().KemFile())
-        CurrentPreview->Filer().SetKemFile(nullptr);
+    const QString fileName = OpenFileDialog->FileName();
+    // Read apart first, so that a file that fails leaves the pane showing what it showed.
+    TKemFiler loader;
     try {
-        CurrentPreview->LoadFromFile(OpenFileDialog->FileName());
+        loader.LoadFromFile(fileName);
+    } catch (Exception& e) {
+        e.SetMessage(KemFileErrorText(fileName, e.Message()));
+        Application->HandleException(this);
+        return;
     } catch (...) {
         Application->HandleException(this);
+        return;
     }
+    std::unique_ptr<TKemKemFile> loaded(dynamic_cast<TKemKemFile*>(loader.KemFile()));
+    loader.SetKemFile(nullptr);
+    if (LeftPreview->Filer().KemFile() == RightPreview->Filer().KemFile())
+        CurrentPreview->Filer().SetKemFile(nullptr);
+    CurrentPreview->LoadFromKemFile(loaded.release());
     CurrentPreview->Repaint();
     UpdatePage();
 }
@@ -707,6 +786,9 @@ void TKemViewer::sendprinterMouseDown(TObject*, TMouseButton button, TShiftState
 
 void TKemViewer::PrintPages(TKemPreview* preview, bool ignorePrinterSettings, int startPage, int endPage)
 {
+    TPrintFileChoice printFile;
+    if (!printFile.Ask(preview->KemFile()))
+        return;
     FViewerMode = FViewerMode + TKemViewerMode{vmPrinting};
     UpdateControls();
     auto finish = [this] {

@@ -42,6 +42,20 @@ bool RunForm(const QString& title, const std::function<void(QFormLayout&)>& buil
     return true;
 }
 
+// A filter as the file dialog shows it, "Kem File (*.kem)": the patterns in parentheses
+// after the description, once, also when the description ends with them already.
+QString NameFilter(const QString& description, const QString& patterns)
+{
+    const QString shown = QLatin1Char('(') + QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    QString text = description.trimmed();
+    for (const QString& tail : {QLatin1Char('(') + patterns + QLatin1Char(')'), shown})
+        if (text.endsWith(tail)) {
+            text = text.chopped(tail.size()).trimmed();
+            break;
+        }
+    return text.isEmpty() ? shown : text + QLatin1Char(' ') + shown;
+}
+
 } // namespace
 
 KEM_CLASS_IMPL(TCommonDialog)
@@ -116,7 +130,7 @@ bool TOpenDialog::Show()
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters;
     for (const auto& [description, patterns] : FilterPairs())
-        filters << QStringLiteral("%1 (%2)").arg(description, QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')));
+        filters << NameFilter(description, patterns);
     dialog.setNameFilters(filters);
     if (FFilterIndex >= 1 && FFilterIndex <= filters.size())
         dialog.selectNameFilter(filters[FFilterIndex - 1]);

@@ -753,9 +753,12 @@ TModalResult TCustomForm::ShowModal()
             if (FModalResult == mrNone)
                 throw EInvalidOperation(QStringLiteral("Modal form %1 was not answered").arg(Name()));
         } else {
+            // Sleeps until an event comes: a time limit would make processEvents return
+            // at once whenever nothing is queued, and the loop would spin. Whatever sets
+            // the modal result runs as an event, so the loop wakes to see it.
             QEventLoop loop;
             while (alive() && FModalResult == mrNone) {
-                loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+                loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
                 DispatchPostedMessages();
                 if (alive() && FModalResult != mrNone)
                     CloseModal();

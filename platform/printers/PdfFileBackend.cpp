@@ -3,7 +3,6 @@
 #include "platform/printers/StandardPapers.h"
 #include "platform/rtl/Exceptions.h"
 
-#include <QDir>
 #include <QSaveFile>
 
 namespace {
@@ -40,18 +39,6 @@ void CheckName(const QString& printer)
 {
     if (printer != TPdfFileBackend::PrinterName)
         throw EPrinter(QStringLiteral("Printer \"%1\" is not installed").arg(printer));
-}
-
-// A title as a file name: characters that cannot stand in one are replaced.
-QString FileNameOf(const QString& title)
-{
-    QString name = title.trimmed();
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
-            c = u'_';
-    if (name.isEmpty() || name == u"." || name == u"..")
-        name = QStringLiteral("Document");
-    return name + QStringLiteral(".pdf");
 }
 
 } // namespace
@@ -118,16 +105,11 @@ TDeviceMode TPdfFileBackend::DefaultDeviceMode(const QString& printer)
     return mode;
 }
 
-QString TPdfFileBackend::OutputFileName(const QString& title) const
-{
-    if (!FPort.isEmpty())
-        return FPort;
-    return QDir::current().filePath(FileNameOf(title));
-}
-
-std::unique_ptr<TPrintJob> TPdfFileBackend::StartDoc(const QString& printer, const QString& title,
+std::unique_ptr<TPrintJob> TPdfFileBackend::StartDoc(const QString& printer, const QString&,
                                                      const TDeviceMode&)
 {
     CheckName(printer);
-    return std::make_unique<TPdfFileJob>(OutputFileName(title));
+    if (FPort.isEmpty())
+        throw EPrinter(SNoOutputFile);
+    return std::make_unique<TPdfFileJob>(FPort);
 }

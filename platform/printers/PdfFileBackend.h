@@ -2,9 +2,8 @@
 
 #include "platform/printers/PrinterBackend.h"
 
-// The built-in printer "PDF file": writes each document to a PDF file. Its port is the
-// output file; with an empty port the file is named after the document's title in the
-// current directory.
+// The built-in printer "PDF file": writes each document to a PDF file, its port. It
+// writes only where it is told: without a port a document does not start.
 class TPdfFileBackend : public TPrinterBackend {
 public:
     static inline const QString PrinterName = QStringLiteral("PDF file");
@@ -19,8 +18,8 @@ public:
     std::unique_ptr<TPrintJob> StartDoc(const QString& printer, const QString& title,
                                         const TDeviceMode& mode) override;
 
-    // The file a document of the given title goes to.
-    QString OutputFileName(const QString& title) const;
+    static inline const QString SNoOutputFile =
+        QStringLiteral("The \"PDF file\" printer has no output file");
 
 private:
     QString FPort;

@@ -439,6 +439,14 @@ void TPrinter::SetPrinter(const QString& device, const QString&, const QString& 
     DeviceModeChanged();
 }
 
+void TPrinter::SetPort(const QString& port)
+{
+    CheckPrinter();
+    const TInstalled& printer = FInstalled[size_t(FIndex)];
+    if (port != printer.Backend->PortName(printer.Name))
+        printer.Backend->SetPortName(printer.Name, port);
+}
+
 TPrinter& Printer()
 {
     static TPrinter printer;

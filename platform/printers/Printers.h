@@ -86,6 +86,9 @@ public:
     // only the device mode of the printer in use can change, and it applies as by ResetDC.
     void SetPrinter(const QString& device, const QString& driver, const QString& port,
                     const TDeviceMode* deviceMode);
+    // Sets the selected printer's port ("PDF file": the file it writes); an empty port
+    // clears it where the back end allows.
+    void SetPort(const QString& port);
     // Makes the device context take the device mode as it now stands: its metrics at once,
     // the page from the next page on.
     void ResetDC();

@@ -9,7 +9,9 @@
 #include "../output/FakePrinterFixture.h"
 #include "../support/PdfTools.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -77,20 +79,29 @@ TEST_F(PrintCommandTest, OutputPrintsThePagesWithTheirOwnSettingsIntoAPdfFile)
         int copies;
         bool collated;
         QList<int> pages; // the recorded page on each sheet
+        bool joined;      // --output=FILE rather than --output FILE
+        const char* said;
     };
     const Case cases[] = {
-        {1, true, {1, 2, 3}},
-        {2, true, {1, 2, 3, 1, 2, 3}},
-        {2, false, {1, 1, 2, 2, 3, 3}},
+        {1, true, {1, 2, 3}, false, "3 pages to out/a.pdf\n"},
+        {2, true, {1, 2, 3, 1, 2, 3}, true, "3 pages, 2 copies, to out/a.pdf\n"},
+        {2, false, {1, 1, 2, 2, 3, 3}, false, "3 pages, 2 copies, to out/a.pdf\n"},
     };
     UsePdfPrinterOnly();
+    // The file is named as the user named it, relative to the current folder.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+    const QString pdf = Dir.filePath(QStringLiteral("out/a.pdf"));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.copies << (c.collated ? " collated" : " uncollated"));
         const QString file = SaveThreePages(c.copies, c.collated);
-        const QString pdf = Dir.filePath(QStringLiteral("out %1.pdf").arg(Serial));
-        const TCommandRun run = Print({file, QStringLiteral("--output"), pdf});
+        const TCommandRun run = c.joined ? Print({file, QStringLiteral("--output=out/a.pdf")})
+                                         : Print({file, QStringLiteral("--output"), QStringLiteral("out/a.pdf")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty());
+        EXPECT_EQ(run.out, QLatin1String(c.said));
         const QList<QSize> sizes = PdfSheetSizes(pdf);
         ASSERT_EQ(sizes.size(), c.pages.size());
         for (qsizetype i = 0; i < sizes.size(); ++i) {
@@ -109,8 +120,9 @@ TEST_F(PrintCommandTest, PrinterNamesTheQueue)
     const QString file = SaveThreePages();
     const QString other = Install(TFakePrinter::Standard(QStringLiteral("Other")));
     InstallStandard(); // the default is now a third printer
-    const TCommandRun run = Print({file, QStringLiteral("--printer"), other});
+    const TCommandRun run = Print({file, QStringLiteral("--printer=") + other});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("3 pages to %1\n").arg(other));
     ASSERT_EQ(Fake->Documents().size(), 1u);
     const TFakeDocument& document = Fake->Documents()[0];
     EXPECT_EQ(document.Printer, other);
@@ -133,26 +145,41 @@ TEST_F(PrintCommandTest, BadArgumentsAndFailuresExitNonZeroWithAMessage)
     const QString pdf = Dir.filePath(QStringLiteral("never.pdf"));
     const QString missing = Dir.filePath(QStringLiteral("missing.kem"));
     const QString unwritable = Dir.filePath(QStringLiteral("no/such/folder/out.pdf"));
-    const QString usage = QStringLiteral("usage: kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]\n");
+    const QString usage = QStringLiteral("\nusage: kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]\n");
+    auto wrong = [&usage](const QString& message) { return QStringLiteral("kemreport print: ") + message + usage; };
     struct Case {
         QStringList arguments;
         int exitCode;
         QString message; // the start of what err says
     };
     const Case cases[] = {
-        {{}, 2, usage},
-        {{file, file}, 2, usage},
-        {{file, QStringLiteral("--output")}, 2, usage},
-        {{file, QStringLiteral("--output"), pdf, QStringLiteral("--output"), pdf}, 2, usage},
-        {{file, QStringLiteral("--copies"), QStringLiteral("2")}, 2, usage},
-        {{QStringLiteral("--printer"), QStringLiteral("PDF file")}, 2, usage},
+        {{}, 2, wrong(QStringLiteral("the page file is missing"))},
+        {{file, file}, 2, wrong(QStringLiteral("unexpected argument \"%1\"").arg(file))},
+        {{file, QStringLiteral("--output")}, 2, wrong(QStringLiteral("--output needs a value"))},
+        {{file, QStringLiteral("--output=")}, 2, wrong(QStringLiteral("--output needs a value"))},
+        {{file, QStringLiteral("--output"), QStringLiteral("--printer"), QStringLiteral("x")}, 2,
+         wrong(QStringLiteral("--output needs a value"))},
+        {{file, QStringLiteral("--output"), pdf, QStringLiteral("--output=") + pdf}, 2,
+         wrong(QStringLiteral("--output is given twice"))},
+        {{file, QStringLiteral("--copies"), QStringLiteral("2")}, 2, wrong(QStringLiteral("unknown option \"--copies\""))},
+        {{file, QStringLiteral("-x")}, 2, wrong(QStringLiteral("unexpected argument \"-x\""))},
+        {{file, QString()}, 2, wrong(QStringLiteral("unexpected argument \"\""))},
+        {{QStringLiteral("--printer"), QStringLiteral("PDF file")}, 2, wrong(QStringLiteral("the page file is missing"))},
         {{missing, QStringLiteral("--output"), pdf}, 1, QString()},
         {{text.fileName(), QStringLiteral("--output"), pdf}, 1, QString::fromLatin1(SKemNotKemFile)},
         {{file, QStringLiteral("--printer"), QStringLiteral("No such printer")}, 1, QString()},
         {{file, QStringLiteral("--printer"), QStringLiteral("Fake"), QStringLiteral("--output"), pdf}, 1,
          QStringLiteral("--output writes through the \"PDF file\" printer, not \"Fake\"")},
         {{file, QStringLiteral("--output"), unwritable}, 1, QStringLiteral("Cannot create \"%1\"").arg(unwritable)},
+        // The file printer is the default here: it writes only where --output says.
+        {{file}, 1, QStringLiteral("The \"PDF file\" printer needs --output FILE.pdf\n")},
+        {{file, QStringLiteral("--printer"), QStringLiteral("pdf FILE")}, 1,
+         QStringLiteral("The \"PDF file\" printer needs --output FILE.pdf\n")},
     };
+    QTemporaryDir here;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(here.path()));
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         const TCommandRun run = Print(c.arguments);
@@ -163,6 +190,7 @@ TEST_F(PrintCommandTest, BadArgumentsAndFailuresExitNonZeroWithAMessage)
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_FALSE(Printer().Printing()) << "the printer is never left printing";
     }
+    EXPECT_TRUE(QDir(here.path()).isEmpty()) << "nothing is written into the current folder";
 }
 
 TEST_F(PrintCommandTest, AFailureToFinishTheDocumentIsAnError)

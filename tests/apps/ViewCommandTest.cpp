@@ -62,8 +62,21 @@ TEST_F(ViewCommandTest, ShowsThePageFileUntilTheViewerCloses)
 
 TEST_F(ViewCommandTest, UsageAndBadFilesAreReported)
 {
-    EXPECT_EQ(View({}).Code, 2);
-    EXPECT_EQ(View({QStringLiteral("a.kem"), QStringLiteral("b.kem")}).Code, 2);
+    const QString usage = QStringLiteral("\nusage: kemreport view FILE.kem\n");
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("the page file is missing")},
+        {{QStringLiteral("a.kem"), QStringLiteral("b.kem")}, QStringLiteral("unexpected argument \"b.kem\"")},
+        {{QStringLiteral("a.kem"), QStringLiteral("--zoom=50")}, QStringLiteral("unknown option \"--zoom=50\"")},
+    };
+    for (const Case& c : cases) {
+        const TViewed viewed = View(c.arguments);
+        EXPECT_EQ(viewed.Code, 2);
+        EXPECT_EQ(viewed.Err, QStringLiteral("kemreport view: ") + c.message + usage);
+    }
     const QString bad = Dir.filePath(QStringLiteral("bad.kem"));
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -13,6 +13,8 @@
 
 #include "FakePrinterFixture.h"
 #include "PreviewPages.h"
+#include "tests/support/FileDialogProbe.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/QStringPrinter.h"
 
 #include "platform/app/Application.h"
@@ -24,20 +26,26 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/printers/PdfFileBackend.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -303,26 +311,48 @@ TEST_F(KemViewTest, OpeningAThreePageFileShowsItsFirstPage)
     EXPECT_EQ(Viewer->Caption(), QStringLiteral("Monthly invoices"));
 }
 
-TEST_F(KemViewTest, ALoadingErrorReachesTheUserAndASharedFileStaysWithTheOtherPane)
+TEST_F(KemViewTest, AFailedOpenNamesTheFileAndKeepsWhatThePaneShowed)
 {
     TKemKemFile* file = ShowThree();
-    Viewer->TwoPagesClick(Viewer);
-    Viewer->RightPreviewClick(Viewer);
+    Viewer->CurrentPreview->SetPage(2);
+    Viewer->UpdatePage();
     const QString bad = Dir.filePath(QStringLiteral("bad.kem"));
     {
         QFile f(bad);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(400, 'x'));
     }
-    AnswerFile(bad);
-    TScriptedDialogs dialogs;
-    Viewer->Open1Click(Viewer);
-    ASSERT_EQ(dialogs.Requests().size(), 1u);
-    EXPECT_EQ(dialogs.Requests()[0].Text, QLatin1String(SKemNotKemFile));
-    EXPECT_EQ(Viewer->RightPreview->KemFile(), nullptr) << "the pane let go of the shared file";
-    EXPECT_EQ(Viewer->LeftPreview->KemFile(), file);
-    EXPECT_EQ(Label(), QStringLiteral("Page: 1/0"));
-    EXPECT_EQ(freedFiles, 0);
+    const QString missing = Dir.filePath(QStringLiteral("missing.kem"));
+    struct Case {
+        const char* name;
+        bool shared; // the current pane shows the file of the other one
+        QString fileName;
+    };
+    const Case cases[] = {
+        {"not a page file", false, bad},
+        {"missing", false, missing},
+        {"not a page file in a shared pane", true, bad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shared && !Viewer->TwoPages->Checked()) {
+            Viewer->TwoPagesClick(Viewer);
+            Viewer->RightPreviewClick(Viewer);
+        }
+        const int page = Viewer->CurrentPreview->Page();
+        const QString label = Label();
+        AnswerFile(c.fileName);
+        TScriptedDialogs dialogs;
+        Viewer->Open1Click(Viewer);
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        const QString text = dialogs.Requests()[0].Text;
+        EXPECT_EQ(text.count(c.fileName), 1) << text.toStdString();
+        EXPECT_EQ(Viewer->CurrentPreview->KemFile(), file) << "the pane keeps its file";
+        EXPECT_EQ(Viewer->LeftPreview->KemFile(), file);
+        EXPECT_EQ(Viewer->CurrentPreview->Page(), page);
+        EXPECT_EQ(Label(), label);
+        EXPECT_EQ(freedFiles, 0);
+    }
 }
 
 TEST_F(KemViewTest, PagingMovesAndTheLabelFollows)
@@ -1169,7 +1199,7 @@ TEST_F(KemViewTest, FormResourcesGiveTheViewerAndTheGoToFormTheirControls)
     EXPECT_EQ(v.ToolBar->Height(), 37);
     EXPECT_EQ(v.btnClose->Width(), 70);
     EXPECT_EQ(v.btnSave->Hint(), QStringLiteral("Save Report"));
-    EXPECT_EQ(v.PageNum->Width(), 94);
+    EXPECT_EQ(v.PageNum->Width(), 132);
     EXPECT_EQ(v.ZoomValues->DropDownCount(), 15);
     EXPECT_EQ(v.ZoomValues->Items()->Strings(9), QStringLiteral("Whole Page"));
     EXPECT_EQ(v.LoadMeter->MeterColor(), clYellow);
@@ -1213,4 +1243,186 @@ TEST_F(KemViewTest, TheRightButtonOnThePrintButtonSkipsTheDialog)
     QTest::mouseClick(Viewer->ToolBar->Widget(), Qt::LeftButton, {}, at);
     EXPECT_EQ(dialogs, 1) << "the left button asks first";
     EXPECT_EQ(Fake->Documents().size(), 1u);
+}
+
+namespace {
+
+// The processor time the whole process used so far, in seconds.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+TEST_F(KemViewTest, AShownViewerSleepsWhileNothingHappens)
+{
+    ShowThree();
+    Viewer->SetBounds(0, 0, 700, 500);
+    // From half a second after showing (painted by then) to a second later, nothing
+    // happens: a loop that waits for events uses a few milliseconds of that second.
+    struct Case {
+        const char* name;
+        bool modal;
+    };
+    // The modal one last: closing frees it.
+    for (const Case c : {Case{"not modal", false}, Case{"modal", true}}) {
+        SCOPED_TRACE(c.name);
+        double start = 0;
+        double used = -1;
+        QEventLoop outside;
+        QTimer::singleShot(500, [&] { start = ProcessCpuSeconds(); });
+        QTimer::singleShot(1500, [&] {
+            used = ProcessCpuSeconds() - start;
+            if (c.modal)
+                Viewer->SetModalResult(mrOk);
+            else
+                outside.quit();
+        });
+        if (c.modal) {
+            EXPECT_EQ(Viewer->ShowModal(), mrOk);
+        } else {
+            Viewer->Show();
+            outside.exec();
+            Viewer->Hide();
+        }
+        ASSERT_GE(used, 0) << "the second ran to its end";
+        EXPECT_LT(used, 0.2) << "seconds of processor time while idle";
+    }
+    const TMessageHandle handle = Viewer->MessageHandle();
+    DispatchPostedMessages();
+    EXPECT_FALSE(Alive(handle)) << "a closed modal viewer frees itself";
+    Viewer = nullptr;
+}
+
+TEST_F(KemViewTest, OnThePdfFilePrinterAPrintAsksForTheFileAndReplacesNoneUnasked)
+{
+    ShowThree();
+    Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
+    const QString pdf = Dir.filePath(QStringLiteral("three.pdf"));
+    struct Case {
+        const char* name;
+        bool throughTheDialog; // the print dialog first, else the right button
+        bool chosen;           // the file dialog is confirmed
+        bool exists;           // a file of that name is there before
+        int replace;           // the answer to the question whether to replace it
+        bool printed;
+    };
+    const Case cases[] = {
+        {"cancelled", false, false, false, 0, false},
+        {"a new file", false, true, false, 0, true},
+        {"an existing file kept", true, true, true, IDNO, false},
+        {"an existing file replaced", true, true, true, IDYES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdf);
+        if (c.exists) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        SetModalHandler([](TCustomForm& form) { dynamic_cast<TKemPrintDestination&>(form).btnPrint->Click(); });
+        int asked = 0;
+        TCommonDialog::SetHandler([&](TCommonDialog& dialog) {
+            ++asked;
+            auto& files = dynamic_cast<TSaveDialog&>(dialog);
+            EXPECT_EQ(files.Filter(), QStringLiteral("PDF File (*.pdf)|*.pdf"));
+            EXPECT_EQ(files.FileName(), QStringLiteral("KemFile.pdf"));
+            files.SetFileName(pdf);
+            return c.chosen;
+        });
+        TScriptedDialogs dialogs;
+        if (c.exists)
+            dialogs.Answer(c.replace);
+        if (c.throughTheDialog)
+            Viewer->Print1->Click();
+        else
+            Viewer->sendprinterMouseDown(Viewer->sendprinter, mbRight, {}, 1, 1);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(dialogs.PendingAnswers(), 0);
+        if (c.printed) {
+            EXPECT_EQ(PdfSheetSizes(pdf).size(), 3);
+        } else if (c.exists) {
+            QFile kept(pdf);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("old"));
+        } else {
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+        EXPECT_FALSE(Viewer->ViewerMode().Contains(vmPrinting));
+        QString device, driver, port;
+        TDeviceMode* mode = nullptr;
+        Printer().GetPrinter(device, driver, port, mode);
+        EXPECT_TRUE(port.isEmpty()) << "the next print asks again";
+    }
+}
+
+// The file dialogs as the user sees them: each file type named once.
+TEST_F(KemViewTest, TheFileDialogsNameEachFileTypeOnce)
+{
+    ShowThree();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QStringList filters;
+    };
+    const Case cases[] = {
+        {"save", [this] { Viewer->Save1Click(Viewer); }, {QStringLiteral("Kem File (*.kem)")}},
+        {"open", [this] { Viewer->Open1Click(Viewer); },
+         {QStringLiteral("Kem File (*.kem)"), QStringLiteral("All Files (*.*)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownNameFilters(c.open), c.filters);
+    }
+}
+
+TEST_F(KemViewTest, ThePageLabelHoldsLargePageNumbers)
+{
+    auto* file = new TKemKemFile;
+    file->BeginDoc();
+    for (int page = 2; page <= 20000; ++page)
+        file->NewPage();
+    file->EndDoc();
+    file->SetPercentDone(100);
+    Viewer->SetKemFile(file);
+    Viewer->Show();
+    Viewer->LastPageClick(Viewer);
+    ASSERT_EQ(Label(), QStringLiteral("Page: 20000/20000"));
+    TCanvas& canvas = *Viewer->PageNum->Canvas();
+    canvas.Font()->Assign(Viewer->PageNum->Font());
+    for (const QString& text : {Label(), QStringLiteral("Page: 999999/999999")})
+        EXPECT_LE(canvas.TextWidth(text), Viewer->PageNum->Width()) << text.toStdString();
+}
+
+TEST_F(KemViewTest, TheToolbarButtonsShowGlyphs)
+{
+    TKemViewer& v = *Viewer;
+    auto* open = dynamic_cast<TSpeedButton*>(v.FindComponent(QStringLiteral("OpenButton")));
+    ASSERT_NE(open, nullptr);
+    const std::vector<TSpeedButton*> buttons{open,         v.btnSave,  v.sendprinter, v.firstpage,
+                                             v.PreviousPage, v.NextPage, v.LastPage,    v.Stop};
+    std::vector<QImage> glyphs;
+    for (TSpeedButton* button : buttons) {
+        SCOPED_TRACE(button->Name().toStdString());
+        EXPECT_TRUE(button->Caption().isEmpty()) << "no letter";
+        ASSERT_FALSE(button->Glyph()->Empty());
+        EXPECT_LE(button->Glyph()->Width(), button->Width() - 2) << "inside the frame";
+        EXPECT_LE(button->Glyph()->Height(), button->Height() - 2);
+        const QImage glyph = button->Glyph()->Image();
+        const QRgb background = glyph.pixel(0, glyph.height() - 1);
+        int drawn = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                drawn += glyph.pixel(x, y) != background;
+        EXPECT_GT(drawn, glyph.width() * glyph.height() / 8) << "a picture, not a dot";
+        for (const QImage& other : glyphs)
+            EXPECT_NE(glyph, other) << "a picture of its own";
+        glyphs.push_back(glyph);
+    }
+    EXPECT_EQ(v.btnClose->Caption(), QStringLiteral("&Close"));
+    EXPECT_TRUE(v.btnClose->Glyph()->Empty());
 }

@@ -134,7 +134,6 @@ object KemViewer: TKemViewer
       Top = 6
       Width = 25
       Height = 25
-      Caption = 'O'
       Hint = 'Open Report'
       ShowHint = True
       OnClick = Open1Click
@@ -144,7 +143,6 @@ object KemViewer: TKemViewer
       Top = 6
       Width = 25
       Height = 25
-      Caption = 'S'
       Hint = 'Save Report'
       ShowHint = True
       OnClick = Save1Click
@@ -154,7 +152,6 @@ object KemViewer: TKemViewer
       Top = 6
       Width = 25
       Height = 25
-      Caption = 'P'
       Hint = 'Send To Printer, Right-Click to skip prompt'
       ShowHint = True
       OnMouseDown = sendprinterMouseDown
@@ -201,7 +198,6 @@ object KemViewer: TKemViewer
       Top = 6
       Width = 25
       Height = 25
-      Caption = '|<'
       Hint = 'First Page'
       ShowHint = True
       OnClick = firstpageClick
@@ -211,7 +207,6 @@ object KemViewer: TKemViewer
       Top = 6
       Width = 25
       Height = 25
-      Caption = '<'
       Hint = 'Previous Page'
       ShowHint = True
       OnClick = PreviousPageClick
@@ -219,7 +214,7 @@ object KemViewer: TKemViewer
     object PageNum: TLabel
       Left = 322
       Top = 11
-      Width = 94
+      Width = 132
       Height = 16
       Alignment = taCenter
       AutoSize = False
@@ -229,27 +224,25 @@ object KemViewer: TKemViewer
       OnDblClick = GotoPage1Click
     end
     object NextPage: TSpeedButton
-      Left = 420
+      Left = 458
       Top = 6
       Width = 25
       Height = 25
-      Caption = '>'
       Hint = 'Next Page'
       ShowHint = True
       OnClick = NextPageClick
     end
     object LastPage: TSpeedButton
-      Left = 446
+      Left = 484
       Top = 6
       Width = 25
       Height = 25
-      Caption = '>|'
       Hint = 'Last Page'
       ShowHint = True
       OnClick = LastPageClick
     end
     object LoadMeter: TKemMeter
-      Left = 476
+      Left = 514
       Top = 9
       Width = 100
       Height = 19
@@ -263,11 +256,10 @@ object KemViewer: TKemViewer
       ShowText = True
     end
     object Stop: TSpeedButton
-      Left = 582
+      Left = 620
       Top = 6
       Width = 25
       Height = 25
-      Caption = 'X'
       Hint = 'Abort Report'
       ShowHint = True
       Enabled = False

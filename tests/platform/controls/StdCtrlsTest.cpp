@@ -13,6 +13,8 @@
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/EditMask.h"
 
+#include "../../support/FileDialogProbe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -459,6 +461,28 @@ TEST_F(TMenuTest, MenusBuiltAtRunTime)
 // ---------------------------------------------------------------------------------
 
 using TDialogTest = TStdFixture;
+
+// The file types as the real dialog lists them: the patterns once, blank-separated.
+TEST_F(TDialogTest, TheFileDialogNamesEachPatternOnce)
+{
+    struct Case {
+        const char* filter;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"Kem File (*.kem)|*.kem|All Files (*.*)|*.*", {"Kem File (*.kem)", "All Files (*.*)"}},
+        {"Reports|*.qrp", {"Reports (*.qrp)"}},
+        {"Web pages (*.htm;*.html)|*.htm;*.html", {"Web pages (*.htm *.html)"}},
+        {"Web pages (*.htm *.html)|*.htm;*.html", {"Web pages (*.htm *.html)"}},
+        {"Pictures (*.png)|*.png;*.jpg", {"Pictures (*.png) (*.png *.jpg)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        TOpenDialog dialog(nullptr);
+        dialog.SetFilter(QLatin1String(c.filter));
+        EXPECT_EQ(ShownNameFilters([&dialog] { EXPECT_FALSE(dialog.Execute()); }), c.shown);
+    }
+}
 
 TEST_F(TDialogTest, OpenAndSaveDialogsAnsweredFromCode)
 {

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
@@ -106,18 +107,35 @@ TEST(PdfFilePrinter, AbortLeavesNoFileAndAnUnwritableFileIsAnError)
     EXPECT_FALSE(printer.Printing());
 }
 
-TEST(PdfFilePrinter, WithoutAPortTheFileIsNamedAfterTheTitle)
+TEST(PdfFilePrinter, WritesOnlyTheFileItIsToldAndForgetsItWhenCleared)
 {
-    TPdfFileBackend backend;
-    struct Case {
-        QString Title;
-        QString File;
+    QTemporaryDir dir;
+    TPrinter printer({std::make_shared<TPdfFileBackend>()});
+    printer.SetTitle(QStringLiteral("Sales"));
+    auto refused = [&printer] {
+        try {
+            printer.BeginDoc();
+            return QStringLiteral("BeginDoc succeeded");
+        } catch (const EPrinter& e) {
+            return e.Message();
+        }
     };
-    const Case cases[] = {{"Sales", "Sales.pdf"}, {"a/b:c", "a_b_c.pdf"}, {"", "Document.pdf"}, {"..", "Document.pdf"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(backend.OutputFileName(c.Title), QDir::current().filePath(c.File));
-    backend.SetPortName(TPdfFileBackend::PrinterName, QStringLiteral("/tmp/out.pdf"));
-    EXPECT_EQ(backend.OutputFileName(QStringLiteral("Sales")), QStringLiteral("/tmp/out.pdf"));
+    EXPECT_EQ(refused(), TPdfFileBackend::SNoOutputFile) << "no file named after the title";
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("Sales.pdf"))));
+
+    const QString file = dir.filePath(QStringLiteral("sales.pdf"));
+    printer.SetPort(file);
+    QString device, driver, port;
+    TDeviceMode* mode = nullptr;
+    printer.GetPrinter(device, driver, port, mode);
+    EXPECT_EQ(port, file);
+    printer.BeginDoc();
+    printer.EndDoc();
+    EXPECT_TRUE(QFile::exists(file));
+
+    printer.SetPort(QString());
+    EXPECT_EQ(refused(), TPdfFileBackend::SNoOutputFile);
 }
 
 #define REQUIRE_CUPS_PDF_QUEUE(cups)                                      \

@@ -1,0 +1,110 @@
+#include "apps/CommandLine.h"
+
+#include "apps/CommandArguments.h"
+#include "apps/DumpCommand.h"
+#include "apps/PrintCommand.h"
+#include "apps/ViewCommand.h"
+
+#include "output/KemUtil.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using TCommand = std::function<int(const QStringList&, QTextStream&, QTextStream&)>;
+
+struct TCommandEntry {
+    QString Name;
+    QString Synopsis;
+    QString Summary;
+    TCommand Run;
+    bool NeedsDisplay;
+    QStringList Options; // besides the one page file every command takes
+};
+
+const std::vector<TCommandEntry>& Commands()
+{
+    static const std::vector<TCommandEntry> commands = {
+        {QStringLiteral("dump"), QStringLiteral("kemreport dump FILE.kem"),
+         QStringLiteral("writes a page file's header, printer setup, objects and records as text"), DumpCommand,
+         false, {}},
+        {QStringLiteral("print"), QString::fromLatin1(PrintSynopsis),
+         QStringLiteral("prints a page file with its own page settings on the default printer or the\n"
+                        "printer NAME; --output writes it through the \"PDF file\" printer into FILE.pdf"),
+         PrintCommand, false, {QStringLiteral("printer"), QStringLiteral("output")}},
+        {QStringLiteral("view"), QString::fromLatin1(ViewSynopsis),
+         QStringLiteral("shows a page file in the viewer window; needs a display"), ViewCommand, true, {}},
+    };
+    return commands;
+}
+
+bool IsHelp(const QString& argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+void CommandHelp(const TCommandEntry& command, QTextStream& out)
+{
+    out << "usage: " << command.Synopsis << '\n';
+    for (const QString& line : command.Summary.split(u'\n'))
+        out << "  " << line << '\n';
+}
+
+void Help(QTextStream& out)
+{
+    out << "usage: kemreport COMMAND [ARGUMENTS]\n       kemreport --help | --version\n\ncommands:\n";
+    for (const TCommandEntry& command : Commands()) {
+        out << "  " << command.Synopsis << '\n';
+        for (const QString& line : command.Summary.split(u'\n'))
+            out << "      " << line << '\n';
+    }
+    out << "\nkemreport COMMAND --help shows the usage of one command.\n";
+}
+
+int WrongArgument(const QString& message, QTextStream& err)
+{
+    err << "kemreport: " << message << '\n';
+    Help(err);
+    return 2;
+}
+
+} // namespace
+
+int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err, bool headless)
+{
+    if (arguments.isEmpty())
+        return WrongArgument(QStringLiteral("no command given"), err);
+    const QString& first = arguments.first();
+    if (IsHelp(first) || first == QLatin1String("--version")) {
+        if (arguments.size() > 1)
+            return WrongArgument(QStringLiteral("unexpected argument \"%1\" after %2").arg(arguments[1], first), err);
+        if (IsHelp(first))
+            Help(out);
+        else
+            out << "kemreport " << KemVersion() << '\n';
+        return 0;
+    }
+    const auto found = std::find_if(Commands().begin(), Commands().end(),
+                                    [&](const TCommandEntry& command) { return command.Name == first; });
+    if (found == Commands().end())
+        return WrongArgument(first.startsWith(u'-') ? QStringLiteral("unknown option \"%1\"").arg(first)
+                                                    : QStringLiteral("unknown command \"%1\"").arg(first),
+                             err);
+    const QStringList rest = arguments.mid(1);
+    if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
+        CommandHelp(*found, out);
+        return 0;
+    }
+    // Checked here as well, so that every command names a wrong argument alike.
+    TCommandArguments parsed;
+    if (const std::optional<QString> wrong = ParseCommandArguments(rest, found->Options, parsed))
+        return CommandUsageError(found->Name, found->Synopsis, *wrong, err);
+    if (found->NeedsDisplay && headless) {
+        err << "kemreport " << found->Name << ": needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n";
+        return 1;
+    }
+    return found->Run(rest, out, err);
+}
