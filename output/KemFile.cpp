@@ -154,13 +154,15 @@ void TKemKemFileObject::Write(TStream& stream) const
         stream.WriteBuffer(&LogBrush, sizeof LogBrush);
         break;
     case kotNone:
+        stream.WriteData(UnknownTag);
         break;
     }
 }
 
 void TKemKemFileObject::Read(TStream& stream)
 {
-    switch (stream.ReadData<std::uint16_t>()) {
+    const std::uint16_t tag = stream.ReadData<std::uint16_t>();
+    switch (tag) {
     case 1:
         stream.ReadBuffer(&LogFont, sizeof LogFont);
         LogFont.Name[62] = LogFont.Name[63] = 0;
@@ -176,6 +178,7 @@ void TKemKemFileObject::Read(TStream& stream)
         break;
     default:
         ObjectType = kotNone;
+        UnknownTag = tag;
         break;
     }
 }
@@ -311,7 +314,8 @@ void TKemFiler::SetKemFile(TKemFile* value)
 
 void TKemFiler::LoadFromStream(TStream& stream)
 {
-    TKemFileHeader header;
+    // The part both header forms share: an old file may be shorter than a 5.0 header.
+    TKemAnsiFileHeader header;
     stream.ReadBuffer(&header, sizeof header);
     if (header.Key != KemFileKey)
         throw EReadError(QString::fromLatin1(SKemNotKemFile));

@@ -139,6 +139,7 @@ inline constexpr int KemLogFontNameOffset = 18;
 // Texts of the page-file readers.
 inline constexpr const char* SKemNotKemFile = "ERROR: not an KEM file";
 inline constexpr const char* SKemVersionNotSupported = "This KEM File Version is not supported";
+inline constexpr const char* SKemNoRecords = "The page file is not recording: drawing before BeginDoc";
 
 // Offset of a page's first record within the record stream.
 class TKemPagePosition : public TObject {
@@ -231,6 +232,9 @@ public:
     void DeleteObject();
 
     TKemKemFileObjectTypes ObjectType = kotNone;
+    // The tag an empty entry was read with; written back alone, so a re-saved table
+    // holds the entries its count says.
+    std::uint16_t UnknownTag = 0;
     TPen* Pen = nullptr;
     TBrush* Brush = nullptr;
     TFont* Font = nullptr;
@@ -365,6 +369,8 @@ public:
     TKemFilePrinterInfo KemFilePrinterInfo{};
 
 private:
+    // The record stream; raises EInvalidOperation before the first BeginDoc or load.
+    TKemStream& Records() const;
     void ClearContents();
     void StartRecording();
     int FindOrAdd(TKemKemFileObjectTypes kind, const void* record);

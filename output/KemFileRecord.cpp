@@ -1,5 +1,6 @@
 #include "output/KemFile.h"
 #include "output/KemFileIO.h"
+#include "output/KemUtilFile.h"
 
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
@@ -274,8 +275,7 @@ void TKemKemFile::EndDoc()
 {
     WriteType(KemRecPageEnd);
     if (FCreateFile) {
-        TFileStream file(FFileName, fmCreate);
-        WriteFile(file, *FKemStartPrinterSetup);
+        KemReplaceFile(FFileName, [this](TStream& file) { WriteFile(file, *FKemStartPrinterSetup); });
     } else {
         KemPrinterSetup().Assign(FKemStartPrinterSetup.get());
     }
@@ -298,8 +298,7 @@ void TKemKemFile::SaveToFile(const QString& fileName)
 {
     if (FRunning)
         return;
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(file);
+    KemReplaceFile(fileName, [this](TStream& file) { SaveToStream(file); });
 }
 
 void TKemKemFile::LoadFromFile(const QString& fileName)
@@ -310,10 +309,6 @@ void TKemKemFile::LoadFromFile(const QString& fileName)
 
 void TKemKemFile::LoadFromStream(TStream& stream)
 {
-    if (FStream || !FObjects.empty())
-        ClearContents();
-    FRunning = false;
-
     // The common part of both header forms first, so a short old file is not read past
     // its end.
     TKemAnsiFileHeader ansi;
@@ -396,7 +391,9 @@ void TKemKemFile::LoadFromStream(TStream& stream)
             throw EReadError(QStringLiteral("Page file damaged: page %1 starts outside the records").arg(i + 1));
     }
 
-    // Everything read: take it over.
+    // Everything read: take it over. A failure before this point keeps what was loaded.
+    ClearContents();
+    FRunning = false;
     KemFileHeader = header;
     KemFileInfo = info;
     FVersion = version;
@@ -464,6 +461,7 @@ bool TKemKemFile::GetPagePrinterInfo(TKemPrinterSetup& setup, int page)
 
 int TKemKemFile::FindOrAdd(TKemKemFileObjectTypes kind, const void* record)
 {
+    Records(); // nothing enters the table of a file that is not recording
     for (std::size_t i = 0; i < FObjects.size(); ++i) {
         const TKemKemFileObject& o = *FObjects[i];
         if (o.ObjectType != kind)
@@ -782,20 +780,27 @@ void TKemKemFile::Print2of5Barcode(int left, int top, int width, int height, int
 void TKemKemFile::WritePrinterInfo(const TKemFilePrinterInfo& info)
 {
     WriteType(KemRecPrinterInfo);
-    KemWriteFilePrinterInfo(*FStream, info);
+    KemWriteFilePrinterInfo(Records(), info);
 }
 
 // ---- primitives ----
 
-void TKemKemFile::WriteType(std::uint16_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteWord(std::uint16_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteSmallInt(std::int16_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteLongInt(std::int32_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteBoolean(bool value) { FStream->WriteData<std::uint8_t>(value ? 1 : 0); }
-void TKemKemFile::WriteRect(const TRect& rect) { KemFileIO::WriteRect(*FStream, rect); }
-void TKemKemFile::WriteString(const QString& text) { KemFileIO::WriteString(*FStream, text); }
-void TKemKemFile::WritePChar(const QChar* text, int count) { WritePCharText(*FStream, text, count); }
-void TKemKemFile::WriteStream(TStream& stream) { KemFileIO::WriteStream(*FStream, stream); }
+TKemStream& TKemKemFile::Records() const
+{
+    if (!FStream)
+        throw EInvalidOperation(QString::fromLatin1(SKemNoRecords));
+    return *FStream;
+}
+
+void TKemKemFile::WriteType(std::uint16_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteWord(std::uint16_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteSmallInt(std::int16_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteLongInt(std::int32_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteBoolean(bool value) { Records().WriteData<std::uint8_t>(value ? 1 : 0); }
+void TKemKemFile::WriteRect(const TRect& rect) { KemFileIO::WriteRect(Records(), rect); }
+void TKemKemFile::WriteString(const QString& text) { KemFileIO::WriteString(Records(), text); }
+void TKemKemFile::WritePChar(const QChar* text, int count) { WritePCharText(Records(), text, count); }
+void TKemKemFile::WriteStream(TStream& stream) { KemFileIO::WriteStream(Records(), stream); }
 std::uint16_t TKemKemFile::ReadType() { return FStream->ReadData<std::uint16_t>(); }
 std::uint16_t TKemKemFile::ReadWord() { return FStream->ReadData<std::uint16_t>(); }
 std::int16_t TKemKemFile::ReadSmallInt() { return FStream->ReadData<std::int16_t>(); }

@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -496,6 +499,171 @@ TEST(KemKemFile, OlderVersionsLoadReplayAndSaveAs50)
         EXPECT_EQ(reloaded.Description(), QStringLiteral("Alt\u00e9"));
         DeleteDC(dc);
     }
+}
+
+// A small but complete file of an old version: its whole is shorter than a 5.0 header.
+QByteArray SmallOldFile(float version)
+{
+    TBytesStream out;
+    TKemAnsiFileHeader header{};
+    std::memcpy(header.Name, "KEM", 3);
+    header.Key = 101071;
+    header.Version = version;
+    out.WriteBuffer(&header, sizeof header);
+    const TKemFileInfo info{1, 0, 96, 96};
+    out.WriteBuffer(&info, sizeof info);
+    TKemFilePrinterInfo printer{};
+    printer.Orientation = 1;
+    printer.PaperSize = 9;
+    printer.Copies = 1;
+    KemWriteFilePrinterInfo(out, printer, version < 3.0f ? KemOldFilePrinterInfoSize : KemFilePrinterInfoSize);
+    out.WriteData<std::int32_t>(0); // user data
+    out.WriteData<std::int32_t>(0); // page 1
+    out.WriteData<std::uint16_t>(5);
+    out.WriteData<std::uint16_t>(6);
+    return out.Bytes();
+}
+
+TEST(KemFiler, LoadsSmallFilesOfOldVersions)
+{
+    for (float version : {2.0f, 3.0f}) {
+        const QByteArray bytes = SmallOldFile(version);
+        ASSERT_LT(bytes.size(), int(sizeof(TKemFileHeader)));
+        TBytesStream in(bytes);
+        TKemFiler filer;
+        filer.LoadFromStream(in);
+        ASSERT_NE(filer.KemFile(), nullptr) << version;
+        EXPECT_EQ(filer.KemFile()->PageCount(), 1) << version;
+        EXPECT_EQ(filer.KemFile()->KemPrinterSetup().PaperSize(), 9) << version;
+    }
+}
+
+// A file whose object table holds an entry of a kind this reader does not know before
+// its font: the entry is kept, so select record 1 still names the font.
+QByteArray UnknownEntryFile()
+{
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    file.SetFont(&font);
+    file.Textout(5, 6, QStringLiteral("caf"));
+    file.EndDoc();
+    QByteArray bytes = Saved(file);
+    const int headerLen = At<std::int32_t>(bytes, 11);
+    const int fontEntry = headerLen - 84;
+    bytes.insert(fontEntry, QByteArray("\x09\x00", 2));
+    const std::uint16_t objects = 2;
+    bytes.replace(221, 2, QByteArray(reinterpret_cast<const char*>(&objects), 2));
+    const std::int32_t newHeaderLen = headerLen + 2;
+    bytes.replace(11, 4, QByteArray(reinterpret_cast<const char*>(&newHeaderLen), 4));
+    // The select record of page 1 names the font, now entry 1.
+    const QByteArray select("\x04\x00\x00\x00", 4);
+    const int at = bytes.indexOf(select, newHeaderLen);
+    bytes.replace(at + 2, 2, QByteArray("\x01\x00", 2));
+    return bytes;
+}
+
+TEST(KemKemFile, UnknownObjectEntriesAreWrittenAndCounted)
+{
+    TBytesStream in(UnknownEntryFile());
+    TKemKemFile file;
+    file.LoadFromStream(in);
+    ASSERT_EQ(file.Objects().size(), 2u);
+    EXPECT_EQ(file.Objects()[0]->ObjectType, kotNone);
+    const QByteArray saved = Saved(file);
+    EXPECT_EQ(saved, UnknownEntryFile()) << "a 5.0 file is saved as it was read";
+    TBytesStream again(saved);
+    TKemKemFile reloaded;
+    reloaded.LoadFromStream(again);
+    ASSERT_EQ(reloaded.Objects().size(), 2u);
+    EXPECT_EQ(reloaded.Objects()[1]->ObjectType, kotFont);
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    reloaded.PlayPage(dc, 1);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("TextOutW(5,6,\"caf\")")))
+        << GdiRecordedCalls(dc).join(u' ').toStdString();
+    DeleteDC(dc);
+}
+
+TEST(KemKemFile, AFailedLoadKeepsWhatWasLoaded)
+{
+    TBytesStream in(OldFile(4.5f));
+    TKemKemFile file;
+    file.LoadFromStream(in);
+    const QByteArray before = Saved(file);
+    const QByteArray good = before;
+    for (const QByteArray& bad : {good.left(100), good.left(At<std::int32_t>(good, 11) - 1),
+                                  QByteArray(300, 'x')}) {
+        TBytesStream badIn(bad);
+        EXPECT_THROW(file.LoadFromStream(badIn), EReadError);
+        EXPECT_EQ(file.PageCount(), 1);
+        EXPECT_EQ(file.Objects().size(), 1u);
+        EXPECT_EQ(file.Description(), QStringLiteral("Alt\u00e9"));
+        EXPECT_EQ(Saved(file), before);
+    }
+}
+
+TEST(KemKemFile, RecordingBeforeBeginDocRaises)
+{
+    TKemKemFile file;
+    TBrush brush;
+    TFont font;
+    TBytesStream data(QByteArray("xy"));
+    const std::function<void()> steps[] = {
+        [&] { file.Textout(1, 2, QStringLiteral("a")); },
+        [&] { file.SetBrush(&brush); },
+        [&] { file.SetFont(&font); },
+        [&] { file.DrawBitmap(1, 2, data); },
+        [&] { file.WritePrinterInfo(TKemFilePrinterInfo{}); },
+        [&] { file.NewPage(); },
+        [&] { file.EndDoc(); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "recorded without a record stream";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("The page file is not recording: drawing before BeginDoc"));
+        }
+    }
+    EXPECT_TRUE(file.Objects().empty());
+    EXPECT_EQ(file.PageCount(), 0);
+}
+
+TEST(KemKemFile, AFailedSaveLeavesTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("kept.kem"));
+    {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous file");
+    }
+    // An old file with a record the converter cannot carry over fails part way.
+    QByteArray bytes = OldFile(4.5f);
+    bytes.insert(bytes.size() - 2, QByteArray("\xC8\x00", 2));
+    TBytesStream in(bytes);
+    TKemKemFile file;
+    file.LoadFromStream(in);
+    EXPECT_THROW(file.SaveToFile(name), EWriteError);
+    QFile kept(name);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the previous file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.kem")});
+
+    // A recorded document replaces it whole at EndDoc.
+    TKemKemFile recorded;
+    recorded.SetFileName(name);
+    recorded.SetCreateFile(true);
+    recorded.BeginDoc();
+    recorded.Textout(1, 2, QStringLiteral("new"));
+    recorded.EndDoc();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.kem")});
+    TKemKemFile loaded;
+    loaded.LoadFromFile(name);
+    EXPECT_EQ(loaded.PageCount(), 1);
 }
 
 TEST(KemKemFile, LyingCountsRaiseReadErrors)
