@@ -107,10 +107,14 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
     case KemRec2of5Barcode: copy(12 + 2); text(); break;
     case KemRecPrinterInfo: copy(KemFilePrinterInfoSize); break;
     case KemRecPrinterSetup: {
-        out.SetPosition(out.Position() - 2); // WriteToStream writes the type itself
-        TKemPrinterSetup setup;
-        setup.ReadFromStream(in);
-        setup.WriteToStream(out);
+        // The record's layout has not changed since 4.0: copied as it stands, so every
+        // item a page states survives, also one equal to a fresh setup's value.
+        const std::int32_t length = in.ReadData<std::int32_t>();
+        out.WriteData(length);
+        if (length > 0) {
+            Need(in, length, "a printer setup");
+            copy(length);
+        }
         break;
     }
     default:

@@ -666,6 +666,66 @@ TEST(KemKemFile, AFailedSaveLeavesTheFileThatWasThere)
     EXPECT_EQ(loaded.PageCount(), 1);
 }
 
+// An old file of an A4, 2-copy document whose one page asks for Letter and 1 copy.
+QByteArray OldFileWithPageSetup(float version)
+{
+    TBytesStream out;
+    TKemAnsiFileHeader header{};
+    std::memcpy(header.Name, "KEM", 3);
+    header.Key = 101071;
+    header.Version = version;
+    out.WriteBuffer(&header, sizeof header);
+    const TKemFileInfo info{1, 0, 96, 96};
+    out.WriteBuffer(&info, sizeof info);
+    TKemPrinterSetup document;
+    document.SetPaperSize(9);
+    document.SetLength(297 / 25.4);
+    document.SetWidth(210 / 25.4);
+    document.SetCopies(2);
+    if (version < 4.0f) {
+        TKemFilePrinterInfo printer;
+        document.GetPrintInfo(printer);
+        KemWriteFilePrinterInfo(out, printer);
+    } else {
+        document.WriteToStream(out);
+    }
+    out.WriteData<std::int32_t>(0);
+    out.WriteData<std::int32_t>(0);
+    TKemPrinterSetup page;
+    page.Assign(&document);
+    page.ClearSettings();
+    page.SetPaperSize(1);
+    page.SetLength(11);
+    page.SetWidth(8.5);
+    page.SetCopies(1);
+    page.WriteToStream(out);
+    out.WriteData<std::uint16_t>(5);
+    out.WriteData<std::uint16_t>(6);
+    return out.Bytes();
+}
+
+TEST(KemKemFile, ResavedOldFilesKeepWhatPagesStateExplicitly)
+{
+    for (float version : {3.5f, 4.5f}) {
+        TBytesStream in(OldFileWithPageSetup(version));
+        TKemKemFile file;
+        file.LoadFromStream(in);
+        TBytesStream saved(Saved(file));
+        TKemKemFile reloaded;
+        reloaded.LoadFromStream(saved);
+        for (TKemKemFile* f : {&file, &reloaded}) {
+            EXPECT_EQ(f->KemPrinterSetup().PaperSize(), 9) << version;
+            EXPECT_EQ(f->KemPrinterSetup().Copies(), 2) << version;
+            TKemPrinterSetup page;
+            page.Assign(&f->KemPrinterSetup());
+            f->GetPagePrinterInfo(page, 1);
+            EXPECT_EQ(page.PaperSize(), 1) << version << (f == &file ? " loaded" : " re-saved");
+            EXPECT_EQ(page.Length(), 11.0) << version << (f == &file ? " loaded" : " re-saved");
+            EXPECT_EQ(page.Copies(), 1) << version << (f == &file ? " loaded" : " re-saved");
+        }
+    }
+}
+
 TEST(KemKemFile, LyingCountsRaiseReadErrors)
 {
     TKemKemFile good;
