@@ -331,13 +331,23 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
     if (length <= 0)
         return false;
     TRecordReader reader(stream, length);
+    // The sheet a record states (orientation, paper and its size) is the page's, also
+    // where it equals the value held: it is flagged, so that it reaches the printer.
+    auto state = [this](TKemPrintSettings setting) { FPrintSet[setting] = true; };
+    bool sized = false;
+    bool papered = false;
     while (!reader.AtEnd()) {
         const int16_t tag = reader.Read<int16_t>();
+        bool known = true;
         switch (tag) {
-        case kpsOrientation: SetOrientation(reader.Read<int16_t>()); break;
-        case kpsPaperSize: SetPaperSize(reader.Read<int16_t>()); break;
-        case kpsPaperLength: SetLength(reader.Read<int32_t>() / 254.0); break;
-        case kpsPaperWidth: SetWidth(reader.Read<int32_t>() / 254.0); break;
+        case kpsOrientation: FOrientation = reader.Read<int16_t>(); state(kpsOrientation); break;
+        case kpsPaperSize:
+            FPaperSize = reader.Read<int16_t>();
+            state(kpsPaperSize);
+            papered = true;
+            break;
+        case kpsPaperLength: FLength = reader.Read<int32_t>() / 254.0; state(kpsPaperLength); sized = true; break;
+        case kpsPaperWidth: FWidth = reader.Read<int32_t>() / 254.0; state(kpsPaperWidth); sized = true; break;
         case kpsScale: SetScale(reader.Read<int16_t>()); break;
         case kpsCopies: SetCopies(reader.Read<int16_t>()); break;
         case kpsDefaultSource: SetSource(reader.Read<int16_t>()); break;
@@ -361,7 +371,21 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
         default:
             // An item of an unknown kind ends what can be understood of the record.
             reader.SkipToEnd();
-            return true;
+            known = false;
+            break;
+        }
+        if (!known)
+            break;
+    }
+    // A standard paper recorded without its size has the size of its code, never the
+    // size held before (Letter's for a fresh setup).
+    if (papered && !sized) {
+        double width = 0;
+        double height = 0;
+        KemPaperSizeInch(FOrientation, FPaperSize, width, height);
+        if (width > 0 && height > 0) {
+            FWidth = width;
+            FLength = height;
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include "platform/printers/CupsBackend.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
+#include "platform/rtl/Streams.h"
 
 #include "../support/PdfTools.h"
 
@@ -85,6 +86,73 @@ TEST(KemFilePrinterReal, PrintsARecordedFileWithTwoPaperSizesIntoAPdfFile)
     for (int i = 1; i <= 3; ++i) {
         const QString text = PdfPageText(pdf, i);
         EXPECT_TRUE(text.contains(QStringLiteral("Recorded page %1").arg(i))) << text.toStdString();
+    }
+}
+
+// Pages whose records state only their paper code and orientation, as a document
+// recorded without choosing its paper has them, loaded from the saved file.
+std::unique_ptr<TKemKemFile> SavedAndLoaded(const std::vector<std::pair<int, int>>& sheets)
+{
+    TKemKemFile recorded;
+    recorded.SetPixelsPerInchX(96);
+    recorded.SetPixelsPerInchY(96);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        TKemPrinterSetup& setup = recorded.KemPrinterSetup();
+        setup.SetPaperSize(sheets[i].first);
+        setup.SetOrientation(sheets[i].second);
+        setup.ClearSettings();
+        if (i == 0)
+            recorded.BeginDoc();
+        else
+            recorded.NewPage();
+    }
+    recorded.EndDoc();
+    TBytesStream saved;
+    recorded.SaveToStream(saved);
+    saved.SetPosition(0);
+    auto loaded = std::make_unique<TKemKemFile>();
+    loaded->LoadFromStream(saved);
+    return loaded;
+}
+
+// The sheets of a PDF file as they lie: landscape ones wider than high.
+QList<QSize> LyingSheetSizes(const QString& file)
+{
+    QList<QSize> sizes;
+    const QString info = PdfToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                   QStringLiteral("-l"), QStringLiteral("100"), file});
+    static const QRegularExpression line(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
+    for (auto it = line.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        sizes << QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+TEST(KemFilePrinterReal, EveryPagePrintsOnThePaperAndOrientationItsRecordStates)
+{
+    QTemporaryDir dir;
+    RestorePrinter restore;
+    Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
+    struct Case {
+        std::vector<std::pair<int, int>> Sheets; // paper code, orientation
+        QList<QSize> Expected;                   // points
+        QSize Page;                              // the loaded file's page in its pixels
+    };
+    const Case cases[] = {
+        {{{DMPAPER_LETTER, 1}, {DMPAPER_LETTER, 1}}, {QSize(612, 792), QSize(612, 792)}, QSize(816, 1056)},
+        {{{DMPAPER_A4, 1}, {DMPAPER_LETTER, 2}}, {QSize(595, 842), QSize(792, 612)}, QSize(794, 1123)},
+        {{{DMPAPER_A4, 2}, {DMPAPER_LEGAL, 1}}, {QSize(842, 595), QSize(612, 1008)}, QSize(1123, 794)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString pdf = dir.filePath(QStringLiteral("sheets%1.pdf").arg(++n));
+        Printer().SetPrinter(TPdfFileBackend::PrinterName, QString(), pdf, nullptr);
+        auto file = SavedAndLoaded(c.Sheets);
+        EXPECT_EQ(QSize(file->PageWidth(), file->PageHeight()), c.Page) << "case " << n;
+        TKemPrinter sink;
+        file->SendPages(&sink, 1, file->PageCount());
+        EXPECT_EQ(LyingSheetSizes(pdf), c.Expected) << "case " << n;
     }
 }
 
