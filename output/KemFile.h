@@ -341,9 +341,10 @@ public:
     int PageWidth() const;
     int PageHeight() const;
     int PixelsPerInchX() const { return KemFileInfo.PixelsPerInchX; }
-    void SetPixelsPerInchX(int value) { KemFileInfo.PixelsPerInchX = static_cast<std::uint16_t>(value); }
+    // Raises EWriteError for a resolution that does not fit the file's 16-bit field.
+    void SetPixelsPerInchX(int value);
     int PixelsPerInchY() const { return KemFileInfo.PixelsPerInchY; }
-    void SetPixelsPerInchY(int value) { KemFileInfo.PixelsPerInchY = static_cast<std::uint16_t>(value); }
+    void SetPixelsPerInchY(int value);
     const QString& Description() const { return FDescription; }
     void SetDescription(const QString& value) { FDescription = value; }
     TMemoryStream& UserStream() { return FUserStream; }

@@ -5,6 +5,44 @@
 
 namespace KemFileIO {
 
+namespace {
+
+[[noreturn]] void DoesNotFit(std::int64_t value, const char* what, int low, int high)
+{
+    throw EWriteError(QStringLiteral("A %1 of %2 does not fit its 16-bit field of the page file (%3 to %4)")
+                          .arg(QString::fromLatin1(what))
+                          .arg(value)
+                          .arg(low)
+                          .arg(high));
+}
+
+} // namespace
+
+std::int16_t SmallIntField(std::int64_t value, const char* what)
+{
+    if (value < INT16_MIN || value > INT16_MAX)
+        DoesNotFit(value, what, INT16_MIN, INT16_MAX);
+    return static_cast<std::int16_t>(value);
+}
+
+std::uint16_t WordField(std::int64_t value, const char* what)
+{
+    if (value < 0 || value > UINT16_MAX)
+        DoesNotFit(value, what, 0, UINT16_MAX);
+    return static_cast<std::uint16_t>(value);
+}
+
+void CheckSmallInts(std::initializer_list<std::int64_t> values, const char* what)
+{
+    for (std::int64_t v : values)
+        SmallIntField(v, what);
+}
+
+void CheckRect(const TRect& rect)
+{
+    CheckSmallInts({rect.left, rect.top, rect.right, rect.bottom}, "coordinate");
+}
+
 qint64 Left(TStream& stream)
 {
     const qint64 left = stream.Size() - stream.Position();

@@ -160,6 +160,16 @@ void TKemKemFile::SetUserStream(TStream& value)
         FUserStream.CopyFrom(value, n);
 }
 
+void TKemKemFile::SetPixelsPerInchX(int value)
+{
+    KemFileInfo.PixelsPerInchX = WordField(value, "resolution");
+}
+
+void TKemKemFile::SetPixelsPerInchY(int value)
+{
+    KemFileInfo.PixelsPerInchY = WordField(value, "resolution");
+}
+
 int TKemKemFile::PageWidth() const
 {
     return static_cast<int>(std::nearbyint(KemPrinterSetup().Width() * KemFileInfo.PixelsPerInchX));
@@ -180,6 +190,9 @@ void TKemKemFile::StartRecording()
 
 void TKemKemFile::BeginDoc()
 {
+    // The setup's record is made first: a value that does not fit changes nothing.
+    TMemoryStream setup;
+    KemPrinterSetup().WriteToStream(setup);
     FPercentDone = 0;
     StartHeader(KemFileHeader);
     if (FStream || !FObjects.empty())
@@ -189,7 +202,7 @@ void TKemKemFile::BeginDoc()
     FKemStartPrinterSetup = std::make_unique<TKemPrinterSetup>();
     FKemStartPrinterSetup->Assign(&KemPrinterSetup());
     AddPage(0);
-    KemPrinterSetup().WriteToStream(*FStream);
+    FStream->CopyFrom(setup, 0);
     WriteType(KemRecPageStart);
     FRunning = true;
 }
@@ -203,11 +216,13 @@ void TKemKemFile::CheckPagePosition(qint64 pos) const
 
 void TKemKemFile::NewPage()
 {
+    TMemoryStream setup;
+    KemPrinterSetup().WriteToStream(setup);
     WriteType(KemRecPageEnd);
     const qint64 pos = FStream->Position();
     CheckPagePosition(pos);
     AddPage(static_cast<int>(pos));
-    KemPrinterSetup().WriteToStream(*FStream);
+    FStream->CopyFrom(setup, 0);
     WriteType(KemRecPageStart);
     for (int index : {FCurrFont, FCurrPen, FCurrBrush})
         if (index != -1)
@@ -506,12 +521,13 @@ void TKemKemFile::SetLogFont(TFont* font, const LOGFONTW& logFont)
 {
     TKemLogFont record{};
     record.Color = font->Color();
-    record.Size = static_cast<std::uint16_t>(font->Size());
+    record.Size = WordField(font->Size(), "font size");
     record.Italic = logFont.lfItalic;
     record.Underline = logFont.lfUnderline;
     record.StrikeOut = logFont.lfStrikeOut;
-    record.Escapement = static_cast<std::uint16_t>(logFont.lfEscapement);
-    record.Weight = static_cast<std::uint16_t>(logFont.lfWeight);
+    // An angle: stored as the same angle within one turn, so -90 degrees is 270.
+    record.Escapement = static_cast<std::uint16_t>(((logFont.lfEscapement % 3600) + 3600) % 3600);
+    record.Weight = WordField(logFont.lfWeight, "font weight");
     record.CharSet = logFont.lfCharSet;
     record.OutPrecision = logFont.lfOutPrecision;
     record.ClipPrecision = logFont.lfClipPrecision;
@@ -527,7 +543,7 @@ void TKemKemFile::SetPen(TPen* pen)
     TKemLogPen record{};
     record.Color = pen->Color();
     record.Style = static_cast<std::uint8_t>(pen->Style());
-    record.Width = static_cast<std::uint16_t>(pen->Width());
+    record.Width = WordField(pen->Width(), "pen width");
     record.Mode = static_cast<std::uint8_t>(pen->Mode());
     FCurrPen = FindOrAdd(kotPen, &record);
     WriteSelect(FCurrPen);
@@ -552,6 +568,7 @@ void TKemKemFile::SetTextAlign(std::uint16_t flags)
 
 void TKemKemFile::Textout(int x, int y, const QString& text)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecTextOut);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -560,6 +577,7 @@ void TKemKemFile::Textout(int x, int y, const QString& text)
 
 void TKemKemFile::MoveTo(int x, int y)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecMoveTo);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -567,6 +585,7 @@ void TKemKemFile::MoveTo(int x, int y)
 
 void TKemKemFile::LineTo(int x, int y)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecLineTo);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -574,6 +593,7 @@ void TKemKemFile::LineTo(int x, int y)
 
 void TKemKemFile::PTextout(int x, int y, const QChar* text, int count)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecPTextOut);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -582,6 +602,8 @@ void TKemKemFile::PTextout(int x, int y, const QChar* text, int count)
 
 void TKemKemFile::ExtTextout(int x, int y, std::uint16_t options, const TRect& rect, const QChar* text, int count)
 {
+    CheckSmallInts({x, y}, "coordinate");
+    CheckRect(rect);
     WriteType(KemRecExtTextOut);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -592,6 +614,8 @@ void TKemKemFile::ExtTextout(int x, int y, std::uint16_t options, const TRect& r
 
 void TKemKemFile::TextRect(const TRect& rect, int x, int y, const QString& text)
 {
+    CheckSmallInts({x, y}, "coordinate");
+    CheckRect(rect);
     WriteType(KemRecTextRect);
     WriteRect(rect);
     WriteSmallInt(x);
@@ -601,18 +625,21 @@ void TKemKemFile::TextRect(const TRect& rect, int x, int y, const QString& text)
 
 void TKemKemFile::FillRect(const TRect& rect)
 {
+    CheckRect(rect);
     WriteType(KemRecFillRect);
     WriteRect(rect);
 }
 
 void TKemKemFile::Rectangle(int x1, int y1, int x2, int y2)
 {
+    CheckSmallInts({x1, y1, x2, y2}, "coordinate");
     WriteType(KemRecRectangle);
     WriteRect(::Rect(x1, y1, x2, y2));
 }
 
 void TKemKemFile::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
+    CheckSmallInts({x1, y1, x2, y2, x3, y3}, "coordinate");
     WriteType(KemRecRoundRect);
     WriteRect(::Rect(x1, y1, x2, y2));
     WriteSmallInt(x3);
@@ -621,6 +648,7 @@ void TKemKemFile::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 
 void TKemKemFile::Ellipse(int x1, int y1, int x2, int y2)
 {
+    CheckSmallInts({x1, y1, x2, y2}, "coordinate");
     WriteType(KemRecEllipse);
     WriteRect(::Rect(x1, y1, x2, y2));
 }
@@ -642,6 +670,7 @@ std::uint16_t GraphicKind(TGraphic* graphic)
 
 void TKemKemFile::Draw(int x, int y, TGraphic* graphic)
 {
+    CheckSmallInts({x, y}, "coordinate");
     if (!graphic)
         return;
     TMemoryStream data;
@@ -657,6 +686,7 @@ void TKemKemFile::Draw(int x, int y, TGraphic* graphic)
 
 void TKemKemFile::StretchDraw(const TRect& rect, TGraphic* graphic)
 {
+    CheckRect(rect);
     if (!graphic)
         return;
     TMemoryStream data;
@@ -671,6 +701,7 @@ void TKemKemFile::StretchDraw(const TRect& rect, TGraphic* graphic)
 
 void TKemKemFile::ShadeRect(const TRect& rect, TKemShadePercent shade)
 {
+    CheckRect(rect);
     WriteType(KemRecShadeRect);
     WriteRect(rect);
     WriteSmallInt(shade);
@@ -685,6 +716,9 @@ void TKemKemFile::SetBkColor(std::int32_t color)
 void TKemKemFile::TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
                               const TRect& clipRect)
 {
+    CheckSmallInts({x, y}, "coordinate");
+    CheckRect(rect);
+    CheckRect(clipRect);
     WriteType(KemRecTextJustify);
     WriteRect(rect);
     WriteSmallInt(x);
@@ -696,6 +730,7 @@ void TKemKemFile::TextJustify(const TRect& rect, int x, int y, const QString& te
 
 void TKemKemFile::DrawBitmap(int x, int y, TStream& stream)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecDrawBitmap);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -704,6 +739,7 @@ void TKemKemFile::DrawBitmap(int x, int y, TStream& stream)
 
 void TKemKemFile::StretchDrawBitmap(const TRect& rect, TStream& stream)
 {
+    CheckRect(rect);
     WriteType(KemRecStretchDrawBitmap);
     WriteRect(rect);
     WriteStream(stream);
@@ -711,6 +747,7 @@ void TKemKemFile::StretchDrawBitmap(const TRect& rect, TStream& stream)
 
 void TKemKemFile::RtfDraw(const TRect& rect, TStream& stream, int startPos, int endPos, bool setDefaultFont)
 {
+    CheckRect(rect);
     const qint64 size = stream.Size();
     if (size > INT32_MAX - 25)
         throw EWriteError(QStringLiteral("Rich text of %1 bytes is too large for a page file").arg(size));
@@ -725,11 +762,13 @@ void TKemKemFile::RtfDraw(const TRect& rect, TStream& stream, int startPos, int 
 
 void TKemKemFile::DrawCheckBox(const TRect& rect, TKemCheckStyle style, std::int32_t color, int thickness)
 {
+    CheckRect(rect);
+    SmallIntField(thickness, "check-box line thickness");
     WriteType(KemRecCheckBox);
     WriteRect(rect);
     WriteSmallInt(style);
     WriteLongInt(color);
-    WriteSmallInt(thickness);
+    WriteSmallInt(static_cast<std::int16_t>(thickness));
 }
 
 void TKemKemFile::DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
@@ -742,13 +781,14 @@ void TKemKemFile::DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y
 
 void TKemKemFile::PolyDrawType(TKemPolyType kind, const TPoint* points, int lastIndex)
 {
-    const int count = lastIndex + 1;
-    if (count < 0 || count > 32767)
+    const std::int64_t count = std::int64_t(lastIndex) + 1;
+    if (count < 0)
         throw EWriteError(QStringLiteral("A polygon of %1 points does not fit a page file").arg(count));
+    SmallIntField(count, "polygon's number of points");
     WriteType(KemRecPolyDrawType);
     WriteSmallInt(kind);
     WriteSmallInt(static_cast<std::int16_t>(count));
-    for (int i = 0; i < count; ++i) {
+    for (std::int64_t i = 0; i < count; ++i) {
         WriteLongInt(points[i].x);
         WriteLongInt(points[i].y);
     }
@@ -759,6 +799,7 @@ namespace {
 void WriteBarcode(TKemKemFile& file, std::uint16_t type, int left, int top, int width, int height, int narrow,
                   int wide, bool inches, bool vertical, const QString& text)
 {
+    CheckSmallInts({left, top, width, height, narrow, wide}, "bar-code position or size");
     file.WriteType(type);
     for (int v : {left, top, width, height, narrow, wide})
         file.WriteSmallInt(static_cast<std::int16_t>(v));

@@ -1,5 +1,6 @@
 #include "output/KemSetup.h"
 
+#include "output/KemFileIO.h"
 #include "output/KemUtilPaper.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/gdi/Gdi.h"
@@ -257,23 +258,38 @@ void TKemPrinterSetup::SetPrintInfo(const TKemFilePrinterInfo& info)
 
 void TKemPrinterSetup::GetPrintInfo(TKemFilePrinterInfo& info) const
 {
-    info.Orientation = uint16_t(FOrientation);
-    info.PaperSize = uint16_t(FPaperSize);
+    using KemFileIO::WordField;
+    info.Orientation = WordField(FOrientation, "printer orientation");
+    info.PaperSize = WordField(FPaperSize, "paper code");
     info.Length = FLength;
     info.Width = FWidth;
-    info.Scale = uint16_t(FScale);
-    info.Copies = uint16_t(FCopies);
-    info.Source = uint16_t(FSource);
-    info.PrintQuality = int16_t(FPrintQuality);
-    info.Color = uint16_t(FColor);
-    info.Duplex = uint16_t(FDuplex);
-    info.YResolution = uint16_t(FYResolution);
-    info.TTOption = uint16_t(FTTOption);
+    info.Scale = WordField(FScale, "printer scale");
+    info.Copies = WordField(FCopies, "number of copies");
+    info.Source = WordField(FSource, "paper source");
+    info.PrintQuality = KemFileIO::SmallIntField(FPrintQuality, "print quality");
+    info.Color = WordField(FColor, "colour setting");
+    info.Duplex = WordField(FDuplex, "duplex setting");
+    info.YResolution = WordField(FYResolution, "vertical resolution");
+    info.TTOption = WordField(FTTOption, "TrueType option");
     info.CollatedCopies = FCollatedCopies ? 1 : 0;
 }
 
 void TKemPrinterSetup::WriteToStream(TStream& stream) const
 {
+    // Every item is checked before the record starts, so a value that does not fit
+    // leaves no part of a record behind.
+    const struct {
+        TKemPrintSettings Tag;
+        int Value;
+        const char* What;
+    } items[] = {{kpsOrientation, FOrientation, "printer orientation"}, {kpsPaperSize, FPaperSize, "paper code"},
+                 {kpsScale, FScale, "printer scale"},       {kpsCopies, FCopies, "number of copies"},
+                 {kpsDefaultSource, FSource, "paper source"}, {kpsPrintQuality, FPrintQuality, "print quality"},
+                 {kpsColor, FColor, "colour setting"},      {kpsDuplex, FDuplex, "duplex setting"},
+                 {kpsYResolution, FYResolution, "vertical resolution"},
+                 {kpsTTOption, FTTOption, "TrueType option"}};
+    for (const auto& i : items)
+        KemFileIO::SmallIntField(i.Value, i.What);
     stream.WriteData(KemPrinterSetupRecord);
     const qint64 lengthAt = stream.Position();
     stream.WriteData(int32_t(0));

@@ -726,6 +726,89 @@ TEST(KemKemFile, ResavedOldFilesKeepWhatPagesStateExplicitly)
     }
 }
 
+// Every 16-bit field of the format takes only values of its range: anything else
+// raises EWriteError before its record starts, and nothing is cut to 16 bits.
+TEST(KemKemFile, ValuesBeyondTheirSixteenBitFieldsRaise)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TKemKemFile&)> Write;
+    };
+    TBytesStream bmp(QByteArray("BM"));
+    TBytesStream rtf(QByteArray("{\\rtf1 x}"));
+    const std::vector<TPoint> many(40000);
+    const Case cases[] = {
+        {"text x", [](TKemKemFile& f) { f.Textout(40000, 0, QStringLiteral("a")); }},
+        {"move y", [](TKemKemFile& f) { f.MoveTo(0, -32769); }},
+        {"line", [](TKemKemFile& f) { f.LineTo(32768, 0); }},
+        {"rectangle", [](TKemKemFile& f) { f.Rectangle(0, 0, 40000, 10); }},
+        {"round corner", [](TKemKemFile& f) { f.RoundRect(0, 0, 10, 10, 70000, 3); }},
+        {"ellipse", [](TKemKemFile& f) { f.Ellipse(0, 0, 10, 50000); }},
+        {"fill", [](TKemKemFile& f) { f.FillRect(Rect(0, 0, 40000, 1)); }},
+        {"text rect", [](TKemKemFile& f) { f.TextRect(Rect(0, 0, 1, 1), 0, 40000, QStringLiteral("a")); }},
+        {"extended text", [](TKemKemFile& f) { f.ExtTextout(0, 0, 0, Rect(0, -40000, 1, 1), nullptr, 0); }},
+        {"justified clip",
+         [](TKemKemFile& f) { f.TextJustify(Rect(0, 0, 1, 1), 0, 0, QStringLiteral("a"), false, Rect(0, 0, 40000, 1)); }},
+        {"bitmap", [&](TKemKemFile& f) { f.DrawBitmap(40000, 0, bmp); }},
+        {"stretched bitmap", [&](TKemKemFile& f) { f.StretchDrawBitmap(Rect(0, 0, 40000, 1), bmp); }},
+        {"rich text", [&](TKemKemFile& f) { f.RtfDraw(Rect(0, 0, 1, 40000), rtf, 0, 1, false); }},
+        {"shade", [](TKemKemFile& f) { f.ShadeRect(Rect(0, 0, 40000, 1), spLight); }},
+        {"check box line", [](TKemKemFile& f) { f.DrawCheckBox(Rect(0, 0, 1, 1), kcsCheck, 0, 40000); }},
+        {"bar code", [](TKemKemFile& f) { f.Print3of9Barcode(0, 0, 40000, 10, 1, 3, false, false, QStringLiteral("A")); }},
+        {"polygon", [&](TKemKemFile& f) { f.PolyDrawType(ptPolygon, many.data(), int(many.size()) - 1); }},
+        {"font size",
+         [](TKemKemFile& f) {
+             TFont font;
+             font.SetSize(70000);
+             f.SetFont(&font);
+         }},
+        {"pen width",
+         [](TKemKemFile& f) {
+             TPen pen;
+             pen.SetWidth(70000);
+             f.SetPen(&pen);
+         }},
+        {"copies of a page",
+         [](TKemKemFile& f) {
+             f.KemPrinterSetup().SetCopies(70000);
+             f.NewPage();
+         }},
+    };
+    for (const Case& c : cases) {
+        TKemKemFile file;
+        file.BeginDoc();
+        const qint64 size = file.Stream()->Size();
+        const size_t objects = file.Objects().size();
+        EXPECT_THROW(c.Write(file), EWriteError) << c.Name;
+        EXPECT_EQ(file.Stream()->Size(), size) << c.Name << ": part of a record was written";
+        EXPECT_EQ(file.Objects().size(), objects) << c.Name;
+    }
+    TKemKemFile file;
+    EXPECT_THROW(file.SetPixelsPerInchX(70000), EWriteError);
+    EXPECT_THROW(file.SetPixelsPerInchY(-1), EWriteError);
+    TKemPrinterSetup setup;
+    setup.SetScale(-40000);
+    TKemFilePrinterInfo info;
+    EXPECT_THROW(setup.GetPrintInfo(info), EWriteError);
+
+    // The ends of the ranges fit; an angle is kept within one turn.
+    file.BeginDoc();
+    file.Rectangle(-32768, 0, 32767, 0);
+    TFont font;
+    file.SetLogFont(&font, [&] {
+        LOGFONTW lf = font.LogFont();
+        lf.lfEscapement = -900;
+        return lf;
+    }());
+    file.EndDoc();
+    EXPECT_EQ(file.Objects().back()->LogFont.Escapement, 2700);
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    file.PlayPage(dc, 1);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("Rectangle(-32768,0,32767,0)")))
+        << GdiRecordedCalls(dc).join(u' ').toStdString();
+    DeleteDC(dc);
+}
+
 TEST(KemKemFile, LyingCountsRaiseReadErrors)
 {
     TKemKemFile good;

@@ -84,9 +84,6 @@ TEST(KemSetupRecord, WritesTheItemsByteForByte)
              s.SetFormName(QStringLiteral("Abc"));
          },
          "6500" "1d000000" "00000100" "01000100" "06000100" "09000100" "0c0000" "0d000300410062006300"},
-        {"values cut to 16 bits",
-         [](TKemPrinterSetup& s) { s.SetCopies(70000); },
-         "6500" "14000000" "00000100" "01000100" "05007011" "06000100" "09000100"},
     };
     for (const Case& c : cases) {
         TKemPrinterSetup setup;
@@ -356,8 +353,7 @@ TEST(KemFilePrinterRecord, SetupTakesAndGivesTheRecord)
     EXPECT_EQ(std::memcmp(&out, &info, sizeof info), 0);
 
     setup.SetCopies(65537);
-    setup.GetPrintInfo(out);
-    EXPECT_EQ(out.Copies, 1);
+    EXPECT_THROW(setup.GetPrintInfo(out), EWriteError) << "a value is never cut to 16 bits";
 }
 
 TEST(KemPrinterSetup, SettersFlagOnlyChangesAndComparisonsPickTheirValues)
