@@ -1,5 +1,6 @@
 #include "apps/PrintCommand.h"
 
+#include "output/KemFileError.h"
 #include "output/KemUtilFile.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
@@ -74,6 +75,9 @@ int PrintCommand(const QStringList& arguments, QTextStream&, QTextStream& err)
         SelectPrinter(*parsed);
         KemFilePrint(parsed->File);
         return 0;
+    } catch (const EKemFileError& e) {
+        err << e.UserText() << '\n';
+        return 1;
     } catch (const Exception& e) {
         err << e.Message() << '\n';
         return 1;

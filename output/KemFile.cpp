@@ -1,4 +1,5 @@
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
@@ -316,9 +317,13 @@ void TKemFiler::LoadFromStream(TStream& stream)
 {
     // The part both header forms share: an old file may be shorter than a 5.0 header.
     TKemAnsiFileHeader header;
-    stream.ReadBuffer(&header, sizeof header);
+    try {
+        stream.ReadBuffer(&header, sizeof header);
+    } catch (const EReadError&) {
+        throw EKemFileError::EndsEarly(stream.Size());
+    }
     if (header.Key != KemFileKey)
-        throw EReadError(QString::fromLatin1(SKemNotKemFile));
+        throw EKemFileError::NotPageFile();
     auto file = std::make_unique<TKemKemFile>();
     stream.SetPosition(0);
     file->LoadFromStream(stream);
@@ -328,7 +333,12 @@ void TKemFiler::LoadFromStream(TStream& stream)
 void TKemFiler::LoadFromFile(const QString& fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(stream);
+    try {
+        LoadFromStream(stream);
+    } catch (EKemFileError& e) {
+        e.SetFileName(fileName);
+        throw;
+    }
 }
 
 void TKemFiler::SaveToFile(const QString& fileName)

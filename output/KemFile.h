@@ -336,6 +336,8 @@ public:
     void PlayRecord(std::uint16_t recType, HDC dc);
 
     float Version() const { return FVersion; }
+    // Where the record stream began in the stream the file was loaded from.
+    qint64 RecordsOffset() const { return FRecordsOffset; }
     double PercentDone() const { return FPercentDone; }
     void SetPercentDone(double value) { FPercentDone = value; }
     int PageWidth() const;
@@ -374,6 +376,7 @@ private:
     TKemStream& Records() const;
     void ClearContents();
     void StartRecording();
+    void ReadFile(TStream& stream);
     int FindOrAdd(TKemKemFileObjectTypes kind, const void* record);
     void WriteSelect(int index);
     void WriteGraphic(TGraphic* graphic);
@@ -401,6 +404,7 @@ private:
     bool FExporting = false;
     TKemExportFilter* FExportFilter = nullptr;
     float FVersion = KemFileVersion;
+    qint64 FRecordsOffset = 0;
     int FDevX = 0;
     int FDevY = 0;
 };

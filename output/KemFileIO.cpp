@@ -1,5 +1,7 @@
 #include "output/KemFileIO.h"
 
+#include "output/KemFileError.h"
+
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -52,9 +54,9 @@ qint64 Left(TStream& stream)
 void Need(TStream& stream, qint64 bytes, const char* what)
 {
     if (bytes < 0 || bytes > Left(stream)) {
-        throw EReadError(QStringLiteral("Page file damaged: %1 of %2 bytes passes the end of the data")
-                             .arg(QString::fromLatin1(what))
-                             .arg(bytes));
+        throw EKemFileError::Damaged(QStringLiteral("%1 of %2 bytes passes the end of the file")
+                                         .arg(QString::fromLatin1(what))
+                                         .arg(bytes));
     }
 }
 
@@ -85,7 +87,7 @@ QString ReadString(TStream& stream, float version)
     if (version < 5.0f)
         return DecodeText(bytes, TEncoding::Ansi);
     if (count % 2 != 0)
-        throw EReadError(QStringLiteral("Page file damaged: a text of %1 bytes is not UTF-16").arg(count));
+        throw EKemFileError::Damaged(QStringLiteral("a text of %1 bytes is not UTF-16").arg(count));
     return QString(reinterpret_cast<const QChar*>(bytes.constData()), count / 2);
 }
 

@@ -1,4 +1,5 @@
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemFileIO.h"
 #include "output/KemUtilFile.h"
 
@@ -97,7 +98,7 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
         copy(2);
         const std::int16_t n = in.ReadData<std::int16_t>();
         if (n < 0)
-            throw EReadError(QStringLiteral("Page file damaged: a polygon of %1 points").arg(n));
+            throw EKemFileError::Damaged(QStringLiteral("a polygon of %1 points").arg(n));
         out.WriteData(n);
         Need(in, qint64(n) * 8, "a polygon");
         copy(qint64(n) * 8);
@@ -199,6 +200,7 @@ void TKemKemFile::BeginDoc()
         ClearContents();
     StartRecording();
     FVersion = KemFileVersion;
+    FRecordsOffset = 0;
     FKemStartPrinterSetup = std::make_unique<TKemPrinterSetup>();
     FKemStartPrinterSetup->Assign(&KemPrinterSetup());
     AddPage(0);
@@ -323,19 +325,36 @@ void TKemKemFile::SaveToFile(const QString& fileName)
 void TKemKemFile::LoadFromFile(const QString& fileName)
 {
     TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(file);
+    try {
+        LoadFromStream(file);
+    } catch (EKemFileError& e) {
+        e.SetFileName(fileName);
+        throw;
+    }
 }
 
 void TKemKemFile::LoadFromStream(TStream& stream)
+{
+    try {
+        ReadFile(stream);
+    } catch (const EKemFileError&) {
+        throw;
+    } catch (const EReadError&) {
+        // A block of fixed size read past the end.
+        throw EKemFileError::EndsEarly(stream.Size());
+    }
+}
+
+void TKemKemFile::ReadFile(TStream& stream)
 {
     // The common part of both header forms first, so a short old file is not read past
     // its end.
     TKemAnsiFileHeader ansi;
     stream.ReadBuffer(&ansi, sizeof ansi);
     if (ansi.Key != KemFileKey)
-        throw EReadError(QString::fromLatin1(SKemNotKemFile));
+        throw EKemFileError::NotPageFile();
     if (!(ansi.Version <= KemFileVersion))
-        throw EReadError(QString::fromLatin1(SKemVersionNotSupported));
+        throw EKemFileError::NewerVersion(ansi.Version);
     TKemFileHeader header;
     std::memcpy(&header, &ansi, offsetof(TKemFileHeader, Description));
     if (ansi.Version < KemFileVersion) {
@@ -351,7 +370,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
     TKemFileInfo info;
     stream.ReadBuffer(&info, sizeof info);
     if (info.PixelsPerInchX == 0 || info.PixelsPerInchY == 0)
-        throw EReadError(QStringLiteral("Page file damaged: a resolution of 0 pixels per inch"));
+        throw EKemFileError::Damaged(QStringLiteral("a resolution of 0 pixels per inch"));
 
     auto setup = std::make_unique<TKemPrinterSetup>();
     if (version < 4.0f) {
@@ -360,7 +379,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
         setup->SetPrintInfo(printer);
     } else {
         if (stream.ReadData<std::uint16_t>() != KemRecPrinterSetup)
-            throw EReadError(QStringLiteral("Page file damaged: the printer setup record is missing"));
+            throw EKemFileError::Damaged(QStringLiteral("the printer setup record is missing"));
         setup->ReadFromStream(stream);
     }
 
@@ -371,7 +390,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
         user.CopyFrom(stream, userSize);
 
     if (info.Pages < 0)
-        throw EReadError(QStringLiteral("Page file damaged: %1 pages").arg(info.Pages));
+        throw EKemFileError::Damaged(QStringLiteral("it counts %1 pages").arg(info.Pages));
     KemFileIO::Need(stream, qint64(info.Pages) * 4, "the page index");
     std::vector<std::int32_t> positions(info.Pages);
     if (info.Pages > 0)
@@ -401,13 +420,14 @@ void TKemKemFile::LoadFromStream(TStream& stream)
     }
 
     auto records = std::make_unique<TKemStream>();
+    const qint64 recordsOffset = stream.Position();
     const qint64 recordSize = KemFileIO::Left(stream);
     if (recordSize > 0)
         records->CopyFrom(stream, recordSize);
     records->SetPosition(0);
     for (int i = 0; i < info.Pages; ++i) {
         if (positions[i] < 0 || positions[i] >= recordSize)
-            throw EReadError(QStringLiteral("Page file damaged: page %1 starts outside the records").arg(i + 1));
+            throw EKemFileError::Damaged(QStringLiteral("page %1 starts outside the records").arg(i + 1));
     }
 
     // Everything read: take it over. A failure before this point keeps what was loaded.
@@ -425,6 +445,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
         AddPage(pos);
     FObjects = std::move(objects);
     FStream = std::move(records);
+    FRecordsOffset = recordsOffset;
     FPercentDone = 100;
 }
 

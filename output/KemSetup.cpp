@@ -1,5 +1,6 @@
 #include "output/KemSetup.h"
 
+#include "output/KemFileError.h"
 #include "output/KemFileIO.h"
 #include "output/KemUtilPaper.h"
 #include "platform/classes/PropertyBuilder.h"
@@ -14,7 +15,7 @@ namespace {
 // The longest form name a record carries.
 constexpr int MaxFormName = 255;
 
-const QString SBadSetupRecord = QStringLiteral("Invalid printer setup record");
+const QString SBadSetupRecord = QStringLiteral("an invalid printer setup record");
 
 int TenthsOfMillimetre(double inches)
 {
@@ -56,7 +57,7 @@ private:
     void Need(qint64 bytes)
     {
         if (FStream.Position() + bytes > FEnd)
-            throw EReadError(SBadSetupRecord);
+            throw EKemFileError::Damaged(SBadSetupRecord);
     }
 
     TStream& FStream;
@@ -379,7 +380,7 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
         case kpsFormName: {
             const int16_t count = reader.Read<int16_t>();
             if (count < 0)
-                throw EReadError(SBadSetupRecord);
+                throw EKemFileError::Damaged(SBadSetupRecord);
             FFormName = reader.ReadChars(count).left(MaxFormName);
             FPrintSet[kpsFormName] = true;
             break;

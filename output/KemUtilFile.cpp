@@ -1,6 +1,7 @@
 #include "output/KemUtilFile.h"
 
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemFilePrinter.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -38,7 +39,12 @@ void KemFilePrint(const QString& fileName)
     TKemKemFile kemFile;
     kemFile.LoadFromFile(fileName);
     TKemPrinter printer;
-    printer.LoadPages(&kemFile, 1, kemFile.PageCount());
+    try {
+        printer.LoadPages(&kemFile, 1, kemFile.PageCount());
+    } catch (EKemFileError& e) {
+        e.SetFileName(fileName);
+        throw;
+    }
     if (!printer.ExceptionText().isEmpty())
         throw EPrinter(printer.ExceptionText());
 }

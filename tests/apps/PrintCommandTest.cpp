@@ -147,7 +147,7 @@ TEST_F(PrintCommandTest, BadArgumentsAndFailuresExitNonZeroWithAMessage)
         {{file, QStringLiteral("--copies"), QStringLiteral("2")}, 2, usage},
         {{QStringLiteral("--printer"), QStringLiteral("PDF file")}, 2, usage},
         {{missing, QStringLiteral("--output"), pdf}, 1, QString()},
-        {{text.fileName(), QStringLiteral("--output"), pdf}, 1, QString::fromLatin1(SKemNotKemFile)},
+        {{text.fileName(), QStringLiteral("--output"), pdf}, 1, text.fileName() + QStringLiteral(": not a page file\n")},
         {{file, QStringLiteral("--printer"), QStringLiteral("No such printer")}, 1, QString()},
         {{file, QStringLiteral("--printer"), QStringLiteral("Fake"), QStringLiteral("--output"), pdf}, 1,
          QStringLiteral("--output writes through the \"PDF file\" printer, not \"Fake\"")},
