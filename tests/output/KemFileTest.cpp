@@ -424,17 +424,22 @@ TEST(KemKemFile, CustomRecordsUseTheFirstRegisteredHandler)
 
 // A version-3.0 file built by hand: ANSI header, 37-byte printer record, Word-counted
 // ANSI strings and a 50-byte font.
-QByteArray OldFile(float version)
+// The 116-byte header of a file of an older version, then its info block.
+void WriteOldHead(TStream& out, float version, const TKemFileInfo& info, const char* description = "")
 {
-    TBytesStream out;
     TKemAnsiFileHeader header{};
     std::memcpy(header.Name, "KEM", 3);
     header.Key = 101071;
     header.Version = version;
-    std::strcpy(header.Description, "Alt\xe9");
+    std::strncpy(header.Description, description, sizeof header.Description - 1);
     out.WriteBuffer(&header, sizeof header);
-    const TKemFileInfo info{1, 1, 96, 96};
     out.WriteBuffer(&info, sizeof info);
+}
+
+QByteArray OldFile(float version)
+{
+    TBytesStream out;
+    WriteOldHead(out, version, {1, 1, 96, 96}, "Alt\xe9");
     if (version < 4.0f) {
         TKemFilePrinterInfo printer{};
         printer.Orientation = 2;
@@ -505,13 +510,7 @@ TEST(KemKemFile, OlderVersionsLoadReplayAndSaveAs50)
 QByteArray SmallOldFile(float version)
 {
     TBytesStream out;
-    TKemAnsiFileHeader header{};
-    std::memcpy(header.Name, "KEM", 3);
-    header.Key = 101071;
-    header.Version = version;
-    out.WriteBuffer(&header, sizeof header);
-    const TKemFileInfo info{1, 0, 96, 96};
-    out.WriteBuffer(&info, sizeof info);
+    WriteOldHead(out, version, {1, 0, 96, 96});
     TKemFilePrinterInfo printer{};
     printer.Orientation = 1;
     printer.PaperSize = 9;
@@ -670,13 +669,7 @@ TEST(KemKemFile, AFailedSaveLeavesTheFileThatWasThere)
 QByteArray OldFileWithPageSetup(float version)
 {
     TBytesStream out;
-    TKemAnsiFileHeader header{};
-    std::memcpy(header.Name, "KEM", 3);
-    header.Key = 101071;
-    header.Version = version;
-    out.WriteBuffer(&header, sizeof header);
-    const TKemFileInfo info{1, 0, 96, 96};
-    out.WriteBuffer(&info, sizeof info);
+    WriteOldHead(out, version, {1, 0, 96, 96});
     TKemPrinterSetup document;
     document.SetPaperSize(9);
     document.SetLength(297 / 25.4);
