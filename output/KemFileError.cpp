@@ -77,17 +77,17 @@ EKemFileError KemPageFault(const TKemKemFile& file, int page, const Exception& e
             copy.SetPage(page);
         return copy;
     }
-    EKemFileError fault = EKemFileError::Damaged(e.Message());
+    QString detail = e.Message();
     if (dynamic_cast<const EListError*>(&e)) {
         // Replay's only list look-up that a file's bytes steer is the select record's.
-        fault = EKemFileError::Damaged(QStringLiteral("a record selects an object the file does not hold"));
+        detail = QStringLiteral("a record selects an object the file does not hold");
     } else if (dynamic_cast<const EReadError*>(&e)) {
-        if (e.Message().startsWith(SDamagedPrefix))
-            fault = EKemFileError::Damaged(e.Message().mid(SDamagedPrefix.size()));
-        else
-            // A fixed-size field read past the end of the records.
+        if (!detail.startsWith(SDamagedPrefix))
+            // A field of fixed size read past the end of the records.
             return EKemFileError::EndsEarly(file.RecordsOffset() + (file.Stream() ? file.Stream()->Size() : 0));
+        detail = detail.mid(SDamagedPrefix.size());
     }
+    EKemFileError fault = EKemFileError::Damaged(detail);
     fault.SetPage(page);
     return fault;
 }

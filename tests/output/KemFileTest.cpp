@@ -1,4 +1,5 @@
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemUtilDraw.h"
 #include "output/KemXport.h"
 
@@ -800,6 +801,61 @@ TEST(KemKemFile, ValuesBeyondTheirSixteenBitFieldsRaise)
     EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("Rectangle(-32768,0,32767,0)")))
         << GdiRecordedCalls(dc).join(u' ').toStdString();
     DeleteDC(dc);
+}
+
+// Loading faults say in a user's words what is wrong and name the file; the reader's own
+// messages stay.
+TEST(KemKemFile, LoadingFaultsNameTheFileAndSayWhatIsWrong)
+{
+    TKemKemFile good;
+    good.BeginDoc();
+    good.EndDoc();
+    const QByteArray bytes = Saved(good);
+    QByteArray newer = bytes;
+    const float version = 6.25f;
+    newer.replace(7, 4, QByteArray(reinterpret_cast<const char*>(&version), 4));
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        EKemFileError::TFault Fault;
+        QString Message;
+        QString Text;
+    };
+    const Case cases[] = {
+        {"text.kem", QByteArray(300, 'x'), EKemFileError::kfNotPageFile, QString::fromLatin1(SKemNotKemFile),
+         QStringLiteral("not a page file")},
+        {"newer.kem", newer, EKemFileError::kfNewerVersion, QString::fromLatin1(SKemVersionNotSupported),
+         QStringLiteral("page file version 6.25 is newer than this program reads")},
+        {"short.kem", bytes.left(120), EKemFileError::kfEndsEarly,
+         QStringLiteral("The page file ends early (at byte 120)"), QStringLiteral("the file ends early (at byte 120)")},
+        {"pages.kem", bytes.left(217) + QByteArray("\xff\xff\xff\xff", 4) + bytes.mid(221),
+         EKemFileError::kfDamaged, QStringLiteral("Page file damaged: it counts -1 pages"),
+         QStringLiteral("the file is damaged: it counts -1 pages")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString name = dir.filePath(QString::fromLatin1(c.Name));
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.Bytes);
+        f.close();
+        for (bool filer : {false, true}) {
+            try {
+                if (filer) {
+                    TKemFiler loader;
+                    loader.LoadFromFile(name);
+                } else {
+                    TKemKemFile file;
+                    file.LoadFromFile(name);
+                }
+                ADD_FAILURE() << c.Name << " loads";
+            } catch (const EKemFileError& e) {
+                EXPECT_EQ(e.Fault(), c.Fault) << c.Name;
+                EXPECT_EQ(e.Message(), c.Message) << c.Name;
+                EXPECT_EQ(e.UserText(), name + QStringLiteral(": ") + c.Text) << c.Name << (filer ? " filer" : "");
+            }
+        }
+    }
 }
 
 TEST(KemKemFile, LyingCountsRaiseReadErrors)
