@@ -72,6 +72,7 @@ TRect ReadRect(TStream& stream)
 
 void WriteRect(TStream& stream, const TRect& rect)
 {
+    CheckRect(rect);
     stream.WriteData(static_cast<std::int16_t>(rect.left));
     stream.WriteData(static_cast<std::int16_t>(rect.top));
     stream.WriteData(static_cast<std::int16_t>(rect.right));

@@ -750,6 +750,7 @@ TEST(KemKemFile, ValuesBeyondTheirSixteenBitFieldsRaise)
         {"check box line", [](TKemKemFile& f) { f.DrawCheckBox(Rect(0, 0, 1, 1), kcsCheck, 0, 40000); }},
         {"bar code", [](TKemKemFile& f) { f.Print3of9Barcode(0, 0, 40000, 10, 1, 3, false, false, QStringLiteral("A")); }},
         {"polygon", [&](TKemKemFile& f) { f.PolyDrawType(ptPolygon, many.data(), int(many.size()) - 1); }},
+        {"rectangle of a custom record", [](TKemKemFile& f) { f.WriteRect(Rect(0, 0, 0, 40000)); }},
         {"font size",
          [](TKemKemFile& f) {
              TFont font;
