@@ -82,10 +82,11 @@ EKemFileError KemPageFault(const TKemKemFile& file, int page, const Exception& e
         // Replay's only list look-up that a file's bytes steer is the select record's.
         detail = QStringLiteral("a record selects an object the file does not hold");
     } else if (dynamic_cast<const EReadError*>(&e)) {
-        if (!detail.startsWith(SDamagedPrefix))
+        if (detail == QLatin1String(SReadError))
             // A field of fixed size read past the end of the records.
             return EKemFileError::EndsEarly(file.RecordsOffset() + (file.Stream() ? file.Stream()->Size() : 0));
-        detail = detail.mid(SDamagedPrefix.size());
+        if (detail.startsWith(SDamagedPrefix))
+            detail = detail.mid(SDamagedPrefix.size());
     }
     EKemFileError fault = EKemFileError::Damaged(detail);
     fault.SetPage(page);

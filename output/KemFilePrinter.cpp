@@ -63,6 +63,8 @@ private:
     {
         try {
             read();
+        } catch (const EAbort&) {
+            throw; // a record handler's silent abort stays one
         } catch (const Exception& e) {
             throw KemPageFault(FKemFile, page, e);
         }

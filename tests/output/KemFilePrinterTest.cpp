@@ -1,4 +1,5 @@
 #include "output/KemFilePrinter.h"
+#include "output/KemFileError.h"
 #include "output/KemOut.h"
 #include "output/KemSetup.h"
 
@@ -21,9 +22,13 @@ QStringList sheets;
 TFakePrinterBackend* backend = nullptr;
 int failOnPage = 0;
 
+bool abortOnFail = false;
+
 void PlayMark(HDC, TKemKemFile* file)
 {
     const int page = file->ReadLongInt();
+    if (page == failOnPage && abortOnFail)
+        Abort();
     if (page == failOnPage)
         throw EReadError(QStringLiteral("bad page"));
     sheets << QStringLiteral("%1:%2").arg(backend->Documents().size()).arg(page);
@@ -248,14 +253,22 @@ TEST_F(KemFilePrinterTest, AnErrorWhilePrintingAbortsThePrinterDocument)
     auto file = Record(std::vector<PageSettings>(3));
     failOnPage = 2;
     TKemPrinter sink;
-    EXPECT_THROW(file->SendPages(&sink, 1, 3), EReadError);
+    try {
+        file->SendPages(&sink, 1, 3);
+        ADD_FAILURE() << "a failing page printed";
+    } catch (const EKemFileError& e) {
+        EXPECT_EQ(e.UserText(), QStringLiteral("page 2 is damaged: bad page")) << "the page is named";
+    }
     EXPECT_FALSE(Printer().Printing()) << "the printer is never left printing";
     ASSERT_EQ(Fake->Documents().size(), 1u);
     EXPECT_TRUE(Fake->Documents()[0].Aborted);
+    abortOnFail = true;
+    EXPECT_THROW(file->SendPages(&sink, 1, 3), EAbort) << "a handler's silent abort stays silent";
+    abortOnFail = false;
     failOnPage = 0;
     sheets.clear();
     file->SendPages(&sink, 1, 3);
-    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("2:1 2:2 2:3")) << "the next print runs";
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("3:1 3:2 3:3")) << "the next print runs";
 }
 
 TEST_F(KemFilePrinterTest, AFailedEndOfDocumentBecomesTheSinksText)
