@@ -1,12 +1,14 @@
 #include "apps/DumpCommand.h"
 
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 #include <QTextStream>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -34,15 +36,6 @@ QString Quoted(const QString& text)
     }
     s += u'"';
     return s;
-}
-
-// 5.0, 4.5, 3.25: at least one decimal.
-QString VersionText(float version)
-{
-    QString text = QString::number(version, 'g', 6);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n'))
-        text += QStringLiteral(".0");
-    return text;
 }
 
 QString RectText(const TRect& r)
@@ -206,13 +199,43 @@ QString RecordText(TKemKemFile& f, std::uint16_t type)
         return QStringLiteral("printer setup ") + text;
     }
     default:
-        throw EReadError(QStringLiteral("Record type %1 is not known; its length is not in the file").arg(type));
+        // As replay without a handler: nothing of it is read, the next word is a type.
+        return QStringLiteral("unknown record type, no payload read");
     }
+}
+
+// The records of page, from its start to its end record, one line each. A fault ends
+// the listing after the last whole line; it is the fault replay meets, so dump and print
+// find the same pages damaged and say it in the same words.
+void DumpPage(TKemKemFile& f, int page, QTextStream& out)
+{
+    std::optional<EKemFileError> fault;
+    try {
+        KemCheckPage(f, page);
+    } catch (const EKemFileError& e) {
+        fault = e;
+    }
+    TKemStream& records = *f.Stream();
+    try {
+        records.SetPosition(f.PagePos(page));
+        while (records.Position() < records.Size()) {
+            const qint64 at = records.Position();
+            const std::uint16_t type = f.ReadType();
+            out << QStringLiteral("%1 %2 %3\n").arg(at).arg(type).arg(RecordText(f, type));
+            if (type == KemRecPageEnd)
+                break;
+        }
+    } catch (const Exception& e) {
+        if (!fault)
+            fault = KemPageFault(f, page, e);
+    }
+    if (fault)
+        throw *fault;
 }
 
 void Dump(TKemKemFile& f, QTextStream& out)
 {
-    out << "version " << VersionText(f.KemFileHeader.Version) << "\nheader length " << f.KemFileHeader.HeaderLen
+    out << "version " << KemVersionText(f.KemFileHeader.Version) << "\nheader length " << f.KemFileHeader.HeaderLen
         << "\ndescription " << Quoted(f.Description()) << "\npages " << f.PageCount() << "\nobjects "
         << f.Objects().size() << "\npixels per inch " << f.PixelsPerInchX() << ' ' << f.PixelsPerInchY()
         << "\nprinter setup ";
@@ -242,13 +265,8 @@ void Dump(TKemKemFile& f, QTextStream& out)
             break;
         }
     }
-    TKemStream& records = *f.Stream();
-    records.SetPosition(0);
-    while (records.Position() < records.Size()) {
-        const qint64 at = records.Position();
-        const std::uint16_t type = f.ReadType();
-        out << at << ' ' << type << ' ' << RecordText(f, type) << '\n';
-    }
+    for (int page = 1; page <= f.PageCount(); ++page)
+        DumpPage(f, page, out);
 }
 
 } // namespace
@@ -265,6 +283,11 @@ int DumpCommand(const QStringList& arguments, QTextStream& out, QTextStream& err
         Dump(file, out);
         out.flush();
         return 0;
+    } catch (EKemFileError& e) {
+        out.flush();
+        e.SetFileName(arguments.first());
+        err << e.UserText() << '\n';
+        return 1;
     } catch (const Exception& e) {
         out.flush();
         err << e.Message() << '\n';

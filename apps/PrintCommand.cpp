@@ -3,6 +3,7 @@
 #include "apps/CommandArguments.h"
 
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemFilePrinter.h"
 #include "output/KemSetup.h"
 #include "platform/printers/PdfFileBackend.h"
@@ -72,6 +73,9 @@ int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& er
             throw EPrinter(printer.ExceptionText());
         out << PrintedText(file.PageCount(), file.KemPrinterSetup().Copies(), where) << '\n';
         return 0;
+    } catch (const EKemFileError& e) {
+        err << e.UserText() << '\n';
+        return 1;
     } catch (const Exception& e) {
         err << e.Message() << '\n';
         return 1;

@@ -1,4 +1,5 @@
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
@@ -154,13 +155,15 @@ void TKemKemFileObject::Write(TStream& stream) const
         stream.WriteBuffer(&LogBrush, sizeof LogBrush);
         break;
     case kotNone:
+        stream.WriteData(UnknownTag);
         break;
     }
 }
 
 void TKemKemFileObject::Read(TStream& stream)
 {
-    switch (stream.ReadData<std::uint16_t>()) {
+    const std::uint16_t tag = stream.ReadData<std::uint16_t>();
+    switch (tag) {
     case 1:
         stream.ReadBuffer(&LogFont, sizeof LogFont);
         LogFont.Name[62] = LogFont.Name[63] = 0;
@@ -176,6 +179,7 @@ void TKemKemFileObject::Read(TStream& stream)
         break;
     default:
         ObjectType = kotNone;
+        UnknownTag = tag;
         break;
     }
 }
@@ -311,10 +315,15 @@ void TKemFiler::SetKemFile(TKemFile* value)
 
 void TKemFiler::LoadFromStream(TStream& stream)
 {
-    TKemFileHeader header;
-    stream.ReadBuffer(&header, sizeof header);
+    // The part both header forms share: an old file may be shorter than a 5.0 header.
+    TKemAnsiFileHeader header;
+    try {
+        stream.ReadBuffer(&header, sizeof header);
+    } catch (const EReadError&) {
+        throw EKemFileError::EndsEarly(stream.Size());
+    }
     if (header.Key != KemFileKey)
-        throw EReadError(QString::fromLatin1(SKemNotKemFile));
+        throw EKemFileError::NotPageFile();
     auto file = std::make_unique<TKemKemFile>();
     stream.SetPosition(0);
     file->LoadFromStream(stream);
@@ -324,7 +333,12 @@ void TKemFiler::LoadFromStream(TStream& stream)
 void TKemFiler::LoadFromFile(const QString& fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(stream);
+    try {
+        LoadFromStream(stream);
+    } catch (EKemFileError& e) {
+        e.SetFileName(fileName);
+        throw;
+    }
 }
 
 void TKemFiler::SaveToFile(const QString& fileName)

@@ -139,6 +139,7 @@ inline constexpr int KemLogFontNameOffset = 18;
 // Texts of the page-file readers.
 inline constexpr const char* SKemNotKemFile = "ERROR: not an KEM file";
 inline constexpr const char* SKemVersionNotSupported = "This KEM File Version is not supported";
+inline constexpr const char* SKemNoRecords = "The page file is not recording: drawing before BeginDoc";
 
 // Offset of a page's first record within the record stream.
 class TKemPagePosition : public TObject {
@@ -231,6 +232,9 @@ public:
     void DeleteObject();
 
     TKemKemFileObjectTypes ObjectType = kotNone;
+    // The tag an empty entry was read with; written back alone, so a re-saved table
+    // holds the entries its count says.
+    std::uint16_t UnknownTag = 0;
     TPen* Pen = nullptr;
     TBrush* Brush = nullptr;
     TFont* Font = nullptr;
@@ -332,14 +336,17 @@ public:
     void PlayRecord(std::uint16_t recType, HDC dc);
 
     float Version() const { return FVersion; }
+    // Where the record stream began in the stream the file was loaded from.
+    qint64 RecordsOffset() const { return FRecordsOffset; }
     double PercentDone() const { return FPercentDone; }
     void SetPercentDone(double value) { FPercentDone = value; }
     int PageWidth() const;
     int PageHeight() const;
     int PixelsPerInchX() const { return KemFileInfo.PixelsPerInchX; }
-    void SetPixelsPerInchX(int value) { KemFileInfo.PixelsPerInchX = static_cast<std::uint16_t>(value); }
+    // Raises EWriteError for a resolution that does not fit the file's 16-bit field.
+    void SetPixelsPerInchX(int value);
     int PixelsPerInchY() const { return KemFileInfo.PixelsPerInchY; }
-    void SetPixelsPerInchY(int value) { KemFileInfo.PixelsPerInchY = static_cast<std::uint16_t>(value); }
+    void SetPixelsPerInchY(int value);
     const QString& Description() const { return FDescription; }
     void SetDescription(const QString& value) { FDescription = value; }
     TMemoryStream& UserStream() { return FUserStream; }
@@ -365,8 +372,11 @@ public:
     TKemFilePrinterInfo KemFilePrinterInfo{};
 
 private:
+    // The record stream; raises EInvalidOperation before the first BeginDoc or load.
+    TKemStream& Records() const;
     void ClearContents();
     void StartRecording();
+    void ReadFile(TStream& stream);
     int FindOrAdd(TKemKemFileObjectTypes kind, const void* record);
     void WriteSelect(int index);
     void WriteGraphic(TGraphic* graphic);
@@ -394,6 +404,7 @@ private:
     bool FExporting = false;
     TKemExportFilter* FExportFilter = nullptr;
     float FVersion = KemFileVersion;
+    qint64 FRecordsOffset = 0;
     int FDevX = 0;
     int FDevY = 0;
 };

@@ -1,9 +1,49 @@
 #include "output/KemFileIO.h"
 
+#include "output/KemFileError.h"
+
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace KemFileIO {
+
+namespace {
+
+[[noreturn]] void DoesNotFit(std::int64_t value, const char* what, int low, int high)
+{
+    throw EWriteError(QStringLiteral("A %1 of %2 does not fit its 16-bit field of the page file (%3 to %4)")
+                          .arg(QString::fromLatin1(what))
+                          .arg(value)
+                          .arg(low)
+                          .arg(high));
+}
+
+} // namespace
+
+std::int16_t SmallIntField(std::int64_t value, const char* what)
+{
+    if (value < INT16_MIN || value > INT16_MAX)
+        DoesNotFit(value, what, INT16_MIN, INT16_MAX);
+    return static_cast<std::int16_t>(value);
+}
+
+std::uint16_t WordField(std::int64_t value, const char* what)
+{
+    if (value < 0 || value > UINT16_MAX)
+        DoesNotFit(value, what, 0, UINT16_MAX);
+    return static_cast<std::uint16_t>(value);
+}
+
+void CheckSmallInts(std::initializer_list<std::int64_t> values, const char* what)
+{
+    for (std::int64_t v : values)
+        SmallIntField(v, what);
+}
+
+void CheckRect(const TRect& rect)
+{
+    CheckSmallInts({rect.left, rect.top, rect.right, rect.bottom}, "coordinate");
+}
 
 qint64 Left(TStream& stream)
 {
@@ -14,9 +54,9 @@ qint64 Left(TStream& stream)
 void Need(TStream& stream, qint64 bytes, const char* what)
 {
     if (bytes < 0 || bytes > Left(stream)) {
-        throw EReadError(QStringLiteral("Page file damaged: %1 of %2 bytes passes the end of the data")
-                             .arg(QString::fromLatin1(what))
-                             .arg(bytes));
+        throw EKemFileError::Damaged(QStringLiteral("%1 of %2 bytes passes the end of the file")
+                                         .arg(QString::fromLatin1(what))
+                                         .arg(bytes));
     }
 }
 
@@ -32,6 +72,7 @@ TRect ReadRect(TStream& stream)
 
 void WriteRect(TStream& stream, const TRect& rect)
 {
+    CheckRect(rect);
     stream.WriteData(static_cast<std::int16_t>(rect.left));
     stream.WriteData(static_cast<std::int16_t>(rect.top));
     stream.WriteData(static_cast<std::int16_t>(rect.right));
@@ -47,7 +88,7 @@ QString ReadString(TStream& stream, float version)
     if (version < 5.0f)
         return DecodeText(bytes, TEncoding::Ansi);
     if (count % 2 != 0)
-        throw EReadError(QStringLiteral("Page file damaged: a text of %1 bytes is not UTF-16").arg(count));
+        throw EKemFileError::Damaged(QStringLiteral("a text of %1 bytes is not UTF-16").arg(count));
     return QString(reinterpret_cast<const QChar*>(bytes.constData()), count / 2);
 }
 

@@ -6,11 +6,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 
 // Field codecs of the page file's records, shared by the recorder, the replay and the
 // version converter. Every read checks what is left of the stream first, so a count
 // read from a file never reads or allocates past its end.
 namespace KemFileIO {
+
+// The one rule for the 16-bit fields of the format: a value outside the field's range
+// raises EWriteError naming what it is, before anything of its record is written;
+// nothing is cut to 16 bits.
+std::int16_t SmallIntField(std::int64_t value, const char* what);
+std::uint16_t WordField(std::int64_t value, const char* what);
+void CheckSmallInts(std::initializer_list<std::int64_t> values, const char* what);
+void CheckRect(const TRect& rect);
 
 qint64 Left(TStream& stream);
 // Raises EReadError naming what does not fit when fewer than bytes are left.

@@ -500,9 +500,13 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
     case KemRecPrinterInfo:
         ReadPrinterInfo(KemFilePrinterInfo);
         break;
-    case KemRecPrinterSetup:
-        KemPrinterSetup().ReadFromStream(*FStream);
+    case KemRecPrinterSetup: {
+        // Read and checked only: the file's own setup stays as loaded or recorded, so
+        // printing and saving do not depend on the page replayed last.
+        TKemPrinterSetup pageSetup;
+        pageSetup.ReadFromStream(*FStream);
         break;
+    }
     default:
         if (TKemRecordPrintEvent handler = KemFindRecordType(static_cast<std::int16_t>(recType)))
             handler(dc, this);

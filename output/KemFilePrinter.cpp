@@ -1,5 +1,6 @@
 #include "output/KemFilePrinter.h"
 
+#include "output/KemFileError.h"
 #include "output/KemOut.h"
 #include "output/KemSetup.h"
 #include "platform/classes/PropertyBuilder.h"
@@ -56,6 +57,18 @@ private:
         FSink.SetPageNumber(page);
         FSink.OnStatus()(&FSink);
     }
+    // Reads from page's records; what goes wrong there is the file's fault on that page.
+    template <typename F>
+    void ReadingPage(int page, F read)
+    {
+        try {
+            read();
+        } catch (const EAbort&) {
+            throw; // a record handler's silent abort stays one
+        } catch (const Exception& e) {
+            throw KemPageFault(FKemFile, page, e);
+        }
+    }
     void Prepare();
     void BeginDocument();
     void StartSheet(int page, int copyIndex);
@@ -93,7 +106,7 @@ void TPrintRun::Prepare()
         FKemFile.SetDescription(description);
     FJob.SetDescription(FKemFile.Description());
     FJob.SetDestination(kdPrinter);
-    FKemFile.GetPagePrinterInfo(FSetup, FStartPage);
+    ReadingPage(FStartPage, [&] { FKemFile.GetPagePrinterInfo(FSetup, FStartPage); });
     if (!FSink.IgnorePrinterSettings()) {
         FCopies = FSetup.Copies();
         FSetup.SetCopies(1);
@@ -125,7 +138,7 @@ void TPrintRun::ReadPageSetup(int page)
     // A page record holds only the settings that were set; the rest are the document's,
     // never what the printer answered for an earlier page.
     FSetup.Assign(&FDocumentSetup);
-    FKemFile.GetPagePrinterInfo(FSetup, page);
+    ReadingPage(page, [&] { FKemFile.GetPagePrinterInfo(FSetup, page); });
     if (!FCollated)
         FCopies = FSetup.Copies();
     FSetup.SetCopies(1);
@@ -150,7 +163,7 @@ void TPrintRun::StartSheet(int page, int copyIndex)
 void TPrintRun::PrintSheet(int page, int copyIndex)
 {
     if (DuplexNewJob && FLastDuplex != -1 && FJob.Printer().Capabilities().Duplex) {
-        FKemFile.GetPagePrinterInfo(FSetup, page);
+        ReadingPage(page, [&] { FKemFile.GetPagePrinterInfo(FSetup, page); });
         if (FSetup.Duplex() != FLastDuplex && FDocumentOpen) {
             FJob.EndDoc();
             FDocumentOpen = false;
@@ -174,7 +187,7 @@ void TPrintRun::PrintSheet(int page, int copyIndex)
         StartSheet(page, copyIndex);
     FKemFile.SetOrgX(-int(Round(FKemFile.PixelsPerInchX() * FSetup.LeftPrintArea())));
     FKemFile.SetOrgY(-int(Round(FKemFile.PixelsPerInchY() * FSetup.TopPrintArea())));
-    FKemFile.PlayPage(FJob.Handle(), page);
+    ReadingPage(page, [&] { FKemFile.PlayPage(FJob.Handle(), page); });
     FJob.EndPage();
 }
 

@@ -1,5 +1,7 @@
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemFileIO.h"
+#include "output/KemUtilFile.h"
 
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
@@ -96,7 +98,7 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
         copy(2);
         const std::int16_t n = in.ReadData<std::int16_t>();
         if (n < 0)
-            throw EReadError(QStringLiteral("Page file damaged: a polygon of %1 points").arg(n));
+            throw EKemFileError::Damaged(QStringLiteral("a polygon of %1 points").arg(n));
         out.WriteData(n);
         Need(in, qint64(n) * 8, "a polygon");
         copy(qint64(n) * 8);
@@ -106,10 +108,14 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
     case KemRec2of5Barcode: copy(12 + 2); text(); break;
     case KemRecPrinterInfo: copy(KemFilePrinterInfoSize); break;
     case KemRecPrinterSetup: {
-        out.SetPosition(out.Position() - 2); // WriteToStream writes the type itself
-        TKemPrinterSetup setup;
-        setup.ReadFromStream(in);
-        setup.WriteToStream(out);
+        // The record's layout has not changed since 4.0: copied as it stands, so every
+        // item a page states survives, also one equal to a fresh setup's value.
+        const std::int32_t length = in.ReadData<std::int32_t>();
+        out.WriteData(length);
+        if (length > 0) {
+            Need(in, length, "a printer setup");
+            copy(length);
+        }
         break;
     }
     default:
@@ -155,6 +161,16 @@ void TKemKemFile::SetUserStream(TStream& value)
         FUserStream.CopyFrom(value, n);
 }
 
+void TKemKemFile::SetPixelsPerInchX(int value)
+{
+    KemFileInfo.PixelsPerInchX = WordField(value, "resolution");
+}
+
+void TKemKemFile::SetPixelsPerInchY(int value)
+{
+    KemFileInfo.PixelsPerInchY = WordField(value, "resolution");
+}
+
 int TKemKemFile::PageWidth() const
 {
     return static_cast<int>(std::nearbyint(KemPrinterSetup().Width() * KemFileInfo.PixelsPerInchX));
@@ -175,16 +191,20 @@ void TKemKemFile::StartRecording()
 
 void TKemKemFile::BeginDoc()
 {
+    // The setup's record is made first: a value that does not fit changes nothing.
+    TMemoryStream setup;
+    KemPrinterSetup().WriteToStream(setup);
     FPercentDone = 0;
     StartHeader(KemFileHeader);
     if (FStream || !FObjects.empty())
         ClearContents();
     StartRecording();
     FVersion = KemFileVersion;
+    FRecordsOffset = 0;
     FKemStartPrinterSetup = std::make_unique<TKemPrinterSetup>();
     FKemStartPrinterSetup->Assign(&KemPrinterSetup());
     AddPage(0);
-    KemPrinterSetup().WriteToStream(*FStream);
+    FStream->CopyFrom(setup, 0);
     WriteType(KemRecPageStart);
     FRunning = true;
 }
@@ -198,11 +218,13 @@ void TKemKemFile::CheckPagePosition(qint64 pos) const
 
 void TKemKemFile::NewPage()
 {
+    TMemoryStream setup;
+    KemPrinterSetup().WriteToStream(setup);
     WriteType(KemRecPageEnd);
     const qint64 pos = FStream->Position();
     CheckPagePosition(pos);
     AddPage(static_cast<int>(pos));
-    KemPrinterSetup().WriteToStream(*FStream);
+    FStream->CopyFrom(setup, 0);
     WriteType(KemRecPageStart);
     for (int index : {FCurrFont, FCurrPen, FCurrBrush})
         if (index != -1)
@@ -274,8 +296,7 @@ void TKemKemFile::EndDoc()
 {
     WriteType(KemRecPageEnd);
     if (FCreateFile) {
-        TFileStream file(FFileName, fmCreate);
-        WriteFile(file, *FKemStartPrinterSetup);
+        KemReplaceFile(FFileName, [this](TStream& file) { WriteFile(file, *FKemStartPrinterSetup); });
     } else {
         KemPrinterSetup().Assign(FKemStartPrinterSetup.get());
     }
@@ -298,30 +319,42 @@ void TKemKemFile::SaveToFile(const QString& fileName)
 {
     if (FRunning)
         return;
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(file);
+    KemReplaceFile(fileName, [this](TStream& file) { SaveToStream(file); });
 }
 
 void TKemKemFile::LoadFromFile(const QString& fileName)
 {
     TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(file);
+    try {
+        LoadFromStream(file);
+    } catch (EKemFileError& e) {
+        e.SetFileName(fileName);
+        throw;
+    }
 }
 
 void TKemKemFile::LoadFromStream(TStream& stream)
 {
-    if (FStream || !FObjects.empty())
-        ClearContents();
-    FRunning = false;
+    try {
+        ReadFile(stream);
+    } catch (const EKemFileError&) {
+        throw;
+    } catch (const EReadError&) {
+        // A block of fixed size read past the end.
+        throw EKemFileError::EndsEarly(stream.Size());
+    }
+}
 
+void TKemKemFile::ReadFile(TStream& stream)
+{
     // The common part of both header forms first, so a short old file is not read past
     // its end.
     TKemAnsiFileHeader ansi;
     stream.ReadBuffer(&ansi, sizeof ansi);
     if (ansi.Key != KemFileKey)
-        throw EReadError(QString::fromLatin1(SKemNotKemFile));
+        throw EKemFileError::NotPageFile();
     if (!(ansi.Version <= KemFileVersion))
-        throw EReadError(QString::fromLatin1(SKemVersionNotSupported));
+        throw EKemFileError::NewerVersion(ansi.Version);
     TKemFileHeader header;
     std::memcpy(&header, &ansi, offsetof(TKemFileHeader, Description));
     if (ansi.Version < KemFileVersion) {
@@ -337,7 +370,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
     TKemFileInfo info;
     stream.ReadBuffer(&info, sizeof info);
     if (info.PixelsPerInchX == 0 || info.PixelsPerInchY == 0)
-        throw EReadError(QStringLiteral("Page file damaged: a resolution of 0 pixels per inch"));
+        throw EKemFileError::Damaged(QStringLiteral("a resolution of 0 pixels per inch"));
 
     auto setup = std::make_unique<TKemPrinterSetup>();
     if (version < 4.0f) {
@@ -346,7 +379,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
         setup->SetPrintInfo(printer);
     } else {
         if (stream.ReadData<std::uint16_t>() != KemRecPrinterSetup)
-            throw EReadError(QStringLiteral("Page file damaged: the printer setup record is missing"));
+            throw EKemFileError::Damaged(QStringLiteral("the printer setup record is missing"));
         setup->ReadFromStream(stream);
     }
 
@@ -357,7 +390,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
         user.CopyFrom(stream, userSize);
 
     if (info.Pages < 0)
-        throw EReadError(QStringLiteral("Page file damaged: %1 pages").arg(info.Pages));
+        throw EKemFileError::Damaged(QStringLiteral("it counts %1 pages").arg(info.Pages));
     KemFileIO::Need(stream, qint64(info.Pages) * 4, "the page index");
     std::vector<std::int32_t> positions(info.Pages);
     if (info.Pages > 0)
@@ -387,16 +420,19 @@ void TKemKemFile::LoadFromStream(TStream& stream)
     }
 
     auto records = std::make_unique<TKemStream>();
+    const qint64 recordsOffset = stream.Position();
     const qint64 recordSize = KemFileIO::Left(stream);
     if (recordSize > 0)
         records->CopyFrom(stream, recordSize);
     records->SetPosition(0);
     for (int i = 0; i < info.Pages; ++i) {
         if (positions[i] < 0 || positions[i] >= recordSize)
-            throw EReadError(QStringLiteral("Page file damaged: page %1 starts outside the records").arg(i + 1));
+            throw EKemFileError::Damaged(QStringLiteral("page %1 starts outside the records").arg(i + 1));
     }
 
-    // Everything read: take it over.
+    // Everything read: take it over. A failure before this point keeps what was loaded.
+    ClearContents();
+    FRunning = false;
     KemFileHeader = header;
     KemFileInfo = info;
     FVersion = version;
@@ -409,6 +445,7 @@ void TKemKemFile::LoadFromStream(TStream& stream)
         AddPage(pos);
     FObjects = std::move(objects);
     FStream = std::move(records);
+    FRecordsOffset = recordsOffset;
     FPercentDone = 100;
 }
 
@@ -464,6 +501,7 @@ bool TKemKemFile::GetPagePrinterInfo(TKemPrinterSetup& setup, int page)
 
 int TKemKemFile::FindOrAdd(TKemKemFileObjectTypes kind, const void* record)
 {
+    Records(); // nothing enters the table of a file that is not recording
     for (std::size_t i = 0; i < FObjects.size(); ++i) {
         const TKemKemFileObject& o = *FObjects[i];
         if (o.ObjectType != kind)
@@ -504,12 +542,13 @@ void TKemKemFile::SetLogFont(TFont* font, const LOGFONTW& logFont)
 {
     TKemLogFont record{};
     record.Color = font->Color();
-    record.Size = static_cast<std::uint16_t>(font->Size());
+    record.Size = WordField(font->Size(), "font size");
     record.Italic = logFont.lfItalic;
     record.Underline = logFont.lfUnderline;
     record.StrikeOut = logFont.lfStrikeOut;
-    record.Escapement = static_cast<std::uint16_t>(logFont.lfEscapement);
-    record.Weight = static_cast<std::uint16_t>(logFont.lfWeight);
+    // An angle: stored as the same angle within one turn, so -90 degrees is 270.
+    record.Escapement = static_cast<std::uint16_t>(((logFont.lfEscapement % 3600) + 3600) % 3600);
+    record.Weight = WordField(logFont.lfWeight, "font weight");
     record.CharSet = logFont.lfCharSet;
     record.OutPrecision = logFont.lfOutPrecision;
     record.ClipPrecision = logFont.lfClipPrecision;
@@ -525,7 +564,7 @@ void TKemKemFile::SetPen(TPen* pen)
     TKemLogPen record{};
     record.Color = pen->Color();
     record.Style = static_cast<std::uint8_t>(pen->Style());
-    record.Width = static_cast<std::uint16_t>(pen->Width());
+    record.Width = WordField(pen->Width(), "pen width");
     record.Mode = static_cast<std::uint8_t>(pen->Mode());
     FCurrPen = FindOrAdd(kotPen, &record);
     WriteSelect(FCurrPen);
@@ -550,6 +589,7 @@ void TKemKemFile::SetTextAlign(std::uint16_t flags)
 
 void TKemKemFile::Textout(int x, int y, const QString& text)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecTextOut);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -558,6 +598,7 @@ void TKemKemFile::Textout(int x, int y, const QString& text)
 
 void TKemKemFile::MoveTo(int x, int y)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecMoveTo);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -565,6 +606,7 @@ void TKemKemFile::MoveTo(int x, int y)
 
 void TKemKemFile::LineTo(int x, int y)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecLineTo);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -572,6 +614,7 @@ void TKemKemFile::LineTo(int x, int y)
 
 void TKemKemFile::PTextout(int x, int y, const QChar* text, int count)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecPTextOut);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -580,6 +623,8 @@ void TKemKemFile::PTextout(int x, int y, const QChar* text, int count)
 
 void TKemKemFile::ExtTextout(int x, int y, std::uint16_t options, const TRect& rect, const QChar* text, int count)
 {
+    CheckSmallInts({x, y}, "coordinate");
+    CheckRect(rect);
     WriteType(KemRecExtTextOut);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -590,6 +635,8 @@ void TKemKemFile::ExtTextout(int x, int y, std::uint16_t options, const TRect& r
 
 void TKemKemFile::TextRect(const TRect& rect, int x, int y, const QString& text)
 {
+    CheckSmallInts({x, y}, "coordinate");
+    CheckRect(rect);
     WriteType(KemRecTextRect);
     WriteRect(rect);
     WriteSmallInt(x);
@@ -599,18 +646,21 @@ void TKemKemFile::TextRect(const TRect& rect, int x, int y, const QString& text)
 
 void TKemKemFile::FillRect(const TRect& rect)
 {
+    CheckRect(rect);
     WriteType(KemRecFillRect);
     WriteRect(rect);
 }
 
 void TKemKemFile::Rectangle(int x1, int y1, int x2, int y2)
 {
+    CheckSmallInts({x1, y1, x2, y2}, "coordinate");
     WriteType(KemRecRectangle);
     WriteRect(::Rect(x1, y1, x2, y2));
 }
 
 void TKemKemFile::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
+    CheckSmallInts({x1, y1, x2, y2, x3, y3}, "coordinate");
     WriteType(KemRecRoundRect);
     WriteRect(::Rect(x1, y1, x2, y2));
     WriteSmallInt(x3);
@@ -619,6 +669,7 @@ void TKemKemFile::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 
 void TKemKemFile::Ellipse(int x1, int y1, int x2, int y2)
 {
+    CheckSmallInts({x1, y1, x2, y2}, "coordinate");
     WriteType(KemRecEllipse);
     WriteRect(::Rect(x1, y1, x2, y2));
 }
@@ -640,6 +691,7 @@ std::uint16_t GraphicKind(TGraphic* graphic)
 
 void TKemKemFile::Draw(int x, int y, TGraphic* graphic)
 {
+    CheckSmallInts({x, y}, "coordinate");
     if (!graphic)
         return;
     TMemoryStream data;
@@ -655,6 +707,7 @@ void TKemKemFile::Draw(int x, int y, TGraphic* graphic)
 
 void TKemKemFile::StretchDraw(const TRect& rect, TGraphic* graphic)
 {
+    CheckRect(rect);
     if (!graphic)
         return;
     TMemoryStream data;
@@ -669,6 +722,7 @@ void TKemKemFile::StretchDraw(const TRect& rect, TGraphic* graphic)
 
 void TKemKemFile::ShadeRect(const TRect& rect, TKemShadePercent shade)
 {
+    CheckRect(rect);
     WriteType(KemRecShadeRect);
     WriteRect(rect);
     WriteSmallInt(shade);
@@ -683,6 +737,9 @@ void TKemKemFile::SetBkColor(std::int32_t color)
 void TKemKemFile::TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
                               const TRect& clipRect)
 {
+    CheckSmallInts({x, y}, "coordinate");
+    CheckRect(rect);
+    CheckRect(clipRect);
     WriteType(KemRecTextJustify);
     WriteRect(rect);
     WriteSmallInt(x);
@@ -694,6 +751,7 @@ void TKemKemFile::TextJustify(const TRect& rect, int x, int y, const QString& te
 
 void TKemKemFile::DrawBitmap(int x, int y, TStream& stream)
 {
+    CheckSmallInts({x, y}, "coordinate");
     WriteType(KemRecDrawBitmap);
     WriteSmallInt(x);
     WriteSmallInt(y);
@@ -702,6 +760,7 @@ void TKemKemFile::DrawBitmap(int x, int y, TStream& stream)
 
 void TKemKemFile::StretchDrawBitmap(const TRect& rect, TStream& stream)
 {
+    CheckRect(rect);
     WriteType(KemRecStretchDrawBitmap);
     WriteRect(rect);
     WriteStream(stream);
@@ -709,6 +768,7 @@ void TKemKemFile::StretchDrawBitmap(const TRect& rect, TStream& stream)
 
 void TKemKemFile::RtfDraw(const TRect& rect, TStream& stream, int startPos, int endPos, bool setDefaultFont)
 {
+    CheckRect(rect);
     const qint64 size = stream.Size();
     if (size > INT32_MAX - 25)
         throw EWriteError(QStringLiteral("Rich text of %1 bytes is too large for a page file").arg(size));
@@ -723,11 +783,13 @@ void TKemKemFile::RtfDraw(const TRect& rect, TStream& stream, int startPos, int 
 
 void TKemKemFile::DrawCheckBox(const TRect& rect, TKemCheckStyle style, std::int32_t color, int thickness)
 {
+    CheckRect(rect);
+    SmallIntField(thickness, "check-box line thickness");
     WriteType(KemRecCheckBox);
     WriteRect(rect);
     WriteSmallInt(style);
     WriteLongInt(color);
-    WriteSmallInt(thickness);
+    WriteSmallInt(static_cast<std::int16_t>(thickness));
 }
 
 void TKemKemFile::DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
@@ -740,13 +802,14 @@ void TKemKemFile::DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y
 
 void TKemKemFile::PolyDrawType(TKemPolyType kind, const TPoint* points, int lastIndex)
 {
-    const int count = lastIndex + 1;
-    if (count < 0 || count > 32767)
+    const std::int64_t count = std::int64_t(lastIndex) + 1;
+    if (count < 0)
         throw EWriteError(QStringLiteral("A polygon of %1 points does not fit a page file").arg(count));
+    SmallIntField(count, "polygon's number of points");
     WriteType(KemRecPolyDrawType);
     WriteSmallInt(kind);
     WriteSmallInt(static_cast<std::int16_t>(count));
-    for (int i = 0; i < count; ++i) {
+    for (std::int64_t i = 0; i < count; ++i) {
         WriteLongInt(points[i].x);
         WriteLongInt(points[i].y);
     }
@@ -757,6 +820,7 @@ namespace {
 void WriteBarcode(TKemKemFile& file, std::uint16_t type, int left, int top, int width, int height, int narrow,
                   int wide, bool inches, bool vertical, const QString& text)
 {
+    CheckSmallInts({left, top, width, height, narrow, wide}, "bar-code position or size");
     file.WriteType(type);
     for (int v : {left, top, width, height, narrow, wide})
         file.WriteSmallInt(static_cast<std::int16_t>(v));
@@ -782,20 +846,27 @@ void TKemKemFile::Print2of5Barcode(int left, int top, int width, int height, int
 void TKemKemFile::WritePrinterInfo(const TKemFilePrinterInfo& info)
 {
     WriteType(KemRecPrinterInfo);
-    KemWriteFilePrinterInfo(*FStream, info);
+    KemWriteFilePrinterInfo(Records(), info);
 }
 
 // ---- primitives ----
 
-void TKemKemFile::WriteType(std::uint16_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteWord(std::uint16_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteSmallInt(std::int16_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteLongInt(std::int32_t value) { FStream->WriteData(value); }
-void TKemKemFile::WriteBoolean(bool value) { FStream->WriteData<std::uint8_t>(value ? 1 : 0); }
-void TKemKemFile::WriteRect(const TRect& rect) { KemFileIO::WriteRect(*FStream, rect); }
-void TKemKemFile::WriteString(const QString& text) { KemFileIO::WriteString(*FStream, text); }
-void TKemKemFile::WritePChar(const QChar* text, int count) { WritePCharText(*FStream, text, count); }
-void TKemKemFile::WriteStream(TStream& stream) { KemFileIO::WriteStream(*FStream, stream); }
+TKemStream& TKemKemFile::Records() const
+{
+    if (!FStream)
+        throw EInvalidOperation(QString::fromLatin1(SKemNoRecords));
+    return *FStream;
+}
+
+void TKemKemFile::WriteType(std::uint16_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteWord(std::uint16_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteSmallInt(std::int16_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteLongInt(std::int32_t value) { Records().WriteData(value); }
+void TKemKemFile::WriteBoolean(bool value) { Records().WriteData<std::uint8_t>(value ? 1 : 0); }
+void TKemKemFile::WriteRect(const TRect& rect) { KemFileIO::WriteRect(Records(), rect); }
+void TKemKemFile::WriteString(const QString& text) { KemFileIO::WriteString(Records(), text); }
+void TKemKemFile::WritePChar(const QChar* text, int count) { WritePCharText(Records(), text, count); }
+void TKemKemFile::WriteStream(TStream& stream) { KemFileIO::WriteStream(Records(), stream); }
 std::uint16_t TKemKemFile::ReadType() { return FStream->ReadData<std::uint16_t>(); }
 std::uint16_t TKemKemFile::ReadWord() { return FStream->ReadData<std::uint16_t>(); }
 std::int16_t TKemKemFile::ReadSmallInt() { return FStream->ReadData<std::int16_t>(); }

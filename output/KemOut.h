@@ -140,6 +140,10 @@ private:
     HDC FHandle = nullptr;
     // The font has reached the device or page file since the handle was bound.
     bool FFontCurrent = false;
+    // The change handler ran during the current SetPen / SetBrush, which then records or
+    // selects nothing more.
+    bool FPenUpdated = false;
+    bool FBrushUpdated = false;
     TKemDestination FDestination = kdPrinter;
     int FPixelsPerInchX = 96;
     int FPixelsPerInchY = 96;

@@ -167,7 +167,10 @@ void TKemCanvas::SetFont(const TFont* value)
 
 void TKemCanvas::SetPen(const TPen* value)
 {
+    FPenUpdated = false;
     FPen->Assign(value);
+    if (FPenUpdated)
+        return;
     if (Recording())
         Recorder().SetPen(FPen.get());
     else if (Drawing())
@@ -176,7 +179,10 @@ void TKemCanvas::SetPen(const TPen* value)
 
 void TKemCanvas::SetBrush(const TBrush* value)
 {
+    FBrushUpdated = false;
     FBrush->Assign(value);
+    if (FBrushUpdated)
+        return;
     if (Recording())
         Recorder().SetBrush(FBrush.get());
     else if (Drawing())
@@ -208,6 +214,7 @@ void TKemCanvas::FontChanged()
 
 void TKemCanvas::UpdatePen(TObject*)
 {
+    FPenUpdated = true;
     SetLogPen(FPen->LogPen());
     if (Drawing())
         SelectObject(FHandle, SelectPen());
@@ -217,6 +224,7 @@ void TKemCanvas::UpdatePen(TObject*)
 
 void TKemCanvas::UpdateBrush(TObject*)
 {
+    FBrushUpdated = true;
     SetLogBrush(FBrush->LogBrush());
     if (Drawing()) {
         SelectObject(FHandle, SelectBrush());

@@ -1,5 +1,7 @@
 #include "output/KemSetup.h"
 
+#include "output/KemFileError.h"
+#include "output/KemFileIO.h"
 #include "output/KemUtilPaper.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/gdi/Gdi.h"
@@ -13,7 +15,7 @@ namespace {
 // The longest form name a record carries.
 constexpr int MaxFormName = 255;
 
-const QString SBadSetupRecord = QStringLiteral("Invalid printer setup record");
+const QString SBadSetupRecord = QStringLiteral("an invalid printer setup record");
 
 int TenthsOfMillimetre(double inches)
 {
@@ -55,7 +57,7 @@ private:
     void Need(qint64 bytes)
     {
         if (FStream.Position() + bytes > FEnd)
-            throw EReadError(SBadSetupRecord);
+            throw EKemFileError::Damaged(SBadSetupRecord);
     }
 
     TStream& FStream;
@@ -257,23 +259,38 @@ void TKemPrinterSetup::SetPrintInfo(const TKemFilePrinterInfo& info)
 
 void TKemPrinterSetup::GetPrintInfo(TKemFilePrinterInfo& info) const
 {
-    info.Orientation = uint16_t(FOrientation);
-    info.PaperSize = uint16_t(FPaperSize);
+    using KemFileIO::WordField;
+    info.Orientation = WordField(FOrientation, "printer orientation");
+    info.PaperSize = WordField(FPaperSize, "paper code");
     info.Length = FLength;
     info.Width = FWidth;
-    info.Scale = uint16_t(FScale);
-    info.Copies = uint16_t(FCopies);
-    info.Source = uint16_t(FSource);
-    info.PrintQuality = int16_t(FPrintQuality);
-    info.Color = uint16_t(FColor);
-    info.Duplex = uint16_t(FDuplex);
-    info.YResolution = uint16_t(FYResolution);
-    info.TTOption = uint16_t(FTTOption);
+    info.Scale = WordField(FScale, "printer scale");
+    info.Copies = WordField(FCopies, "number of copies");
+    info.Source = WordField(FSource, "paper source");
+    info.PrintQuality = KemFileIO::SmallIntField(FPrintQuality, "print quality");
+    info.Color = WordField(FColor, "colour setting");
+    info.Duplex = WordField(FDuplex, "duplex setting");
+    info.YResolution = WordField(FYResolution, "vertical resolution");
+    info.TTOption = WordField(FTTOption, "TrueType option");
     info.CollatedCopies = FCollatedCopies ? 1 : 0;
 }
 
 void TKemPrinterSetup::WriteToStream(TStream& stream) const
 {
+    // Every item is checked before the record starts, so a value that does not fit
+    // leaves no part of a record behind.
+    const struct {
+        TKemPrintSettings Tag;
+        int Value;
+        const char* What;
+    } items[] = {{kpsOrientation, FOrientation, "printer orientation"}, {kpsPaperSize, FPaperSize, "paper code"},
+                 {kpsScale, FScale, "printer scale"},       {kpsCopies, FCopies, "number of copies"},
+                 {kpsDefaultSource, FSource, "paper source"}, {kpsPrintQuality, FPrintQuality, "print quality"},
+                 {kpsColor, FColor, "colour setting"},      {kpsDuplex, FDuplex, "duplex setting"},
+                 {kpsYResolution, FYResolution, "vertical resolution"},
+                 {kpsTTOption, FTTOption, "TrueType option"}};
+    for (const auto& i : items)
+        KemFileIO::SmallIntField(i.Value, i.What);
     stream.WriteData(KemPrinterSetupRecord);
     const qint64 lengthAt = stream.Position();
     stream.WriteData(int32_t(0));
@@ -331,13 +348,23 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
     if (length <= 0)
         return false;
     TRecordReader reader(stream, length);
+    // The sheet a record states (orientation, paper and its size) is the page's, also
+    // where it equals the value held: it is flagged, so that it reaches the printer.
+    auto state = [this](TKemPrintSettings setting) { FPrintSet[setting] = true; };
+    bool sized = false;
+    bool papered = false;
     while (!reader.AtEnd()) {
         const int16_t tag = reader.Read<int16_t>();
+        bool known = true;
         switch (tag) {
-        case kpsOrientation: SetOrientation(reader.Read<int16_t>()); break;
-        case kpsPaperSize: SetPaperSize(reader.Read<int16_t>()); break;
-        case kpsPaperLength: SetLength(reader.Read<int32_t>() / 254.0); break;
-        case kpsPaperWidth: SetWidth(reader.Read<int32_t>() / 254.0); break;
+        case kpsOrientation: FOrientation = reader.Read<int16_t>(); state(kpsOrientation); break;
+        case kpsPaperSize:
+            FPaperSize = reader.Read<int16_t>();
+            state(kpsPaperSize);
+            papered = true;
+            break;
+        case kpsPaperLength: FLength = reader.Read<int32_t>() / 254.0; state(kpsPaperLength); sized = true; break;
+        case kpsPaperWidth: FWidth = reader.Read<int32_t>() / 254.0; state(kpsPaperWidth); sized = true; break;
         case kpsScale: SetScale(reader.Read<int16_t>()); break;
         case kpsCopies: SetCopies(reader.Read<int16_t>()); break;
         case kpsDefaultSource: SetSource(reader.Read<int16_t>()); break;
@@ -353,7 +380,7 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
         case kpsFormName: {
             const int16_t count = reader.Read<int16_t>();
             if (count < 0)
-                throw EReadError(SBadSetupRecord);
+                throw EKemFileError::Damaged(SBadSetupRecord);
             FFormName = reader.ReadChars(count).left(MaxFormName);
             FPrintSet[kpsFormName] = true;
             break;
@@ -361,7 +388,21 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
         default:
             // An item of an unknown kind ends what can be understood of the record.
             reader.SkipToEnd();
-            return true;
+            known = false;
+            break;
+        }
+        if (!known)
+            break;
+    }
+    // A standard paper recorded without its size has the size of its code, never the
+    // size held before (Letter's for a fresh setup).
+    if (papered && !sized) {
+        double width = 0;
+        double height = 0;
+        KemPaperSizeInch(FOrientation, FPaperSize, width, height);
+        if (width > 0 && height > 0) {
+            FWidth = width;
+            FLength = height;
         }
     }
     return true;

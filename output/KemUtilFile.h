@@ -2,9 +2,19 @@
 
 #include <QString>
 
+#include <functional>
+
+class TStream;
+
 // One-call entry points for applications on saved page files.
 
 // Prints every page of a saved page file on the current printer with the file's own
-// per-page settings, copies and collation. Loading errors propagate; a failure to end
-// the printer document, which the printing sink keeps as text, is raised as EPrinter.
+// per-page settings, copies and collation. Loading errors propagate, a fault of the file
+// as EKemFileError naming it; a failure to end the printer document, which the printing
+// sink keeps as text, is raised as EPrinter.
 void KemFilePrint(const QString& fileName);
+
+// Writes a file through write into a new temporary file of the same folder and renames
+// it onto fileName only when write returns: a failure part way leaves the file that was
+// there untouched and no temporary file behind. Raises EFCreateError or EWriteError.
+void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>& write);

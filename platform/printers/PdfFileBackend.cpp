@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr int16_t OfferedPapers[] = {DMPAPER_LETTER, DMPAPER_LEGAL, DMPAPER_EXECUTIVE, DMPAPER_TABLOID,
-                                     DMPAPER_A3, DMPAPER_A4, DMPAPER_A5, DMPAPER_A6, DMPAPER_B4,
-                                     DMPAPER_B5, DMPAPER_ENV_10, DMPAPER_ENV_DL, DMPAPER_ENV_C5};
-
 class TPdfFileJob : public TPrintJob {
 public:
     explicit TPdfFileJob(const QString& fileName) : FFile(fileName)
@@ -75,10 +71,9 @@ TPrinterCapabilities TPdfFileBackend::Capabilities(const QString& printer)
 {
     CheckName(printer);
     TPrinterCapabilities caps;
-    for (int16_t code : OfferedPapers) {
-        const TStandardPaper* paper = StandardPaperByCode(code);
-        caps.Papers.push_back({code, QString::fromLatin1(paper->Name), paper->Size(), {}});
-    }
+    // A file takes any sheet: every paper the back ends know, so a page prints on its own.
+    for (const TStandardPaper& paper : StandardPapers())
+        caps.Papers.push_back({paper.Code, QString::fromLatin1(paper.Name), paper.Size(), {}});
     caps.Papers.push_back({DMPAPER_USER, QStringLiteral("Custom"), {}, {}});
     caps.Resolutions = {{300, 300}, {600, 600}, {1200, 1200}};
     caps.DefaultResolution = {600, 600};

@@ -1,4 +1,5 @@
 #include "apps/DumpCommand.h"
+#include "apps/PrintCommand.h"
 
 #include "output/KemFile.h"
 #include "platform/graphics/Bitmap.h"
@@ -6,6 +7,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
 #include "platform/rtl/Streams.h"
+#include "platform/printers/PdfFileBackend.h"
+#include "platform/printers/Printers.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -220,42 +223,90 @@ TEST_F(DumpCommandTest, OlderVersionShowsItsNumber)
         << d.Lines.join(u'\n').toStdString();
 }
 
-TEST_F(DumpCommandTest, BadFilesGiveTheReadersMessage)
+// A recorded file whose bytes from offset are replaced by value.
+QByteArray Patched(const QByteArray& good, int offset, const QByteArray& value)
+{
+    QByteArray bad = good;
+    bad.replace(offset, value.size(), value);
+    return bad;
+}
+
+template <typename T>
+QByteArray Le(T value)
+{
+    return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The record stream's offset in a recorded file.
+int RecordsAt(const QByteArray& bytes)
+{
+    std::int32_t headerLen;
+    std::memcpy(&headerLen, bytes.constData() + 11, 4);
+    return headerLen;
+}
+
+TEST_F(DumpCommandTest, BadFilesSayWhatIsWrongAndNameTheFile)
 {
     const QByteArray good = Recorded();
-    QByteArray wrongKey = good;
-    wrongKey[3] = 0;
-    QByteArray newer = good;
-    const float version = 5.5f;
-    newer.replace(7, 4, QByteArray(reinterpret_cast<const char*>(&version), 4));
+    const int records = RecordsAt(good);
+    // Page 2 starts with its setup record, then page start and three selects.
+    const int page2Select = good.indexOf(QByteArray("\x05\x00\x04\x00", 4), good.lastIndexOf(QByteArray("\x65\x00", 2))) + 2;
     QByteArray unknown = good;
     unknown.chop(2);
-    unknown.append("\xC8\x00", 2); // type 200: no payload the dump could know
-
+    unknown.append("\xC8\x00\x06\x00", 4); // type 200 without a handler: read as empty, like replay
     struct Case {
         const char* name;
         QByteArray bytes;
-        QString message;
+        QString message; // after "FILE: "
+        int lines;       // lines written before the error; -1: any
     };
     const Case cases[] = {
-        {"wrong-key.kem", wrongKey, QStringLiteral("ERROR: not an KEM file")},
-        {"newer.kem", newer, QStringLiteral("This KEM File Version is not supported")},
-        {"short.kem", good.left(100), QString()},
-        {"cut-record.kem", good.left(good.size() - 7), QString()},
-        {"unknown.kem", unknown, QStringLiteral("Record type 200 is not known; its length is not in the file")},
+        {"wrong-key.kem", Patched(good, 3, Le<std::int32_t>(7)), QStringLiteral("not a page file"), 0},
+        {"newer.kem", Patched(good, 7, Le(5.5f)), QStringLiteral("page file version 5.5 is newer than this program reads"), 0},
+        {"short.kem", good.left(100), QStringLiteral("the file ends early (at byte 100)"), 0},
+        {"cut-record.kem", good.left(good.size() - 7),
+         QStringLiteral("the file ends early (at byte %1)").arg(good.size() - 7), -1},
+        {"select-outside.kem", Patched(good, page2Select + 2, Le<std::int16_t>(999)),
+         QStringLiteral("page 2 is damaged: a record selects an object the file does not hold"), -1},
+        {"zero-ppi.kem", Patched(good, 223, Le<std::uint16_t>(0)),
+         QStringLiteral("the file is damaged: a resolution of 0 pixels per inch"), 0},
     };
     for (const Case& c : cases) {
-        const TDumped d = Dump({Write(QString::fromLatin1(c.name), c.bytes)});
+        const QString path = Write(QString::fromLatin1(c.name), c.bytes);
+        const TDumped d = Dump({path});
         EXPECT_EQ(d.Code, 1) << c.name;
-        ASSERT_FALSE(d.Err.trimmed().isEmpty()) << c.name;
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(d.Err, c.message + u'\n') << c.name;
-        }
+        EXPECT_EQ(d.Err, path + QStringLiteral(": ") + c.message + u'\n') << c.name;
+        if (c.lines >= 0)
+            EXPECT_EQ(d.Lines.size(), c.lines) << c.name;
     }
+    EXPECT_LT(page2Select, good.size());
+    EXPECT_GT(page2Select, records);
+
+    // A record of an unknown type is listed as replay reads it, and the file is whole.
+    const TDumped u = Dump({Write(QStringLiteral("unknown.kem"), unknown)});
+    EXPECT_EQ(u.Code, 0) << u.Err.toStdString();
+    ASSERT_GE(u.Lines.size(), 2);
+    EXPECT_TRUE(u.Lines[u.Lines.size() - 2].endsWith(QStringLiteral(" 200 unknown record type, no payload read")))
+        << u.Lines[u.Lines.size() - 2].toStdString();
+
     const TDumped missing = Dump({Dir.filePath(QStringLiteral("none.kem"))});
     EXPECT_EQ(missing.Code, 1);
-    EXPECT_FALSE(missing.Err.trimmed().isEmpty());
+    EXPECT_TRUE(missing.Err.contains(Dir.filePath(QStringLiteral("none.kem")))) << missing.Err.toStdString();
     EXPECT_TRUE(missing.Lines.isEmpty());
+}
+
+// The damaged record's line is not begun: every line of the dump is a whole record.
+TEST_F(DumpCommandTest, ADamagedFileEndsWithItsLastWholeLine)
+{
+    const QByteArray good = Recorded();
+    const QString path = Write(QStringLiteral("cut.kem"), good.left(good.size() - 7));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    EXPECT_EQ(DumpCommand({path}, o, e), 1);
+    o.flush();
+    EXPECT_TRUE(out.endsWith(u'\n'));
+    const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ \\d+ \\S")).match(lines.last()).hasMatch()) << lines.last().toStdString();
 }
 
 TEST_F(DumpCommandTest, WrongArgumentsGiveUsage)
@@ -266,6 +317,46 @@ TEST_F(DumpCommandTest, WrongArgumentsGiveUsage)
         EXPECT_EQ(d.Err, QStringLiteral("usage: kemreport dump FILE.kem\n"));
         EXPECT_TRUE(d.Lines.isEmpty());
     }
+}
+
+struct RestorePrinter {
+    ~RestorePrinter() { Printer().SetBackends(TPrinter::StandardBackends()); }
+};
+
+// Dump and print find the same files damaged and say the same about each: the damaged
+// files of the corpus and the recorded file cut at every record boundary.
+TEST_F(DumpCommandTest, DumpAndPrintAgreeOnDamagedFiles)
+{
+    RestorePrinter restore;
+    Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
+    const QString pdf = Dir.filePath(QStringLiteral("out.pdf"));
+    auto both = [&](const QString& path) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        const int dumped = DumpCommand({path}, o, e);
+        e.flush();
+        const QString dumpErr = err;
+        err.clear();
+        const int printed = PrintCommand({path, QStringLiteral("--output"), pdf}, o, e);
+        e.flush();
+        EXPECT_EQ(dumped, printed) << path.toStdString() << ": " << dumpErr.toStdString() << " / " << err.toStdString();
+        EXPECT_EQ(dumpErr, err) << path.toStdString();
+        if (printed != 0)
+            EXPECT_TRUE(err.startsWith(path + QStringLiteral(": "))) << err.toStdString();
+        QFile::remove(pdf);
+        return printed;
+    };
+    const QDir corpus(QStringLiteral(KEM_SOURCE_DIR "/tests/output/data/kem-corpus"));
+    int damaged = 0;
+    for (const QString& name : corpus.entryList({QStringLiteral("*.kem")}, QDir::Files)) {
+        const int code = both(corpus.filePath(name));
+        EXPECT_EQ(code == 0, name.startsWith(QStringLiteral("valid-"))) << name.toStdString();
+        damaged += code != 0;
+    }
+    EXPECT_GE(damaged, 20);
+    const QByteArray good = Recorded();
+    for (int cut = RecordsAt(good) + 1; cut < good.size(); cut += 7)
+        both(Write(QStringLiteral("cut %1.kem").arg(cut), good.left(cut)));
 }
 
 } // namespace

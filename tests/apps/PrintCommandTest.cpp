@@ -166,7 +166,7 @@ TEST_F(PrintCommandTest, BadArgumentsAndFailuresExitNonZeroWithAMessage)
         {{file, QString()}, 2, wrong(QStringLiteral("unexpected argument \"\""))},
         {{QStringLiteral("--printer"), QStringLiteral("PDF file")}, 2, wrong(QStringLiteral("the page file is missing"))},
         {{missing, QStringLiteral("--output"), pdf}, 1, QString()},
-        {{text.fileName(), QStringLiteral("--output"), pdf}, 1, QString::fromLatin1(SKemNotKemFile)},
+        {{text.fileName(), QStringLiteral("--output"), pdf}, 1, text.fileName() + QStringLiteral(": not a page file\n")},
         {{file, QStringLiteral("--printer"), QStringLiteral("No such printer")}, 1, QString()},
         {{file, QStringLiteral("--printer"), QStringLiteral("Fake"), QStringLiteral("--output"), pdf}, 1,
          QStringLiteral("--output writes through the \"PDF file\" printer, not \"Fake\"")},

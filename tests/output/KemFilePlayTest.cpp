@@ -215,9 +215,9 @@ TEST(KemFilePlay, EveryRecordTypeReplaysAsDrawnDirectly)
     DeleteObject(brush);
 }
 
-// The printer records set the page's setup: record 101 the page file's printer setup,
-// record 100 its printer record.
-TEST(KemFilePlay, PrinterRecordsSetThePagesSetup)
+// Record 100 lands in the page file's printer record; record 101 is read but leaves the
+// file's own setup as it was loaded, whichever page was replayed.
+TEST(KemFilePlay, PrinterRecordsLeaveTheFilesSetup)
 {
     TLoaded loaded;
     Record(loaded, [&](TKemKemFile& file) {
@@ -235,10 +235,16 @@ TEST(KemFilePlay, PrinterRecordsSetThePagesSetup)
     });
     TKemKemFile& file = loaded.File();
     TRecordingDC dc;
+    TKemPrinterSetup loadedSetup;
+    loadedSetup.Assign(&file.KemPrinterSetup());
     file.PlayPage(dc.DC, 2);
-    EXPECT_EQ(file.KemPrinterSetup().Orientation(), 2);
+    EXPECT_EQ(file.KemPrinterSetup().Orientation(), 1) << "page 2's landscape stays page 2's";
+    EXPECT_TRUE(file.KemPrinterSetup().IsEqual(loadedSetup));
     file.PlayPage(dc.DC, 1);
-    EXPECT_EQ(file.KemPrinterSetup().Orientation(), 1);
+    EXPECT_TRUE(file.KemPrinterSetup().IsEqual(loadedSetup));
+    TKemPrinterSetup page2;
+    file.GetPagePrinterInfo(page2, 2);
+    EXPECT_EQ(page2.Orientation(), 2);
     const int copies = file.KemFilePrinterInfo.Copies;
     const double length = file.KemFilePrinterInfo.Length;
     EXPECT_EQ(copies, 3);

@@ -1,8 +1,11 @@
 #include "output/KemFilePrinter.h"
+#include "output/KemFileError.h"
 #include "output/KemOut.h"
 #include "output/KemSetup.h"
 
 #include "FakePrinterFixture.h"
+
+#include "../support/ImageDC.h"
 
 #include "platform/rtl/Exceptions.h"
 
@@ -19,9 +22,13 @@ QStringList sheets;
 TFakePrinterBackend* backend = nullptr;
 int failOnPage = 0;
 
+bool abortOnFail = false;
+
 void PlayMark(HDC, TKemKemFile* file)
 {
     const int page = file->ReadLongInt();
+    if (page == failOnPage && abortOnFail)
+        Abort();
     if (page == failOnPage)
         throw EReadError(QStringLiteral("bad page"));
     sheets << QStringLiteral("%1:%2").arg(backend->Documents().size()).arg(page);
@@ -246,14 +253,22 @@ TEST_F(KemFilePrinterTest, AnErrorWhilePrintingAbortsThePrinterDocument)
     auto file = Record(std::vector<PageSettings>(3));
     failOnPage = 2;
     TKemPrinter sink;
-    EXPECT_THROW(file->SendPages(&sink, 1, 3), EReadError);
+    try {
+        file->SendPages(&sink, 1, 3);
+        ADD_FAILURE() << "a failing page printed";
+    } catch (const EKemFileError& e) {
+        EXPECT_EQ(e.UserText(), QStringLiteral("page 2 is damaged: bad page")) << "the page is named";
+    }
     EXPECT_FALSE(Printer().Printing()) << "the printer is never left printing";
     ASSERT_EQ(Fake->Documents().size(), 1u);
     EXPECT_TRUE(Fake->Documents()[0].Aborted);
+    abortOnFail = true;
+    EXPECT_THROW(file->SendPages(&sink, 1, 3), EAbort) << "a handler's silent abort stays silent";
+    abortOnFail = false;
     failOnPage = 0;
     sheets.clear();
     file->SendPages(&sink, 1, 3);
-    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("2:1 2:2 2:3")) << "the next print runs";
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("3:1 3:2 3:3")) << "the next print runs";
 }
 
 TEST_F(KemFilePrinterTest, AFailedEndOfDocumentBecomesTheSinksText)
@@ -289,26 +304,32 @@ TEST_F(KemFilePrinterTest, PendingEventsRunAfterEveryPageSoAStopButtonWorks)
     EXPECT_TRUE(Fake->Documents()[0].Finished);
 }
 
-TEST_F(KemFilePrinterTest, PrintingKeepsTheOneCopyAndThePrintersAnswersOutOfThePageFile)
+TEST_F(KemFilePrinterTest, PrintingLeavesThePageFilesSetupAsRecorded)
 {
-    auto file = Record({{1, DMPAPER_A4, 3}, {2, DMPAPER_LETTER, 3}}, false);
+    auto file = Record({{1, DMPAPER_A4, 1}, {2, DMPAPER_LETTER, 3}}, false);
     TKemPrinterSetup before;
     before.Assign(&file->KemPrinterSetup());
-    TKemPrinter sink;
-    file->SendPages(&sink, 1, 2);
-    EXPECT_EQ(sheets.size(), 6);
-    // Replay leaves the last page's recorded settings in the page file, nothing else.
-    TKemPrinterSetup expected;
-    expected.Assign(&before);
-    file->GetPagePrinterInfo(expected, 2);
+    auto print = [&] {
+        Fresh();
+        TKemPrinter sink;
+        file->SendPages(&sink, 1, 2);
+        QStringList papers;
+        for (const auto& document : Fake->Documents())
+            for (const auto& sheet : document.Pages)
+                papers << QString::number(sheet.Mode.dmPaperSize) + u'x' + QString::number(sheet.Mode.dmCopies);
+        return sheets.join(u' ') + u'|' + papers.join(u' ');
+    };
+    const QString first = print();
+    EXPECT_EQ(sheets.size(), 4) << "page 1 once, page 2 three times";
     const TKemPrinterSetup& after = file->KemPrinterSetup();
-    EXPECT_EQ(after.Copies(), 3);
-    EXPECT_EQ(after.PaperSize(), DMPAPER_LETTER);
-    EXPECT_TRUE(after.IsEqual(expected)) << "quality " << after.PrintQuality() << " form "
-                                         << after.FormName().toStdString();
+    EXPECT_TRUE(after.IsEqual(before)) << "copies " << after.Copies() << " paper " << after.PaperSize();
     for (int setting = 0; setting < KemPrintSettingCount; ++setting)
-        EXPECT_EQ(after.IsSet(TKemPrintSettings(setting)), expected.IsSet(TKemPrintSettings(setting)))
+        EXPECT_EQ(after.IsSet(TKemPrintSettings(setting)), before.IsSet(TKemPrintSettings(setting)))
             << "setting " << setting;
+    EXPECT_EQ(print(), first) << "a second print makes the same sheets";
+    TRecordingDC dc;
+    file->PlayPage(dc.DC, 2);
+    EXPECT_EQ(print(), first) << "so does a print after page 2 was shown";
 }
 
 TEST_F(KemFilePrinterTest, AOneSidedPrinterIsNeverSplitForDuplex)

@@ -1,4 +1,5 @@
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemUtilDraw.h"
 #include "output/KemXport.h"
 
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -421,17 +425,22 @@ TEST(KemKemFile, CustomRecordsUseTheFirstRegisteredHandler)
 
 // A version-3.0 file built by hand: ANSI header, 37-byte printer record, Word-counted
 // ANSI strings and a 50-byte font.
-QByteArray OldFile(float version)
+// The 116-byte header of a file of an older version, then its info block.
+void WriteOldHead(TStream& out, float version, const TKemFileInfo& info, const char* description = "")
 {
-    TBytesStream out;
     TKemAnsiFileHeader header{};
     std::memcpy(header.Name, "KEM", 3);
     header.Key = 101071;
     header.Version = version;
-    std::strcpy(header.Description, "Alt\xe9");
+    std::strncpy(header.Description, description, sizeof header.Description - 1);
     out.WriteBuffer(&header, sizeof header);
-    const TKemFileInfo info{1, 1, 96, 96};
     out.WriteBuffer(&info, sizeof info);
+}
+
+QByteArray OldFile(float version)
+{
+    TBytesStream out;
+    WriteOldHead(out, version, {1, 1, 96, 96}, "Alt\xe9");
     if (version < 4.0f) {
         TKemFilePrinterInfo printer{};
         printer.Orientation = 2;
@@ -495,6 +504,358 @@ TEST(KemKemFile, OlderVersionsLoadReplayAndSaveAs50)
         EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("TextOutW(5,6,\"caf\")")));
         EXPECT_EQ(reloaded.Description(), QStringLiteral("Alt\u00e9"));
         DeleteDC(dc);
+    }
+}
+
+// A small but complete file of an old version: its whole is shorter than a 5.0 header.
+QByteArray SmallOldFile(float version)
+{
+    TBytesStream out;
+    WriteOldHead(out, version, {1, 0, 96, 96});
+    TKemFilePrinterInfo printer{};
+    printer.Orientation = 1;
+    printer.PaperSize = 9;
+    printer.Copies = 1;
+    KemWriteFilePrinterInfo(out, printer, version < 3.0f ? KemOldFilePrinterInfoSize : KemFilePrinterInfoSize);
+    out.WriteData<std::int32_t>(0); // user data
+    out.WriteData<std::int32_t>(0); // page 1
+    out.WriteData<std::uint16_t>(5);
+    out.WriteData<std::uint16_t>(6);
+    return out.Bytes();
+}
+
+TEST(KemFiler, LoadsSmallFilesOfOldVersions)
+{
+    for (float version : {2.0f, 3.0f}) {
+        const QByteArray bytes = SmallOldFile(version);
+        ASSERT_LT(bytes.size(), int(sizeof(TKemFileHeader)));
+        TBytesStream in(bytes);
+        TKemFiler filer;
+        filer.LoadFromStream(in);
+        ASSERT_NE(filer.KemFile(), nullptr) << version;
+        EXPECT_EQ(filer.KemFile()->PageCount(), 1) << version;
+        EXPECT_EQ(filer.KemFile()->KemPrinterSetup().PaperSize(), 9) << version;
+    }
+}
+
+// A file whose object table holds an entry of a kind this reader does not know before
+// its font: the entry is kept, so select record 1 still names the font.
+QByteArray UnknownEntryFile()
+{
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    file.SetFont(&font);
+    file.Textout(5, 6, QStringLiteral("caf"));
+    file.EndDoc();
+    QByteArray bytes = Saved(file);
+    const int headerLen = At<std::int32_t>(bytes, 11);
+    const int fontEntry = headerLen - 84;
+    bytes.insert(fontEntry, QByteArray("\x09\x00", 2));
+    const std::uint16_t objects = 2;
+    bytes.replace(221, 2, QByteArray(reinterpret_cast<const char*>(&objects), 2));
+    const std::int32_t newHeaderLen = headerLen + 2;
+    bytes.replace(11, 4, QByteArray(reinterpret_cast<const char*>(&newHeaderLen), 4));
+    // The select record of page 1 names the font, now entry 1.
+    const QByteArray select("\x04\x00\x00\x00", 4);
+    const int at = bytes.indexOf(select, newHeaderLen);
+    bytes.replace(at + 2, 2, QByteArray("\x01\x00", 2));
+    return bytes;
+}
+
+TEST(KemKemFile, UnknownObjectEntriesAreWrittenAndCounted)
+{
+    TBytesStream in(UnknownEntryFile());
+    TKemKemFile file;
+    file.LoadFromStream(in);
+    ASSERT_EQ(file.Objects().size(), 2u);
+    EXPECT_EQ(file.Objects()[0]->ObjectType, kotNone);
+    const QByteArray saved = Saved(file);
+    EXPECT_EQ(saved, UnknownEntryFile()) << "a 5.0 file is saved as it was read";
+    TBytesStream again(saved);
+    TKemKemFile reloaded;
+    reloaded.LoadFromStream(again);
+    ASSERT_EQ(reloaded.Objects().size(), 2u);
+    EXPECT_EQ(reloaded.Objects()[1]->ObjectType, kotFont);
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    reloaded.PlayPage(dc, 1);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("TextOutW(5,6,\"caf\")")))
+        << GdiRecordedCalls(dc).join(u' ').toStdString();
+    DeleteDC(dc);
+}
+
+TEST(KemKemFile, AFailedLoadKeepsWhatWasLoaded)
+{
+    TBytesStream in(OldFile(4.5f));
+    TKemKemFile file;
+    file.LoadFromStream(in);
+    const QByteArray before = Saved(file);
+    const QByteArray good = before;
+    for (const QByteArray& bad : {good.left(100), good.left(At<std::int32_t>(good, 11) - 1),
+                                  QByteArray(300, 'x')}) {
+        TBytesStream badIn(bad);
+        EXPECT_THROW(file.LoadFromStream(badIn), EReadError);
+        EXPECT_EQ(file.PageCount(), 1);
+        EXPECT_EQ(file.Objects().size(), 1u);
+        EXPECT_EQ(file.Description(), QStringLiteral("Alt\u00e9"));
+        EXPECT_EQ(Saved(file), before);
+    }
+}
+
+TEST(KemKemFile, RecordingBeforeBeginDocRaises)
+{
+    TKemKemFile file;
+    TBrush brush;
+    TFont font;
+    TBytesStream data(QByteArray("xy"));
+    const std::function<void()> steps[] = {
+        [&] { file.Textout(1, 2, QStringLiteral("a")); },
+        [&] { file.SetBrush(&brush); },
+        [&] { file.SetFont(&font); },
+        [&] { file.DrawBitmap(1, 2, data); },
+        [&] { file.WritePrinterInfo(TKemFilePrinterInfo{}); },
+        [&] { file.NewPage(); },
+        [&] { file.EndDoc(); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "recorded without a record stream";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("The page file is not recording: drawing before BeginDoc"));
+        }
+    }
+    EXPECT_TRUE(file.Objects().empty());
+    EXPECT_EQ(file.PageCount(), 0);
+}
+
+TEST(KemKemFile, AFailedSaveLeavesTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("kept.kem"));
+    {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous file");
+    }
+    // An old file with a record the converter cannot carry over fails part way.
+    QByteArray bytes = OldFile(4.5f);
+    bytes.insert(bytes.size() - 2, QByteArray("\xC8\x00", 2));
+    TBytesStream in(bytes);
+    TKemKemFile file;
+    file.LoadFromStream(in);
+    EXPECT_THROW(file.SaveToFile(name), EWriteError);
+    QFile kept(name);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the previous file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.kem")});
+
+    // A recorded document replaces it whole at EndDoc.
+    TKemKemFile recorded;
+    recorded.SetFileName(name);
+    recorded.SetCreateFile(true);
+    recorded.BeginDoc();
+    recorded.Textout(1, 2, QStringLiteral("new"));
+    recorded.EndDoc();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.kem")});
+    TKemKemFile loaded;
+    loaded.LoadFromFile(name);
+    EXPECT_EQ(loaded.PageCount(), 1);
+}
+
+// An old file of an A4, 2-copy document whose one page asks for Letter and 1 copy.
+QByteArray OldFileWithPageSetup(float version)
+{
+    TBytesStream out;
+    WriteOldHead(out, version, {1, 0, 96, 96});
+    TKemPrinterSetup document;
+    document.SetPaperSize(9);
+    document.SetLength(297 / 25.4);
+    document.SetWidth(210 / 25.4);
+    document.SetCopies(2);
+    if (version < 4.0f) {
+        TKemFilePrinterInfo printer;
+        document.GetPrintInfo(printer);
+        KemWriteFilePrinterInfo(out, printer);
+    } else {
+        document.WriteToStream(out);
+    }
+    out.WriteData<std::int32_t>(0);
+    out.WriteData<std::int32_t>(0);
+    TKemPrinterSetup page;
+    page.Assign(&document);
+    page.ClearSettings();
+    page.SetPaperSize(1);
+    page.SetLength(11);
+    page.SetWidth(8.5);
+    page.SetCopies(1);
+    page.WriteToStream(out);
+    out.WriteData<std::uint16_t>(5);
+    out.WriteData<std::uint16_t>(6);
+    return out.Bytes();
+}
+
+TEST(KemKemFile, ResavedOldFilesKeepWhatPagesStateExplicitly)
+{
+    for (float version : {3.5f, 4.5f}) {
+        TBytesStream in(OldFileWithPageSetup(version));
+        TKemKemFile file;
+        file.LoadFromStream(in);
+        TBytesStream saved(Saved(file));
+        TKemKemFile reloaded;
+        reloaded.LoadFromStream(saved);
+        for (TKemKemFile* f : {&file, &reloaded}) {
+            EXPECT_EQ(f->KemPrinterSetup().PaperSize(), 9) << version;
+            EXPECT_EQ(f->KemPrinterSetup().Copies(), 2) << version;
+            TKemPrinterSetup page;
+            page.Assign(&f->KemPrinterSetup());
+            f->GetPagePrinterInfo(page, 1);
+            EXPECT_EQ(page.PaperSize(), 1) << version << (f == &file ? " loaded" : " re-saved");
+            EXPECT_EQ(page.Length(), 11.0) << version << (f == &file ? " loaded" : " re-saved");
+            EXPECT_EQ(page.Copies(), 1) << version << (f == &file ? " loaded" : " re-saved");
+        }
+    }
+}
+
+// Every 16-bit field of the format takes only values of its range: anything else
+// raises EWriteError before its record starts, and nothing is cut to 16 bits.
+TEST(KemKemFile, ValuesBeyondTheirSixteenBitFieldsRaise)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TKemKemFile&)> Write;
+    };
+    TBytesStream bmp(QByteArray("BM"));
+    TBytesStream rtf(QByteArray("{\\rtf1 x}"));
+    const std::vector<TPoint> many(40000);
+    const Case cases[] = {
+        {"text x", [](TKemKemFile& f) { f.Textout(40000, 0, QStringLiteral("a")); }},
+        {"move y", [](TKemKemFile& f) { f.MoveTo(0, -32769); }},
+        {"line", [](TKemKemFile& f) { f.LineTo(32768, 0); }},
+        {"rectangle", [](TKemKemFile& f) { f.Rectangle(0, 0, 40000, 10); }},
+        {"round corner", [](TKemKemFile& f) { f.RoundRect(0, 0, 10, 10, 70000, 3); }},
+        {"ellipse", [](TKemKemFile& f) { f.Ellipse(0, 0, 10, 50000); }},
+        {"fill", [](TKemKemFile& f) { f.FillRect(Rect(0, 0, 40000, 1)); }},
+        {"text rect", [](TKemKemFile& f) { f.TextRect(Rect(0, 0, 1, 1), 0, 40000, QStringLiteral("a")); }},
+        {"extended text", [](TKemKemFile& f) { f.ExtTextout(0, 0, 0, Rect(0, -40000, 1, 1), nullptr, 0); }},
+        {"justified clip",
+         [](TKemKemFile& f) { f.TextJustify(Rect(0, 0, 1, 1), 0, 0, QStringLiteral("a"), false, Rect(0, 0, 40000, 1)); }},
+        {"bitmap", [&](TKemKemFile& f) { f.DrawBitmap(40000, 0, bmp); }},
+        {"stretched bitmap", [&](TKemKemFile& f) { f.StretchDrawBitmap(Rect(0, 0, 40000, 1), bmp); }},
+        {"rich text", [&](TKemKemFile& f) { f.RtfDraw(Rect(0, 0, 1, 40000), rtf, 0, 1, false); }},
+        {"shade", [](TKemKemFile& f) { f.ShadeRect(Rect(0, 0, 40000, 1), spLight); }},
+        {"check box line", [](TKemKemFile& f) { f.DrawCheckBox(Rect(0, 0, 1, 1), kcsCheck, 0, 40000); }},
+        {"bar code", [](TKemKemFile& f) { f.Print3of9Barcode(0, 0, 40000, 10, 1, 3, false, false, QStringLiteral("A")); }},
+        {"polygon", [&](TKemKemFile& f) { f.PolyDrawType(ptPolygon, many.data(), int(many.size()) - 1); }},
+        {"rectangle of a custom record", [](TKemKemFile& f) { f.WriteRect(Rect(0, 0, 0, 40000)); }},
+        {"font size",
+         [](TKemKemFile& f) {
+             TFont font;
+             font.SetSize(70000);
+             f.SetFont(&font);
+         }},
+        {"pen width",
+         [](TKemKemFile& f) {
+             TPen pen;
+             pen.SetWidth(70000);
+             f.SetPen(&pen);
+         }},
+        {"copies of a page",
+         [](TKemKemFile& f) {
+             f.KemPrinterSetup().SetCopies(70000);
+             f.NewPage();
+         }},
+    };
+    for (const Case& c : cases) {
+        TKemKemFile file;
+        file.BeginDoc();
+        const qint64 size = file.Stream()->Size();
+        const size_t objects = file.Objects().size();
+        EXPECT_THROW(c.Write(file), EWriteError) << c.Name;
+        EXPECT_EQ(file.Stream()->Size(), size) << c.Name << ": part of a record was written";
+        EXPECT_EQ(file.Objects().size(), objects) << c.Name;
+    }
+    TKemKemFile file;
+    EXPECT_THROW(file.SetPixelsPerInchX(70000), EWriteError);
+    EXPECT_THROW(file.SetPixelsPerInchY(-1), EWriteError);
+    TKemPrinterSetup setup;
+    setup.SetScale(-40000);
+    TKemFilePrinterInfo info;
+    EXPECT_THROW(setup.GetPrintInfo(info), EWriteError);
+
+    // The ends of the ranges fit; an angle is kept within one turn.
+    file.BeginDoc();
+    file.Rectangle(-32768, 0, 32767, 0);
+    TFont font;
+    file.SetLogFont(&font, [&] {
+        LOGFONTW lf = font.LogFont();
+        lf.lfEscapement = -900;
+        return lf;
+    }());
+    file.EndDoc();
+    EXPECT_EQ(file.Objects().back()->LogFont.Escapement, 2700);
+    HDC dc = GdiCreateRecordingDC(TGdiDeviceInfo{});
+    file.PlayPage(dc, 1);
+    EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("Rectangle(-32768,0,32767,0)")))
+        << GdiRecordedCalls(dc).join(u' ').toStdString();
+    DeleteDC(dc);
+}
+
+// Loading faults say in a user's words what is wrong and name the file; the reader's own
+// messages stay.
+TEST(KemKemFile, LoadingFaultsNameTheFileAndSayWhatIsWrong)
+{
+    TKemKemFile good;
+    good.BeginDoc();
+    good.EndDoc();
+    const QByteArray bytes = Saved(good);
+    QByteArray newer = bytes;
+    const float version = 6.25f;
+    newer.replace(7, 4, QByteArray(reinterpret_cast<const char*>(&version), 4));
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        EKemFileError::TFault Fault;
+        QString Message;
+        QString Text;
+    };
+    const Case cases[] = {
+        {"text.kem", QByteArray(300, 'x'), EKemFileError::kfNotPageFile, QString::fromLatin1(SKemNotKemFile),
+         QStringLiteral("not a page file")},
+        {"newer.kem", newer, EKemFileError::kfNewerVersion, QString::fromLatin1(SKemVersionNotSupported),
+         QStringLiteral("page file version 6.25 is newer than this program reads")},
+        {"short.kem", bytes.left(120), EKemFileError::kfEndsEarly,
+         QStringLiteral("The page file ends early (at byte 120)"), QStringLiteral("the file ends early (at byte 120)")},
+        {"pages.kem", bytes.left(217) + QByteArray("\xff\xff\xff\xff", 4) + bytes.mid(221),
+         EKemFileError::kfDamaged, QStringLiteral("Page file damaged: it counts -1 pages"),
+         QStringLiteral("the file is damaged: it counts -1 pages")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString name = dir.filePath(QString::fromLatin1(c.Name));
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.Bytes);
+        f.close();
+        for (bool filer : {false, true}) {
+            try {
+                if (filer) {
+                    TKemFiler loader;
+                    loader.LoadFromFile(name);
+                } else {
+                    TKemKemFile file;
+                    file.LoadFromFile(name);
+                }
+                ADD_FAILURE() << c.Name << " loads";
+            } catch (const EKemFileError& e) {
+                EXPECT_EQ(e.Fault(), c.Fault) << c.Name;
+                EXPECT_EQ(e.Message(), c.Message) << c.Name;
+                EXPECT_EQ(e.UserText(), name + QStringLiteral(": ") + c.Text) << c.Name << (filer ? " filer" : "");
+            }
+        }
     }
 }
 

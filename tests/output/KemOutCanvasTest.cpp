@@ -394,9 +394,15 @@ TEST_F(KemOutCanvasTest, ThePageFileKeepsEachObjectOnce)
     const int brushes = count(kotBrush);
     TBrush red;
     red.SetColor(clRed);
-    canvas.SetBrush(&red);
+    const QByteArray first = written([&] { canvas.SetBrush(&red); });
     EXPECT_EQ(count(kotBrush), brushes + 1);
     const int redIndex = file.CurrBrush();
+    EXPECT_EQ(first.toHex(' ').toStdString(), Bytes().W(4).S(redIndex).b.toHex(' ').toStdString())
+        << "a new brush: recorded once, not by both the setter and its change handler";
+    TPen wide;
+    wide.SetWidth(4);
+    const QByteArray pen = written([&] { canvas.SetPen(&wide); });
+    EXPECT_EQ(pen.toHex(' ').toStdString(), Bytes().W(4).S(file.CurrPen()).b.toHex(' ').toStdString());
     EXPECT_EQ(written([&] { canvas.SetBrush(&red); }).toHex(' ').toStdString(),
               Bytes().W(4).S(redIndex).b.toHex(' ').toStdString())
         << "the same brush again: one select record, no new entry";

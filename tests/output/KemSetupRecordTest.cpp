@@ -84,9 +84,6 @@ TEST(KemSetupRecord, WritesTheItemsByteForByte)
              s.SetFormName(QStringLiteral("Abc"));
          },
          "6500" "1d000000" "00000100" "01000100" "06000100" "09000100" "0c0000" "0d000300410062006300"},
-        {"values cut to 16 bits",
-         [](TKemPrinterSetup& s) { s.SetCopies(70000); },
-         "6500" "14000000" "00000100" "01000100" "05007011" "06000100" "09000100"},
     };
     for (const Case& c : cases) {
         TKemPrinterSetup setup;
@@ -138,12 +135,18 @@ TEST(KemSetupRecord, ReadsBackWhatWasWritten)
     }
 }
 
-TEST(KemSetupRecord, ReadingFlagsOnlyChangedValuesAndTheLastTwoTags)
+// The sheet a record states is flagged whatever the value held; the other items only
+// when they change it, but for the last two tags.
+TEST(KemSetupRecord, ReadingFlagsTheSheetChangedValuesAndTheLastTwoTags)
 {
     TKemPrinterSetup fresh;
     TKemPrinterSetup read;
     ASSERT_TRUE(ReadRecord(Record101(fresh), read));
-    EXPECT_EQ(Flags(read), std::vector<bool>(KemPrintSettingCount, false));
+    std::vector<bool> sheet(KemPrintSettingCount, false);
+    sheet[kpsOrientation] = true;
+    sheet[kpsPaperSize] = true;
+    EXPECT_EQ(Flags(read), sheet);
+    EXPECT_EQ(Record101(read), Record101(fresh)) << "read and written again, the record is the same";
 
     TKemPrinterSetup written;
     written.SetOrientation(2);
@@ -156,11 +159,53 @@ TEST(KemSetupRecord, ReadingFlagsOnlyChangedValuesAndTheLastTwoTags)
     written.SetFormName(QString());
     TKemPrinterSetup again;
     ASSERT_TRUE(ReadRecord(Record101(written), again));
-    std::vector<bool> expected(KemPrintSettingCount, false);
-    expected[kpsOrientation] = true;
+    std::vector<bool> expected = sheet;
     expected[kpsCollate] = true;
     expected[kpsFormName] = true;
     EXPECT_EQ(Flags(again), expected);
+}
+
+// A record gives its paper's size: its own items 2 and 3 when it has them, else the
+// standard size of its paper code in its orientation; a code without one keeps the
+// size held.
+TEST(KemSetupRecord, ThePaperCodeGivesTheSizeTheRecordLeavesOut)
+{
+    struct Case {
+        int Orientation;
+        int Paper;
+        double Width;  // given when not 0
+        double Length;
+        double ExpectedWidth;
+        double ExpectedLength;
+    };
+    const double a4w = 210 / 25.4;
+    const double a4l = 297 / 25.4;
+    const Case cases[] = {
+        {1, 9, 0, 0, a4w, a4l},
+        {2, 9, 0, 0, a4l, a4w},
+        {1, 1, 0, 0, 8.5, 11},
+        {1, 5, 0, 0, 8.5, 14},
+        {1, 256, 0, 0, 5, 7}, // user-defined without a size: the held one
+        {1, 256, 4, 6, 4, 6},
+        {1, 9, 8, 10, 8, 10}, // a stated size wins
+    };
+    for (const Case& c : cases) {
+        TKemPrinterSetup written;
+        written.SetOrientation(c.Orientation);
+        written.SetPaperSize(c.Paper);
+        if (c.Width > 0) {
+            written.SetWidth(c.Width);
+            written.SetLength(c.Length);
+        }
+        TKemPrinterSetup read;
+        read.SetWidth(5);
+        read.SetLength(7);
+        read.ClearSettings();
+        ASSERT_TRUE(ReadRecord(Record101(written), read));
+        EXPECT_NEAR(read.Width(), c.ExpectedWidth, 1e-9) << c.Paper << ' ' << c.Orientation;
+        EXPECT_NEAR(read.Length(), c.ExpectedLength, 1e-9) << c.Paper << ' ' << c.Orientation;
+        EXPECT_EQ(read.IsSet(kpsPaperWidth), c.Width > 0) << c.Paper;
+    }
 }
 
 TEST(KemSetupRecord, LengthsInTenthsOfAMillimetre)
@@ -308,8 +353,7 @@ TEST(KemFilePrinterRecord, SetupTakesAndGivesTheRecord)
     EXPECT_EQ(std::memcmp(&out, &info, sizeof info), 0);
 
     setup.SetCopies(65537);
-    setup.GetPrintInfo(out);
-    EXPECT_EQ(out.Copies, 1);
+    EXPECT_THROW(setup.GetPrintInfo(out), EWriteError) << "a value is never cut to 16 bits";
 }
 
 TEST(KemPrinterSetup, SettersFlagOnlyChangesAndComparisonsPickTheirValues)
