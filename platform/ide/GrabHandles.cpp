@@ -72,7 +72,9 @@ void TGrabHandles::Clear()
 {
     for (const QPointer<TGrabHandleWidget>& handle : FHandles)
         if (handle) {
+            // Later: the handle may be the one whose mouse event got here.
             handle->hide();
+            handle->setObjectName(QString());
             handle->deleteLater();
         }
     FHandles.clear();
@@ -89,8 +91,10 @@ void TGrabHandles::Update()
     const bool single = controls.size() == 1;
     const size_t wanted = surface ? controls.size() * (single ? 8 : 4) : 0;
     // Handles being dragged stay: only their places change.
-    if (FHandles.size() != wanted || std::any_of(FHandles.begin(), FHandles.end(), [](const auto& h) { return !h; })) {
+    if (FHandles.size() != wanted || single != FSingle
+        || std::any_of(FHandles.begin(), FHandles.end(), [](const auto& h) { return !h; })) {
         Clear();
+        FSingle = single;
         for (size_t i = 0; i < wanted; ++i) {
             const int position = single ? int(i) : int(i % 4) * 2;
             FHandles.emplace_back(new TGrabHandleWidget(FDesigner, position, single, surface));

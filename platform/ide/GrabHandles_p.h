@@ -45,4 +45,5 @@ private:
 
     TFormDesigner& FDesigner;
     std::vector<QPointer<TGrabHandleWidget>> FHandles;
+    bool FSingle = false;
 };
