@@ -37,6 +37,7 @@ int main(int argc, char** argv)
             err << e.Message() << '\n';
         }
     }
+    err.flush();
     TDesignWindow window;
     if (!formFile.isEmpty())
         window.OpenFile(formFile);

@@ -440,7 +440,9 @@ bool TCustomForm::ShowsWithoutParent() const
 void TCustomForm::UpdateShowing()
 {
     const bool shown = Widget() && !Widget()->isHidden();
-    if (Showing() && !shown && (FPosition == poScreenCenter || FPosition == poDesktopCenter))
+    // A designed form stays where it was designed.
+    if (Showing() && !shown && (FPosition == poScreenCenter || FPosition == poDesktopCenter)
+        && !ComponentState().Contains(csDesigning))
         SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
     TScrollingWinControl::UpdateShowing();
 }

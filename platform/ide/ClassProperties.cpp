@@ -138,8 +138,7 @@ void TStringListProperty::Edit()
 
 TPropertyAttributes TComponentProperty::GetAttributes()
 {
-    TPropertyAttributes attributes = TPropertyEditor::GetAttributes() + TPropertyAttributes{paValueList, paSortList};
-    return attributes;
+    return TPropertyEditor::GetAttributes() + TPropertyAttributes{paValueList, paSortList};
 }
 
 QString TComponentProperty::GetValue()

@@ -6,6 +6,8 @@
 #include "platform/controls/Forms.h"
 #include "platform/ide/GrabHandles_p.h"
 
+#include <QWidget>
+
 
 namespace {
 
@@ -27,6 +29,11 @@ void TFormDesigner::DesignMouse(TControl& control, TMessage& message)
     const TPoint client = Point(LParamX(message.LParam), LParamY(message.LParam));
     const TPoint at = FormPoint(control, client);
     TComponent* target = &control;
+    const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN;
+    // The keys that follow a click are for the designer: the form's window takes them,
+    // whichever control (windowed or not) was clicked.
+    if (QWidget* window = FForm->Widget(); press && window && !window->hasFocus())
+        window->setFocus(Qt::MouseFocusReason);
     switch (message.Msg) {
     case WM_LBUTTONDOWN: {
         if (FPlaceClass) {

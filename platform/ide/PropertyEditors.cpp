@@ -30,6 +30,11 @@ QString TPropertyEditor::GetValue()
 
 void TPropertyEditor::SetValue(const QString&)
 {
+    ReadOnlyError();
+}
+
+void TPropertyEditor::ReadOnlyError() const
+{
     throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(FProp.Name));
 }
 
@@ -82,7 +87,7 @@ std::int64_t TPropertyEditor::GetOrdValue() const
 void TPropertyEditor::SetOrdValue(std::int64_t value)
 {
     if (!FProp.SetOrd)
-        TPropertyEditor::SetValue(QString());
+        ReadOnlyError();
     for (TPersistent* instance : FInstances)
         FProp.SetOrd(*instance, value);
     Modified();
@@ -96,7 +101,7 @@ double TPropertyEditor::GetFloatValue() const
 void TPropertyEditor::SetFloatValue(double value)
 {
     if (!FProp.SetFloat)
-        TPropertyEditor::SetValue(QString());
+        ReadOnlyError();
     for (TPersistent* instance : FInstances)
         FProp.SetFloat(*instance, value);
     Modified();
@@ -110,7 +115,7 @@ QString TPropertyEditor::GetStrValue() const
 void TPropertyEditor::SetStrValue(const QString& value)
 {
     if (!FProp.SetStr)
-        TPropertyEditor::SetValue(QString());
+        ReadOnlyError();
     for (TPersistent* instance : FInstances)
         FProp.SetStr(*instance, value);
     Modified();
@@ -124,7 +129,7 @@ TObject* TPropertyEditor::GetObjValue() const
 void TPropertyEditor::SetObjValue(TObject* value)
 {
     if (!FProp.SetObj)
-        TPropertyEditor::SetValue(QString());
+        ReadOnlyError();
     for (TPersistent* instance : FInstances)
         FProp.SetObj(*instance, value);
     Modified();
@@ -339,7 +344,7 @@ void TSetElementProperty::SetValue(const QString& value)
     if (on < 0)
         InvalidValue();
     if (!GetPropInfo().SetOrd)
-        TPropertyEditor::SetValue(value);
+        ReadOnlyError();
     const std::int64_t bit = std::int64_t(1) << FElement;
     for (TPersistent* instance : Instances()) {
         const std::int64_t bits = GetPropInfo().GetOrd(*instance);

@@ -62,6 +62,8 @@ protected:
     void Modified();
     // Raises EPropertyError "Invalid property value".
     [[noreturn]] static void InvalidValue();
+    // Raises EPropertyError "Property X is read-only".
+    [[noreturn]] void ReadOnlyError() const;
 
 private:
     IDesigner* FDesigner;

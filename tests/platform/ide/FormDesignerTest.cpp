@@ -5,6 +5,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/ide/ComponentEditors.h"
 #include "platform/ide/PropertyEditors.h"
+#include "platform/classes/Streaming.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
@@ -353,4 +354,29 @@ TEST_F(FormDesignerTest, TheDesignerNamesAndFindsComponentsOfEveryDesignedForm)
     // A selected component freed by code leaves the selection.
     Free(button);
     EXPECT_EQ(Designer->Selection(), std::vector<TPersistent*>{Form});
+}
+
+TEST_F(FormDesignerTest, DesignedControlsShowWhateverTheirVisible)
+{
+    const QString text = QStringLiteral(
+        "object Form1: TForm\n  Left = 5\n  Top = 7\n  Width = 300\n  Height = 200\n  Position = poScreenCenter\n"
+        "  object Panel1: TPanel\n    Left = 8\n    Top = 8\n    Width = 100\n    Height = 50\n"
+        "    Visible = False\n  end\nend\n");
+    auto opened = TFormDesigner::FromText(text);
+    opened->ShowForm();
+    TCustomForm* form = opened->Form();
+    auto* panel = dynamic_cast<TPanel*>(form->FindComponent(QStringLiteral("Panel1")));
+    ASSERT_NE(form->Widget(), nullptr);
+    EXPECT_TRUE(form->Widget()->isVisible()) << "the form shows although it is not Visible";
+    EXPECT_FALSE(form->Visible());
+    ASSERT_NE(panel->Widget(), nullptr);
+    EXPECT_TRUE(panel->Widget()->isVisible());
+    EXPECT_EQ(Point(form->Left(), form->Top()), Point(5, 7)) << "a designed form is not centred";
+    EXPECT_EQ(opened->FormText(), WriteComponentText(form));
+    EXPECT_TRUE(opened->FormText().contains(QStringLiteral("Visible = False")));
+    // A control that says so stays hidden at design time.
+    panel->SetControlStyle(panel->ControlStyle() + TControlStyle{csNoDesignVisible});
+    panel->SetVisible(true);
+    panel->SetVisible(false);
+    EXPECT_FALSE(panel->Widget() && panel->Widget()->isVisible());
 }
