@@ -51,9 +51,10 @@ public:
     // Lists the selection into list, replacing what it held.
     virtual void GetSelections(IDesignerSelections& list) const = 0;
     // The names of the components of type (or a descendant) that the designed form may
-    // refer to: its own by name, those of other designed forms as "Form2.Name".
+    // refer to: those it owns by name, those of other designed forms as "Form2.Name";
+    // the forms themselves are not listed.
     virtual void GetComponentNames(const TClassInfo& type, const TGetStrProc& proc) const = 0;
-    // A name as GetComponentNames lists it; null when none.
+    // A name as GetComponentNames lists it, or the designed form's own; null when none.
     virtual TComponent* GetComponent(const QString& name) const = 0;
     // The name GetComponentNames gives component; empty when it is not linkable.
     virtual QString GetComponentName(const TComponent* component) const = 0;

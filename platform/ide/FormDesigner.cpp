@@ -268,15 +268,16 @@ void TFormDesigner::Forget(TComponent* component)
 
 void TFormDesigner::GetComponentNames(const TClassInfo& type, const TGetStrProc& proc) const
 {
-    for (const TFormDesigner* designer : Designers()) {
+    // The form's own first, then those of the others.
+    std::vector<const TFormDesigner*> order{this};
+    for (const TFormDesigner* designer : Designers())
+        if (designer != this)
+            order.push_back(designer);
+    for (const TFormDesigner* designer : order) {
         TCustomForm* root = designer->FForm;
-        auto offer = [&](const TComponent* c) {
-            if (c->InheritsFrom(type) && !c->Name().isEmpty())
-                proc(GetComponentName(c));
-        };
-        offer(root);
         for (int i = 0; i < root->ComponentCount(); ++i)
-            offer(root->Components(i));
+            if (const TComponent* c = root->Components(i); c->InheritsFrom(type) && !c->Name().isEmpty())
+                proc(GetComponentName(c));
     }
 }
 

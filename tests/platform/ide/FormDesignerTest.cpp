@@ -333,6 +333,9 @@ TEST_F(FormDesignerTest, TheDesignerNamesAndFindsComponentsOfEveryDesignedForm)
     QStringList names;
     Designer->GetComponentNames(TButton::StaticClass(), [&](const QString& n) { names.append(n); });
     EXPECT_EQ(names, QStringList({"Button1", "Form2.Button1"}));
+    names.clear();
+    other->GetComponentNames(TButton::StaticClass(), [&](const QString& n) { names.append(n); });
+    EXPECT_EQ(names, QStringList({"Button1", "Form1.Button1"})) << "each form's own come first";
     EXPECT_EQ(Designer->GetComponent(QStringLiteral("form2.button1")), foreign);
     EXPECT_EQ(Designer->GetComponent(QStringLiteral("Button1")), button);
     EXPECT_EQ(Designer->GetComponent(QStringLiteral("Form3.Button1")), nullptr);

@@ -130,10 +130,10 @@ TEST_F(PropertyEditorsTest, ValueListsAndAttributesFollowTheKind)
     const QStringList colours = Values(*Editor(QStringLiteral("Color")));
     EXPECT_TRUE(colours.contains(QStringLiteral("clBtnFace")));
     EXPECT_TRUE(colours.contains(QStringLiteral("clRed")));
-    // The designer lists the components of the reference's class, the form among them.
+    // The designer lists the components of the reference's class that the form owns.
     auto* button = Designer->PlaceComponent(TButton::StaticClass(), nullptr, Point(10, 10));
     EXPECT_EQ(Values(*Editor(QStringLiteral("Buddy"))),
-        QStringList({"Form1", "DesignSample1", "DesignSample2", button->Name()}));
+        QStringList({"DesignSample1", "DesignSample2", button->Name()}));
 
     EXPECT_TRUE(Editor(QStringLiteral("Kind"))->GetAttributes().Contains(paValueList));
     EXPECT_FALSE(Editor(QStringLiteral("Count"))->GetAttributes().Contains(paValueList));
