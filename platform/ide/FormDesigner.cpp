@@ -472,9 +472,9 @@ void TFormDesigner::HandleDrag(int handle, int dx, int dy, bool done)
     auto* control = dynamic_cast<TControl*>(FSelection->Items(0));
     if (!control || control == FForm)
         return;
-    if (!FDragging) {
-        FDragging = true;
-        FMoved = false;
+    if (!FSizing) {
+        FSizing = true;
+        FSized = false;
         FSizeStart = control->BoundsRect();
     }
     TRect r = FSizeStart;
@@ -494,12 +494,12 @@ void TFormDesigner::HandleDrag(int handle, int dx, int dy, bool done)
     if (r.left != control->Left() || r.top != control->Top() || r.right != control->BoundsRect().right
         || r.bottom != control->BoundsRect().bottom) {
         control->SetBoundsRect(r);
-        FMoved = true;
+        FSized = true;
         FHandles->Update();
     }
     if (done) {
-        FDragging = false;
-        if (FMoved)
+        FSizing = false;
+        if (FSized)
             Modified();
     }
 }

@@ -126,6 +126,9 @@ private:
     bool FMoved = false;
     TPoint FDragStart;
     std::vector<std::pair<TControl*, TRect>> FDragBounds;
+    // A sizing by a grab handle in progress: the bounds it started from.
+    bool FSizing = false;
+    bool FSized = false;
     TRect FSizeStart;
 };
 

@@ -73,13 +73,13 @@ void TFormDesigner::DesignMouse(TControl& control, TMessage& message)
         FMoved = FMoved || at.x != FDragStart.x || at.y != FDragStart.y;
         FHandles->Update();
         return;
-    case WM_LBUTTONUP:
-        if (FDragging && FMoved) {
-            FDragging = false;
-            Modified();
-        }
+    case WM_LBUTTONUP: {
+        const bool moved = FDragging && FMoved;
         FDragging = false;
+        if (moved)
+            Modified();
         return;
+    }
     case WM_LBUTTONDBLCLK:
         FDragging = false;
         SelectComponent(target);

@@ -381,3 +381,53 @@ TEST_F(DesignWindowTest, PackagesRegisterThroughTheirRegister)
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot load design package "))) << e.Message().toStdString();
     }
 }
+
+TEST_F(DesignWindowTest, APaletteButtonPressedAgainPlacesNothing)
+{
+    QToolButton* button = Window->Palette()->Button(QStringLiteral("TPanel"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Designer()->PlaceClass(), &TPanel::StaticClass());
+    QTest::mouseClick(Window->Palette()->Button(QStringLiteral("TLabel")), Qt::LeftButton);
+    EXPECT_FALSE(button->isChecked()) << "one button at a time";
+    EXPECT_EQ(Designer()->PlaceClass(), &TLabel::StaticClass());
+    QTest::mouseClick(Window->Palette()->Button(QStringLiteral("TLabel")), Qt::LeftButton);
+    EXPECT_EQ(Designer()->PlaceClass(), nullptr);
+    Click(Form(), QPoint(50, 50));
+    EXPECT_EQ(Form()->ComponentCount(), 0);
+    EXPECT_EQ(Modified, 0);
+}
+
+TEST_F(DesignWindowTest, AChangedFormIsSavedOrDroppedAsTheUserAnswers)
+{
+    Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 0));
+    TFormDesigner* changed = Designer();
+    {
+        TScriptedDialogs dialogs;
+        dialogs.Answer(mrCancel);
+        Window->NewForm();
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to Form1?"));
+        EXPECT_EQ(Designer(), changed) << "cancelled: the form stays";
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 40));
+    {
+        TScriptedDialogs dialogs;
+        dialogs.Answer(mrYes);
+        Window->NewForm();
+        EXPECT_NE(Designer(), changed);
+        EXPECT_TRUE(Window->FileName().isEmpty());
+    }
+    ASSERT_TRUE(Window->OpenFile(file));
+    EXPECT_NE(Form()->FindComponent(QStringLiteral("Button2")), nullptr) << "yes saved the second button";
+    Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 80));
+    {
+        TScriptedDialogs dialogs;
+        dialogs.Answer(mrNo);
+        Window->NewForm();
+    }
+    ASSERT_TRUE(Window->OpenFile(file));
+    EXPECT_EQ(Form()->FindComponent(QStringLiteral("Button3")), nullptr) << "no dropped the third";
+}
