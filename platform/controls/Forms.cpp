@@ -788,6 +788,8 @@ void TCustomForm::WndProc(TMessage& message)
         DestroyObject(this);
         return;
     case WM_CLOSE:
+        if (ComponentState().Contains(csDesigning) && FDesigner && FDesigner->IsDesignMsg(this, message))
+            return;
         Close();
         return;
     default:

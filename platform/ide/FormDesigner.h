@@ -20,6 +20,7 @@ struct TMessage;
 // constructor on) and frees it, keeps the selection with its grab handles, takes the
 // mouse and keys of the designed controls (place, select, move, resize, delete, copy,
 // cut, paste, double click, context menu, F11) and reports every change as Modified.
+// The form's window does not close while it is designed.
 class TFormDesigner : public IDesigner {
 public:
     // Designs form, which must be designed already (see TComponent::CreateDesigning).

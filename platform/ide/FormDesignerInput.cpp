@@ -98,6 +98,8 @@ void TFormDesigner::DesignMouse(TControl& control, TMessage& message)
 
 bool TFormDesigner::IsDesignMsg(TControl*, TMessage& message)
 {
+    // Closing the designed form's window would hide the form and change its Visible:
+    // the form stays as long as its designer.
     if (message.Msg != WM_KEYDOWN)
         return true;
     const TShiftState state = KeyboardShiftState();

@@ -256,6 +256,11 @@ TEST_F(FormDesignerTest, KeysDoubleClicksAndContextMenusGoToTheDesigner)
     Mouse(button, QEvent::MouseButtonDblClick, QPoint(4, 4));
     EXPECT_EQ(button->OnClick().HandlerName(), QStringLiteral("Button1Click"));
     Mouse(button, QEvent::MouseButtonRelease, QPoint(4, 4));
+    // The same for a double click a component sends to its own window.
+    auto* panel = dynamic_cast<TPanel*>(Designer->PlaceComponent(TPanel::StaticClass(), nullptr, Point(10, 60)));
+    PostMessage(panel, WM_LBUTTONDBLCLK, 0, MakeLParam(3, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(panel->OnClick().HandlerName(), QStringLiteral("Panel1Click"));
     Mouse(Form, QEvent::MouseButtonPress, QPoint(200, 200), Qt::RightButton);
     EXPECT_EQ(menuFor, Form);
     // Arrows move the selection, Delete removes it.
@@ -377,6 +382,12 @@ TEST_F(FormDesignerTest, DesignedControlsShowWhateverTheirVisible)
     EXPECT_EQ(Point(form->Left(), form->Top()), Point(5, 7)) << "a designed form is not centred";
     EXPECT_EQ(opened->FormText(), WriteComponentText(form));
     EXPECT_TRUE(opened->FormText().contains(QStringLiteral("Visible = False")));
+    // Closing the window leaves the designed form as it is.
+    auto shown = TFormDesigner::FromText(QStringLiteral("object Form3: TForm\n  Visible = True\nend\n"));
+    shown->ShowForm();
+    shown->Form()->Perform(WM_CLOSE);
+    EXPECT_TRUE(shown->Form()->Visible());
+    EXPECT_TRUE(shown->Form()->Widget()->isVisible());
     // A control that says so stays hidden at design time.
     panel->SetControlStyle(panel->ControlStyle() + TControlStyle{csNoDesignVisible});
     panel->SetVisible(true);
