@@ -11,9 +11,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QWidget>
 #include <algorithm>
 
 // Keeps the selection free of components freed behind the designer's back.
@@ -26,6 +28,24 @@ public:
         TComponent::Notification(component, operation);
         if (operation == opRemove)
             FDesigner.Forget(component);
+    }
+
+private:
+    TFormDesigner& FDesigner;
+};
+
+// Tells the designer after the designed form's window was moved or sized (by the
+// window system or by the user): the form's bounds follow the window only once the
+// window has handled the event.
+class TFormWindowWatch : public QObject {
+public:
+    explicit TFormWindowWatch(TFormDesigner& designer) : FDesigner(designer) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] { FDesigner.FormBoundsChanged(); }, Qt::QueuedConnection);
+        return false;
     }
 
 private:
@@ -118,6 +138,7 @@ TFormDesigner::TFormDesigner(TCustomForm* form)
 
 TFormDesigner::~TFormDesigner()
 {
+    FWindowWatch.reset();
     FHandles.reset();
     FForm->SetDesigner(nullptr);
     FWatch.reset();
@@ -197,11 +218,23 @@ void TFormDesigner::SaveToFile(const QString& fileName)
 void TFormDesigner::ShowForm()
 {
     FForm->UpdateControlState();
+    if (QWidget* window = FForm->Widget(); window && !FWindowWatch) {
+        FWindowWatch = std::make_unique<TFormWindowWatch>(*this);
+        window->installEventFilter(FWindowWatch.get());
+    }
+    FKnownBounds = FForm->BoundsRect();
     FHandles->Update();
+}
+
+void TFormDesigner::FormBoundsChanged()
+{
+    if (!(FForm->BoundsRect() == FKnownBounds))
+        Modified();
 }
 
 void TFormDesigner::Modified()
 {
+    FKnownBounds = FForm->BoundsRect();
     FModified = true;
     FHandles->Update();
     if (OnModified)

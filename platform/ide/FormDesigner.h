@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class TFormWindowWatch;
 class TGrabHandles;
 class TSelectionWatch;
 class TCustomForm;
@@ -20,7 +21,8 @@ struct TMessage;
 // constructor on) and frees it, keeps the selection with its grab handles, takes the
 // mouse and keys of the designed controls (place, select, move, resize, delete, copy,
 // cut, paste, double click, context menu, F11) and reports every change as Modified.
-// The form's window does not close while it is designed.
+// The form's window does not close while it is designed; moving or sizing it is a
+// change too.
 class TFormDesigner : public IDesigner {
 public:
     // Designs form, which must be designed already (see TComponent::CreateDesigning).
@@ -103,6 +105,10 @@ public:
 
 private:
     friend class TSelectionWatch;
+    friend class TFormWindowWatch;
+    // The form's window was moved or sized: a change unless the bounds are those
+    // already reported.
+    void FormBoundsChanged();
     void DesignMouse(TControl& control, TMessage& message);
     void SelectionChanged();
     void Forget(TComponent* component);
@@ -119,6 +125,8 @@ private:
     std::unique_ptr<IDesignerSelections> FSelection;
     std::unique_ptr<TSelectionWatch> FWatch;
     std::unique_ptr<TGrabHandles> FHandles;
+    std::unique_ptr<TFormWindowWatch> FWindowWatch;
+    TRect FKnownBounds;
     const TClassInfo* FPlaceClass = nullptr;
     bool FModified = false;
     // A move by mouse in progress: where it started (form client point) and the

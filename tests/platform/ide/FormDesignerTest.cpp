@@ -394,3 +394,27 @@ TEST_F(FormDesignerTest, DesignedControlsShowWhateverTheirVisible)
     panel->SetVisible(false);
     EXPECT_FALSE(panel->Widget() && panel->Widget()->isVisible());
 }
+
+TEST_F(FormDesignerTest, MovingOrSizingTheFormsWindowIsAChange)
+{
+    QWidget* window = Form->Widget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ModifiedBy([&] {
+        window->resize(520, 330);
+        QApplication::processEvents();
+    }), 1);
+    EXPECT_EQ(Point(Form->Width(), Form->Height()), Point(520, 330));
+    EXPECT_EQ(ModifiedBy([&] {
+        window->setGeometry(60, 45, window->width(), window->height());
+        QApplication::processEvents();
+    }), 1);
+    EXPECT_EQ(Point(Form->Left(), Form->Top()), Point(60, 45));
+    EXPECT_TRUE(Designer->FormText().contains(QStringLiteral("Width = 520")));
+    // A change made through a property is reported once, not again by the window.
+    auto width = CreatePropertyEditor(Designer.get(), {Form}, PropInfoOf(Form, QStringLiteral("Width")));
+    EXPECT_EQ(ModifiedBy([&] {
+        width->SetValue(QStringLiteral("480"));
+        QApplication::processEvents();
+    }), 1);
+    EXPECT_EQ(window->width(), 480);
+}
