@@ -32,6 +32,17 @@ void Broadcast(TComponent* target, TComponent* component, TOperation operation,
 // Set while the reader constructs a component, so that the component is loading from
 // its constructor on; the TComponent constructor consumes it.
 thread_local bool tNextLoading = false;
+// The same for the designing state (CreateDesigning).
+thread_local bool tNextDesigning = false;
+
+// Clears the flags of the next construction however it ends.
+struct TNextCreation {
+    ~TNextCreation()
+    {
+        tNextLoading = false;
+        tNextDesigning = false;
+    }
+};
 
 } // namespace
 
@@ -46,6 +57,10 @@ TComponent::TComponent(TComponent* owner)
     if (tNextLoading) {
         tNextLoading = false;
         Include(csLoading);
+    }
+    if (tNextDesigning) {
+        tNextDesigning = false;
+        Include(csDesigning);
     }
     if (!owner)
         return;
@@ -68,12 +83,19 @@ TComponent::~TComponent()
 
 TComponent* TComponent::CreateLoading(const TClassInfo& cls, TComponent* owner)
 {
-    struct TReset {
-        ~TReset() { tNextLoading = false; }
-    } reset;
+    const TNextCreation reset;
     if (!cls.InheritsFrom(StaticClass()) || !cls.CanCreate())
         throw EComponentError(QStringLiteral("Cannot create an instance of %1").arg(cls.ClassName()));
     tNextLoading = true;
+    return dynamic_cast<TComponent*>(cls.CreateInstance(owner));
+}
+
+TComponent* TComponent::CreateDesigning(const TClassInfo& cls, TComponent* owner)
+{
+    const TNextCreation reset;
+    if (!cls.InheritsFrom(StaticClass()) || !cls.CanCreate())
+        throw EComponentError(QStringLiteral("Cannot create an instance of %1").arg(cls.ClassName()));
+    tNextDesigning = true;
     return dynamic_cast<TComponent*>(cls.CreateInstance(owner));
 }
 

@@ -59,6 +59,12 @@ public:
     std::intptr_t Tag() const { return FTag; }
     void SetTag(std::intptr_t tag) { FTag = tag; }
 
+    // Creates a component that is designed (csDesigning) from its constructor on, as
+    // the design host creates the root of a designed form; what it owns is designed
+    // from its own constructor on anyway, through its owner. Raises EComponentError
+    // for a class that is not a creatable component.
+    static TComponent* CreateDesigning(const TClassInfo& cls, TComponent* owner);
+
     TComponentState ComponentState() const { return FComponentState; }
     // Sets or clears csDesigning on this component and, by default, on what it owns.
     void SetDesigning(bool value, bool includeOwned = true);

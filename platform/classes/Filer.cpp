@@ -526,6 +526,9 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo& prop, const 
             if (IsWord(value, "nil"))
                 return prop.SetMethod(*instance, nullptr, FRoot);
             const TMethodInfo* m = FRoot->ClassType().FindMethod(value.Text);
+            // A designed form keeps the names of handlers its class does not have.
+            if (!m && FRoot->ComponentState().Contains(csDesigning) && prop.SetHandlerName)
+                return prop.SetHandlerName(*instance, value.Text);
             if (!m) {
                 const QString problem = QStringLiteral("Method %1 not found for %2").arg(value.Text, path);
                 if (!Skip(WithLine(problem, line)))

@@ -187,6 +187,12 @@ public:
                 throw EPropertyError(QStringLiteral("Method %1 does not fit event %2").arg(method->Name, propName));
             Put(o, set, E(*fn, method->Name));
         };
+        p.SetHandlerName = [set](TObject& o, const QString& handlerName) {
+            if (handlerName.isEmpty())
+                Put(o, set, E());
+            else
+                Put(o, set, E([](auto&&...) {}, handlerName));
+        };
         return TEntry(p);
     }
     // An event kept in a data member: p.Event("OnClick", &TFoo::FOnClick).

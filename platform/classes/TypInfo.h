@@ -123,6 +123,9 @@ struct TPropInfo {
     // Binds the handler of root named by method (null clears the event); raises
     // EPropertyError when the handler's signature does not fit the event.
     std::function<void(TObject&, const TMethodInfo* method, TObject* root)> SetMethod;
+    // Binds a handler known only by its name (one of a designed form, which has no
+    // code): calling it does nothing, streaming writes the name.
+    std::function<void(TObject&, const QString& handlerName)> SetHandlerName;
 
     // Integer properties may be written as identifiers (colour names): value, name.
     std::shared_ptr<const std::vector<std::pair<std::int64_t, QString>>> IntIdents;

@@ -216,7 +216,9 @@ void TControl::SetVisible(bool value)
 
 bool TControl::Showing() const
 {
-    if (!FVisible)
+    // A designed control shows whatever its Visible, unless its style says otherwise.
+    const bool designVisible = ComponentState().Contains(csDesigning) && !FControlStyle.Contains(csNoDesignVisible);
+    if (!FVisible && !designVisible)
         return false;
     if (FParent)
         return FParent->Showing();

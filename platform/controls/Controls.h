@@ -245,7 +245,7 @@ public:
     void SetVisible(bool value);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    // Visible and every parent up to a shown form is visible.
+    // Visible (or designed) and every parent up to a shown form is visible.
     bool Showing() const;
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool value);
@@ -468,6 +468,10 @@ public:
     void SetBorderStyle(TBorderStyle value);
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int value);
+
+    // Realises or hides the window after its Showing changed other than through
+    // Visible (a designed form, shown whatever its Visible).
+    void UpdateControlState() { UpdateShowing(); }
 
     void DisableAlign() { ++FAlignLevel; }
     void EnableAlign();

@@ -440,7 +440,9 @@ bool TCustomForm::ShowsWithoutParent() const
 void TCustomForm::UpdateShowing()
 {
     const bool shown = Widget() && !Widget()->isHidden();
-    if (Showing() && !shown && (FPosition == poScreenCenter || FPosition == poDesktopCenter))
+    // A designed form stays where it was designed.
+    if (Showing() && !shown && (FPosition == poScreenCenter || FPosition == poDesktopCenter)
+        && !ComponentState().Contains(csDesigning))
         SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
     TScrollingWinControl::UpdateShowing();
 }
@@ -789,6 +791,8 @@ void TCustomForm::WndProc(TMessage& message)
         DestroyObject(this);
         return;
     case WM_CLOSE:
+        if (ComponentState().Contains(csDesigning) && FDesigner && FDesigner->IsDesignMsg(this, message))
+            return;
         Close();
         return;
     default:

@@ -125,6 +125,9 @@ public:
     virtual ~TDesignerHook() = default;
     // The designed form has changed.
     virtual void Modified() = 0;
+    // Offered every key message and close request (WM_CLOSE) of a designed control
+    // first; true when the designer took it (the control then never sees it).
+    virtual bool IsDesignMsg(TControl*, TMessage&) { return false; }
 };
 
 class TCustomForm;

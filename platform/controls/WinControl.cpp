@@ -2,6 +2,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ControlWidget.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/Forms.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QGuiApplication>
@@ -364,6 +365,11 @@ void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root)
 
 void TWinControl::WndProc(TMessage& message)
 {
+    const bool key = message.Msg == WM_KEYDOWN || message.Msg == WM_KEYUP || message.Msg == WM_CHAR;
+    if (key && ComponentState().Contains(csDesigning))
+        if (TCustomForm* form = GetParentForm(this); form && form->Designer()
+            && form->Designer()->IsDesignMsg(this, message))
+            return;
     switch (message.Msg) {
     case WM_ERASEBKGND:
         FillWithColor(reinterpret_cast<HDC>(message.WParam), ClientRect(), Color());

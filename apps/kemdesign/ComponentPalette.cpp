@@ -1,0 +1,64 @@
+#include "apps/kemdesign/ComponentPalette.h"
+
+#include "platform/classes/Object.h"
+#include "platform/ide/DesignRegistry.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+TComponentPalette::TComponentPalette(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("ComponentPalette"));
+    setDocumentMode(true);
+}
+
+void TComponentPalette::Reload()
+{
+    while (count() > 0) {
+        QWidget* page = widget(0);
+        removeTab(0);
+        delete page;
+    }
+    for (const QString& name : PalettePages()) {
+        auto* page = new QWidget;
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->setSpacing(2);
+        for (const TClassInfo* cls : PaletteClasses(name)) {
+            auto* button = new QToolButton(page);
+            QString caption = cls->ClassName();
+            if (caption.startsWith(QLatin1Char('T')))
+                caption.remove(0, 1);
+            button->setText(caption);
+            button->setToolTip(cls->ClassName());
+            button->setObjectName(cls->ClassName());
+            button->setCheckable(true);
+            row->addWidget(button);
+            QObject::connect(button, &QToolButton::toggled, this, [this, button, cls](bool down) {
+                if (down)
+                    for (QToolButton* other : findChildren<QToolButton*>())
+                        if (other != button) {
+                            const QSignalBlocker quiet(other);
+                            other->setChecked(false);
+                        }
+                if (OnChoose)
+                    OnChoose(down ? cls : nullptr);
+            });
+        }
+        row->addStretch(1);
+        addTab(page, name);
+    }
+}
+
+void TComponentPalette::Release()
+{
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(false);
+    }
+}
+
+QToolButton* TComponentPalette::Button(const QString& className) const
+{
+    return findChild<QToolButton*>(className);
+}

@@ -1,0 +1,244 @@
+#include "apps/kemdesign/DesignWindow.h"
+
+#include "apps/kemdesign/ComponentPalette.h"
+#include "apps/kemdesign/ObjectInspector.h"
+#include "platform/app/Dialogs.h"
+#include "platform/controls/Forms.h"
+#include "platform/ide/FormDesigner.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QTreeWidget>
+
+namespace {
+
+// Where a new form shows: to the right of the main window.
+constexpr int NewFormLeft = 340;
+constexpr int NewFormTop = 40;
+
+const QString FormFilter = QStringLiteral("Form files (*.dfm);;All files (*)");
+
+} // namespace
+
+TDesignWindow::TDesignWindow()
+{
+    setObjectName(QStringLiteral("DesignWindow"));
+    FPalette = new TComponentPalette(this);
+    FPalette->Reload();
+    FPalette->OnChoose = [this](const TClassInfo* cls) {
+        if (FDesigner)
+            FDesigner->SetPlaceClass(cls);
+    };
+    // The palette above the inspector; a long palette page scrolls.
+    auto* paletteArea = new QScrollArea;
+    paletteArea->setWidget(FPalette);
+    paletteArea->setWidgetResizable(true);
+    paletteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    paletteArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paletteArea->setFixedHeight(FPalette->sizeHint().height() + 20);
+    FInspector = new TObjectInspector;
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(paletteArea);
+    layout->addWidget(FInspector, 1);
+    setCentralWidget(central);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New Form"), QKeySequence::New, this, [this] { NewForm(); });
+    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] {
+        const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), FormFilter);
+        if (!name.isEmpty() && CloseQuery())
+            OpenFile(name);
+    });
+    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] {
+        if (FFileName.isEmpty())
+            SaveAs();
+        else
+            SaveFile(FFileName);
+    });
+    file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveAs(); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("Cu&t"), QKeySequence::Cut, this, [this] { Run([this] { FDesigner->CutSelection(); }); });
+    edit->addAction(QStringLiteral("&Copy"), QKeySequence::Copy, this, [this] { Run([this] { FDesigner->CopySelection(); }); });
+    edit->addAction(QStringLiteral("&Paste"), QKeySequence::Paste, this, [this] { Run([this] { FDesigner->PasteClipboard(); }); });
+    edit->addAction(QStringLiteral("&Delete"), this, [this] { Run([this] { FDesigner->DeleteSelection(); }); });
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("&Object Inspector"), QKeySequence(Qt::Key_F11), this, [this] { ShowInspector(); });
+
+    setGeometry(0, 0, 330, 640);
+    NewForm();
+}
+
+TDesignWindow::~TDesignWindow()
+{
+    FInspector->SetDesigner(nullptr);
+}
+
+void TDesignWindow::Run(const std::function<void()>& action)
+{
+    if (!FDesigner)
+        return;
+    try {
+        action();
+    } catch (const Exception& e) {
+        ShowException(e);
+    }
+}
+
+void TDesignWindow::Design(std::unique_ptr<TFormDesigner> designer, const QString& fileName)
+{
+    FInspector->SetDesigner(nullptr);
+    FDesigner = std::move(designer);
+    FFileName = fileName;
+    TFormDesigner* d = FDesigner.get();
+    d->OnModified = [this] {
+        FInspector->RefreshValues();
+        UpdateTitle();
+    };
+    d->OnSelectionChanged = [this] { FInspector->Rebuild(); };
+    d->OnShowInspector = [this] { ShowInspector(); };
+    d->OnPlaced = [this](TComponent*) { FPalette->Release(); };
+    d->OnContextMenu = [this](TComponent* component, TPoint at) {
+        BuildContextMenu(component)->popup(QPoint(at.x, at.y));
+    };
+    FPalette->Release();
+    FInspector->SetDesigner(d);
+    d->ShowForm();
+    UpdateTitle();
+}
+
+void TDesignWindow::NewForm()
+{
+    if (!CloseQuery())
+        return;
+    auto designer = TFormDesigner::CreateNew(TForm::StaticClass());
+    TCustomForm* form = designer->Form();
+    form->SetBounds(NewFormLeft, NewFormTop, form->Width(), form->Height());
+    Design(std::move(designer), QString());
+}
+
+bool TDesignWindow::OpenFile(const QString& fileName)
+{
+    std::unique_ptr<TFormDesigner> designer;
+    try {
+        designer = TFormDesigner::FromFile(fileName);
+    } catch (const Exception& e) {
+        ShowException(e);
+        return false;
+    }
+    Design(std::move(designer), fileName);
+    return true;
+}
+
+bool TDesignWindow::SaveFile(const QString& fileName)
+{
+    try {
+        FDesigner->SaveToFile(fileName);
+    } catch (const Exception& e) {
+        ShowException(e);
+        return false;
+    }
+    FFileName = fileName;
+    UpdateTitle();
+    return true;
+}
+
+void TDesignWindow::SaveAs()
+{
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), FFileName, FormFilter);
+    if (!name.isEmpty())
+        SaveFile(name);
+}
+
+bool TDesignWindow::CloseQuery()
+{
+    if (!FDesigner || !FDesigner->IsModified())
+        return true;
+    const TModalResult answer = MessageDlg(
+        QStringLiteral("Save changes to %1?").arg(FDesigner->Form()->Name()), mtConfirmation, {mbYes, mbNo, mbCancel});
+    if (answer == mrCancel)
+        return false;
+    if (answer == mrNo)
+        return true;
+    if (FFileName.isEmpty()) {
+        SaveAs();
+        return !FDesigner->IsModified();
+    }
+    return SaveFile(FFileName);
+}
+
+void TDesignWindow::closeEvent(QCloseEvent* event)
+{
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FInspector->SetDesigner(nullptr);
+    FDesigner.reset();
+    event->accept();
+}
+
+void TDesignWindow::UpdateTitle()
+{
+    QString title = QStringLiteral("kemdesign");
+    if (FDesigner) {
+        title += QStringLiteral(" - ") + (FFileName.isEmpty() ? FDesigner->Form()->Name() : QFileInfo(FFileName).fileName());
+        if (FDesigner->IsModified())
+            title += QLatin1Char('*');
+    }
+    setWindowTitle(title);
+}
+
+void TDesignWindow::ShowInspector()
+{
+    FInspector->show();
+    show();
+    raise();
+    activateWindow();
+    FInspector->Properties()->setFocus();
+}
+
+QMenu* TDesignWindow::BuildContextMenu(TComponent* component)
+{
+    if (FContextMenu)
+        FContextMenu->deleteLater();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QStringList verbs = FDesigner->Verbs(component);
+    for (int i = 0; i < verbs.size(); ++i)
+        menu->addAction(verbs[i], this, [this, component, i] { Run([this, component, i] { FDesigner->ExecuteVerb(component, i); }); });
+    if (!verbs.isEmpty())
+        menu->addSeparator();
+    menu->addAction(QStringLiteral("Cut"), this, [this] { Run([this] { FDesigner->CutSelection(); }); });
+    menu->addAction(QStringLiteral("Copy"), this, [this] { Run([this] { FDesigner->CopySelection(); }); });
+    menu->addAction(QStringLiteral("Paste"), this, [this] { Run([this] { FDesigner->PasteClipboard(); }); });
+    menu->addAction(QStringLiteral("Delete"), this, [this] { Run([this] { FDesigner->DeleteSelection(); }); });
+    FContextMenu = menu;
+    return menu;
+}
+
+QImage TDesignWindow::Screenshot()
+{
+    QRect area = frameGeometry();
+    QWidget* form = FDesigner ? FDesigner->Form()->Widget() : nullptr;
+    if (form)
+        area = area.united(form->geometry());
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    QPainter painter(&image);
+    painter.drawPixmap(geometry().topLeft() - area.topLeft(), grab());
+    if (form)
+        painter.drawImage(form->geometry().topLeft() - area.topLeft(), FDesigner->Form()->GrabImage());
+    return image;
+}

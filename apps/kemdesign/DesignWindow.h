@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QImage;
+class TComponent;
+class TComponentPalette;
+class TFormDesigner;
+class TObjectInspector;
+
+// The design host's main window: the File and Edit menus, the component palette and
+// the object inspector above each other, over one designed form whose own window
+// shows beside it.
+class TDesignWindow : public QMainWindow {
+public:
+    TDesignWindow();
+    ~TDesignWindow() override;
+
+    // A new form "Form1" (after asking whether to save a changed one).
+    void NewForm();
+    // Opens a form file; a file that does not read shows its message and leaves the
+    // form being designed as it is. False when nothing was opened.
+    bool OpenFile(const QString& fileName);
+    // Saves the form into the file; false (after showing the message) when that fails.
+    bool SaveFile(const QString& fileName);
+    // Asks whether to save the changes of the designed form: false when the user
+    // cancels (or saving fails).
+    bool CloseQuery();
+    const QString& FileName() const { return FFileName; }
+
+    TFormDesigner* Designer() const { return FDesigner.get(); }
+    TComponentPalette* Palette() const { return FPalette; }
+    TObjectInspector* Inspector() const { return FInspector; }
+    // Shows the object inspector and gives it the focus (F11).
+    void ShowInspector();
+    // The context menu of component: its editor's verbs, then the edit commands. The
+    // menu last shown, for tests.
+    QMenu* ContextMenu() const { return FContextMenu; }
+    QMenu* BuildContextMenu(TComponent* component);
+    // The screen as the window and the designed form show it.
+    QImage Screenshot();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Design(std::unique_ptr<TFormDesigner> designer, const QString& fileName);
+    void UpdateTitle();
+    void SaveAs();
+    void Run(const std::function<void()>& action);
+
+    std::unique_ptr<TFormDesigner> FDesigner;
+    QString FFileName;
+    TComponentPalette* FPalette;
+    TObjectInspector* FInspector;
+    QPointer<QMenu> FContextMenu;
+};

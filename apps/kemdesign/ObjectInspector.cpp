@@ -1,0 +1,255 @@
+#include "apps/kemdesign/ObjectInspector.h"
+
+#include "platform/app/Dialogs.h"
+#include "platform/classes/Component.h"
+#include "platform/ide/FormDesigner.h"
+#include "platform/ide/PropertyEditors.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+struct TObjectInspector::TRow {
+    std::unique_ptr<TPropertyEditor> Editor;
+    QTreeWidgetItem* Item = nullptr;
+};
+
+namespace {
+
+QTreeWidget* MakeTree(QWidget* parent)
+{
+    auto* tree = new QTreeWidget(parent);
+    tree->setColumnCount(2);
+    tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    tree->header()->resizeSection(0, 130);
+    tree->setRootIsDecorated(true);
+    tree->setIndentation(12);
+    tree->setUniformRowHeights(true);
+    return tree;
+}
+
+QString PathOf(QTreeWidgetItem* item)
+{
+    QStringList parts;
+    for (QTreeWidgetItem* i = item; i; i = i->parent())
+        parts.prepend(i->text(0));
+    return parts.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+TObjectInspector::TObjectInspector(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ObjectInspector"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    FComponents = new QComboBox(this);
+    layout->addWidget(FComponents);
+    FPages = new QTabWidget(this);
+    FProperties = MakeTree(FPages);
+    FEvents = MakeTree(FPages);
+    FPages->addTab(FProperties, QStringLiteral("Properties"));
+    FPages->addTab(FEvents, QStringLiteral("Events"));
+    layout->addWidget(FPages, 1);
+
+    connect(FComponents, &QComboBox::activated, this, [this](int index) {
+        if (!FDesigner || FFilling)
+            return;
+        auto* c = reinterpret_cast<TComponent*>(FComponents->itemData(index).value<quintptr>());
+        FDesigner->SelectComponent(c);
+    });
+    for (QTreeWidget* tree : {FProperties, FEvents}) {
+        connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+            if (!FFilling && item)
+                BeginEdit(item);
+        });
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { EditRow(item); });
+    }
+}
+
+TObjectInspector::~TObjectInspector() = default;
+
+void TObjectInspector::SetDesigner(TFormDesigner* designer)
+{
+    FDesigner = designer;
+    Rebuild();
+}
+
+void TObjectInspector::Rebuild()
+{
+    FFilling = true;
+    EndEdit();
+    FProperties->clear();
+    FEvents->clear();
+    FRows.clear();
+    FillComponents();
+    if (FDesigner) {
+        const std::vector<TPersistent*> selection = FDesigner->Selection();
+        for (const bool events : {false, true})
+            GetComponentProperties(FDesigner, selection, events, [&](std::unique_ptr<TPropertyEditor> editor) {
+                AddRow(events ? FEvents : FProperties, nullptr, std::move(editor));
+            });
+    }
+    FProperties->scrollToTop();
+    FEvents->scrollToTop();
+    FFilling = false;
+}
+
+void TObjectInspector::FillComponents()
+{
+    FComponents->clear();
+    if (!FDesigner)
+        return;
+    TComponent* root = FDesigner->GetRoot();
+    auto add = [&](TComponent* c) {
+        FComponents->addItem(QStringLiteral("%1: %2").arg(c->Name(), c->ClassName()), QVariant::fromValue(quintptr(c)));
+    };
+    add(root);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        if (!root->Components(i)->Name().isEmpty())
+            add(root->Components(i));
+    const auto& selection = FDesigner->Selection();
+    if (selection.size() == 1)
+        FComponents->setCurrentIndex(FComponents->findData(QVariant::fromValue(quintptr(selection.front()))));
+    else
+        FComponents->setCurrentIndex(-1);
+}
+
+void TObjectInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::unique_ptr<TPropertyEditor> editor)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, editor->GetName());
+    auto row = std::make_unique<TRow>();
+    row->Item = item;
+    TPropertyEditor* e = editor.get();
+    row->Editor = std::move(editor);
+    item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(row.get())));
+    FRows.push_back(std::move(row));
+    item->setText(1, e->AllEqual() ? e->GetValue() : QString());
+    if (e->GetAttributes().Contains(paSubProperties))
+        e->GetProperties([&](std::unique_ptr<TPropertyEditor> sub) { AddRow(tree, item, std::move(sub)); });
+}
+
+TObjectInspector::TRow* TObjectInspector::RowOf(QTreeWidgetItem* item) const
+{
+    return item ? reinterpret_cast<TRow*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+void TObjectInspector::RefreshValues()
+{
+    for (const auto& row : FRows)
+        row->Item->setText(1, row->Editor->AllEqual() ? row->Editor->GetValue() : QString());
+    const bool filling = FFilling;
+    FFilling = true;
+    FillComponents();
+    FFilling = filling;
+}
+
+QTreeWidgetItem* TObjectInspector::FindItem(const QString& path, bool events) const
+{
+    for (const auto& row : FRows)
+        if (row->Item->treeWidget() == (events ? FEvents : FProperties)
+            && PathOf(row->Item).compare(path, Qt::CaseInsensitive) == 0)
+            return row->Item;
+    return nullptr;
+}
+
+void TObjectInspector::EndEdit()
+{
+    if (FEditing && FEditing->treeWidget()) {
+        // Freed later by the tree: out of sight now.
+        if (QWidget* editor = FEditing->treeWidget()->itemWidget(FEditing, 1))
+            editor->hide();
+        FEditing->treeWidget()->removeItemWidget(FEditing, 1);
+    }
+    FEditing = nullptr;
+}
+
+QWidget* TObjectInspector::BeginEdit(QTreeWidgetItem* item)
+{
+    TRow* row = RowOf(item);
+    if (!row)
+        return nullptr;
+    EndEdit();
+    TPropertyEditor& editor = *row->Editor;
+    const TPropertyAttributes attributes = editor.GetAttributes();
+    const bool valueList = attributes.Contains(paValueList);
+    const bool dialog = attributes.Contains(paDialog);
+    if (attributes.Contains(paReadOnly) && !valueList && !dialog)
+        return nullptr;
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLineEdit* line = nullptr;
+    if (valueList) {
+        auto* combo = new QComboBox(box);
+        combo->setEditable(!attributes.Contains(paReadOnly));
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        QStringList values;
+        editor.GetValues([&](const QString& v) { values.append(v); });
+        if (attributes.Contains(paSortList))
+            values.sort(Qt::CaseInsensitive);
+        combo->addItems(values);
+        combo->setCurrentText(item->text(1));
+        line = combo->lineEdit();
+        connect(combo, &QComboBox::activated, this, [this, item, combo](int) { Commit(item, combo->currentText()); });
+        layout->addWidget(combo, 1);
+    } else if (!attributes.Contains(paReadOnly)) {
+        line = new QLineEdit(item->text(1), box);
+        layout->addWidget(line, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    if (line) {
+        line->setObjectName(QStringLiteral("ValueEdit"));
+        connect(line, &QLineEdit::returnPressed, this, [this, item, line] { Commit(item, line->text()); });
+    }
+    if (dialog) {
+        auto* more = new QToolButton(box);
+        more->setText(QStringLiteral("..."));
+        more->setObjectName(QStringLiteral("ValueDialog"));
+        connect(more, &QToolButton::clicked, this, [this, item] { EditRow(item); });
+        layout->addWidget(more);
+    }
+    item->treeWidget()->setItemWidget(item, 1, box);
+    FEditing = item;
+    return box;
+}
+
+bool TObjectInspector::Commit(QTreeWidgetItem* item, const QString& text)
+{
+    TRow* row = RowOf(item);
+    if (!row)
+        return false;
+    try {
+        if (text != item->text(1))
+            row->Editor->SetValue(text);
+    } catch (const Exception& e) {
+        ShowException(e);
+        RefreshValues();
+        return false;
+    }
+    RefreshValues();
+    return true;
+}
+
+void TObjectInspector::EditRow(QTreeWidgetItem* item)
+{
+    TRow* row = RowOf(item);
+    if (!row)
+        return;
+    try {
+        row->Editor->Edit();
+    } catch (const Exception& e) {
+        ShowException(e);
+    }
+    RefreshValues();
+}

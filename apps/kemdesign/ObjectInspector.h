@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFormDesigner;
+class TPropertyEditor;
+
+// The object inspector: the components of the designed form to choose from, and the
+// properties and events of the selection as the registered property editors show
+// them, sub-properties unfolding below their property. A value is edited in place:
+// typed, or chosen from the editor's values, or through its dialog ("..."); a double
+// click on a row does what the editor's Edit does.
+class TObjectInspector : public QWidget {
+public:
+    explicit TObjectInspector(QWidget* parent = nullptr);
+    ~TObjectInspector() override;
+
+    // Null: shows nothing.
+    void SetDesigner(TFormDesigner* designer);
+    // Shows the designer's selection anew.
+    void Rebuild();
+    // Shows the values anew (after a change anywhere).
+    void RefreshValues();
+
+    QComboBox* Components() const { return FComponents; }
+    QTabWidget* Pages() const { return FPages; }
+    QTreeWidget* Properties() const { return FProperties; }
+    QTreeWidget* Events() const { return FEvents; }
+    // The row of a property by its path ("Font.Style.fsBold"); null when not shown.
+    QTreeWidgetItem* FindItem(const QString& path, bool events = false) const;
+    // Opens the in-place editor of a row: a line edit, or an editable list of values;
+    // null for a read-only row without values.
+    QWidget* BeginEdit(QTreeWidgetItem* item);
+    // Sets the row's value as if typed and confirmed; false when the editor refused it
+    // (its message was shown).
+    bool Commit(QTreeWidgetItem* item, const QString& text);
+    // What a double click on the row does.
+    void EditRow(QTreeWidgetItem* item);
+
+private:
+    struct TRow;
+    void AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::unique_ptr<TPropertyEditor> editor);
+    TRow* RowOf(QTreeWidgetItem* item) const;
+    void FillComponents();
+    void EndEdit();
+
+    TFormDesigner* FDesigner = nullptr;
+    QComboBox* FComponents;
+    QTabWidget* FPages;
+    QTreeWidget* FProperties;
+    QTreeWidget* FEvents;
+    std::vector<std::unique_ptr<TRow>> FRows;
+    QTreeWidgetItem* FEditing = nullptr;
+    bool FFilling = false;
+};

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/ide/DesignIntf.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFormWindowWatch;
+class TGrabHandles;
+class TSelectionWatch;
+class TCustomForm;
+class TControl;
+class TWinControl;
+struct TMessage;
+
+// The form designer of one designed form: it holds the form (designed from its
+// constructor on) and frees it, keeps the selection with its grab handles, takes the
+// mouse and keys of the designed controls (place, select, move, resize, delete, copy,
+// cut, paste, double click, context menu, F11) and reports every change as Modified.
+// The form's window does not close while it is designed; moving or sizing it is a
+// change too.
+class TFormDesigner : public IDesigner {
+public:
+    // Designs form, which must be designed already (see TComponent::CreateDesigning).
+    explicit TFormDesigner(TCustomForm* form);
+    ~TFormDesigner() override;
+    TFormDesigner(const TFormDesigner&) = delete;
+    TFormDesigner& operator=(const TFormDesigner&) = delete;
+
+    // A new form of formClass named Form1 (Form2... when another designed form has
+    // that name), 400 by 300.
+    static std::unique_ptr<TFormDesigner> CreateNew(const TClassInfo& formClass);
+    // Reads form text into a new designed form. A text that does not read raises
+    // EParserError or EReadError with the problem and its line (a class that is not
+    // registered: "Class X not found on line n"); nothing of it is left.
+    static std::unique_ptr<TFormDesigner> FromText(const QString& text);
+    // The same from a form file; the message starts with the file name.
+    static std::unique_ptr<TFormDesigner> FromFile(const QString& fileName);
+    // The form text as the form writer writes it.
+    QString FormText() const;
+    // Writes the form text to the file (replacing it whole or not at all) and clears
+    // IsModified; raises EFCreateError "Cannot create file X: reason".
+    void SaveToFile(const QString& fileName);
+    bool IsModified() const { return FModified; }
+    TCustomForm* Form() const { return FForm; }
+    // Shows the form's window in designing state, whatever its Visible.
+    void ShowForm();
+
+    // IDesigner
+    void Modified() override;
+    bool IsDesignMsg(TControl* sender, TMessage& message) override;
+    void SelectComponent(TPersistent* instance) override;
+    void SetSelections(const IDesignerSelections& list) override;
+    void GetSelections(IDesignerSelections& list) const override;
+    void GetComponentNames(const TClassInfo& type, const TGetStrProc& proc) const override;
+    TComponent* GetComponent(const QString& name) const override;
+    QString GetComponentName(const TComponent* component) const override;
+    TComponent* GetRoot() const override;
+    bool IsComponentLinkable(const TComponent* component) const override;
+    void Revert(TPersistent* instance, const TPropInfo& prop) override;
+    QString UniqueName(const QString& stem) const override;
+
+    const std::vector<TPersistent*>& Selection() const;
+
+    // The class the next click on the form places (null: clicks select).
+    void SetPlaceClass(const TClassInfo* cls) { FPlaceClass = cls; }
+    const TClassInfo* PlaceClass() const { return FPlaceClass; }
+    // A new component of cls owned by the form and named after its class (TButton:
+    // Button1); a control goes on parent (null: the form) at the client point at.
+    // It becomes the selection.
+    TComponent* PlaceComponent(const TClassInfo& cls, TWinControl* parent, TPoint at);
+    // Frees the selected components (never the form) and selects the form. A component
+    // that refuses to be freed stops it, with its exception.
+    void DeleteSelection();
+    // The selected components in the text form of the clipboard, and on it.
+    QString SelectionText() const;
+    void CopySelection();
+    void CutSelection();
+    // Pastes the clipboard's components onto the selected container (the form when
+    // none is), taken names changed to free ones; they become the selection.
+    std::vector<TComponent*> PasteClipboard();
+    // Moves (or, with resize, sizes) the selected controls by dx, dy.
+    void NudgeSelection(int dx, int dy, bool resize);
+
+    // The component's editor: Edit (what a double click does), its verbs and running
+    // one of them.
+    void EditComponent(TComponent* component);
+    QStringList Verbs(TComponent* component);
+    void ExecuteVerb(TComponent* component, int index);
+
+    // What the host watches.
+    std::function<void()> OnModified;
+    std::function<void()> OnSelectionChanged;
+    std::function<void()> OnShowInspector;
+    std::function<void(TComponent* component, TPoint screenPoint)> OnContextMenu;
+    std::function<void(TComponent* component)> OnPlaced;
+
+    // How the grab handles size the selected control: handle 0 to 7, clockwise from
+    // the top-left corner, dragged by (dx, dy); done ends the drag.
+    void HandleDrag(int handle, int dx, int dy, bool done);
+
+private:
+    friend class TSelectionWatch;
+    friend class TFormWindowWatch;
+    // The form's window was moved or sized: a change unless the bounds are those
+    // already reported.
+    void FormBoundsChanged();
+    void DesignMouse(TControl& control, TMessage& message);
+    void SelectionChanged();
+    void Forget(TComponent* component);
+    // The selected controls whose parents are not selected too.
+    std::vector<TControl*> TopSelectedControls() const;
+    std::vector<TComponent*> TopSelectedComponents() const;
+    // The container a click on control places into, and pasting onto a selected
+    // control goes to: the control when it takes children, else its parent.
+    static TWinControl* ContainerOf(TControl& control);
+    TWinControl* PasteParent() const;
+    TPoint FormPoint(const TControl& control, TPoint client) const;
+
+    TCustomForm* FForm;
+    std::unique_ptr<IDesignerSelections> FSelection;
+    std::unique_ptr<TSelectionWatch> FWatch;
+    std::unique_ptr<TGrabHandles> FHandles;
+    std::unique_ptr<TFormWindowWatch> FWindowWatch;
+    TRect FKnownBounds;
+    const TClassInfo* FPlaceClass = nullptr;
+    bool FModified = false;
+    // A move by mouse in progress: where it started (form client point) and the
+    // bounds the moved controls had then.
+    bool FDragging = false;
+    bool FMoved = false;
+    TPoint FDragStart;
+    std::vector<std::pair<TControl*, TRect>> FDragBounds;
+    // A sizing by a grab handle in progress: the bounds it started from.
+    bool FSizing = false;
+    bool FSized = false;
+    TRect FSizeStart;
+};
+
+// The forms being designed now, in the order their designers were made.
+const std::vector<TFormDesigner*>& FormDesigners();

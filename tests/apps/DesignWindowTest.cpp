@@ -1,0 +1,433 @@
+#include "apps/kemdesign/ComponentPalette.h"
+#include "apps/kemdesign/DesignPackages.h"
+#include "apps/kemdesign/DesignWindow.h"
+#include "apps/kemdesign/ObjectInspector.h"
+#include "apps/kemdesign/StandardControls.h"
+
+#include "platform/app/ScriptedDialogs.h"
+#include "platform/app/Screen.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/graphics/Colors.h"
+#include "platform/ide/ComponentEditors.h"
+#include "platform/ide/DesignRegistry.h"
+#include "platform/ide/FormDesigner.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// A mouse event on a widget at a point given on the screen.
+void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButton button = Qt::LeftButton,
+    Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    const QPoint local = w->mapFromGlobal(global);
+    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button,
+        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, {});
+    QApplication::sendEvent(w, &event);
+}
+
+// The screen point of a client point of a windowed control.
+QPoint ScreenOf(TWinControl* control, QPoint client)
+{
+    return control->Widget()->mapToGlobal(client + QPoint(control->ClientOrigin().x, control->ClientOrigin().y));
+}
+
+void Click(TWinControl* control, QPoint client, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint at = ScreenOf(control, client);
+    SendMouse(control->Widget(), QEvent::MouseButtonPress, at, button, button);
+    SendMouse(control->Widget(), QEvent::MouseButtonRelease, at, button, button);
+}
+
+void Drag(QWidget* w, QPoint from, QPoint delta)
+{
+    SendMouse(w, QEvent::MouseButtonPress, from);
+    SendMouse(w, QEvent::MouseMove, from + delta / 2);
+    SendMouse(w, QEvent::MouseMove, from + delta);
+    SendMouse(w, QEvent::MouseButtonRelease, from + delta);
+}
+
+// The bounding box of the pixels of one colour; empty when there are none.
+QRect InkOf(const QImage& image, TColor color)
+{
+    const COLORREF rgb = ColorToRGB(color);
+    const QRgb want = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)) & 0xFFFFFF;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == want)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The bounding box of the dark pixels (text, lines).
+QRect DarkInkOf(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 80)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A verb for panels, to see it in the context menu.
+class TPanelVerbs : public TComponentEditor {
+public:
+    using TComponentEditor::TComponentEditor;
+    int GetVerbCount() override { return 1; }
+    QString GetVerb(int index) override { return index == 0 ? QStringLiteral("Make Green") : QString(); }
+    void ExecuteVerb(int) override
+    {
+        dynamic_cast<TPanel*>(Component())->SetColor(clLime);
+        Designer()->Modified();
+    }
+};
+
+class DesignWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Screen->SetPixelsPerInch(96);
+        Scope = std::make_unique<TDesignRegistryScope>();
+        RegisterStandardControls();
+        RegisterComponentEditor(TPanel::StaticClass(), ComponentEditorClass<TPanelVerbs>());
+        Clipboard().Clear();
+        Window = std::make_unique<TDesignWindow>();
+        Window->show();
+        Watch();
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        Clipboard().Clear();
+        Scope.reset();
+        Screen->SetPixelsPerInch(0);
+    }
+    // Counts the designer's Modified reports, keeping the window's own handling.
+    void Watch()
+    {
+        TFormDesigner* d = Window->Designer();
+        auto window = d->OnModified;
+        d->OnModified = [this, window] {
+            ++Modified;
+            window();
+        };
+    }
+    TFormDesigner* Designer() const { return Window->Designer(); }
+    TCustomForm* Form() const { return Designer()->Form(); }
+    template <class T>
+    T* Place(const QString& className, TWinControl* on, QPoint at)
+    {
+        QToolButton* button = Window->Palette()->Button(className);
+        EXPECT_NE(button, nullptr) << className.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(button->isChecked());
+        const int before = Modified;
+        Click(on, at);
+        EXPECT_EQ(Modified, before + 1);
+        EXPECT_FALSE(button->isChecked()) << "the palette lets go once the component is placed";
+        return dynamic_cast<T*>(Designer()->Selection().front());
+    }
+    // Types text into the inspector's editor of the row and presses Enter.
+    void Type(const QString& path, const QString& text)
+    {
+        SCOPED_TRACE(path.toStdString());
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
+        ASSERT_NE(item, nullptr);
+        QWidget* editor = Window->Inspector()->BeginEdit(item);
+        ASSERT_NE(editor, nullptr);
+        auto* line = editor->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+        if (!line)
+            line = editor->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        const int before = Modified;
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_EQ(Modified, before + 1);
+        EXPECT_EQ(item->text(1), text);
+    }
+    void Select(TComponent* c)
+    {
+        QComboBox* list = Window->Inspector()->Components();
+        const int index = list->findText(c->Name() + QStringLiteral(": ") + c->ClassName());
+        ASSERT_GE(index, 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{c});
+    }
+
+    std::unique_ptr<TDesignRegistryScope> Scope;
+    std::unique_ptr<TDesignWindow> Window;
+    int Modified = 0;
+};
+
+} // namespace
+
+TEST_F(DesignWindowTest, AFormIsDesignedSavedAndReopenedThroughTheWindow)
+{
+    EXPECT_EQ(Window->Palette()->count(), 2);
+    EXPECT_EQ(Window->Palette()->tabText(0), QStringLiteral("Standard"));
+    EXPECT_EQ(Window->Palette()->tabText(1), QStringLiteral("Additional"));
+    EXPECT_TRUE(Form()->ComponentState().Contains(csDesigning));
+    ASSERT_NE(Form()->Widget(), nullptr);
+    EXPECT_TRUE(Form()->Widget()->isVisible());
+
+    auto* button = Place<TButton>(QStringLiteral("TButton"), Form(), QPoint(16, 16));
+    auto* panel = Place<TPanel>(QStringLiteral("TPanel"), Form(), QPoint(16, 80));
+    auto* label = Place<TLabel>(QStringLiteral("TLabel"), panel, QPoint(10, 10));
+    ASSERT_TRUE(button && panel && label);
+    EXPECT_EQ(label->Parent(), panel);
+
+    // Move the button by mouse, then size the panel by its bottom-right handle.
+    Modified = 0;
+    Drag(button->Widget(), ScreenOf(button, QPoint(4, 4)), QPoint(24, 8));
+    EXPECT_EQ(Point(button->Left(), button->Top()), Point(40, 24));
+    Select(panel);
+    QWidget* grip = Form()->Widget()->findChild<QWidget*>(QStringLiteral("kemGrabHandle4"));
+    ASSERT_NE(grip, nullptr);
+    const int width = panel->Width();
+    Drag(grip, grip->mapToGlobal(QPoint(3, 3)), QPoint(60, 30));
+    EXPECT_EQ(panel->Width(), width + 60);
+    EXPECT_EQ(Modified, 2) << "one move, one resize";
+
+    // Inspector: a colour and an enumeration of the panel, a font of the label, a
+    // component reference of the form.
+    Type(QStringLiteral("Color"), QStringLiteral("clYellow"));
+    Type(QStringLiteral("BevelOuter"), QStringLiteral("bvLowered"));
+    EXPECT_EQ(panel->Color(), clYellow);
+    Select(label);
+    Type(QStringLiteral("Caption"), QStringLiteral("Total"));
+    ASSERT_NE(Window->Inspector()->FindItem(QStringLiteral("Font.Style.fsBold")), nullptr) << "sub-properties unfold";
+    Type(QStringLiteral("Font.Name"), QStringLiteral("Liberation Serif"));
+    Type(QStringLiteral("Font.Size"), QStringLiteral("14"));
+    Type(QStringLiteral("Font.Style.fsBold"), QStringLiteral("True"));
+    EXPECT_EQ(Window->Inspector()->FindItem(QStringLiteral("Font.Style"))->text(1), QStringLiteral("[fsBold]"));
+    EXPECT_TRUE(label->Font()->Style().Contains(fsBold));
+    Select(Form());
+    Type(QStringLiteral("ActiveControl"), QStringLiteral("Button1"));
+    EXPECT_EQ(dynamic_cast<TForm*>(Form())->ActiveControl(), button);
+
+    // A value that is no value shows the editor's message and changes nothing.
+    {
+        TScriptedDialogs dialogs;
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(QStringLiteral("Width"));
+        EXPECT_FALSE(Window->Inspector()->Commit(item, QStringLiteral("wide")));
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("'wide' is not a valid integer value"));
+        EXPECT_EQ(item->text(1), QString::number(Form()->Width()));
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("designed.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    EXPECT_FALSE(Designer()->IsModified());
+    const QString text = Designer()->FormText();
+    for (const char* line : {"Color = clYellow", "BevelOuter = bvLowered", "Font.Name = 'Liberation Serif'",
+             "Font.Style = [fsBold]", "ActiveControl = Button1", "Caption = 'Total'"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+
+    // The screen as the designer shows it: the form with the yellow panel beside the
+    // palette and the inspector.
+    Select(panel);
+    QApplication::processEvents();
+    const QImage shot = Window->Screenshot();
+    const QDir out(QDir::current().filePath(QStringLiteral("design-screenshots")));
+    QDir().mkpath(out.path());
+    EXPECT_TRUE(shot.save(out.filePath(QStringLiteral("designer-form-inspector.png"))));
+    const QRect formOnShot = Form()->Widget()->geometry().translated(-Window->frameGeometry().topLeft());
+    const QRect yellow = InkOf(shot, clYellow);
+    EXPECT_TRUE(formOnShot.contains(yellow)) << "the panel shows on the form";
+    EXPECT_GE(yellow.width(), panel->Width() - 4);
+    EXPECT_GE(yellow.height(), panel->Height() - 4);
+    const QRect inspector(Window->Inspector()->mapTo(Window.get(), QPoint(0, 0))
+            + (Window->geometry().topLeft() - Window->frameGeometry().topLeft()),
+        Window->Inspector()->size());
+    EXPECT_GE(DarkInkOf(shot.copy(inspector)).height(), 100) << "the inspector shows its rows";
+    EXPECT_FALSE(formOnShot.intersects(inspector)) << "the form shows beside the inspector";
+
+    // Reopened, the form reads back to the same text.
+    ASSERT_TRUE(Window->OpenFile(file));
+    Watch();
+    EXPECT_EQ(Designer()->FormText(), text);
+    EXPECT_EQ(Window->FileName(), file);
+    EXPECT_FALSE(Designer()->IsModified());
+}
+
+TEST_F(DesignWindowTest, AFileThatDoesNotReadShowsWhyAndKeepsTheForm)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"broken", "object Form1: TForm\n  Left = 'x\nend\n", "Unterminated string on line 2"},
+        {"unknown class", "object Form1: TForm\n  object G1: TGadget\n  end\nend\n", "Class TGadget not found on line 2"},
+    };
+    auto* placed = Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 0));
+    TFormDesigner* before = Designer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("bad.dfm"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        TScriptedDialogs dialogs;
+        EXPECT_FALSE(Window->OpenFile(file));
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        EXPECT_EQ(dialogs.Requests()[0].Text, file + QStringLiteral(": ") + QLatin1String(c.message));
+        EXPECT_EQ(Designer(), before);
+        EXPECT_EQ(Form()->FindComponent(QStringLiteral("Button1")), placed);
+        EXPECT_EQ(FormDesigners().size(), 1u) << "nothing half-read stays";
+    }
+}
+
+TEST_F(DesignWindowTest, KeysMenusAndDoubleClicksReachTheDesigner)
+{
+    auto* button = Place<TButton>(QStringLiteral("TButton"), Form(), QPoint(16, 16));
+    auto* panel = Place<TPanel>(QStringLiteral("TPanel"), Form(), QPoint(16, 80));
+
+    Window->Inspector()->hide();
+    QTest::keyClick(button->Widget(), Qt::Key_F11);
+    EXPECT_TRUE(Window->Inspector()->isVisible()) << "F11 shows the inspector";
+
+    // A double click runs the component editor's Edit: the button gets its handler.
+    Modified = 0;
+    const QPoint at = ScreenOf(button, QPoint(5, 5));
+    SendMouse(button->Widget(), QEvent::MouseButtonPress, at);
+    SendMouse(button->Widget(), QEvent::MouseButtonRelease, at);
+    SendMouse(button->Widget(), QEvent::MouseButtonDblClick, at);
+    SendMouse(button->Widget(), QEvent::MouseButtonRelease, at);
+    EXPECT_EQ(button->OnClick().HandlerName(), QStringLiteral("Button1Click"));
+    EXPECT_EQ(Modified, 1);
+    Window->Inspector()->Pages()->setCurrentIndex(1);
+    ASSERT_NE(Window->Inspector()->FindItem(QStringLiteral("OnClick"), true), nullptr);
+    EXPECT_EQ(Window->Inspector()->FindItem(QStringLiteral("OnClick"), true)->text(1), QStringLiteral("Button1Click"));
+
+    // The context menu holds the component editor's verbs and the edit commands.
+    Click(panel, QPoint(5, 5), Qt::RightButton);
+    QMenu* menu = Window->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            captions.append(action->text());
+    EXPECT_EQ(captions, QStringList({"Make Green", "Cut", "Copy", "Paste", "Delete"}));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(panel->Color(), clLime);
+    menu->close();
+
+    // Cut and paste through the keys; the pasted copy takes a free name on a clash.
+    Designer()->SelectComponent(button);
+    QTest::keyClick(button->Widget(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(button->Widget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(Form()->FindComponent(QStringLiteral("Button2")), nullptr);
+    auto* copy = dynamic_cast<TButton*>(Form()->FindComponent(QStringLiteral("Button2")));
+    EXPECT_EQ(copy->OnClick().HandlerName(), QStringLiteral("Button1Click")) << "the copy calls the same handler";
+    QTest::keyClick(copy->Widget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Form()->FindComponent(QStringLiteral("Button2")), nullptr);
+    Designer()->SelectComponent(Form());
+    Designer()->PasteClipboard();
+    EXPECT_NE(Form()->FindComponent(QStringLiteral("Button2")), nullptr);
+}
+
+TEST_F(DesignWindowTest, PackagesRegisterThroughTheirRegister)
+{
+    TDesignRegistryScope scope;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QStringList found = TDesignPackages::DefaultPackages(dir + QStringLiteral("/../apps"));
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(found[0].endsWith(QStringLiteral("/kemrp13.so")));
+    EXPECT_TRUE(found[1].endsWith(QStringLiteral("/kemstdctrls.so")));
+    // This program has the run-time deliverable already: only the controls' package
+    // may load into it.
+    TDesignPackages packages;
+    packages.Load(found[1]);
+    packages.Load(found[1]);
+    EXPECT_EQ(packages.Loaded().size(), 1) << "a package loads once";
+    EXPECT_TRUE(PalettePages().contains(QStringLiteral("Standard")));
+    try {
+        packages.Load(dir + QStringLiteral("/no-such-package.so"));
+        ADD_FAILURE() << "no exception";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot load design package "))) << e.Message().toStdString();
+    }
+}
+
+TEST_F(DesignWindowTest, APaletteButtonPressedAgainPlacesNothing)
+{
+    QToolButton* button = Window->Palette()->Button(QStringLiteral("TPanel"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Designer()->PlaceClass(), &TPanel::StaticClass());
+    QTest::mouseClick(Window->Palette()->Button(QStringLiteral("TLabel")), Qt::LeftButton);
+    EXPECT_FALSE(button->isChecked()) << "one button at a time";
+    EXPECT_EQ(Designer()->PlaceClass(), &TLabel::StaticClass());
+    QTest::mouseClick(Window->Palette()->Button(QStringLiteral("TLabel")), Qt::LeftButton);
+    EXPECT_EQ(Designer()->PlaceClass(), nullptr);
+    Click(Form(), QPoint(50, 50));
+    EXPECT_EQ(Form()->ComponentCount(), 0);
+    EXPECT_EQ(Modified, 0);
+}
+
+TEST_F(DesignWindowTest, AChangedFormIsSavedOrDroppedAsTheUserAnswers)
+{
+    Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 0));
+    TFormDesigner* changed = Designer();
+    {
+        TScriptedDialogs dialogs;
+        dialogs.Answer(mrCancel);
+        Window->NewForm();
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to Form1?"));
+        EXPECT_EQ(Designer(), changed) << "cancelled: the form stays";
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 40));
+    {
+        TScriptedDialogs dialogs;
+        dialogs.Answer(mrYes);
+        Window->NewForm();
+        EXPECT_NE(Designer(), changed);
+        EXPECT_TRUE(Window->FileName().isEmpty());
+    }
+    ASSERT_TRUE(Window->OpenFile(file));
+    EXPECT_NE(Form()->FindComponent(QStringLiteral("Button2")), nullptr) << "yes saved the second button";
+    Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 80));
+    {
+        TScriptedDialogs dialogs;
+        dialogs.Answer(mrNo);
+        Window->NewForm();
+    }
+    ASSERT_TRUE(Window->OpenFile(file));
+    EXPECT_EQ(Form()->FindComponent(QStringLiteral("Button3")), nullptr) << "no dropped the third";
+}
