@@ -3,6 +3,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/DataSource.h"
 #include "report/QorRep.h"
+#include "report/QorRep_p.h"
 
 KEM_CLASS_IMPL(TKemDataLink) {}
 
@@ -99,4 +100,9 @@ void TQorDSGuide::Notification(TComponent* component, TOperation operation)
     // Falls back to the detail level, unless that is the level going.
     if (operation == opRemove && component != this && component == FUpdateLevel)
         TakeLevel(nullptr, component);
+}
+
+void TQorDSGuide::SetParentComponent(TComponent* parent)
+{
+    QorReadParent(this, parent, [&] { TControl::SetParentComponent(parent); });
 }

@@ -44,6 +44,7 @@ public:
 
     // Only a group page (or nothing) is accepted; anything else aborts silently.
     void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
 #include "report/QorRep.h"
+#include "report/QorRep_p.h"
 
 KEM_CLASS_IMPL(TQorLabel)
 {
@@ -170,4 +171,9 @@ void TQorLabel::SetPen(const TPen* value)
 void TQorLabel::SetBorderPen(const TPen* value)
 {
     FBorderPen->Assign(value);
+}
+
+void TQorLabel::SetParentComponent(TComponent* parent)
+{
+    QorReadParent(this, parent, [&] { TGraphicControl::SetParentComponent(parent); });
 }

@@ -7,6 +7,7 @@
 #include "platform/data/DataLink.h"
 #include "platform/rtl/DateTime.h"
 #include "report/KemPage.h"
+#include "report/PSetup.h"
 #include "report/QorCtrl.h"
 #include "report/QorUtil.h"
 #include "report/QorVar.h"
@@ -30,7 +31,6 @@ class TQorGroup;
 class TQorGrouppage;
 class TQorOverlayBand;
 class TQorPage;
-class TQorPageSetup;
 class TQorReport;
 class TQorRtfFile;
 class TQorSubBand;
@@ -309,7 +309,8 @@ public:
     virtual void SetOrder(int value);
     TForm* PageManager() const { return FPageManager; }
     void SetPageManager(TForm* value) { FPageManager = value; }
-    TQorPageSetup* PageSetup() const { return FPageSetup; }
+    TQorPageSetup* PageSetup() const { return FPageSetup.get(); }
+    void SetPageSetup(const TQorPageSetup* value);
     TDateTime StartDateTime() const { return FStartDateTime; }
     void SetStartDateTime(TDateTime value) { FStartDateTime = value; }
     bool AbortPrinting() const { return FAbortPrinting; }
@@ -405,6 +406,7 @@ public:
 
     // Accepts a report as parent (or none); anything else aborts silently.
     void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
     // A designed page deleted outside SafeDelete raises string 56410.
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -443,7 +445,7 @@ private:
     QString FPageName;
     int FOrder = 0;
     TForm* FPageManager = nullptr;
-    TQorPageSetup* FPageSetup = nullptr;
+    std::unique_ptr<TQorPageSetup> FPageSetup;
     TDateTime FStartDateTime;
     bool FAbortPrinting = false;
     int FPageNumber = 0;
@@ -630,6 +632,7 @@ public:
     void SafeDelete();
 
     void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
     void SetName(const QString& name) override;
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -821,6 +824,7 @@ public:
 
     void SetName(const QString& name) override;
     void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;

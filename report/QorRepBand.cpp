@@ -131,6 +131,11 @@ bool TQorBand::AcceptsPage(TWinControl* page) const
     return dynamic_cast<TQorPage*>(page) != nullptr;
 }
 
+void TQorBand::SetParentComponent(TComponent* parent)
+{
+    QorReadParent(this, parent, [&] { TCustomPanel::SetParentComponent(parent); });
+}
+
 void TQorBand::SetParent(TWinControl* parent)
 {
     if (parent == Parent())

@@ -5,6 +5,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/rtl/StringTable.h"
 #include "report/QorConst.h"
+#include "report/QorRep_p.h"
 
 namespace {
 
@@ -170,6 +171,11 @@ void TQorGroup::SetHeader(TQorBand* band)
 void TQorGroup::SetFooter(TQorBand* band)
 {
     Follow(FFooter, band);
+}
+
+void TQorGroup::SetParentComponent(TComponent* parent)
+{
+    QorReadParent(this, parent, [&] { TControl::SetParentComponent(parent); });
 }
 
 void TQorGroup::SetParent(TWinControl* parent)

@@ -25,6 +25,7 @@ KEM_CLASS_IMPL(TQorPage)
 {
     p.Boolean("TwoPass", &TQorPage::TwoPass, &TQorPage::SetTwoPass).Default(false);
     p.Boolean("ClipLabels", &TQorPage::ClipLabels, &TQorPage::SetClipLabels);
+    p.Object("PageSetup", &TQorPage::PageSetup, &TQorPage::SetPageSetup);
     p.Enum("BorderType", &TQorPage::BorderType, &TQorPage::SetBorderType);
     p.Integer("Color", &TQorPage::Color, &TQorPage::SetColor).Idents(ColorIdentTable());
     p.Boolean("ParentColor", &TQorPage::ParentColor, &TQorPage::SetParentColor).Default(true);
@@ -62,6 +63,7 @@ KEM_CLASS_IMPL(TQorGrouppage) {}
 
 TQorPage::TQorPage(TComponent* owner)
     : TScrollBox(owner),
+      FPageSetup(std::make_unique<TQorPageSetup>()),
       FStartDateTime(Date()),
       FDataLink(std::make_unique<TDataLink>()),
       FPen(std::make_unique<TPen>()),
@@ -69,6 +71,7 @@ TQorPage::TQorPage(TComponent* owner)
       FFullDSNames(std::make_unique<TStringList>()),
       FNoDsgList(std::make_unique<TStringList>())
 {
+    FPageSetup->SetPage(this);
     if (QorDesigning(this))
         FBandHeads = std::make_unique<TQorList<TControl>>();
     SetColor(clWhite);
@@ -122,6 +125,11 @@ void TQorPage::DeleteAllGroups()
     }
 }
 
+void TQorPage::SetParentComponent(TComponent* parent)
+{
+    QorReadParent(this, parent, [&] { TScrollBox::SetParentComponent(parent); });
+}
+
 void TQorPage::SetParent(TWinControl* parent)
 {
     if (parent != Parent()) {
@@ -166,7 +174,12 @@ void TQorPage::SetDataSource(TDataSource* source)
 
 TQorUnits TQorPage::GetUnits() const
 {
-    return SaveUnits;
+    return FPageSetup->Units();
+}
+
+void TQorPage::SetPageSetup(const TQorPageSetup* value)
+{
+    FPageSetup->Assign(value);
 }
 
 TKemCanvas* TQorPage::GetCanvas() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classes/Component.h"
+#include "platform/rtl/Exceptions.h"
 
 // Component states the report model asks about.
 inline bool QorDesigning(const TComponent* c)
@@ -17,4 +18,17 @@ inline bool QorDestroying(const TComponent* c)
 inline bool QorReading(const TComponent* c)
 {
     return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csReading);
+}
+
+// A part read onto a parent it refuses: the silent abort of its parent change becomes an
+// error naming both, so that a malformed form does not fail unseen.
+template <class F>
+void QorReadParent(const TComponent* self, const TComponent* parent, F setParent)
+{
+    try {
+        setParent();
+    } catch (const EAbort&) {
+        throw EInvalidOperation(
+            QStringLiteral("%1 cannot be the parent of %2").arg(parent->ClassName(), self->ClassName()));
+    }
 }

@@ -335,3 +335,8 @@ void TQorVar::DefineProperties(TFiler& filer)
         },
         [this](TWriter& writer) { writer.WriteIdent(EnumName(FId)); }, true);
 }
+
+void TQorLevel::SetParentComponent(TComponent* parent)
+{
+    QorReadParent(this, parent, [&] { TControl::SetParentComponent(parent); });
+}

@@ -26,6 +26,7 @@ public:
 
     // Only a page (or nothing) is accepted; anything else aborts silently.
     void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
     void DefineProperties(TFiler& filer) override;
 
 protected:
