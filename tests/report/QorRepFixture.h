@@ -65,14 +65,15 @@ protected:
         TQorBand* Foot;
     };
 
-    static TReportParts MakeReport(TForm* form)
+    // A second report on the same form takes a suffix for its names.
+    static TReportParts MakeReport(TForm* form, const QString& suffix = {})
     {
         TReportParts r;
-        r.Report = Make<TQorReport>(form, form, "Report1");
-        r.Page = Make<TQorGrouppage>(form, r.Report, "Page1");
+        r.Report = Make<TQorReport>(form, form, QStringLiteral("Report1") + suffix);
+        r.Page = Make<TQorGrouppage>(form, r.Report, QStringLiteral("Page1") + suffix);
         auto main = [&](const char* name, void (TQorPage::*set)(TQorBand*)) {
-            TQorBand* band = MakeBand(form, r.Page, name);
-            auto* level = Make<TQorLevel>(form, r.Page, QString::fromLatin1(name) + QStringLiteral("Level"));
+            TQorBand* band = MakeBand(form, r.Page, QString::fromLatin1(name) + suffix);
+            auto* level = Make<TQorLevel>(form, r.Page, band->Name() + QStringLiteral("Level"));
             band->SetUpdatelevel(level);
             (r.Page->*set)(band);
             return band;
