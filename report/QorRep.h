@@ -308,7 +308,8 @@ public:
     int Order() const { return FOrder; }
     virtual void SetOrder(int value);
     TForm* PageManager() const { return FPageManager; }
-    void SetPageManager(TForm* value) { FPageManager = value; }
+    // The page frees its band manager with itself.
+    void SetPageManager(TForm* value);
     TQorPageSetup* PageSetup() const { return FPageSetup.get(); }
     void SetPageSetup(const TQorPageSetup* value);
     TDateTime StartDateTime() const { return FStartDateTime; }

@@ -101,7 +101,18 @@ void TQorPage::PrepareDestroy() noexcept
 {
     if (FAllowDelete)
         DeleteAllGroups();
+    if (TForm* manager = FPageManager) {
+        FPageManager = nullptr;
+        DestroyObject(manager);
+    }
     TScrollBox::PrepareDestroy();
+}
+
+void TQorPage::SetPageManager(TForm* value)
+{
+    FPageManager = value;
+    if (value)
+        Watch(value);
 }
 
 void TQorPage::SafeDelete()
@@ -405,6 +416,8 @@ void TQorPage::Notification(TComponent* component, TOperation operation)
     }
     if (operation == opRemove && component == FDataSet)
         FDataSet = nullptr;
+    if (operation == opRemove && component == FPageManager)
+        FPageManager = nullptr;
     if (QorDesigning(this) && dynamic_cast<TField*>(component))
         PostUpdateVarlist();
     if (operation != opRemove)

@@ -16,6 +16,21 @@ struct TFreeObject {
 };
 using TFormPtr = std::unique_ptr<TForm, TFreeObject>;
 
+// Stands in for the band manager: counts the messages the page sends and posts it.
+class TCountingManager : public TForm {
+public:
+    explicit TCountingManager(TComponent* owner) : TForm(owner) {}
+
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == PM_VARCHANGED)
+            ++VarChanged;
+        TForm::WndProc(message);
+    }
+
+    int VarChanged = 0;
+};
+
 // Report models on a form of their own. Page setups read the current printer when they
 // are made: no printer is installed, so that what they hold does not depend on the machine.
 class QorRepTest : public FakePrinterTest {
