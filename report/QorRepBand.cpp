@@ -159,6 +159,8 @@ void TQorBand::SetParent(TWinControl* parent)
 void TQorBand::InsertLabel(TQorLabel* label)
 {
     QorListAddOnce(FLabels, label);
+    // A label owned elsewhere tells the band too when it goes.
+    label->FreeNotification(this);
     if (FPage)
         FPage->InsertLabel(label);
 }
