@@ -223,6 +223,53 @@ TEST_F(QorRepModel, PagesRegisterWithTheirReportAndAskForTheirBands)
     DispatchPostedMessages();
 }
 
+TEST_F(QorRepModel, FreeingAPageThatIsNotTheCurrentOneTakesItOutOfTheReport)
+{
+    TFormPtr form = NewForm();
+    TReportParts r = MakeReport(form.get());
+    auto* second = Make<TQorGrouppage>(form.get(), r.Report, "Page2");
+    EXPECT_EQ(r.Report->Page(), second);
+    Free(r.Page);
+    EXPECT_EQ(Names(r.Report->Pages()), "Page2");
+    EXPECT_EQ(r.Report->Page(), second);
+    Free(second);
+    EXPECT_EQ(r.Report->Pages(), nullptr);
+    EXPECT_EQ(r.Report->Page(), nullptr);
+}
+
+// The designer's companion: counts what the report asks of it.
+class TCountingDesign : public TQorRptDsgn {
+public:
+    void SetMinMax() override { ++MinMax; }
+    int MinMax = 0;
+};
+
+TEST_F(QorRepModel, DesignedReportsGetTheirCompanionThroughTheHook)
+{
+    std::unique_ptr<TCountingDesign> design;
+    QorDesignCreate = [&](TQorReport* report) {
+        design = std::make_unique<TCountingDesign>();
+        report->SetRepDesign(design.get());
+    };
+    TFormPtr form = NewForm(true);
+    auto* report = Make<TQorReport>(form.get(), form.get(), "Report1");
+    auto* plain = new TQorReport(NewForm().release());
+    QorDesignCreate = nullptr;
+    EXPECT_EQ(report->RepDesign(), design.get());
+    EXPECT_FALSE(report->HorzScrollBar()->Visible());
+    EXPECT_FALSE(report->VertScrollBar()->Visible());
+    EXPECT_EQ(plain->RepDesign(), nullptr);
+    EXPECT_TRUE(plain->HorzScrollBar()->Visible());
+    DestroyObject(plain->Owner());
+    report->SetMinimized(true);
+    EXPECT_TRUE(report->Minimized());
+    EXPECT_EQ(design->MinMax, 1);
+
+    TQorRptDsgn base;
+    EXPECT_FALSE(base.QorDropOK(report));
+    form.reset();
+}
+
 TEST_F(QorRepModel, PageNumbersAndReportPixelsPerInch)
 {
     TFormPtr form = NewForm();

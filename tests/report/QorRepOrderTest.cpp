@@ -104,6 +104,12 @@ TEST_F(QorRepOrder, PutsBandsIntoPrintOrderWithEachTieRule)
                 MakeBand<TQorSubBand>(form, r.Page, "Stray", other.Detail);
             },
             "Head PageHead Detail PageFoot Foot", "0 0 0 0 0"},
+        {"a band named in two main places is placed once",
+            [](TForm* form, TReportParts& r) {
+                MakeBand<TQorSubBand>(form, r.Page, "Below", r.Detail);
+                r.Page->SetFoot(r.Detail);
+            },
+            "Head PageHead Detail Below PageFoot", "0 0 0 0 0"},
         {"no order without all five main bands",
             [](TForm* form, TReportParts& r) {
                 MakeBand<TQorSubBand>(form, r.Page, "A1", r.Detail)->SetAbove(true);
