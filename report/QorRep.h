@@ -639,13 +639,9 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
 protected:
+    // A main band answers itself, an attached band the main band of its owner band.
     virtual TQorBand* GetMainBand() const;
     bool GetAllowDelete() const;
-    // The page's list of this kind, before the band registration.
-    virtual void RegisterKind(TQorPage*) {}
-    virtual void UnregisterKind(TQorPage*) {}
-    // Whether the band may sit on page.
-    virtual bool AcceptsPage(TWinControl* page) const;
 
 private:
     TQorRegistry<TQorLabel> FLabels;
@@ -686,12 +682,6 @@ public:
     bool Above() const { return FAbove; }
     virtual void SetAbove(bool value);
 
-protected:
-    TQorBand* GetMainBand() const override;
-    void RegisterKind(TQorPage* page) override;
-    void UnregisterKind(TQorPage* page) override;
-    bool AcceptsPage(TWinControl* page) const override;
-
 private:
     bool FAbove = false;
 };
@@ -710,12 +700,6 @@ public:
     void SetLeftOffset(int value) { FLeftOffset = value; }
     bool UseMargins() const { return FUseMargins; }
     void SetUseMargins(bool value) { FUseMargins = value; }
-
-protected:
-    TQorBand* GetMainBand() const override;
-    void RegisterKind(TQorPage* page) override;
-    void UnregisterKind(TQorPage* page) override;
-    bool AcceptsPage(TWinControl* page) const override;
 
 private:
     bool FFirst = true;
@@ -747,10 +731,6 @@ public:
 
 protected:
     TDataSet* GetDataSet() const;
-    TQorBand* GetMainBand() const override;
-    void RegisterKind(TQorPage* page) override;
-    void UnregisterKind(TQorPage* page) override;
-    bool AcceptsPage(TWinControl* page) const override;
 
 private:
     std::unique_ptr<TDataLink> FDataLink;
@@ -769,12 +749,6 @@ class TQorDataHeadBand : public TQorBand {
     KEM_CLASS(TQorDataHeadBand, TQorBand)
 public:
     explicit TQorDataHeadBand(TComponent* owner);
-
-protected:
-    TQorBand* GetMainBand() const override;
-    void RegisterKind(TQorPage* page) override;
-    void UnregisterKind(TQorPage* page) override;
-    bool AcceptsPage(TWinControl* page) const override;
 };
 
 // Printed after the last record of its sub-data band.

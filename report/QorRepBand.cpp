@@ -126,11 +126,6 @@ void TQorBand::SafeDelete()
     }
 }
 
-bool TQorBand::AcceptsPage(TWinControl* page) const
-{
-    return dynamic_cast<TQorPage*>(page) != nullptr;
-}
-
 void TQorBand::SetParentComponent(TComponent* parent)
 {
     QorReadParent(this, parent, [&] { TCustomPanel::SetParentComponent(parent); });
@@ -140,17 +135,18 @@ void TQorBand::SetParent(TWinControl* parent)
 {
     if (parent == Parent())
         return;
-    if (parent && !AcceptsPage(parent))
+    // Attached kinds sit on group pages only, main bands on any page.
+    if (parent && !(QorIsAttachedBand(this) ? dynamic_cast<TQorGrouppage*>(parent) : dynamic_cast<TQorPage*>(parent)))
         Abort();
     // A band moved straight to another page leaves the old page's lists first.
     if (FPage) {
-        UnregisterKind(FPage);
+        QorRegisterBandKind(FPage, this, false);
         FPage->RemoveBand(this);
         FPage = nullptr;
     }
     if (auto* page = dynamic_cast<TQorPage*>(parent)) {
         FPage = page;
-        RegisterKind(page);
+        QorRegisterBandKind(page, this, true);
         page->InsertBand(this);
     }
     TCustomPanel::SetParent(parent);
@@ -275,6 +271,9 @@ void TQorBand::SetName(const QString& name)
 
 TQorBand* TQorBand::GetMainBand() const
 {
+    // Loops are refused when a band is attached, so the walk ends.
+    if (QorIsAttachedBand(this))
+        return FBand ? FBand->MainBand() : nullptr;
     return const_cast<TQorBand*>(this);
 }
 
@@ -292,21 +291,23 @@ TQorReport* TQorBand::Report() const
 
 // --- attached kinds ---
 
-namespace {
-
-// The main band of an attached band: the end of its chain of owner bands. Loops are
-// refused when a band is attached, so the walk ends.
-TQorBand* AttachedMainBand(const TQorBand* band)
+bool QorIsAttachedBand(const TQorBand* band)
 {
-    return band->Band() ? band->Band()->MainBand() : nullptr;
+    return dynamic_cast<const TQorSubBand*>(band) || dynamic_cast<const TQorOverlayBand*>(band)
+        || dynamic_cast<const TQorSubDataBand*>(band) || dynamic_cast<const TQorDataHeadBand*>(band);
 }
 
-bool IsGroupPage(TWinControl* page)
+void QorRegisterBandKind(TQorPage* page, TQorBand* band, bool insert)
 {
-    return dynamic_cast<TQorGrouppage*>(page) != nullptr;
+    if (auto* overlay = dynamic_cast<TQorOverlayBand*>(band))
+        insert ? page->InsertOverLayBand(overlay) : page->RemoveOverLayBand(overlay);
+    else if (auto* sub = dynamic_cast<TQorSubBand*>(band))
+        insert ? page->InsertSubBand(sub) : page->RemoveSubBand(sub);
+    else if (auto* subData = dynamic_cast<TQorSubDataBand*>(band))
+        insert ? page->InsertSubDataBand(subData) : page->RemoveSubDataBand(subData);
+    else if (auto* dataHF = dynamic_cast<TQorDataHeadBand*>(band))
+        insert ? page->InsertDataHFBand(dataHF) : page->RemoveDataHFBand(dataHF);
 }
-
-} // namespace
 
 KEM_CLASS_IMPL(TQorSubBand)
 {
@@ -326,26 +327,6 @@ void TQorSubBand::SetAbove(bool value)
     FAbove = value;
     if (Page() && QorDesigning(this) && !QorReading(this))
         Page()->OrderBands();
-}
-
-TQorBand* TQorSubBand::GetMainBand() const
-{
-    return AttachedMainBand(this);
-}
-
-void TQorSubBand::RegisterKind(TQorPage* page)
-{
-    page->InsertSubBand(this);
-}
-
-void TQorSubBand::UnregisterKind(TQorPage* page)
-{
-    page->RemoveSubBand(this);
-}
-
-bool TQorSubBand::AcceptsPage(TWinControl* page) const
-{
-    return IsGroupPage(page);
 }
 
 KEM_CLASS_IMPL(TQorOverlayBand)
@@ -369,26 +350,6 @@ void TQorOverlayBand::SetFirst(bool value)
     FFirst = value;
     if (Page() && QorDesigning(this) && !QorReading(this))
         Page()->OrderBands();
-}
-
-TQorBand* TQorOverlayBand::GetMainBand() const
-{
-    return AttachedMainBand(this);
-}
-
-void TQorOverlayBand::RegisterKind(TQorPage* page)
-{
-    page->InsertOverLayBand(this);
-}
-
-void TQorOverlayBand::UnregisterKind(TQorPage* page)
-{
-    page->RemoveOverLayBand(this);
-}
-
-bool TQorOverlayBand::AcceptsPage(TWinControl* page) const
-{
-    return IsGroupPage(page);
 }
 
 KEM_CLASS_IMPL(TQorSubDataBand)
@@ -445,26 +406,6 @@ void TQorSubDataBand::DefineProperties(TFiler& filer)
     filer.DefineProperty(QStringLiteral("DataSet"), [](TReader& reader) { reader.ReadIdent(); }, nullptr, false);
 }
 
-TQorBand* TQorSubDataBand::GetMainBand() const
-{
-    return AttachedMainBand(this);
-}
-
-void TQorSubDataBand::RegisterKind(TQorPage* page)
-{
-    page->InsertSubDataBand(this);
-}
-
-void TQorSubDataBand::UnregisterKind(TQorPage* page)
-{
-    page->RemoveSubDataBand(this);
-}
-
-bool TQorSubDataBand::AcceptsPage(TWinControl* page) const
-{
-    return IsGroupPage(page);
-}
-
 KEM_CLASS_IMPL(TQorDataHeadBand)
 {
     PublishAttachment(p, false);
@@ -473,26 +414,6 @@ KEM_CLASS_IMPL(TQorDataHeadBand)
 TQorDataHeadBand::TQorDataHeadBand(TComponent* owner)
     : TQorBand(owner)
 {
-}
-
-TQorBand* TQorDataHeadBand::GetMainBand() const
-{
-    return AttachedMainBand(this);
-}
-
-void TQorDataHeadBand::RegisterKind(TQorPage* page)
-{
-    page->InsertDataHFBand(this);
-}
-
-void TQorDataHeadBand::UnregisterKind(TQorPage* page)
-{
-    page->RemoveDataHFBand(this);
-}
-
-bool TQorDataHeadBand::AcceptsPage(TWinControl* page) const
-{
-    return IsGroupPage(page);
 }
 
 KEM_CLASS_IMPL(TQorDataFootBand) {}

@@ -433,14 +433,7 @@ void TQorPage::Notification(TComponent* component, TOperation operation)
         UpdatePageManager();
     } else if (auto* band = dynamic_cast<TQorBand*>(component)) {
         RemoveBand(band);
-        if (auto* overlay = dynamic_cast<TQorOverlayBand*>(band))
-            RemoveOverLayBand(overlay);
-        else if (auto* sub = dynamic_cast<TQorSubBand*>(band))
-            RemoveSubBand(sub);
-        else if (auto* subData = dynamic_cast<TQorSubDataBand*>(band))
-            RemoveSubDataBand(subData);
-        else if (auto* dataHF = dynamic_cast<TQorDataHeadBand*>(band))
-            RemoveDataHFBand(dataHF);
+        QorRegisterBandKind(this, band, false);
         for (TQorBand** main : {&FHead, &FDetail, &FFoot, &FPageHead, &FPageFoot})
             if (*main == band)
                 *main = nullptr;

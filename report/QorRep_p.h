@@ -3,6 +3,9 @@
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
 
+class TQorBand;
+class TQorPage;
+
 // Component states the report model asks about.
 inline bool QorDesigning(const TComponent* c)
 {
@@ -32,3 +35,8 @@ void QorReadParent(const TComponent* self, const TComponent* parent, F setParent
             QStringLiteral("%1 cannot be the parent of %2").arg(parent->ClassName(), self->ClassName()));
     }
 }
+
+// Sub, overlay, sub-data and data header and footer bands hang from another band.
+bool QorIsAttachedBand(const TQorBand* band);
+// Enters band in (or takes it out of) the page's list of its attached kind, if any.
+void QorRegisterBandKind(TQorPage* page, TQorBand* band, bool insert);
