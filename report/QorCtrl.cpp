@@ -72,6 +72,12 @@ void TQorLabel::SetParent(TWinControl* parent)
     TGraphicControl::SetParent(parent);
 }
 
+void TQorLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    QorAdoptPixelsPerInch(this, PixelsPerInch());
+}
+
 void TQorLabel::LabelChanged(TObject*)
 {
     Invalidate();

@@ -90,6 +90,7 @@ public:
 
     // Only a band (or nothing) is accepted; anything else aborts silently.
     void SetParent(TWinControl* parent) override;
+    void Loaded() override;
     void SetParentComponent(TComponent* parent) override;
 
 protected:

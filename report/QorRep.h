@@ -637,6 +637,7 @@ public:
     void SetName(const QString& name) override;
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
 
 protected:
     // A main band answers itself, an attached band the main band of its owner band.

@@ -291,6 +291,23 @@ TQorReport* TQorBand::Report() const
 
 // --- attached kinds ---
 
+void QorAdoptPixelsPerInch(TControl* control, int pixelsPerInch)
+{
+    TFont* font = control->Font();
+    if (QorDesigning(control) || control->ParentFont() || font->PixelsPerInch() == pixelsPerInch)
+        return;
+    const int height = font->Height();
+    font->SetPixelsPerInch(pixelsPerInch);
+    font->SetHeight(height);
+    control->Perform(CM_FONTCHANGED);
+}
+
+void TQorBand::Loaded()
+{
+    TCustomPanel::Loaded();
+    QorAdoptPixelsPerInch(this, PixelsPerInch());
+}
+
 bool QorIsAttachedBand(const TQorBand* band)
 {
     return dynamic_cast<const TQorSubBand*>(band) || dynamic_cast<const TQorOverlayBand*>(band)

@@ -3,6 +3,7 @@
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
 
+class TControl;
 class TQorBand;
 class TQorPage;
 
@@ -40,3 +41,8 @@ void QorReadParent(const TComponent* self, const TComponent* parent, F setParent
 bool QorIsAttachedBand(const TQorBand* band);
 // Enters band in (or takes it out of) the page's list of its attached kind, if any.
 void QorRegisterBandKind(TQorPage* page, TQorBand* band, bool insert);
+
+// At run time a control with a font of its own keeps the font's pixel height while the
+// font takes the report's resolution, so that the report prints at the size it was laid
+// out with.
+void QorAdoptPixelsPerInch(TControl* control, int pixelsPerInch);

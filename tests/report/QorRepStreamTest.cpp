@@ -317,3 +317,29 @@ TEST_F(QorRepStream, MalformedReportNamesTheProblemAndLineAndFreesWhatWasRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QorRepStream, BandsAndLabelsWithFontsOfTheirOwnTakeTheReportResolutionWhenRead)
+{
+    TFormPtr form = NewForm();
+    TReportParts r = MakeReport(form.get());
+    auto* label = Make<TQorLabel>(form.get(), r.Detail, "Label1");
+    for (TControl* c : std::initializer_list<TControl*>{r.Detail, label}) {
+        c->SetParentFont(false);
+        c->Font()->SetHeight(-16);
+    }
+    r.Report->SetPixelsPerInchR(120);
+    TFormPtr read = ReadForm(WriteComponentText(form.get()));
+    ASSERT_EQ(Find<TQorReport>(read.get(), "Report1")->PixelsPerInch(), 120);
+    for (const char* name : {"Detail", "Label1"}) {
+        const TFont* font = Find<TControl>(read.get(), name)->Font();
+        EXPECT_EQ(font->PixelsPerInch(), 120) << name;
+        EXPECT_EQ(font->Height(), -16) << name;
+    }
+    // A band with its parent's font keeps it as it is.
+    EXPECT_TRUE(Find<TQorBand>(read.get(), "Head")->ParentFont());
+    EXPECT_EQ(Find<TQorBand>(read.get(), "Head")->Font()->PixelsPerInch(), 96);
+}
+
+} // namespace
