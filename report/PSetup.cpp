@@ -1,4 +1,4 @@
-#include "report/PSetup.h"
+#include "report/PSetup_p.h"
 
 #include "output/KemSetup.h"
 #include "output/KemUtilPaper.h"
@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 KEM_ENUM_INFO(TQorUnits, unitInches, unitMiliMeters, unitCentiMeters)
@@ -22,12 +23,6 @@ constexpr TQorPaperSize LastTableSize = psESheet;
 bool InSizeTable(TQorPaperSize size)
 {
     return size != psCustom && size <= LastTableSize;
-}
-
-// The standard paper code of a size of the table: the first 26 codes in order.
-int TableCode(TQorPaperSize size)
-{
-    return size < psCustom ? int(size) + 1 : int(size);
 }
 
 } // namespace
@@ -200,9 +195,9 @@ void TQorPageSetup::SetSize(TQorPaperSize value)
         double width = 0;
         double height = 0;
         if (FUnits == unitInches) {
-            KemPaperSizeInch(1, TableCode(value), width, height);
+            KemPaperSizeInch(1, QorPaperCode(value), width, height);
         } else {
-            KemPaperSizeMM(1, TableCode(value), width, height);
+            KemPaperSizeMM(1, QorPaperCode(value), width, height);
             width = FUM->MMTo(width, FUnits);
             height = FUM->MMTo(height, FUnits);
         }
@@ -299,7 +294,11 @@ void TQorPageSetup::SetUnits(TQorUnits value)
 
 int TQorPageSetup::PixelsPerInch() const
 {
-    return int(std::nearbyint(FPixelsPerUnit * TQorUnitMaster::UnitToUnit(1.0, unitInches, FUnits)));
+    const double pixels = std::nearbyint(FPixelsPerUnit * TQorUnitMaster::UnitToUnit(1.0, unitInches, FUnits));
+    // A density set to something no device has (not a number, beyond any int) has no answer.
+    if (!(std::abs(pixels) <= double(std::numeric_limits<int>::max())))
+        return 0;
+    return int(pixels);
 }
 
 bool TQorPageSetup::AnyPrinters() const

@@ -1,4 +1,4 @@
-#include "report/PSetup.h"
+#include "report/PSetup_p.h"
 
 #include "output/KemSetup.h"
 #include "platform/printers/DeviceMode.h"
@@ -78,7 +78,17 @@ constexpr TPaperRun PaperRuns[] = {
     {psPENV_1_ROTATED, psPENV_10_ROTATED, 109},
 };
 
-int PaperCode(TQorPaperSize size)
+// psOverride names its bin by number; without a number it takes the automatic bin.
+int BinCode(TQorPaperSource source, int sourceNum)
+{
+    if (source != psOverride)
+        return BinCodes.Code(source);
+    return sourceNum > 0 ? sourceNum : DMBIN_AUTO;
+}
+
+} // namespace
+
+int QorPaperCode(TQorPaperSize size)
 {
     for (const TPaperRun& run : PaperRuns)
         if (size >= run.First && size <= run.Last)
@@ -86,19 +96,13 @@ int PaperCode(TQorPaperSize size)
     return 0;
 }
 
-// psUseCurrent for a code without a size of its own.
-TQorPaperSize PaperSizeOf(int code)
+TQorPaperSize QorPaperSizeOf(int code)
 {
     for (const TPaperRun& run : PaperRuns)
         if (code >= run.FirstCode && code <= run.FirstCode + (run.Last - run.First))
             return TQorPaperSize(run.First + (code - run.FirstCode));
     return psUseCurrent;
 }
-
-// Bins from 12 on that have no bin of their own travel as psOverride with their code.
-constexpr int OverrideDefaultBin = DMBIN_AUTO;
-
-} // namespace
 
 void TQorPageSetup::WriteToKPS()
 {
@@ -109,14 +113,14 @@ void TQorPageSetup::WriteToKPS()
     if (FOrientation != poUseCurrent)
         kps.SetOrientation(OrientationCodes.Code(FOrientation));
     if (FSize != psUseCurrent) {
-        kps.SetPaperSize(PaperCode(FSize));
+        kps.SetPaperSize(QorPaperCode(FSize));
+        if (FSize != psCustom && noPrinter) {
+            // No driver gives the paper its size: passing through 1 inch marks length and
+            // width as chosen even when the printer setup already holds them.
+            kps.SetLength(1.0);
+            kps.SetWidth(1.0);
+        }
         if (FSize == psCustom || noPrinter) {
-            // Without a printer nothing reads the size back, so it is marked as chosen even
-            // when the setup already held it.
-            if (FSize != psCustom) {
-                kps.SetLength(1.0);
-                kps.SetWidth(1.0);
-            }
             kps.SetLength(FUM->ToIn(FHeight, FUnits));
             kps.SetWidth(FUM->ToIn(FWidth, FUnits));
         }
@@ -124,7 +128,7 @@ void TQorPageSetup::WriteToKPS()
     if (FCopies != 0)
         kps.SetCopies(FCopies);
     if (FSource != ppsUseCurrent)
-        kps.SetSource(FSource == psOverride ? (FSourceNum > 0 ? FSourceNum : OverrideDefaultBin) : BinCodes.Code(FSource));
+        kps.SetSource(BinCode(FSource, FSourceNum));
     if (FTrueTypeOption != ttUseCurrent)
         kps.SetTTOption(TrueTypeCodes.Code(FTrueTypeOption));
     kps.SetCollatedCopies(FCollatedCopies);
@@ -146,7 +150,7 @@ void TQorPageSetup::ReadFromKPS()
     if (FOrientation != poUseCurrent)
         FOrientation = OrientationCodes.Value(kps.Orientation(), poPortrait);
     if (FSize != psUseCurrent) {
-        const TQorPaperSize size = PaperSizeOf(kps.PaperSize());
+        const TQorPaperSize size = QorPaperSizeOf(kps.PaperSize());
         if (size != psUseCurrent)
             FSize = size;
     }
@@ -158,6 +162,7 @@ void TQorPageSetup::ReadFromKPS()
         if (kps.Source() < 1) {
             FSource = ppsUseCurrent;
         } else {
+            // A bin without a value of its own is kept by its number.
             FSource = BinCodes.Value(kps.Source(), psOverride);
             if (FSource == psOverride)
                 FSourceNum = kps.Source();

@@ -359,6 +359,18 @@ TEST_F(PageSetupPrinterTest, ReadingTakesResolutionAndPrintableAreaFromThePrinte
     EXPECT_NEAR(mm.Height(), 297, 1e-9);
 }
 
+TEST_F(PageSetupPrinterTest, ADeviceModeWithoutResolutionGivesTheDevicesOwn)
+{
+    TFakePrinter printer = TFakePrinter::Standard(QStringLiteral("No resolution"));
+    printer.Defaults.dmFields &= ~DM_YRESOLUTION;
+    printer.Defaults.dmYResolution = 0;
+    Install(printer);
+    TQorPageSetup setup;
+    setup.ReadFromKPS();
+    EXPECT_EQ(setup.KemPrinterSetup()->YResolution(), 0);
+    EXPECT_EQ(setup.PixelsPerInch(), 600);
+}
+
 TEST_F(PageSetupPrinterTest, ReadingRaisesMarginsToThePrintableArea)
 {
     Install600();

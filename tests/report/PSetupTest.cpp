@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 
 namespace {
 
@@ -270,6 +273,18 @@ TEST_F(PageSetupTest, SetUnitsConvertsLengthsAndTheDensity)
     setup.SetUnits(unitInches);
     EXPECT_NEAR(setup.Width(), 8.5, 1e-9);
     EXPECT_NEAR(setup.PixelsPerUnit(), 300, 1e-9);
+}
+
+TEST_F(PageSetupTest, PixelsPerInchRoundsHalvesToEven)
+{
+    const std::pair<double, int> cases[] = {
+        {300.5, 300}, {301.5, 302}, {299.4, 299}, {std::nan(""), 0}, {1e300, 0}, {-1e300, 0}};
+    for (const auto& [density, pixels] : cases) {
+        SCOPED_TRACE(density);
+        TQorPageSetup setup;
+        setup.SetPixelsPerUnit(density);
+        EXPECT_EQ(setup.PixelsPerInch(), pixels);
+    }
 }
 
 TEST_F(PageSetupTest, SetUnitsWithoutAPageOnlyChangesTheUnit)
