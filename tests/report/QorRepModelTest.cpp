@@ -52,6 +52,24 @@ TEST_F(QorRepModel, DesignedPartsRefuseToBeDeletedOnTheirOwn)
     }
 }
 
+// A band whose deletion fails for a reason of its own.
+class TStubbornBand : public TQorBand {
+public:
+    explicit TStubbornBand(TComponent* owner) : TQorBand(owner) {}
+    void BeforeDestruction() override { throw Exception(QStringLiteral("kept")); }
+};
+
+TEST_F(QorRepModel, AFailedSafeDeleteKeepsThePartAndDropsTheError)
+{
+    TFormPtr form = NewForm(true);
+    TReportParts r = MakeReport(form.get());
+    auto* band = MakeBand<TStubbornBand>(form.get(), r.Page, "Stubborn");
+    EXPECT_EQ(MessageOf([&] { band->SafeDelete(); }), "none");
+    EXPECT_EQ(form->FindComponent(QStringLiteral("Stubborn")), band);
+    EXPECT_FALSE(band->AllowDelete());
+    EXPECT_EQ(band->Page(), r.Page);
+}
+
 TEST_F(QorRepModel, DeleteGuardsLetGoOutsideTheDesignerWithoutParentForAncestorsAndWithTheForm)
 {
     {
