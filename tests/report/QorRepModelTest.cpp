@@ -487,6 +487,31 @@ TEST_F(QorRepModel, GroupsMakeNameAndBreak)
     EXPECT_EQ(Names(r.Page->Bands()), "Head PageHead Detail PageFoot Foot");
 }
 
+TEST_F(QorRepModel, TheBandManagerHearsOfChangesAtDesignTimeOnly)
+{
+    for (const bool designing : {true, false}) {
+        TFormPtr form = NewForm(designing);
+        TReportParts r = MakeReport(form.get());
+        auto* manager = Make<TCountingManager>(form.get(), nullptr, "Manager");
+        r.Page->SetPageManager(manager);
+        auto* label = Make<TQorLabel>(form.get(), r.Detail, "Label1");
+        auto* var = Make<TQorVar>(form.get(), r.Page, "Var1");
+        auto* group = Make<TQorGroup>(form.get(), r.Page, "Group1");
+        auto* source = new TDataSource(form.get());
+        DispatchPostedMessages();
+        const int before = manager->UpdateForm;
+        r.Detail->SetBandName(QStringLiteral("Details"));
+        var->SetName(QStringLiteral("Total"));
+        group->SetName(QStringLiteral("Orders"));
+        Free(label);
+        Free(var);
+        group->SafeDelete();
+        Free(source);
+        DispatchPostedMessages();
+        EXPECT_EQ(manager->UpdateForm - before, designing ? 7 : 0) << designing;
+    }
+}
+
 TEST_F(QorRepModel, RepeatIsRefusedOnDesignedSubDataBands)
 {
     TScriptedDialogs dialogs;
