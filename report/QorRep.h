@@ -427,7 +427,8 @@ private:
     void AddBand(TQorBand* band, TOrderLists& lists);
     void AddSubBand(TQorBand* band, TOrderLists& lists);
 
-    // Follows a part registered by hand from another owner, so that its removal is heard.
+    // Follows a registered part, so that its removal is heard also when the part has
+    // another owner than the page.
     void Watch(TComponent* part);
     void SetMainBand(TQorBand*& field, TQorBand* band);
 
@@ -533,8 +534,6 @@ class TQorGrouppage : public TQorPage {
 public:
     explicit TQorGrouppage(TComponent* owner);
 };
-
-class TQorBand;
 
 // Room a band keeps free below itself: Space plus BandCount times another band's height.
 class TQorReserveSpace : public TPersistent {

@@ -418,6 +418,8 @@ void TQorPage::Notification(TComponent* component, TOperation operation)
         FDataSet = nullptr;
     if (operation == opRemove && component == FPageManager)
         FPageManager = nullptr;
+    if (operation == opRemove && component == FReport)
+        FReport = nullptr;
     if (QorDesigning(this) && dynamic_cast<TField*>(component))
         PostUpdateVarlist();
     if (operation != opRemove)

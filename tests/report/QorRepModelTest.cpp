@@ -218,6 +218,12 @@ TEST_F(QorRepModel, RegistriesExistOnlyWhileTheyHoldSomething)
     EXPECT_EQ(r.Report->Page(), nullptr);
     r.Report->RemovePage(second);
     EXPECT_EQ(r.Report->Pages(), nullptr);
+    // A page registered by hand forgets a report that goes before it.
+    auto* other = new TQorReport(form.get());
+    other->InsertPage(second);
+    EXPECT_EQ(second->Report(), other);
+    Free(other);
+    EXPECT_EQ(second->Report(), nullptr);
 }
 
 TEST_F(QorRepModel, PagesRegisterWithTheirReportAndAskForTheirBands)
