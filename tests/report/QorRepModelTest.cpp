@@ -2,6 +2,8 @@
 
 #include "platform/app/Messages.h"
 #include "platform/app/ScriptedDialogs.h"
+#include "platform/data/FieldDefs.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/StringList.h"
 
@@ -417,6 +419,31 @@ TEST_F(QorRepModel, GuidesFallBackToTheDetailLevel)
     loose->SetCreateVariables(false);
     EXPECT_EQ(loose->UpdateLevel(), nullptr);
     EXPECT_FALSE(loose->CreateVariables());
+}
+
+// A page that counts its repaints.
+class TCountingPage : public TQorGrouppage {
+public:
+    explicit TCountingPage(TComponent* owner) : TQorGrouppage(owner) {}
+    void Redraw() override { ++Redraws; }
+    int Redraws = 0;
+};
+
+TEST_F(QorRepModel, ADesignedGuideRepaintsItsPageWhenItsDataSetOpensOrCloses)
+{
+    for (const bool designing : {true, false}) {
+        TFormPtr form = NewForm(designing);
+        auto* report = Make<TQorReport>(form.get(), form.get(), "Report1");
+        auto* page = Make<TCountingPage>(form.get(), report, "Page1");
+        auto* data = new TMemDataSet(form.get());
+        data->FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
+        auto* source = new TDataSource(form.get());
+        source->SetDataSet(data);
+        Make<TQorDataSourceGuide>(form.get(), page, "Guide1")->SetDataSource(source);
+        data->Open();
+        data->Close();
+        EXPECT_EQ(page->Redraws, designing ? 2 : 0) << designing;
+    }
 }
 
 TEST_F(QorRepModel, FindsTheGuideOfADataSourceByItsNameInAnyCase)
