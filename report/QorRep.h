@@ -370,6 +370,8 @@ public:
     int Records() const { return FRecords; }
     int Skipped() const { return FSkipped; }
     TQorUnits Units() const { return GetUnits(); }
+    // The report's; the screen's without a report.
+    int PixelsPerInch() const;
 
     TQorBand* Head() const { return FHead; }
     void SetHead(TQorBand* band);
@@ -408,6 +410,9 @@ public:
     // Accepts a report as parent (or none); anything else aborts silently.
     void SetParent(TWinControl* parent) override;
     void SetParentComponent(TComponent* parent) override;
+    // Puts the bands read into print order at design time; at run time a font of the
+    // page's own takes the report's resolution.
+    void Loaded() override;
     // A designed page deleted outside SafeDelete raises string 56410.
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;

@@ -279,9 +279,7 @@ TQorBand* TQorBand::GetMainBand() const
 
 int TQorBand::PixelsPerInch() const
 {
-    if (FPage && FPage->Report())
-        return FPage->Report()->PixelsPerInch();
-    return Screen->PixelsPerInch();
+    return FPage ? FPage->PixelsPerInch() : Screen->PixelsPerInch();
 }
 
 TQorReport* TQorBand::Report() const

@@ -193,6 +193,20 @@ void TQorPage::SetPageSetup(const TQorPageSetup* value)
     FPageSetup->Assign(value);
 }
 
+int TQorPage::PixelsPerInch() const
+{
+    return FReport ? FReport->PixelsPerInch() : Screen->PixelsPerInch();
+}
+
+void TQorPage::Loaded()
+{
+    TScrollBox::Loaded();
+    if (QorDesigning(this))
+        OrderBands();
+    else
+        QorAdoptPixelsPerInch(this, PixelsPerInch());
+}
+
 TKemCanvas* TQorPage::GetCanvas() const
 {
     return FPrintTo ? &FPrintTo->KemCanvas() : nullptr;
