@@ -178,6 +178,9 @@ TEST_F(QorRepStream, ReportValuesComeInTheirOrderAndKeepTheTag)
         << text.toStdString();
     TFormPtr read = ReadForm(text);
     EXPECT_EQ(Find<TQorReport>(read.get(), "Report1")->Tag(), -(std::intptr_t(1) << 40) - 7);
+    // The custom alignment has no stream name and is written as none.
+    r.Report->SetSAlign(alCustom);
+    EXPECT_TRUE(WriteComponentText(form.get()).contains(QStringLiteral("    SAlign = alNone\n")));
 }
 
 TEST_F(QorRepStream, ReportReadsAlignmentAndVersionWithoutRegardToCase)
