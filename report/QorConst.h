@@ -7,3 +7,17 @@ inline constexpr const char* SQorBlobAsString = "I am not allowing blob or graph
 inline constexpr const char* SQorUnknownAsString = "Unknown type, check to see if field exists.";
 // Raised when a setter is handed a null value; %1 names the operation.
 inline constexpr const char* SQorNoValue = "%1 needs a value";
+
+// String-table identifiers of the report model (QorRep, QorVar).
+inline constexpr int SQorDeleteGroup = 56401;
+inline constexpr int SQorDeleteBand = 56402;
+inline constexpr int SQorDeleteReport = 56403;
+inline constexpr int SQorDeleteCaption = 56404;
+inline constexpr int SQorDeletePage = 56410;
+inline constexpr int SQorBadDataType = 56414;
+
+// Refusals of malformed layouts; %1 names the band, %2 the band it was to be attached to.
+inline constexpr const char* SQorBandAttachedToItself = "Band %1 cannot be attached to itself";
+inline constexpr const char* SQorBandAttachLoop = "Band %1 cannot be attached to %2, which is attached to it";
+// Reading a variable kind that does not exist; %1 is the name read.
+inline constexpr const char* SQorUnknownVarId = "Cannot find %1 in TQorVarId";

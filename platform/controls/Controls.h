@@ -5,6 +5,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Events.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/data/DataTypes.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
@@ -112,7 +113,7 @@ constexpr int LParamX(LPARAM l) { return std::int16_t(l & 0xFFFF); }
 constexpr int LParamY(LPARAM l) { return std::int16_t((l >> 16) & 0xFFFF); }
 
 KEM_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
-KEM_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+// TAlignment is shared with the fields of data sets (platform/data/DataTypes.h).
 KEM_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 KEM_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = TSet<TShiftStateItem>;

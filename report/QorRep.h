@@ -1,0 +1,838 @@
+#pragma once
+
+#include "output/KemOut.h"
+#include "output/KemUtil.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/data/DataLink.h"
+#include "platform/rtl/DateTime.h"
+#include "report/KemPage.h"
+#include "report/PSetup.h"
+#include "report/QorCtrl.h"
+#include "report/QorUtil.h"
+#include "report/QorVar.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TBrush;
+class TDataSet;
+class TDataSource;
+class TKemDataSourceManager;
+class TKemPrinter;
+class TKemViewer;
+class TList;
+class TPen;
+class TQorBand;
+class TQorDataHeadBand;
+class TQorGroup;
+class TQorGrouppage;
+class TQorOverlayBand;
+class TQorPage;
+class TQorReport;
+class TQorRtfFile;
+class TQorSubBand;
+class TQorSubDataBand;
+class TQorTotalvar;
+class TStringList;
+
+// Messages between the report engine and the designer.
+inline constexpr unsigned GPM_UPDATEVARLIST = WM_USER;
+inline constexpr unsigned PM_UPDATEFORM = WM_USER + 1;
+inline constexpr unsigned PM_SETDATALISTS = WM_USER + 2;
+inline constexpr unsigned RM_CREATEPAGE = WM_USER + 3;
+inline constexpr unsigned GPM_ADDBANDS = WM_USER + 4;
+inline constexpr unsigned PM_SELECTGROUPPAGE = WM_USER + 5;
+inline constexpr unsigned PM_DATACONTROL = WM_USER + 8;
+inline constexpr unsigned PM_DATAUPDATEVARS = WM_USER + 9;
+inline constexpr unsigned PM_VARCHANGED = WM_USER + 10;
+inline constexpr unsigned PM_RUNOVERVIEW = WM_USER + 11;
+inline constexpr unsigned PM_RUNDIAGNOSTIC = WM_USER + 12;
+inline constexpr unsigned BDM_MODIFYLABEL = WM_USER + 13;
+inline constexpr unsigned RM_NOCOPYREPORT = WM_USER + 14;
+
+KEM_ENUM(TQorOutputType, otNormal, otRichText)
+KEM_ENUM(TQorStatus, ssBegin, ssEnd, ssPrinting, ssNoWhere, ssGenerating)
+KEM_ENUM(TQorDataRange, drAllRecords, drSingleRecord)
+KEM_ENUM(TQorPageStateItem, psArrangeBands, psUpdateVarList, psInsertBand)
+using TQorPageState = TSet<TQorPageStateItem>;
+KEM_ENUM(TQorGroupPageStateItem, gpsPrintHead, gpsPrintPageHead, gpsPrintDetail, gpsPrintPageFoot, gpsPrintFoot,
+    gpsPrintRepeats, gpsPrintGroupHead, gpsPrintGroupFoot, gpsPrintOverLays)
+using TQorGroupPageState = TSet<TQorGroupPageStateItem>;
+KEM_ENUM(TQorBandStateItem, bsPrinting)
+using TQorBandState = TSet<TQorBandStateItem>;
+KEM_ENUM(TQorVersion, vKEM1_0)
+
+using TQorOnUpdateStatus = TEvent<TQorPage*, TQorStatus>;
+using TQorDataFilterEvent = TEvent<TObject*, bool&>;
+using TQorReportPrintEvent = TEvent<TQorReport*>;
+using TQorBandPrintEvent = TEvent<TQorBand*>;
+using TQorPrintWhenEvent = TEvent<TQorBand*, bool&>;
+using TQorPromptPrintEvent = TEvent<TQorPage*, bool&>;
+using TQorOnNewPage = TEvent<TQorGrouppage*, TObject*, int>;
+using TQorPageAfterSkipEvent = TEvent<TQorGrouppage*>;
+using TQorOnBeforeNewPage = TEvent<TQorPage*, bool&>;
+using TQorBandAfterSkipEvent = TEvent<TQorSubDataBand*>;
+
+using TQorOverrideEvent = std::function<void(TQorPage* page)>;
+using TQorOverridePromptEvent = std::function<void(TQorPage* page, bool& result)>;
+using TQorDesignCreate = std::function<void(TQorReport* report)>;
+
+// The registries of a report and its page: a list that exists only while it holds
+// something.
+template <class T>
+using TQorList = std::vector<T*>;
+template <class T>
+using TQorRegistry = std::unique_ptr<TQorList<T>>;
+
+// Creates the list when there is none and adds item unless it is in it already.
+template <class T>
+void QorListAddOnce(TQorRegistry<T>& list, T* item)
+{
+    if (!list)
+        list = std::make_unique<TQorList<T>>();
+    if (std::find(list->begin(), list->end(), item) == list->end())
+        list->push_back(item);
+}
+
+// Removes item and frees the list once it is empty.
+template <class T>
+void QorListRemove(TQorRegistry<T>& list, T* item)
+{
+    if (!list)
+        return;
+    list->erase(std::remove(list->begin(), list->end(), item), list->end());
+    if (list->empty())
+        list.reset();
+}
+
+template <class T>
+bool QorListHas(const TQorRegistry<T>& list, const T* item)
+{
+    return list && std::find(list->begin(), list->end(), item) != list->end();
+}
+
+// The design companion of a report. Every operation does nothing here; the designer's
+// companion overrides them.
+class TQorRptDsgn : public TObject {
+    KEM_CLASS(TQorRptDsgn, TObject)
+public:
+    TQorRptDsgn() = default;
+
+    virtual void RepositionButtons() {}
+    virtual void SetMinMax() {}
+    virtual void CreatePageManager() {}
+    virtual void RedrawRuler() {}
+    virtual void RulerXY(int, int) {}
+    virtual void RulerUpdate() {}
+    virtual void RulerInvalid() {}
+    virtual bool QorDropOK(TObject*) { return false; }
+    virtual void QorDroplabels(TObject*, TObject*, int, int) {}
+};
+
+// Set by the designer: makes the companion of a report created inside the design host.
+extern TQorDesignCreate QorDesignCreate;
+extern TQorOverridePromptEvent CustomPrompt;
+extern TQorOverrideEvent CustomStatus;
+extern TQorOverrideEvent CustomPreview;
+
+// The report: a hidden scroll box on a form or frame that holds the pages.
+class TQorReport : public TScrollBox {
+    KEM_CLASS(TQorReport, TScrollBox)
+public:
+    explicit TQorReport(TComponent* owner);
+    ~TQorReport() override;
+
+    TQorRptDsgn* RepDesign() const { return FRepDesign; }
+    void SetRepDesign(TQorRptDsgn* value) { FRepDesign = value; }
+    const TQorList<TQorPage>* Pages() const { return FPages.get(); }
+    TQorPage* Page() const { return FPage; }
+    void SetPage(TQorPage* value) { FPage = value; }
+    bool Prompt() const { return FPrompt; }
+    void SetPrompt(bool value) { FPrompt = value; }
+    bool AutoRun() const { return FAutoRun; }
+    void SetAutoRun(bool value) { FAutoRun = value; }
+    int STop() const { return FSTop; }
+    void SetSTop(int value) { FSTop = value; }
+    int SLeft() const { return FSLeft; }
+    void SetSLeft(int value) { FSLeft = value; }
+    int SWidth() const { return FSWidth; }
+    void SetSWidth(int value) { FSWidth = value; }
+    int SHeight() const { return FSHeight; }
+    void SetSHeight(int value) { FSHeight = value; }
+    int MTop() const { return FMTop; }
+    void SetMTop(int value) { FMTop = value; }
+    int MLeft() const { return FMLeft; }
+    void SetMLeft(int value) { FMLeft = value; }
+    TAlign SAlign() const { return FSAlign; }
+    void SetSAlign(TAlign value) { FSAlign = value; }
+    bool Minimized() const { return FMinimized; }
+    void SetMinimized(bool value);
+    TQorVersion Version() const { return FVersion; }
+    void SetVersion(TQorVersion value) { FVersion = value; }
+    bool CancelPrintJob() const { return FCancelPrintJob; }
+    void SetCancelPrintJob(bool value) { FCancelPrintJob = value; }
+    bool DesignPreview() const { return FDesignPreview; }
+    void SetDesignPreview(bool value) { FDesignPreview = value; }
+    bool SuppressStatus() const { return FSuppressStatus; }
+    void SetSuppressStatus(bool value) { FSuppressStatus = value; }
+    bool Printing() const { return FPrinting; }
+    void SetPrinting(bool value) { FPrinting = value; }
+    const QString& ExceptionText() const { return FExceptionText; }
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInchR(int value);
+    // Whether the report may go without asking (see the destructor's question).
+    bool OkDelete() const { return GetAllowDelete(); }
+
+    const TQorPromptPrintEvent& OnPromptPrint() const { return FOnPromptPrint; }
+    void SetOnPromptPrint(TQorPromptPrintEvent e) { FOnPromptPrint = std::move(e); }
+    const TQorReportPrintEvent& OnBeforePrint() const { return FOnBeforePrint; }
+    void SetOnBeforePrint(TQorReportPrintEvent e) { FOnBeforePrint = std::move(e); }
+    const TQorReportPrintEvent& OnAfterPrint() const { return FOnAfterPrint; }
+    void SetOnAfterPrint(TQorReportPrintEvent e) { FOnAfterPrint = std::move(e); }
+
+    void InsertPage(TQorPage* page);
+    void RemovePage(TQorPage* page);
+
+    // A designed report deleted on its own asks first; any answer but Yes aborts.
+    void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    bool GetAllowDelete() const;
+
+private:
+    TQorRptDsgn* FRepDesign = nullptr;
+    TQorRegistry<TQorPage> FPages;
+    TQorPage* FPage = nullptr;
+    bool FPrompt = true;
+    bool FAutoRun = false;
+    int FSTop = 0;
+    int FSLeft = 0;
+    int FSWidth = 800;
+    int FSHeight = 400;
+    int FMTop = 0;
+    int FMLeft = 0;
+    TAlign FSAlign = alNone;
+    bool FMinimized = false;
+    TQorVersion FVersion = vKEM1_0;
+    TQorPromptPrintEvent FOnPromptPrint;
+    bool FCancelPrintJob = false;
+    bool FDesignPreview = false;
+    TQorReportPrintEvent FOnBeforePrint;
+    TQorReportPrintEvent FOnAfterPrint;
+    bool FSuppressStatus = false;
+    bool FPrinting = false;
+    TQorGrouppage* FGroupPage = nullptr;
+    bool FSavePrompt = false;
+    TQorPageSetup* FSaveSetup = nullptr;
+    TKemOutput* FPrintTo = nullptr;
+    TForm* FStatusWin = nullptr;
+    int FPassCount = 0;
+    int FPass = 0;
+    QString FExceptionText;
+    bool FKemDestroying = false;
+    int FPixelsPerInch = 96;
+};
+
+// The report page: a scroll box on a report holding the layout of one report. Its
+// parts register with it when their parent is set.
+class TQorPage : public TScrollBox {
+    KEM_CLASS(TQorPage, TScrollBox)
+public:
+    explicit TQorPage(TComponent* owner);
+    ~TQorPage() override;
+
+    TQorReport* Report() const { return FReport; }
+    void SetReport(TQorReport* value) { FReport = value; }
+
+    const TQorList<TQorLabel>* Labels() const { return FLabels.get(); }
+    const TQorList<TQorVar>* VarList() const { return FVars.get(); }
+    const TQorList<TQorVar>* TotalVars() const { return FTotalVars.get(); }
+    const TQorList<TQorBand>* Bands() const { return FBands.get(); }
+    const TQorList<TControl>* BandHeads() const { return FBandHeads.get(); }
+    const TQorList<TQorLevel>* Levels() const { return FLevels.get(); }
+    const TQorList<TQorGroup>* Groups() const { return FGroups.get(); }
+    const TQorList<TQorSubBand>* SubBands() const { return FSubBands.get(); }
+    const TQorList<TQorSubDataBand>* SubDataBands() const { return FSubDataBands.get(); }
+    const TQorList<TQorDataHeadBand>* DataHFBands() const { return FDataHFBands.get(); }
+    const TQorList<TQorOverlayBand>* OverLayBands() const { return FOverLayBands.get(); }
+    const TQorList<TQorDataSourceGuide>* DataSourceList() const { return FDataSourceList.get(); }
+
+    void InsertLabel(TQorLabel* label);
+    void RemoveLabel(TQorLabel* label);
+    void InsertVar(TQorVar* var);
+    void RemoveVar(TQorVar* var);
+    void InsertLevel(TQorLevel* level);
+    void RemoveLevel(TQorLevel* level);
+    virtual void InsertBand(TQorBand* band);
+    virtual void RemoveBand(TQorBand* band);
+    virtual void InsertGroup(TQorGroup* group);
+    virtual void RemoveGroup(TQorGroup* group);
+    void InsertSubBand(TQorSubBand* band);
+    void RemoveSubBand(TQorSubBand* band);
+    void InsertOverLayBand(TQorOverlayBand* band);
+    void RemoveOverLayBand(TQorOverlayBand* band);
+    void InsertSubDataBand(TQorSubDataBand* band);
+    void RemoveSubDataBand(TQorSubDataBand* band);
+    void InsertDataHFBand(TQorDataHeadBand* band);
+    void RemoveDataHFBand(TQorDataHeadBand* band);
+    void InsertDataSourceGuide(TQorDataSourceGuide* guide);
+    void RemoveDataSourceGuide(TQorDataSourceGuide* guide);
+
+    // Puts the bands into print order and numbers groups and attached bands.
+    virtual void OrderBands();
+    // Frees every group through its safe delete.
+    void DeleteAllGroups();
+    // Frees the page past its delete guard; a failure keeps the page and is dropped.
+    void SafeDelete();
+    // The guide of the data source whose full name is name (any case); null when none.
+    TQorDataSourceGuide* GetDataSourceGuide(const QString& name) const;
+
+    // The band manager's and the design surface's hooks; they act at design time only.
+    void UpdatePageManager();
+    void PostUpdateVarlist();
+    void VarChanged();
+    virtual void Redraw();
+
+    bool AllowDelete() const { return FAllowDelete; }
+    void SetAllowDelete(bool value) { FAllowDelete = value; }
+    bool OkDelete() const { return GetAllowDelete(); }
+    bool ClipLabels() const { return FClipLabels; }
+    void SetClipLabels(bool value) { FClipLabels = value; }
+    const QString& PageName() const { return FPageName; }
+    virtual void SetPageName(const QString& value);
+    int Order() const { return FOrder; }
+    virtual void SetOrder(int value);
+    TForm* PageManager() const { return FPageManager; }
+    // The page frees its band manager with itself.
+    void SetPageManager(TForm* value);
+    TQorPageSetup* PageSetup() const { return FPageSetup.get(); }
+    void SetPageSetup(const TQorPageSetup* value);
+    TDateTime StartDateTime() const { return FStartDateTime; }
+    void SetStartDateTime(TDateTime value) { FStartDateTime = value; }
+    bool AbortPrinting() const { return FAbortPrinting; }
+    void SetAbortPrinting(bool value) { FAbortPrinting = value; }
+    TQorPageState PageState() const { return FPageState; }
+    void SetPageState(TQorPageState value) { FPageState = value; }
+    TQorBorderType BorderType() const { return FBorderType; }
+    void SetBorderType(TQorBorderType value) { FBorderType = value; }
+    TQorOutputType OutputType() const { return FOutputType; }
+    void SetOutputType(TQorOutputType value) { FOutputType = value; }
+    float PercentDone() const { return FPercentDone; }
+    void SetPercentDone(float value) { FPercentDone = value; }
+    bool TwoPass() const { return FTwoPass; }
+    void SetTwoPass(bool value) { FTwoPass = value; }
+    const QString& KemFileName() const { return FKemFileName; }
+    void SetKemFileName(const QString& value) { FKemFileName = value; }
+    const QString& Description() const { return FDescription; }
+    void SetDescription(const QString& value) { FDescription = value; }
+    int PageCount() const { return FPageCount; }
+    void SetPageCount(int value) { FPageCount = value; }
+    bool OmitLastPgFt() const { return FOmitLastPgFt; }
+    void SetOmitLastPgFt(bool value) { FOmitLastPgFt = value; }
+    TQorDataRange DataRange() const { return FDataRange; }
+    void SetDataRange(TQorDataRange value) { FDataRange = value; }
+    bool CloseDataSet() const { return FCloseDataSet; }
+    void SetCloseDataSet(bool value) { FCloseDataSet = value; }
+    bool Continuous() const { return FContinuous; }
+    void SetContinuous(bool value) { FContinuous = value; }
+    const QString& RtfFile() const { return FRtfFile; }
+    void SetRtfFile(const QString& value) { FRtfFile = value; }
+    bool NoDataQuit() const { return FNoDataQuit; }
+    void SetNoDataQuit(bool value) { FNoDataQuit = value; }
+    bool NoRecordCount() const { return FNoRecordCount; }
+    void SetNoRecordCount(bool value) { FNoRecordCount = value; }
+    bool CloseDataSources() const { return FCloseDataSources; }
+    void SetCloseDataSources(bool value) { FCloseDataSources = value; }
+    bool GroupPageBreaks() const { return FGroupPageBreaks; }
+    void SetGroupPageBreaks(bool value) { FGroupPageBreaks = value; }
+    bool LetUpdateDataList() const { return FLetUpdateDataList; }
+    void SetLetUpdateDataList(bool value) { FLetUpdateDataList = value; }
+    bool InUpdateDataLists() const { return FInUpdateDataLists; }
+    bool Printing() const { return FPrinting; }
+    void SetPrinting(bool value) { FPrinting = value; }
+    bool DataIsFinished() const { return FDataIsFinished; }
+    void SetDataIsFinished(bool value) { FDataIsFinished = value; }
+    int XPos() const { return FxPos; }
+    void SetXPos(int value) { FxPos = value; }
+    int YPos() const { return FyPos; }
+    void SetYPos(int value) { FyPos = value; }
+    int PageNumber() const { return FPageNumber; }
+    int PagesPrinted() const { return FPagesPrinted; }
+    int LastPagePos() const { return FLastPagePos; }
+    int AtGroupLevel() const { return FAtGroupLevel; }
+    int PFHeight() const { return FPFHeight; }
+    TQorGroupPageState GroupPageState() const { return FGroupPageState; }
+    int Records() const { return FRecords; }
+    int Skipped() const { return FSkipped; }
+    TQorUnits Units() const { return GetUnits(); }
+    // The report's; the screen's without a report.
+    int PixelsPerInch() const;
+
+    TQorBand* Head() const { return FHead; }
+    void SetHead(TQorBand* band);
+    TQorBand* Detail() const { return FDetail; }
+    void SetDetail(TQorBand* band);
+    TQorBand* Foot() const { return FFoot; }
+    void SetFoot(TQorBand* band);
+    TQorBand* PageHead() const { return FPageHead; }
+    void SetPageHead(TQorBand* band);
+    TQorBand* PageFoot() const { return FPageFoot; }
+    void SetPageFoot(TQorBand* band);
+
+    TDataSource* DataSource() const { return GetDataSource(); }
+    void SetDataSource(TDataSource* source);
+    TDataLink* DataLink() const { return FDataLink.get(); }
+    TPen* Pen() const { return FPen.get(); }
+    TQorRtfFile* Rtf() const { return FRtf; }
+    TKemOutput* PrintTo() const { return FPrintTo; }
+    TKemViewer* KemViewer() const { return FKemViewer; }
+    TKemCanvas* Canvas() const { return GetCanvas(); }
+    TKemDataSourceManager* DataSourceManager() const { return FDataSourceManager; }
+    TList* FullDSList() const { return FFullDSList.get(); }
+    TStringList* FullDSNames() const { return FFullDSNames.get(); }
+    TStringList* NoDsgList() const { return FNoDsgList.get(); }
+    std::vector<TQorSubDataBand*>& PrintDataList() { return FPrintDataList; }
+    std::vector<TQorLevel*>& UpdateBandLevelList() { return FUpdateBandLevelList; }
+    std::vector<TQorOverlayBand*>& OverLayList() { return FOverLayList; }
+
+    const TQorOnUpdateStatus& OnUpdateStatus() const { return FOnUpdateStatus; }
+    void SetOnUpdateStatus(TQorOnUpdateStatus e) { FOnUpdateStatus = std::move(e); }
+    const TNotifyEvent& OnPreview() const { return FOnPreview; }
+    void SetOnPreview(TNotifyEvent e) { FOnPreview = std::move(e); }
+    const TNotifyEvent& OnUpdate() const { return FOnUpdate; }
+    void SetOnUpdate(TNotifyEvent e) { FOnUpdate = std::move(e); }
+
+    // Accepts a report as parent (or none); anything else aborts silently.
+    void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
+    // Puts the bands read into print order at design time; at run time a font of the
+    // page's own takes the report's resolution.
+    void Loaded() override;
+    // A designed page deleted outside SafeDelete raises string 56410.
+    void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    bool GetAllowDelete() const;
+    TDataSource* GetDataSource() const;
+    TQorUnits GetUnits() const;
+    TKemCanvas* GetCanvas() const;
+    void PrepareDestroy() noexcept override;
+
+private:
+    // The steps of OrderBands: a band with its sub-data bands, and a band with its
+    // sub bands and data header and footer bands. Each band is placed once.
+    struct TOrderLists;
+    void AddBand(TQorBand* band, TOrderLists& lists);
+    void AddSubBand(TQorBand* band, TOrderLists& lists);
+
+    // Follows a registered part, so that its removal is heard also when the part has
+    // another owner than the page.
+    void Watch(TComponent* part);
+    void SetMainBand(TQorBand*& field, TQorBand* band);
+
+    TQorReport* FReport = nullptr;
+    TQorRegistry<TQorLabel> FLabels;
+    TQorRegistry<TQorVar> FVars;
+    TQorRegistry<TQorVar> FTotalVars;
+    TQorRegistry<TQorBand> FBands;
+    TQorRegistry<TControl> FBandHeads;
+    TQorRegistry<TQorLevel> FLevels;
+    TKemOutput* FPrintTo = nullptr;
+    int FxPos = 0;
+    int FyPos = 0;
+    bool FAllowDelete = false;
+    bool FClipLabels = false;
+    QString FPageName;
+    int FOrder = 0;
+    TForm* FPageManager = nullptr;
+    std::unique_ptr<TQorPageSetup> FPageSetup;
+    TDateTime FStartDateTime;
+    bool FAbortPrinting = false;
+    int FPageNumber = 0;
+    int FPagesPrinted = 0;
+    int FPgNum = 0;
+    TQorPageState FPageState;
+    TQorUnits SaveUnits = unitInches;
+    TQorBorderType FBorderType = btNone;
+    TQorOutputType FOutputType = otNormal;
+    float FPercentDone = 0;
+    TKemViewer* FKemViewer = nullptr;
+    bool FTwoPass = false;
+    TNotifyEvent FOnPreview;
+    TNotifyEvent FOnUpdate;
+    TQorOnUpdateStatus FOnUpdateStatus;
+    QString FKemFileName;
+    QString FDescription;
+    int FPageCount = 0;
+    TKemCanvas* FCanvas = nullptr;
+    TKemPrinter* FKemPrinter = nullptr;
+    TQorOnNewPage FOnNewPage;
+    TQorOnBeforeNewPage FOnBeforeNewPage;
+    TQorPageAfterSkipEvent FOnAfterDataSkip;
+    TDataSet* FDataSet = nullptr;
+    std::unique_ptr<TDataLink> FDataLink;
+    TQorBand* FDetail = nullptr;
+    TQorBand* FHead = nullptr;
+    TQorBand* FFoot = nullptr;
+    TQorBand* FPageHead = nullptr;
+    TQorBand* FPageFoot = nullptr;
+    TQorRegistry<TQorDataSourceGuide> FDataSourceList;
+    TQorRegistry<TQorGroup> FGroups;
+    bool FDataIsFinished = false;
+    TNotifyEvent FOnDataStart;
+    TNotifyEvent FOnDataSkip;
+    TNotifyEvent FOnDataFinish;
+    TQorDataFilterEvent FOnDataFilter;
+    bool FOmitLastPgFt = false;
+    TQorDataRange FDataRange = drAllRecords;
+    bool FCloseDataSet = false;
+    std::unique_ptr<TList> FGroupList;
+    std::unique_ptr<TList> FPageList;
+    std::unique_ptr<TList> FMainList;
+    int FPFHeight = 0;
+    TQorRegistry<TQorSubBand> FSubBands;
+    TQorRegistry<TQorSubDataBand> FSubDataBands;
+    TQorRegistry<TQorDataHeadBand> FDataHFBands;
+    TQorRegistry<TQorOverlayBand> FOverLayBands;
+    std::vector<TQorOverlayBand*> FOverLayList;
+    bool FirstNewPage = false;
+    bool FirstBorder = false;
+    bool PrintedHead = false;
+    int FLastPagePos = 0;
+    TQorGroupPageState FGroupPageState;
+    int FAtGroupLevel = 0;
+    std::vector<TQorSubDataBand*> FPrintDataList;
+    std::vector<TQorBand*> FPrintList;
+    std::vector<TQorLevel*> FUpdateBandLevelList;
+    std::unique_ptr<TPen> FPen;
+    bool FContinuous = false;
+    TQorRtfFile* FRtf = nullptr;
+    QString FRtfFile;
+    std::unique_ptr<TList> FFullDSList;
+    std::unique_ptr<TStringList> FFullDSNames;
+    std::unique_ptr<TStringList> FNoDsgList;
+    bool FInUpdateDataLists = false;
+    int FSkipped = 0;
+    int FRecords = 0;
+    bool FLetUpdateDataList = true;
+    bool FPrinting = false;
+    bool FFirstTime = true;
+    bool FInProcess = false;
+    bool FNoDataQuit = false;
+    TNotifyEvent FOnNoData;
+    bool FNoRecordCount = false;
+    TKemDataSourceManager* FDataSourceManager = nullptr;
+    bool FCloseDataSources = true;
+    bool FGroupPageBreaks = false;
+};
+
+// The registered page class; every parent test that accepts a page asks for it.
+class TQorGrouppage : public TQorPage {
+    KEM_CLASS(TQorGrouppage, TQorPage)
+public:
+    explicit TQorGrouppage(TComponent* owner);
+};
+
+// Room a band keeps free below itself: Space plus BandCount times another band's height.
+class TQorReserveSpace : public TPersistent {
+    KEM_CLASS(TQorReserveSpace, TPersistent)
+public:
+    explicit TQorReserveSpace(TQorBand* owner) : FOwner(owner) {}
+
+    TCustomPanel* Band() const { return FBand; }
+    void SetBand(TCustomPanel* band);
+    int BandCount() const { return FBandCount; }
+    void SetBandCount(int value) { FBandCount = value; }
+    int Space() const { return FSpace; }
+    void SetSpace(int value) { FSpace = value; }
+    TQorBand* Owner() const { return FOwner; }
+    int Reserve() const { return GetReserve(); }
+
+    void Assign(const TPersistent* source) override;
+    TPersistent* GetOwner() const override;
+
+protected:
+    int GetReserve() const;
+
+private:
+    TCustomPanel* FBand = nullptr;
+    int FBandCount = 1;
+    int FSpace = 0;
+    TQorBand* FOwner;
+};
+
+// A horizontal strip of the page holding labels that print as one unit.
+class TQorBand : public TCustomPanel {
+    KEM_CLASS(TQorBand, TCustomPanel)
+public:
+    explicit TQorBand(TComponent* owner);
+    ~TQorBand() override;
+
+    const TQorList<TQorLabel>* Labels() const { return FLabels.get(); }
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool value);
+    bool Stretch() const { return FStretch; }
+    virtual void SetStretch(bool value);
+    const QString& BandName() const { return FBandName; }
+    void SetBandName(const QString& value);
+    bool AllowDelete() const { return FAllowDelete; }
+    void SetAllowDelete(bool value) { FAllowDelete = value; }
+    bool OkDelete() const { return GetAllowDelete(); }
+    TQorPage* Page() const { return FPage; }
+    TQorLevel* Updatelevel() const { return FUpdateLevel; }
+    void SetUpdatelevel(TQorLevel* level);
+    bool EndPrint() const { return FEndPrint; }
+    void SetEndPrint(bool value) { FEndPrint = value; }
+    bool FirstPass() const { return FFirstPass; }
+    void SetFirstPass(bool value) { FFirstPass = value; }
+    int ListPos() const { return FListPos; }
+    void SetListPos(int value) { FListPos = value; }
+    bool NewPage() const { return FNewPage; }
+    virtual void SetNewPage(bool value);
+    bool NewPageRepeat() const { return FNewPageRepeat; }
+    virtual void SetNewPageRepeat(bool value);
+    TQorBandState BandState() const { return FBandState; }
+    void SetBandState(TQorBandState value) { FBandState = value; }
+    bool Continued() const { return FContinued; }
+    void SetContinued(bool value) { FContinued = value; }
+    TBrush* Brush() const { return FBrush.get(); }
+    TPen* Pen() const { return FPen.get(); }
+    TQorBorderType BorderType() const { return FBorderType; }
+    virtual void SetBorderType(TQorBorderType value);
+    TQorReserveSpace* ReserveSpace() const { return FReserveSpace.get(); }
+    void SetReserveSpace(const TQorReserveSpace* value) { FReserveSpace->Assign(value); }
+    int Order() const { return FOrder; }
+    virtual void SetOrder(int value);
+    // Stores Order without re-ordering the page.
+    void SetOrderDirect(int value) { FOrder = value; }
+    TQorBand* Band() const { return FBand; }
+    // Refuses a band that would close a loop of attachments.
+    void SetBand(TQorBand* band);
+    bool KeepTogether() const { return FKeepTogether; }
+    void SetKeepTogether(bool value) { FKeepTogether = value; }
+    TKemShadePercent Shade() const { return FShade; }
+    virtual void SetShade(TKemShadePercent value);
+    // The main band at the end of the attachment chain.
+    TQorBand* MainBand() const { return GetMainBand(); }
+    int PixelsPerInch() const;
+    TQorReport* Report() const;
+
+    const TQorPrintWhenEvent& OnPrintWhen() const { return FOnPrintWhen; }
+    void SetOnPrintWhen(TQorPrintWhenEvent e) { FOnPrintWhen = std::move(e); }
+    const TQorBandPrintEvent& OnBeforePrint() const { return FOnBeforePrint; }
+    void SetOnBeforePrint(TQorBandPrintEvent e) { FOnBeforePrint = std::move(e); }
+    const TQorBandPrintEvent& OnAfterPrint() const { return FOnAfterPrint; }
+    void SetOnAfterPrint(TQorBandPrintEvent e) { FOnAfterPrint = std::move(e); }
+
+    void InsertLabel(TQorLabel* label);
+    void RemoveLabel(TQorLabel* label);
+    // Frees the band past its delete guard; a failure keeps the band and is dropped.
+    void SafeDelete();
+
+    void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
+    void SetName(const QString& name) override;
+    void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
+
+protected:
+    // A main band answers itself, an attached band the main band of its owner band.
+    virtual TQorBand* GetMainBand() const;
+    bool GetAllowDelete() const;
+
+private:
+    TQorRegistry<TQorLabel> FLabels;
+    bool FVisible = true;
+    bool FStretch = false;
+    QString FBandName;
+    bool FAllowDelete = false;
+    TQorPage* FPage = nullptr;
+    TQorLevel* FUpdateLevel = nullptr;
+    bool FEndPrint = false;
+    bool FFirstPass = false;
+    TQorPrintWhenEvent FOnPrintWhen;
+    int FListPos = 0;
+    bool FNewPage = false;
+    bool FNewPageRepeat = false;
+    TQorBandState FBandState;
+    bool FContinued = false;
+    std::unique_ptr<TBrush> FBrush;
+    std::unique_ptr<TPen> FPen;
+    TQorBorderType FBorderType = btNone;
+    std::unique_ptr<TQorReserveSpace> FReserveSpace;
+    TQorBandPrintEvent FOnBeforePrint;
+    TQorBandPrintEvent FOnAfterPrint;
+    int FOrder = 0;
+    TQorBand* FBand = nullptr;
+    bool FKeepTogether = false;
+    bool FSaveNewPage = false;
+    TKemDestination FSaveOutputDest = kdNoWhere;
+    TKemShadePercent FShade = spNone;
+};
+
+// Printed before its owner band (Above) or after it.
+class TQorSubBand : public TQorBand {
+    KEM_CLASS(TQorSubBand, TQorBand)
+public:
+    explicit TQorSubBand(TComponent* owner);
+
+    bool Above() const { return FAbove; }
+    virtual void SetAbove(bool value);
+
+private:
+    bool FAbove = false;
+};
+
+// Printed when a page begins (First) or ends, at an offset on the page.
+class TQorOverlayBand : public TQorBand {
+    KEM_CLASS(TQorOverlayBand, TQorBand)
+public:
+    explicit TQorOverlayBand(TComponent* owner);
+
+    bool First() const { return FFirst; }
+    virtual void SetFirst(bool value);
+    int TopOffset() const { return FTopOffset; }
+    void SetTopOffset(int value) { FTopOffset = value; }
+    int LeftOffset() const { return FLeftOffset; }
+    void SetLeftOffset(int value) { FLeftOffset = value; }
+    bool UseMargins() const { return FUseMargins; }
+    void SetUseMargins(bool value) { FUseMargins = value; }
+
+private:
+    bool FFirst = true;
+    int FTopOffset = 0;
+    int FLeftOffset = 0;
+    bool FUseMargins = true;
+};
+
+// Printed once per record of its own data source, between its data header and footer.
+class TQorSubDataBand : public TQorBand {
+    KEM_CLASS(TQorSubDataBand, TQorBand)
+public:
+    explicit TQorSubDataBand(TComponent* owner);
+    ~TQorSubDataBand() override;
+
+    TDataSet* DataSet() const { return GetDataSet(); }
+    TDataLink* DataLink() const { return FDataLink.get(); }
+    TDataSource* DataSource() const;
+    void SetDataSource(TDataSource* source);
+    bool DataIsFinished() const { return FDataIsFinished; }
+    void SetDataIsFinished(bool value) { FDataIsFinished = value; }
+    TQorDataRange DataRange() const { return FDataRange; }
+    void SetDataRange(TQorDataRange value) { FDataRange = value; }
+    bool CloseDataSet() const { return FCloseDataSet; }
+    void SetCloseDataSet(bool value) { FCloseDataSet = value; }
+
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    TDataSet* GetDataSet() const;
+
+private:
+    std::unique_ptr<TDataLink> FDataLink;
+    bool FDataIsFinished = false;
+    TQorDataRange FDataRange = drAllRecords;
+    bool FCloseDataSet = false;
+    TNotifyEvent FOnDataStart;
+    TNotifyEvent FOnDataSkip;
+    TNotifyEvent FOnDataFinish;
+    TQorBandAfterSkipEvent FOnAfterDataSkip;
+    TQorDataFilterEvent FOnDataFilter;
+};
+
+// Printed before the first record of its sub-data band.
+class TQorDataHeadBand : public TQorBand {
+    KEM_CLASS(TQorDataHeadBand, TQorBand)
+public:
+    explicit TQorDataHeadBand(TComponent* owner);
+};
+
+// Printed after the last record of its sub-data band.
+class TQorDataFootBand : public TQorDataHeadBand {
+    KEM_CLASS(TQorDataFootBand, TQorDataHeadBand)
+public:
+    explicit TQorDataFootBand(TComponent* owner);
+};
+
+// A group: a header and a footer band around every run of records that share one value
+// of its break variable. An invisible control of a group page, always at 0, 0, 0, 0.
+class TQorGroup : public TControl {
+    KEM_CLASS(TQorGroup, TControl)
+public:
+    explicit TQorGroup(TComponent* owner);
+    ~TQorGroup() override;
+
+    TQorVar* Variable() const { return FVariable; }
+    void SetVariable(TQorVar* var);
+    TQorBand* Header() const { return FHeader; }
+    void SetHeader(TQorBand* band);
+    TQorBand* Footer() const { return FFooter; }
+    void SetFooter(TQorBand* band);
+    bool Broken() const { return FBroken; }
+    void SetBroken(bool value) { FBroken = value; }
+    int Level() const { return FLevel; }
+    virtual void SetLevel(int value);
+    const QString& GroupName() const { return FGroupName; }
+    virtual void SetGroupName(const QString& value);
+    bool AllowDelete() const { return FAllowDelete; }
+    void SetAllowDelete(bool value) { FAllowDelete = value; }
+    bool OkDelete() const { return GetAllowDelete(); }
+    TWinControl* Page() const { return Parent(); }
+    bool IsBroken() { return CheckBroken(); }
+
+    const TNotifyEvent& OnCheckBroken() const { return FOnCheckBroken; }
+    void SetOnCheckBroken(TNotifyEvent e) { FOnCheckBroken = std::move(e); }
+
+    // The break test: the variable's current value differs from its last one, or the
+    // OnCheckBroken handler says so.
+    bool CheckBroken();
+    // Creates the header and footer bands with their levels on parent.
+    void AddBands(TWinControl* parent);
+    // Removes and frees both bands with their levels.
+    void DeleteBands();
+    // Frees the group past its delete guard; a failure keeps the group and is dropped.
+    void SafeDelete();
+
+    void SetName(const QString& name) override;
+    void SetParent(TWinControl* parent) override;
+    void SetParentComponent(TComponent* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    bool GetAllowDelete() const;
+    void PrepareDestroy() noexcept override;
+
+private:
+    void NameBands();
+    void Follow(TQorBand*& field, TQorBand* band);
+
+    TQorVar* FVariable = nullptr;
+    TQorBand* FHeader = nullptr;
+    TQorBand* FFooter = nullptr;
+    bool FShowHead = true;
+    bool FShowFoot = true;
+    TNotifyEvent FOnCheckBroken;
+    bool FBroken = false;
+    int FLevel = 0;
+    QString FGroupName;
+    bool FAllowDelete = false;
+};
+
+// The registered guide class.
+class TQorDataSourceGuide : public TQorDSGuide {
+    KEM_CLASS(TQorDataSourceGuide, TQorDSGuide)
+public:
+    explicit TQorDataSourceGuide(TComponent* owner);
+};

@@ -1,0 +1,174 @@
+#include "report/QorRep.h"
+
+#include "platform/app/Dialogs.h"
+#include "platform/app/Screen.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/rtl/StringTable.h"
+#include "platform/rtl/Strings.h"
+#include "report/QorConst.h"
+
+#include <array>
+
+TQorDesignCreate QorDesignCreate;
+TQorOverridePromptEvent CustomPrompt;
+TQorOverrideEvent CustomStatus;
+TQorOverrideEvent CustomPreview;
+
+namespace {
+
+[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+    {SQorDeleteReport, u"Are you sure you want to delete this report?"},
+    {SQorDeleteCaption, u"Delete?"},
+}), true);
+
+[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorReport::StaticClass(),
+    &TQorGrouppage::StaticClass(), &TQorBand::StaticClass(), &TQorSubBand::StaticClass(),
+    &TQorOverlayBand::StaticClass(), &TQorSubDataBand::StaticClass(), &TQorDataHeadBand::StaticClass(),
+    &TQorDataFootBand::StaticClass(), &TQorGroup::StaticClass(), &TQorLevel::StaticClass(),
+    &TQorVar::StaticClass(), &TQorLabel::StaticClass(), &TQorDataSourceGuide::StaticClass()}), true);
+
+// The alignments that have a stream name, in the order of TAlign.
+constexpr std::array<TAlign, 6> StreamAligns = {alNone, alTop, alBottom, alLeft, alRight, alClient};
+
+const QString VersionIdent = QStringLiteral("vKem1_0");
+
+int OwnerPixelsPerInch(const TComponent* owner)
+{
+    if (auto* form = dynamic_cast<const TCustomForm*>(owner))
+        return form->PixelsPerInch();
+    if (auto* frame = dynamic_cast<const TFrame*>(owner))
+        if (auto* form = dynamic_cast<const TCustomForm*>(frame->Owner()))
+            return form->PixelsPerInch();
+    return Screen->PixelsPerInch();
+}
+
+} // namespace
+
+KEM_CLASS_IMPL(TQorRptDsgn) {}
+
+KEM_CLASS_IMPL(TQorReport)
+{
+    p.Boolean("Minimized", &TQorReport::Minimized, &TQorReport::SetMinimized);
+    p.Boolean("Prompt", &TQorReport::Prompt, &TQorReport::SetPrompt);
+    p.Boolean("AutoRun", &TQorReport::AutoRun, &TQorReport::SetAutoRun);
+    p.Event("OnPromptPrint", &TQorReport::FOnPromptPrint);
+    p.Event("OnBeforePrint", &TQorReport::FOnBeforePrint);
+    p.Event("OnAfterPrint", &TQorReport::FOnAfterPrint);
+    p.Boolean("SuppressStatus", &TQorReport::SuppressStatus, &TQorReport::SetSuppressStatus);
+}
+
+TQorReport::TQorReport(TComponent* owner)
+    : TScrollBox(owner)
+{
+    SetWidth(400);
+    SetHeight(200);
+    if (ComponentState().Contains(csDesigning)) {
+        HorzScrollBar()->SetVisible(false);
+        VertScrollBar()->SetVisible(false);
+        if (QorDesignCreate)
+            QorDesignCreate(this);
+    }
+    FPixelsPerInch = OwnerPixelsPerInch(owner);
+    SetVisible(false);
+}
+
+TQorReport::~TQorReport() = default;
+
+bool TQorReport::GetAllowDelete() const
+{
+    return !ComponentState().Contains(csDesigning) || (Owner() && Owner()->ComponentState().Contains(csDestroying))
+        || !Parent();
+}
+
+void TQorReport::BeforeDestruction()
+{
+    if (!OkDelete() && MessageBox(LoadStr(SQorDeleteReport), LoadStr(SQorDeleteCaption), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        Abort();
+    FKemDestroying = true;
+}
+
+void TQorReport::SetMinimized(bool value)
+{
+    FMinimized = value;
+    const TComponentState state = ComponentState();
+    if (!state.Contains(csLoading) && !state.Contains(csReading) && FRepDesign)
+        FRepDesign->SetMinMax();
+}
+
+void TQorReport::SetPixelsPerInchR(int value)
+{
+    if (value == FPixelsPerInch)
+        return;
+    FPixelsPerInch = value;
+    Invalidate();
+    if (FPage)
+        FPage->Redraw();
+}
+
+void TQorReport::InsertPage(TQorPage* page)
+{
+    QorListAddOnce(FPages, page);
+    page->SetReport(this);
+    FPage = page;
+    // Report and page hear of each other's going, whoever owns them.
+    FreeNotification(page);
+}
+
+void TQorReport::RemovePage(TQorPage* page)
+{
+    QorListRemove(FPages, page);
+    FPage = nullptr;
+}
+
+void TQorReport::Notification(TComponent* component, TOperation operation)
+{
+    TScrollBox::Notification(component, operation);
+    // Every page is taken out, not only the current one, so that no entry outlives it.
+    if (operation == opRemove && component != this)
+        if (auto* page = dynamic_cast<TQorPage*>(component); page && QorListHas(FPages, page)) {
+            if (page == FPage)
+                RemovePage(page);
+            else
+                QorListRemove(FPages, page);
+        }
+}
+
+void TQorReport::DefineProperties(TFiler& filer)
+{
+    TScrollBox::DefineProperties(filer);
+    // The seven integers share one reader and one writer, told apart by their field.
+    const std::array<std::pair<const char*, int TQorReport::*>, 7> integers = {{
+        {"PixelsPerInch", &TQorReport::FPixelsPerInch},
+        {"STop", &TQorReport::FSTop},
+        {"SLeft", &TQorReport::FSLeft},
+        {"SWidth", &TQorReport::FSWidth},
+        {"SHeight", &TQorReport::FSHeight},
+        {"MTop", &TQorReport::FMTop},
+        {"MLeft", &TQorReport::FMLeft},
+    }};
+    for (const auto& [name, field] : integers)
+        filer.DefineProperty(QString::fromLatin1(name),
+            [this, field](TReader& reader) { this->*field = reader.ReadInteger(); },
+            [this, field](TWriter& writer) { writer.WriteInteger(this->*field); }, true);
+    filer.DefineProperty(QStringLiteral("SAlign"),
+        [this](TReader& reader) {
+            const QString ident = reader.ReadIdent();
+            for (TAlign align : StreamAligns)
+                if (SameText(ident, EnumName(align)))
+                    FSAlign = align;
+        },
+        [this](TWriter& writer) {
+            // A custom alignment has no stream name; it is kept as none.
+            const bool named = std::find(StreamAligns.begin(), StreamAligns.end(), FSAlign) != StreamAligns.end();
+            writer.WriteIdent(EnumName(named ? FSAlign : alNone));
+        },
+        true);
+    filer.DefineProperty(QStringLiteral("Version"),
+        [this](TReader& reader) {
+            if (SameText(reader.ReadIdent(), VersionIdent))
+                FVersion = vKEM1_0;
+        },
+        [](TWriter& writer) { writer.WriteIdent(VersionIdent); }, true);
+}
