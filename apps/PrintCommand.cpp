@@ -68,7 +68,12 @@ int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& er
         TKemKemFile file;
         file.LoadFromFile(parsed.File);
         TKemPrinter printer;
-        printer.LoadPages(&file, 1, file.PageCount());
+        try {
+            printer.LoadPages(&file, 1, file.PageCount());
+        } catch (EKemFileError& e) {
+            e.SetFileName(parsed.File);
+            throw;
+        }
         if (!printer.ExceptionText().isEmpty())
             throw EPrinter(printer.ExceptionText());
         out << PrintedText(file.PageCount(), file.KemPrinterSetup().Copies(), where) << '\n';
