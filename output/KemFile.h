@@ -329,7 +329,11 @@ public:
     void ReadStream(TStream& stream);
     void ReadPrinterInfo(TKemFilePrinterInfo& info);
     // Replays one record whose type word has just been read.
-    void PlayRecord(std::uint16_t recType, HDC dc);
+    // devX and devY: the device's pixels per inch with the file's scales applied.
+    void PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY);
+    // A text record's string (a character text when pchar), read into a buffer that
+    // replay keeps from record to record.
+    const QString& ReadText(bool pchar);
 
     float Version() const { return FVersion; }
     double PercentDone() const { return FPercentDone; }
@@ -379,6 +383,7 @@ private:
 
     std::vector<std::unique_ptr<TKemKemFileObject>> FObjects;
     QString FFileName;
+    QString FPlayText; // the text buffer of replay
     int FLastFont = -1;
     int FLastPen = -1;
     int FLastBrush = -1;

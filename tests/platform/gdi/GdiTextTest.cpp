@@ -1,5 +1,7 @@
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+#include <QFontInfo>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +211,57 @@ TEST(GdiTextTest, ReferencePointsOnAnImage)
             EXPECT_NEAR(ink.bottom(), 59, 1);
             break;
         }
+    }
+}
+
+// A text is drawn in one go, yet each character lands where the measured advances put
+// it: the same pixels as drawing every character on its own at those offsets.
+TEST(GdiTextTest, TextDrawsEachCharacterAtItsMeasuredOffset)
+{
+    const QString text = QStringLiteral("Wave To, Tiffany: 1.234,50 \u20AC");
+    TImageDC image(400, 60);
+    TFontScope font(image.DC, MakeLogFont(u"Arial", -30));
+    SetBkMode(image.DC, TRANSPARENT);
+    TextOutW(image.DC, 10, 10, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
+    TEXTMETRICW tm;
+    GetTextMetricsW(image.DC, &tm);
+
+    QImage expected(400, 60, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QFont face(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+    face.setPixelSize(30);
+    face.setKerning(false);
+    face.setHintingPreference(QFont::PreferNoHinting);
+    face.setStyleStrategy(QFont::NoAntialias);
+    QPainter p(&expected);
+    p.setFont(face);
+    p.setPen(Qt::black);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        SIZE before;
+        GetTextExtentPoint32W(image.DC, reinterpret_cast<LPCWSTR>(text.utf16()), int(i), &before);
+        p.drawText(QPointF(10 + before.cx, 10 + tm.tmAscent), text.mid(i, 1));
+    }
+    p.end();
+    EXPECT_EQ(image.Image(), expected);
+}
+
+// Marks and characters from other fonts are drawn through the text layout, still within
+// the measured width.
+TEST(GdiTextTest, CharactersOutsideTheFontStillDraw)
+{
+    for (const QString& text : {QStringLiteral("e\u0301"), QStringLiteral("\u4E2D\u6587"), QStringLiteral("\U0001F600")}) {
+        SCOPED_TRACE(text.toStdString());
+        TImageDC image(200, 60);
+        TFontScope font(image.DC, MakeLogFont(u"Arial", -30));
+        SetBkMode(image.DC, TRANSPARENT);
+        TextOutW(image.DC, 10, 10, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
+        SIZE size;
+        GetTextExtentPoint32W(image.DC, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()), &size);
+        const QRect ink = image.Ink();
+        if (ink.isEmpty())
+            continue; // no installed font has the character
+        EXPECT_GE(ink.left(), 10);
+        EXPECT_LE(ink.right(), 10 + size.cx + 2);
     }
 }
 
