@@ -209,21 +209,23 @@ TGdiFontFace::TGlyph& TGdiFontFace::Glyph(uint codePoint)
     return *FGlyphs.insert(codePoint, glyph);
 }
 
-quint32 TGdiFontFace::GlyphIndex(uint codePoint)
+const TGdiFontFace::TDrawn& TGdiFontFace::Drawn(uint codePoint)
 {
     TGlyph& glyph = Glyph(codePoint);
-    if (glyph.Indexed)
-        return glyph.Index;
-    glyph.Indexed = true;
+    if (glyph.Looked)
+        return glyph.Drawn;
+    glyph.Looked = true;
     const char32_t unit = char32_t(codePoint);
     if (!LaidOut(unit) && Raw().isValid() && Raw().supportsCharacter(unit)) {
         const QString text = QString::fromUcs4(&unit, 1);
         quint32 index = 0;
         int count = 1;
-        if (Raw().glyphIndexesForChars(text.constData(), int(text.size()), &index, &count) && count == 1)
-            glyph.Index = index;
+        if (Raw().glyphIndexesForChars(text.constData(), int(text.size()), &index, &count) && count == 1) {
+            glyph.Drawn.Index = index;
+            glyph.Drawn.Ink = Raw().boundingRect(index);
+        }
     }
-    return glyph.Index;
+    return glyph.Drawn;
 }
 
 QImage GdiToMonochrome(const QImage& image, COLORREF background)

@@ -57,18 +57,23 @@ struct TGdiFontFace {
     int LineWidth = 1;
     // A character's advance in device pixels.
     int Advance(uint codePoint) { return Glyph(codePoint).Advance; }
-    // A character's glyph in the face's own font, 0 where the character is drawn through
-    // the text layout instead: marks, controls and characters the font lacks (another
-    // font stands in for those).
-    quint32 GlyphIndex(uint codePoint);
+    // How a character is drawn: its glyph in the face's own font and that glyph's ink
+    // about its origin on the baseline. Index 0 where the character is drawn through the
+    // text layout instead: marks, controls and characters the font lacks (another font
+    // stands in for those).
+    struct TDrawn {
+        quint32 Index = 0;
+        QRectF Ink;
+    };
+    const TDrawn& Drawn(uint codePoint);
     // The face's own font as glyphs are drawn with.
     const QRawFont& Raw();
 
 private:
     struct TGlyph {
         int Advance = 0;
-        quint32 Index = 0;
-        bool Indexed = false;
+        TDrawn Drawn;
+        bool Looked = false; // Drawn is known
     };
     TGlyph& Glyph(uint codePoint);
 

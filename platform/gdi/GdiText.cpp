@@ -189,10 +189,14 @@ int BaselineOffset(UINT align, const TGdiFontFace& face)
     }
 }
 
-// Glyph runs and positions, kept between calls.
+// A run's glyphs at their places, and the characters left to the text layout; kept
+// from call to call.
 struct TGlyphBuffer {
     std::vector<quint32> Indexes;
     std::vector<QPointF> Positions;
+    std::vector<qsizetype> LaidOut; // unit indexes
+    QPointF Origin;                 // of the run on the baseline
+    QRectF Ink;                     // what the glyphs cover
 };
 
 TGlyphBuffer& GlyphBuffer()
@@ -201,27 +205,40 @@ TGlyphBuffer& GlyphBuffer()
     return *buffer;
 }
 
-// Draws the run's characters at their offsets: one glyph run in the face's own font,
-// and the characters it leaves to the text layout one by one.
-void DrawGlyphs(QPainter& p, TGdiFontFace& face, const TRun& run, QPointF origin)
+// Places the run's characters at their offsets from the origin on the baseline.
+void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuffer& buffer)
 {
-    TGlyphBuffer& buffer = GlyphBuffer();
     buffer.Indexes.clear();
     buffer.Positions.clear();
+    buffer.LaidOut.clear();
+    buffer.Origin = origin;
+    buffer.Ink = QRectF();
     const QStringView text = run.Text;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isLowSurrogate())
             continue;
         const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const uint codePoint = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
+        const TGdiFontFace::TDrawn& glyph = face.Drawn(pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode());
         const QPointF at = origin + QPointF(run.Offsets[size_t(i)], 0);
-        if (quint32 index = face.GlyphIndex(codePoint)) {
-            buffer.Indexes.push_back(index);
+        if (glyph.Index) {
+            buffer.Indexes.push_back(glyph.Index);
             buffer.Positions.push_back(at);
+            buffer.Ink |= glyph.Ink.translated(at);
         } else {
-            p.drawText(at, (pair ? text.mid(i, 2) : text.mid(i, 1)).toString());
+            buffer.LaidOut.push_back(i);
         }
+    }
+}
+
+// Draws placed glyphs: one glyph run in the face's own font, and the characters left to
+// the text layout one by one.
+void DrawGlyphs(QPainter& p, TGdiFontFace& face, const TRun& run, const TGlyphBuffer& buffer)
+{
+    const QStringView text = run.Text;
+    for (qsizetype i : buffer.LaidOut) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+        p.drawText(buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
     }
     if (buffer.Indexes.empty())
         return;
@@ -238,36 +255,51 @@ void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
         return;
     if (run.Opaque)
         scope.Fill(*run.Opaque, GdiColor(dc.State.BkColor));
-    if (run.Clip)
-        scope.ClipTo(run.Clip);
-    int width = run.Offsets.back();
-    int start = StartOffset(run.Align, width);
-    int base = BaselineOffset(run.Align, face);
+    const LOGFONTW& log = dc.State.Font->Log;
+    const int width = run.Offsets.back();
+    const int start = StartOffset(run.Align, width);
+    const int base = BaselineOffset(run.Align, face);
     // Unturned text is placed in the caller's own coordinates: no transform to push.
-    QPoint origin = run.Reference;
-    if (run.Angle != 0) {
-        scope.SetTransform(run.Reference, -run.Angle);
-        origin = QPoint();
-    }
-    auto line = [&](int x, int y, int w, int h, const QColor& color) {
-        scope.Fill(QRect(origin.x() + x, origin.y() + y, w, h), color);
+    const QPoint origin = run.Angle != 0 ? QPoint() : run.Reference;
+    const QRect background(origin.x() + start, origin.y() + base - face.Ascent, width, face.Ascent + face.Descent);
+    const bool opaque = dc.State.BkMode == OPAQUE && width > 0;
+    auto line = [&](int y) {
+        return QRect(origin.x() + start, origin.y() + base + y - face.LineWidth / 2, width, face.LineWidth);
     };
-    QColor color = GdiColor(dc.State.TextColor);
-    if (dc.State.BkMode == OPAQUE && width > 0)
-        line(start, base - face.Ascent, width, face.Ascent + face.Descent, GdiColor(dc.State.BkColor));
+    const QRect underline = line(face.UnderlinePos);
+    const QRect strikeOut = line(-face.StrikeOutPos);
+    TGlyphBuffer& glyphs = GlyphBuffer();
+    PlaceGlyphs(face, run, QPointF(origin.x() + start, origin.y() + base), glyphs);
+    if (run.Clip) {
+        // A text that lies wholly inside its clip rectangle draws the same without it,
+        // and a PDF page then changes its clip only where a text is really cut.
+        QRect drawn = glyphs.Ink.isEmpty() ? QRect() : glyphs.Ink.toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (opaque)
+            drawn |= background;
+        if (log.lfUnderline || !run.Underlined.empty())
+            drawn |= underline;
+        if (log.lfStrikeOut)
+            drawn |= strikeOut;
+        if (run.Angle != 0 || !glyphs.LaidOut.empty() || !run.Clip->contains(drawn))
+            scope.ClipTo(run.Clip);
+    }
+    if (run.Angle != 0)
+        scope.SetTransform(run.Reference, -run.Angle);
+    const QColor color = GdiColor(dc.State.TextColor);
+    if (opaque)
+        scope.Fill(background, GdiColor(dc.State.BkColor));
     scope.SetFont(face.Font);
     scope.SetPen(color);
-    scope.SetRenderHint(QPainter::TextAntialiasing, dc.State.Font->Log.lfQuality != NONANTIALIASED_QUALITY);
-    DrawGlyphs(scope.Painter(), face, run, QPointF(origin.x() + start, origin.y() + base));
-    const LOGFONTW& log = dc.State.Font->Log;
+    scope.SetRenderHint(QPainter::TextAntialiasing, log.lfQuality != NONANTIALIASED_QUALITY);
+    DrawGlyphs(scope.Painter(), face, run, glyphs);
     if (log.lfUnderline)
-        line(start, base + face.UnderlinePos - face.LineWidth / 2, width, face.LineWidth, color);
+        scope.Fill(underline, color);
     if (log.lfStrikeOut)
-        line(start, base - face.StrikeOutPos - face.LineWidth / 2, width, face.LineWidth, color);
+        scope.Fill(strikeOut, color);
     for (int index : run.Underlined) {
-        int x0 = run.Offsets[size_t(index)];
-        int x1 = run.Offsets[size_t(index) + 1];
-        line(start + x0, base + face.UnderlinePos - face.LineWidth / 2, x1 - x0, face.LineWidth, color);
+        const int x0 = run.Offsets[size_t(index)];
+        const int x1 = run.Offsets[size_t(index) + 1];
+        scope.Fill(QRect(underline.left() + x0, underline.top(), x1 - x0, underline.height()), color);
     }
     if (run.Angle != 0)
         scope.SetTransform();

@@ -129,6 +129,11 @@ TEST(KemFilePrinterReal, PrintsEachRecordedTextAsOneTextBlockOfWholeWords)
             lines << line.trimmed();
     EXPECT_EQ(lines, texts);
     EXPECT_EQ(PdfTextBlocks(pdf, 1), int(texts.size()));
+    // Texts are placed without a transform of their own: the page's is the only one; a
+    // text inside its clip rectangle sets no clip.
+    const QByteArray content = PdfPageContent(pdf, 1);
+    EXPECT_EQ(content.count(" cm\n"), 1);
+    EXPECT_FALSE(content.contains("W n")) << content.toStdString();
 }
 
 // The queue takes a run of sheets with the same options as one job and writes a file

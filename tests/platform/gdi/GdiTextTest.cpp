@@ -311,6 +311,38 @@ TEST(GdiTextTest, ClippedTextStaysInItsRectangle)
     EXPECT_TRUE(QRect(QPoint(10, 10), QPoint(29, 24)).contains(ink));
 }
 
+// Clipping to a rectangle the whole text lies in, tight or wide, leaves the text as it is.
+TEST(GdiTextTest, TextInsideItsClipRectangleDrawsAsUnclipped)
+{
+    auto draw = [](const RECT* clip, bool italic) {
+        TImageDC image(200, 60);
+        LOGFONTW log = MakeLogFont(u"Arial", -30);
+        log.lfItalic = italic;
+        log.lfUnderline = 1;
+        TFontScope font(image.DC, log);
+        ExtTextOutW(image.DC, 10, 5, clip ? ETO_CLIPPED : 0, clip, u"fjord", 5, nullptr);
+        return image.Image();
+    };
+    for (bool italic : {false, true}) {
+        SCOPED_TRACE(italic ? "italic" : "upright");
+        const QImage unclipped = draw(nullptr, italic);
+        TImageDC measure(10, 10);
+        TFontScope font(measure.DC, MakeLogFont(u"Arial", -30));
+        SIZE size;
+        GetTextExtentPoint32W(measure.DC, u"fjord", 5, &size);
+        const RECT tight{10, 5, 10 + size.cx, 5 + size.cy};
+        const RECT wide{0, 0, 200, 60};
+        EXPECT_EQ(draw(&wide, italic), unclipped);
+        // The tight rectangle cuts whatever ink lies outside the cell, and nothing else.
+        QImage cut = unclipped;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x)
+                if (!QRect(QPoint(10, 5), QPoint(9 + size.cx, 4 + size.cy)).contains(x, y))
+                    cut.setPixel(x, y, qRgb(255, 255, 255));
+        EXPECT_EQ(draw(&tight, italic), cut);
+    }
+}
+
 TEST(GdiTextTest, UnderlineSpansTheText)
 {
     TImageDC image(200, 60);
