@@ -58,6 +58,17 @@ void MeasureDeterministic(TGdiFontFace& face)
     face.Deterministic = true;
 }
 
+// Faces shared by every font object of the same description, so that fonts made anew
+// for each call (as rich text does for each range) measure their characters once. The
+// table is emptied when it grows large; fonts keep the faces they hold.
+QHash<QByteArray, std::shared_ptr<TGdiFontFace>>& SharedFaces()
+{
+    static auto* faces = new QHash<QByteArray, std::shared_ptr<TGdiFontFace>>;
+    return *faces;
+}
+
+constexpr qsizetype MaxSharedFaces = 512;
+
 } // namespace
 
 // The selected font realised at the device's pixel size: a height is a whole number of
@@ -76,6 +87,14 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
     auto found = font.Faces.constFind(key);
     if (found != font.Faces.constEnd())
         return *found;
+    QByteArray description(reinterpret_cast<const char*>(&log), sizeof log);
+    description.append(reinterpret_cast<const char*>(&key), sizeof key);
+    description.append(reinterpret_cast<const char*>(font.Family.utf16()), font.Family.size() * 2);
+    auto& shared = SharedFaces();
+    if (auto same = shared.constFind(description); same != shared.constEnd()) {
+        font.Faces.insert(key, *same);
+        return *same;
+    }
 
     auto face = std::make_shared<TGdiFontFace>();
     if (dc.Deterministic) {
@@ -101,6 +120,9 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
         }
     }
     font.Faces.insert(key, face);
+    if (shared.size() >= MaxSharedFaces)
+        shared.clear();
+    shared.insert(description, face);
     return face;
 }
 
