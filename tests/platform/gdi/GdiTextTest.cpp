@@ -219,30 +219,36 @@ TEST(GdiTextTest, ReferencePointsOnAnImage)
 TEST(GdiTextTest, TextDrawsEachCharacterAtItsMeasuredOffset)
 {
     const QString text = QStringLiteral("Wave To, Tiffany: 1.234,50 \u20AC");
-    TImageDC image(400, 60);
-    TFontScope font(image.DC, MakeLogFont(u"Arial", -30));
-    SetBkMode(image.DC, TRANSPARENT);
-    TextOutW(image.DC, 10, 10, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
-    TEXTMETRICW tm;
-    GetTextMetricsW(image.DC, &tm);
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "antialiased" : "aliased");
+        TImageDC image(400, 60);
+        LOGFONTW log = MakeLogFont(u"Arial", -30);
+        log.lfQuality = smooth ? DEFAULT_QUALITY : NONANTIALIASED_QUALITY;
+        TFontScope font(image.DC, log);
+        SetBkMode(image.DC, TRANSPARENT);
+        TextOutW(image.DC, 10, 10, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
+        TEXTMETRICW tm;
+        GetTextMetricsW(image.DC, &tm);
 
-    QImage expected(400, 60, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    QFont face(QFontInfo(QFont(QStringLiteral("Arial"))).family());
-    face.setPixelSize(30);
-    face.setKerning(false);
-    face.setHintingPreference(QFont::PreferNoHinting);
-    face.setStyleStrategy(QFont::NoAntialias);
-    QPainter p(&expected);
-    p.setFont(face);
-    p.setPen(Qt::black);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        SIZE before;
-        GetTextExtentPoint32W(image.DC, reinterpret_cast<LPCWSTR>(text.utf16()), int(i), &before);
-        p.drawText(QPointF(10 + before.cx, 10 + tm.tmAscent), text.mid(i, 1));
+        QImage expected(400, 60, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QFont face(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+        face.setPixelSize(30);
+        face.setKerning(false);
+        face.setHintingPreference(QFont::PreferNoHinting);
+        face.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::TextAntialiasing, smooth);
+        p.setFont(face);
+        p.setPen(Qt::black);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            SIZE before;
+            GetTextExtentPoint32W(image.DC, reinterpret_cast<LPCWSTR>(text.utf16()), int(i), &before);
+            p.drawText(QPointF(10 + before.cx, 10 + tm.tmAscent), text.mid(i, 1));
+        }
+        p.end();
+        EXPECT_EQ(image.Image(), expected);
     }
-    p.end();
-    EXPECT_EQ(image.Image(), expected);
 }
 
 // Marks and characters from other fonts are drawn through the text layout, still within
