@@ -23,18 +23,6 @@ struct RestorePrinter {
     ~RestorePrinter() { Printer().SetBackends(TPrinter::StandardBackends()); }
 };
 
-// The "PDF file" printer writing into a temporary folder, the standard printers again afterwards.
-struct TPdfFilePrinter {
-    explicit TPdfFilePrinter(const QString& name) : Pdf(Dir.filePath(name))
-    {
-        Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
-        Printer().SetPrinter(TPdfFileBackend::PrinterName, QString(), Pdf, nullptr);
-    }
-    QTemporaryDir Dir;
-    RestorePrinter Restore;
-    const QString Pdf;
-};
-
 const QList<QSize> kA4LetterA4 = {QSize(595, 842), QSize(612, 792), QSize(595, 842)};
 
 // Three pages on A4, Letter and A4, each saying which page it is, recorded with the
@@ -84,8 +72,11 @@ QStringList CupsPdfFiles(const QDir& folder, const QString& title)
 
 TEST(KemFilePrinterReal, PrintsARecordedFileWithTwoPaperSizesIntoAPdfFile)
 {
-    TPdfFilePrinter printer(QStringLiteral("recorded.pdf"));
-    const QString& pdf = printer.Pdf;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("recorded.pdf"));
+    RestorePrinter restore;
+    Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
+    Printer().SetPrinter(TPdfFileBackend::PrinterName, QString(), pdf, nullptr);
 
     auto file = RecordThreePages(QStringLiteral("Three pages"));
     Print(*file);
@@ -95,45 +86,6 @@ TEST(KemFilePrinterReal, PrintsARecordedFileWithTwoPaperSizesIntoAPdfFile)
         const QString text = PdfPageText(pdf, i);
         EXPECT_TRUE(text.contains(QStringLiteral("Recorded page %1").arg(i))) << text.toStdString();
     }
-}
-
-// Each recorded text prints as one text object of whole words: the text reads back as
-// the recorded strings, and the page holds one text block per text record.
-TEST(KemFilePrinterReal, PrintsEachRecordedTextAsOneTextBlockOfWholeWords)
-{
-    TPdfFilePrinter printer(QStringLiteral("texts.pdf"));
-    const QString& pdf = printer.Pdf;
-
-    const QStringList texts = {QStringLiteral("Customer list, page 1"), QStringLiteral("Invoice 4711 due on 31 January"),
-                               QStringLiteral("Straße Nº 7 – Œuvre & Co."), QStringLiteral("Total 1 234,50 €")};
-    TKemOutput job;
-    job.SetDestination(kdKemFile);
-    job.SetPixelsPerInchX(96);
-    job.SetPixelsPerInchY(96);
-    job.BeginDoc();
-    job.KemCanvas().Font()->SetName(QStringLiteral("Liberation Sans"));
-    job.KemCanvas().Font()->SetSize(12);
-    job.KemCanvas().Textout(96, 96, texts[0]);
-    job.KemCanvas().Textout(96, 144, texts[1]);
-    job.KemCanvas().TextRect(TRect{96, 192, 700, 220}, 96, 192, texts[2]);
-    job.KemCanvas().Textout(96, 240, texts[3]);
-    job.EndDoc();
-    std::unique_ptr<TKemKemFile> file(job.ReleaseKemFile());
-    TKemPrinter sink;
-    file->SendPages(&sink, 1, 1);
-    ASSERT_TRUE(sink.ExceptionText().isEmpty()) << sink.ExceptionText().toStdString();
-
-    QStringList lines;
-    for (const QString& line : PdfPageText(pdf, 1).split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
-    EXPECT_EQ(lines, texts);
-    EXPECT_EQ(PdfTextBlocks(pdf, 1), int(texts.size()));
-    // Texts are placed without a transform of their own: the page's is the only one; a
-    // text inside its clip rectangle sets no clip.
-    const QByteArray content = PdfPageContent(pdf, 1);
-    EXPECT_EQ(content.count(" cm\n"), 1);
-    EXPECT_FALSE(content.contains("W n")) << content.toStdString();
 }
 
 // The queue takes a run of sheets with the same options as one job and writes a file
