@@ -333,7 +333,11 @@ public:
     void ReadStream(TStream& stream);
     void ReadPrinterInfo(TKemFilePrinterInfo& info);
     // Replays one record whose type word has just been read.
-    void PlayRecord(std::uint16_t recType, HDC dc);
+    // devX and devY: the device's pixels per inch with the file's scales applied.
+    void PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY);
+    // A text record's string (a character text when pchar), read into a buffer that
+    // replay keeps from record to record.
+    const QString& ReadText(bool pchar);
 
     float Version() const { return FVersion; }
     // Where the record stream began in the stream the file was loaded from.
@@ -389,6 +393,7 @@ private:
 
     std::vector<std::unique_ptr<TKemKemFileObject>> FObjects;
     QString FFileName;
+    QString FPlayText; // the text buffer of replay
     int FLastFont = -1;
     int FLastPen = -1;
     int FLastBrush = -1;

@@ -79,17 +79,37 @@ void WriteRect(TStream& stream, const TRect& rect)
     stream.WriteData(static_cast<std::int16_t>(rect.bottom));
 }
 
-QString ReadString(TStream& stream, float version)
+namespace {
+
+// count bytes of text: ANSI before 5.0, UTF-16LE from 5.0.
+void ReadText(TStream& stream, float version, qint64 count, QString& text)
 {
-    const qint64 count = version < 4.0f ? stream.ReadData<std::uint16_t>() : stream.ReadData<std::int32_t>();
     Need(stream, count, "a text");
-    QByteArray bytes(count, Qt::Uninitialized);
-    stream.ReadBuffer(bytes.data(), count);
-    if (version < 5.0f)
-        return DecodeText(bytes, TEncoding::Ansi);
+    if (version < 5.0f) {
+        QByteArray bytes(count, Qt::Uninitialized);
+        stream.ReadBuffer(bytes.data(), count);
+        text = DecodeText(bytes, TEncoding::Ansi);
+        return;
+    }
     if (count % 2 != 0)
         throw EKemFileError::Damaged(QStringLiteral("a text of %1 bytes is not UTF-16").arg(count));
-    return QString(reinterpret_cast<const QChar*>(bytes.constData()), count / 2);
+    text.resize(count / 2);
+    stream.ReadBuffer(text.data(), count);
+}
+
+} // namespace
+
+void ReadStringInto(TStream& stream, float version, QString& text)
+{
+    const qint64 count = version < 4.0f ? stream.ReadData<std::uint16_t>() : stream.ReadData<std::int32_t>();
+    ReadText(stream, version, count, text);
+}
+
+QString ReadString(TStream& stream, float version)
+{
+    QString text;
+    ReadStringInto(stream, version, text);
+    return text;
 }
 
 void WriteString(TStream& stream, const QString& text)
@@ -98,16 +118,17 @@ void WriteString(TStream& stream, const QString& text)
     stream.WriteBuffer(text.utf16(), text.size() * 2);
 }
 
-QString ReadPCharText(TStream& stream, float version)
+void ReadPCharTextInto(TStream& stream, float version, QString& text)
 {
     const qint64 count = stream.ReadData<std::int32_t>();
-    const qint64 bytes = version < 5.0f ? count : count * 2;
-    Need(stream, bytes, "a text");
-    QByteArray data(bytes, Qt::Uninitialized);
-    stream.ReadBuffer(data.data(), bytes);
-    if (version < 5.0f)
-        return DecodeText(data, TEncoding::Ansi);
-    return QString(reinterpret_cast<const QChar*>(data.constData()), count);
+    ReadText(stream, version, version < 5.0f ? count : count * 2, text);
+}
+
+QString ReadPCharText(TStream& stream, float version)
+{
+    QString text;
+    ReadPCharTextInto(stream, version, text);
+    return text;
 }
 
 void WritePCharText(TStream& stream, const QChar* text, int count)

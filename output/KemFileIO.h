@@ -34,6 +34,9 @@ void WriteString(TStream& stream, const QString& text);
 // The text of records 25 and 26: Integer character count, then the characters (UTF-16LE
 // from 5.0, ANSI bytes before).
 QString ReadPCharText(TStream& stream, float version);
+// The same into a string the caller keeps, so that replaying many texts reuses its storage.
+void ReadStringInto(TStream& stream, float version, QString& text);
+void ReadPCharTextInto(TStream& stream, float version, QString& text);
 void WritePCharText(TStream& stream, const QChar* text, int count);
 // Integer byte count, then the bytes, appended to target.
 void ReadStream(TStream& stream, TStream& target);

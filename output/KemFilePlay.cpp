@@ -81,14 +81,28 @@ void TKemKemFile::PlayPage(HDC dc, int page)
         FLastFont = FLastPen = FLastBrush = -1;
         FStream->SetPosition(kept);
     };
+    // The device's scale is read once a page, and again after a printer record or one of
+    // the application's own, which may have changed the device.
+    int devX = 0, devY = 0;
+    auto readScale = [&] {
+        devX = GetDeviceCaps(dc, LOGPIXELSX);
+        if (FHorzScale != 100)
+            devX = MulDiv(devX, FHorzScale, 100);
+        devY = GetDeviceCaps(dc, LOGPIXELSY);
+        if (FVertScale != 100)
+            devY = MulDiv(devY, FVertScale, 100);
+    };
     try {
         FStream->SetPosition(PagePos(page));
+        readScale();
         const qint64 size = FStream->Size();
         while (FStream->Position() < size) {
             const std::uint16_t type = ReadType();
             if (type == KemRecPageEnd)
                 break;
-            PlayRecord(type, dc);
+            PlayRecord(type, dc, devX, devY);
+            if (type > KemRec2of5Barcode)
+                readScale();
         }
     } catch (...) {
         finish();
@@ -136,14 +150,17 @@ void TKemKemFile::SelectEntry(int index, HDC dc, int devY)
     }
 }
 
-void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
+const QString& TKemKemFile::ReadText(bool pchar)
 {
-    int devX = GetDeviceCaps(dc, LOGPIXELSX);
-    if (FHorzScale != 100)
-        devX = MulDiv(devX, FHorzScale, 100);
-    int devY = GetDeviceCaps(dc, LOGPIXELSY);
-    if (FVertScale != 100)
-        devY = MulDiv(devY, FVertScale, 100);
+    if (pchar)
+        KemFileIO::ReadPCharTextInto(*FStream, FVersion, FPlayText);
+    else
+        KemFileIO::ReadStringInto(*FStream, FVersion, FPlayText);
+    return FPlayText;
+}
+
+void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY)
+{
     const int fileX = KemFileInfo.PixelsPerInchX;
     const int fileY = KemFileInfo.PixelsPerInchY;
     auto sx = [&](std::int64_t v) { return Scale(v, devX, fileX); };
@@ -184,7 +201,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
     case KemRecTextOut: {
         int x, y;
         readXY(x, y);
-        const QString text = ReadString();
+        const QString& text = ReadText(false);
         if (filter)
             filter->Textout(x, y, text);
         else
@@ -206,7 +223,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
     case KemRecPTextOut: {
         int x, y;
         readXY(x, y);
-        const QString text = ReadPCharText();
+        const QString& text = ReadText(true);
         if (filter)
             filter->PTextout(x, y, text.constData(), static_cast<int>(text.size()));
         else
@@ -218,7 +235,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
         readXY(x, y);
         const std::uint16_t options = ReadWord();
         const TRect rect = scaleRect(ReadRect());
-        const QString text = ReadPCharText();
+        const QString& text = ReadText(true);
         if (filter)
             filter->ExtTextout(x, y, options, rect, text.constData(), static_cast<std::uint16_t>(text.size()));
         else
@@ -230,7 +247,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc)
         const TRect rect = scaleRect(ReadRect());
         int x, y;
         readXY(x, y);
-        const QString text = ReadString();
+        const QString& text = ReadText(false);
         if (filter) {
             filter->TextRect(rect, x, y, text);
         } else {

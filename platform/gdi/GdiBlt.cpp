@@ -96,16 +96,16 @@ void RasterOnImage(TGdiDC& dc, QImage& image, const QRect& dest, const QImage* s
 }
 
 // Pattern operations through the painter, for targets without pixel access.
-void PatternOnPainter(TGdiDC& dc, QPainter& painter, const QRect& dest, DWORD rop)
+void PatternOnPainter(TGdiDC& dc, TGdiPaintScope& scope, const QRect& dest, DWORD rop)
 {
     switch (rop) {
-    case BLACKNESS: painter.fillRect(dest, Qt::black); break;
-    case WHITENESS: painter.fillRect(dest, Qt::white); break;
+    case BLACKNESS: scope.Fill(dest, Qt::black); break;
+    case WHITENESS: scope.Fill(dest, Qt::white); break;
     case DSTINVERT: break;
     default: {
         QBrush brush = GdiRealizeBrush(dc, *dc.State.Brush);
         if (brush.style() != Qt::NoBrush)
-            painter.fillRect(dest, brush);
+            scope.Fill(dest, brush);
         break;
     }
     }
@@ -141,7 +141,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     }
     TGdiPaintScope scope(*dc);
     if (scope.Active())
-        PatternOnPainter(*dc, scope.Painter(), dest, rop);
+        PatternOnPainter(*dc, scope, dest, rop);
     return 1;
 }
 

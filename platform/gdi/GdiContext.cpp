@@ -215,45 +215,175 @@ TGdiDC* GdiFindDC(HDC hdc)
     return it == contexts.end() ? nullptr : it->second.get();
 }
 
-TGdiPaintScope::TGdiPaintScope(TGdiDC& dc) : FDC(dc)
+namespace {
+
+// Which context paints each image or caller's painter: one session at a time each.
+std::unordered_map<const void*, TGdiDC*>& Sessions()
 {
+    static auto* sessions = new std::unordered_map<const void*, TGdiDC*>;
+    return *sessions;
+}
+
+// Starts or continues the context's session; null when there is nothing to draw on.
+QPainter* SessionPainter(TGdiDC& dc)
+{
+    TGdiSession& s = dc.Session;
+    const void* device = nullptr;
     if (dc.Target == TGdiTarget::Painter) {
-        if (!dc.Painter || !dc.Painter->isActive())
-            return;
-        FPainter = dc.Painter;
-        FPainter->save();
-    } else if (dc.Target == TGdiTarget::Memory) {
-        FImage = dc.Image();
-        if (!FImage || FImage->isNull())
-            return;
-        FOwn.emplace(FImage);
-        if (!FOwn->isActive()) {
-            FImage = nullptr;
-            return;
+        if (!dc.Painter || !dc.Painter->isActive()) {
+            dc.EndSession();
+            return nullptr;
         }
-        FPainter = &*FOwn;
+        device = dc.Painter;
+    } else if (dc.Target == TGdiTarget::Memory) {
+        QImage* image = dc.Image();
+        if (!image || image->isNull()) {
+            dc.EndSession();
+            return nullptr;
+        }
+        if (s.Painter && s.Bitmap == dc.State.Bitmap && s.Own->isActive())
+            return s.Painter;
+        device = image;
     } else {
-        return;
+        return nullptr;
     }
-    FPainter->setRenderHint(QPainter::Antialiasing, false);
-    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (s.Painter && s.Device == device)
+        return s.Painter;
+    dc.EndSession();
+    auto& sessions = Sessions();
+    if (auto other = sessions.find(device); other != sessions.end())
+        other->second->EndSession();
+    if (dc.Target == TGdiTarget::Painter) {
+        s.Painter = dc.Painter;
+        s.Painter->save();
+        s.Base = s.Painter->transform();
+        if (s.Painter->hasClipping())
+            s.OwnerClip = s.Painter->clipRegion();
+    } else {
+        s.Own = std::make_unique<QPainter>();
+        if (!s.Own->begin(static_cast<QImage*>(const_cast<void*>(device)))) {
+            s.Own.reset();
+            return nullptr;
+        }
+        s.Painter = s.Own.get();
+        s.Bitmap = dc.State.Bitmap;
+    }
+    s.Device = device;
+    s.Clip = s.OwnerClip;
+    sessions[device] = &dc;
+    s.Painter->setRenderHint(QPainter::Antialiasing, false);
+    s.Painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    s.Painter->setBrushOrigin(0, 0);
+    return s.Painter;
+}
+
+} // namespace
+
+TGdiDC::~TGdiDC() { EndSession(); }
+
+void TGdiDC::EndSession()
+{
+    TGdiSession& s = Session;
+    if (!s.Painter)
+        return;
+    Sessions().erase(s.Device);
+    if (s.Own)
+        s.Own->end();
+    else if (s.Painter->isActive())
+        s.Painter->restore();
+    Session = TGdiSession();
+}
+
+TGdiPaintScope::TGdiPaintScope(TGdiDC& dc, const std::optional<QRect>& clip) : FDC(dc)
+{
+    FPainter = SessionPainter(dc);
+    if (!FPainter)
+        return;
+    if (dc.Target == TGdiTarget::Memory)
+        FImage = dc.Image();
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    FPainter->setBrushOrigin(0, 0);
-    if (dc.State.Clip)
-        FPainter->setClipRegion(*dc.State.Clip, Qt::IntersectClip);
+    SetTransform();
+    ClipTo(clip);
+}
+
+void TGdiPaintScope::ClipTo(const std::optional<QRect>& clip)
+{
+    TGdiSession& s = FDC.Session;
+    std::optional<QRegion> wanted = s.OwnerClip;
+    auto meet = [&wanted](const QRegion& region) { wanted = wanted ? wanted->intersected(region) : region; };
+    if (FDC.State.Clip)
+        meet(*FDC.State.Clip);
+    if (clip)
+        meet(QRegion(*clip));
+    if (wanted == s.Clip)
+        return;
+    if (wanted)
+        FPainter->setClipRegion(*wanted, Qt::ReplaceClip);
+    else
+        FPainter->setClipping(false);
+    s.Clip = std::move(wanted);
 }
 
 TGdiPaintScope::~TGdiPaintScope()
 {
     if (!FPainter)
         return;
-    if (FOwn) {
-        FOwn->end();
-        if (FDC.State.Bitmap && FDC.State.Bitmap->BitsPixel == 1)
-            GdiThresholdMonochrome(*FImage);
-    } else {
-        FPainter->restore();
+    // A monochrome bitmap is snapped to black and white after every call.
+    if (FImage && FDC.State.Bitmap && FDC.State.Bitmap->BitsPixel == 1) {
+        FDC.EndSession();
+        GdiThresholdMonochrome(*FImage);
     }
+}
+
+void TGdiPaintScope::SetPen(const QPen& pen)
+{
+    FPainter->setPen(pen);
+}
+
+void TGdiPaintScope::SetBrush(const QBrush& brush)
+{
+    if (FPainter->brush() != brush)
+        FPainter->setBrush(brush);
+}
+
+void TGdiPaintScope::SetFont(const QFont& font)
+{
+    std::optional<QFont>& current = FDC.Session.Font;
+    if (current && *current == font)
+        return;
+    FPainter->setFont(font);
+    current = font;
+}
+
+void TGdiPaintScope::SetRenderHint(QPainter::RenderHint hint, bool on)
+{
+    if (FPainter->testRenderHint(hint) != on)
+        FPainter->setRenderHint(hint, on);
+}
+
+void TGdiPaintScope::SetTransform(QPointF origin, double angle)
+{
+    QTransform t = FDC.Session.Base;
+    if (!origin.isNull() || angle != 0) {
+        t.translate(origin.x(), origin.y());
+        t.rotate(angle);
+    }
+    if (FPainter->transform() != t)
+        FPainter->setTransform(t);
+}
+
+void TGdiPaintScope::Fill(const QRect& rect, const QBrush& brush)
+{
+    SetPen(Qt::NoPen);
+    SetBrush(brush);
+    FPainter->drawRect(rect);
+}
+
+void TGdiPaintScope::Fill(const QPainterPath& path, const QBrush& brush)
+{
+    SetPen(Qt::NoPen);
+    SetBrush(brush);
+    FPainter->drawPath(path);
 }
 
 QColor GdiColor(COLORREF color)
@@ -309,6 +439,12 @@ HDC GdiCreateRecordingDC(const TGdiDeviceInfo& info, bool deterministicMetrics)
     auto dc = std::make_unique<TGdiDC>(TGdiTarget::Recording, info);
     dc->Deterministic = deterministicMetrics;
     return Register(std::move(dc));
+}
+
+void GdiReleasePainter(HDC hdc)
+{
+    if (TGdiDC* dc = GdiFindDC(hdc))
+        dc->EndSession();
 }
 
 BOOL GdiSetDeviceInfo(HDC hdc, const TGdiDeviceInfo& info)
@@ -433,6 +569,7 @@ int StartPage(HDC hdc)
     return WithDC(hdc, 0, [&](TGdiDC& dc) {
         if (dc.Recording())
             dc.Record(QStringLiteral("StartPage()"));
+        dc.EndSession();
         return !dc.Events.StartPage || dc.Events.StartPage() ? 1 : 0;
     });
 }
@@ -442,6 +579,7 @@ int EndPage(HDC hdc)
     return WithDC(hdc, 0, [&](TGdiDC& dc) {
         if (dc.Recording())
             dc.Record(QStringLiteral("EndPage()"));
+        dc.EndSession();
         return !dc.Events.EndPage || dc.Events.EndPage() ? 1 : 0;
     });
 }

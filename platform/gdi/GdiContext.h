@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiObjects.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRect>
 #include <optional>
@@ -35,9 +36,27 @@ struct TGdiState {
 
 enum class TGdiTarget { Painter, Memory, Recording };
 
+// The painter a context keeps open while it draws: a memory context's own painter on
+// its bitmap, or the caller's painter, saved once when the context first draws on it.
+// What the context set on the painter stays set between calls, so that each call
+// pushes only what changed; a PDF page then holds each state once, not once per call.
+struct TGdiSession {
+    QPainter* Painter = nullptr; // none: no session
+    std::unique_ptr<QPainter> Own;
+    std::shared_ptr<TGdiBitmap> Bitmap; // the bitmap painted on, kept while painted
+    const void* Device = nullptr;       // what only one session may paint at a time
+    QTransform Base;                    // the caller's transform
+    std::optional<QRegion> OwnerClip;   // the caller's clip
+    std::optional<QRegion> Clip;        // the clip now set
+    std::optional<QFont> Font;          // the font now set
+};
+
 class TGdiDC {
 public:
     TGdiDC(TGdiTarget target, const TGdiDeviceInfo& info);
+    ~TGdiDC();
+    TGdiDC(const TGdiDC&) = delete;
+    TGdiDC& operator=(const TGdiDC&) = delete;
 
     TGdiTarget Target;
     TGdiDeviceInfo Info;
@@ -48,6 +67,7 @@ public:
     QStringList Log;
     bool Deterministic = false;
     HDC Handle = nullptr;
+    TGdiSession Session;
 
     bool Recording() const { return Target == TGdiTarget::Recording; }
     void Record(const QString& line) { Log.append(line); }
@@ -69,16 +89,20 @@ public:
     QImage* Image();
     // The device pixel bounds of the target.
     QRect Bounds();
+
+    // Ends the painting session: a caller's painter gets back the state it had before.
+    void EndSession();
 };
 
 TGdiDC* GdiFindDC(HDC hdc);
 
-// Painting scope: begins drawing on the target with the context's clip region and
-// restores the target afterwards. Inactive (nothing to draw on) for recording contexts
-// and for memory contexts without a real bitmap.
+// Painting scope of one call: draws through the context's session in the caller's
+// coordinates, clipped by the context's clip region and a further device rectangle for
+// this call alone. Inactive (nothing to draw on) for recording contexts and for memory
+// contexts without a real bitmap. The setters change the painter only where it differs.
 class TGdiPaintScope {
 public:
-    explicit TGdiPaintScope(TGdiDC& dc);
+    explicit TGdiPaintScope(TGdiDC& dc, const std::optional<QRect>& clip = std::nullopt);
     ~TGdiPaintScope();
     TGdiPaintScope(const TGdiPaintScope&) = delete;
     TGdiPaintScope& operator=(const TGdiPaintScope&) = delete;
@@ -88,11 +112,22 @@ public:
     // Pixel-level raster operations are possible (image targets only).
     bool HasImage() const { return FImage != nullptr; }
 
+    void SetPen(const QPen& pen);
+    void SetBrush(const QBrush& brush);
+    void SetFont(const QFont& font);
+    void SetRenderHint(QPainter::RenderHint hint, bool on);
+    // Clips to the context's clip region and a further device rectangle.
+    void ClipTo(const std::optional<QRect>& clip);
+    // The caller's transform, then translated and rotated (degrees, clockwise on screen).
+    void SetTransform(QPointF origin = {}, double angle = 0);
+    // Fills a rectangle or a path without an outline.
+    void Fill(const QRect& rect, const QBrush& brush);
+    void Fill(const QPainterPath& path, const QBrush& brush);
+
 private:
     TGdiDC& FDC;
     QPainter* FPainter = nullptr;
     QImage* FImage = nullptr;
-    std::optional<QPainter> FOwn;
 };
 
 // Colours and realised drawing tools.

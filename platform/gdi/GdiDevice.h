@@ -37,10 +37,16 @@ struct TGdiPageEvents {
 // widget during its paint, any QPaintDevice. Device pixel (0, 0) is the painter's
 // origin under the transform it has when each call draws, and one device pixel is one
 // painter unit (a printer's painter is therefore in device pixels; a widget's in
-// widget pixels). The painter must stay active while the context draws; each call
-// leaves the painter's state as it found it. The caller keeps the painter alive until
-// DeleteDC.
+// widget pixels). The painter must stay active while the context draws. The context
+// saves the painter when it first draws and keeps its own pen, brush, font and clip on
+// it between calls; GdiReleasePainter, StartPage, EndPage and DeleteDC give the painter
+// back in the state it had, and the caller changes the painter only after that. The
+// caller keeps the painter alive until DeleteDC.
 HDC GdiCreatePainterDC(QPainter* painter, const TGdiDeviceInfo& info, TGdiPageEvents events = {});
+
+// Ends a context's drawing on its painter (see GdiCreatePainterDC) or on a memory
+// context's bitmap; the next call that draws starts again.
+void GdiReleasePainter(HDC hdc);
 
 // Replaces the answers of GetDeviceCaps, e.g. after a printer reset within a document.
 BOOL GdiSetDeviceInfo(HDC hdc, const TGdiDeviceInfo& info);

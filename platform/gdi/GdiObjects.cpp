@@ -161,21 +161,71 @@ QString GdiResolveFamily(const LOGFONTW& log)
     return QFontInfo(font).family();
 }
 
-int TGdiFontFace::Advance(uint codePoint)
+const QRawFont& TGdiFontFace::Raw()
 {
-    auto it = Advances.constFind(codePoint);
-    if (it != Advances.constEnd())
+    if (!FRaw)
+        FRaw = QRawFont::fromFont(Font);
+    return *FRaw;
+}
+
+namespace {
+
+// Characters whose drawing the text layout decides: alone they may draw nothing or
+// take their shape from what stands around them.
+bool LaidOut(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+        return true;
+    default:
+        return QChar::script(c) != QChar::Script_Latin && QChar::script(c) != QChar::Script_Common
+            && QChar::script(c) != QChar::Script_Greek && QChar::script(c) != QChar::Script_Cyrillic;
+    }
+}
+
+} // namespace
+
+TGdiFontFace::TGlyph& TGdiFontFace::Glyph(uint codePoint)
+{
+    auto it = FGlyphs.find(codePoint);
+    if (it != FGlyphs.end())
         return *it;
-    int advance;
+    TGlyph glyph;
     if (Deterministic) {
-        advance = (Em + 1) / 2;
+        glyph.Advance = (Em + 1) / 2;
     } else {
         QFontMetricsF metrics(Font);
-        char32_t unit = char32_t(codePoint);
-        advance = int(std::lround(metrics.horizontalAdvance(QString::fromUcs4(&unit, 1))));
+        const char32_t unit = char32_t(codePoint);
+        glyph.Advance = int(std::lround(metrics.horizontalAdvance(QString::fromUcs4(&unit, 1))));
     }
-    Advances.insert(codePoint, advance);
-    return advance;
+    return *FGlyphs.insert(codePoint, glyph);
+}
+
+const TGdiFontFace::TDrawn& TGdiFontFace::Drawn(uint codePoint)
+{
+    TGlyph& glyph = Glyph(codePoint);
+    if (glyph.Looked)
+        return glyph.Drawn;
+    glyph.Looked = true;
+    const char32_t unit = char32_t(codePoint);
+    if (!LaidOut(unit) && Raw().isValid() && Raw().supportsCharacter(unit)) {
+        const QString text = QString::fromUcs4(&unit, 1);
+        quint32 index = 0;
+        int count = 1;
+        if (Raw().glyphIndexesForChars(text.constData(), int(text.size()), &index, &count) && count == 1) {
+            glyph.Drawn.Index = index;
+            glyph.Drawn.Ink = Raw().boundingRect(index);
+        }
+    }
+    return glyph.Drawn;
 }
 
 QImage GdiToMonochrome(const QImage& image, COLORREF background)

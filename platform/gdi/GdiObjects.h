@@ -5,9 +5,11 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <QRegion>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Graphic objects behind the handles, private to the device layer. Objects are shared:
@@ -53,8 +55,30 @@ struct TGdiFontFace {
     int UnderlinePos = 0;
     int StrikeOutPos = 0;
     int LineWidth = 1;
-    QHash<uint, int> Advances;
-    int Advance(uint codePoint);
+    // A character's advance in device pixels.
+    int Advance(uint codePoint) { return Glyph(codePoint).Advance; }
+    // How a character is drawn: its glyph in the face's own font and that glyph's ink
+    // about its origin on the baseline. Index 0 where the character is drawn through the
+    // text layout instead: marks, controls and characters the font lacks (another font
+    // stands in for those).
+    struct TDrawn {
+        quint32 Index = 0;
+        QRectF Ink;
+    };
+    const TDrawn& Drawn(uint codePoint);
+    // The face's own font as glyphs are drawn with.
+    const QRawFont& Raw();
+
+private:
+    struct TGlyph {
+        int Advance = 0;
+        TDrawn Drawn;
+        bool Looked = false; // Drawn is known
+    };
+    TGlyph& Glyph(uint codePoint);
+
+    QHash<uint, TGlyph> FGlyphs;
+    std::optional<QRawFont> FRaw;
 };
 
 struct TGdiFont : TGdiObject {

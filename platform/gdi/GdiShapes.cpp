@@ -80,24 +80,21 @@ public:
         if (!HasPen())
             return;
         QPainter& p = Painter();
-        p.save();
         QColor color = GdiColor(FDC.State.Pen->Log.lopnColor);
-        if (GdiApplyMix(FDC, p, FScope.HasImage(), color)) {
-            p.setBrush(Qt::NoBrush);
-            // Paths run through pixel centres; the aliased one-pixel rasteriser covers
-            // the pixel below and right of a point, so its path moves back a little.
-            if (PenWidth() == 1)
-                p.translate(-0.25, -0.25);
-            if (Dashed(FDC, *FDC.State.Pen) && FDC.State.BkMode == OPAQUE) {
-                QPen back(GdiColor(FDC.State.BkColor), 0);
-                back.setCapStyle(Qt::FlatCap);
-                p.setPen(back);
-                p.drawPath(path);
-            }
-            p.setPen(MakePen(FDC, *FDC.State.Pen, color));
-            p.drawPath(path);
+        if (!GdiApplyMix(FDC, p, FScope.HasImage(), color))
+            return;
+        FScope.SetBrush(Qt::NoBrush);
+        // Paths run through pixel centres; the aliased one-pixel rasteriser covers the
+        // pixel below and right of a point, so its path moves back a little.
+        const QPainterPath drawn = PenWidth() == 1 ? path.translated(-0.25, -0.25) : path;
+        if (Dashed(FDC, *FDC.State.Pen) && FDC.State.BkMode == OPAQUE) {
+            QPen back(GdiColor(FDC.State.BkColor), 0);
+            back.setCapStyle(Qt::FlatCap);
+            FScope.SetPen(back);
+            p.drawPath(drawn);
         }
-        p.restore();
+        FScope.SetPen(MakePen(FDC, *FDC.State.Pen, color));
+        p.drawPath(drawn);
     }
 
     void Fill(const QPainterPath& path)
@@ -105,35 +102,29 @@ public:
         QBrush brush = Brush();
         if (brush.style() == Qt::NoBrush)
             return;
-        QPainter& p = Painter();
-        p.save();
         QColor color = brush.color();
-        if (GdiApplyMix(FDC, p, FScope.HasImage(), color)) {
-            if (brush.style() == Qt::SolidPattern || FDC.State.Rop2 == R2_BLACK || FDC.State.Rop2 == R2_WHITE)
-                brush = QBrush(color);
-            QPainterPath filled = path;
-            filled.setFillRule(FDC.State.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-            p.fillPath(filled, brush);
-        }
-        p.restore();
+        if (!GdiApplyMix(FDC, Painter(), FScope.HasImage(), color))
+            return;
+        if (brush.style() == Qt::SolidPattern || FDC.State.Rop2 == R2_BLACK || FDC.State.Rop2 == R2_WHITE)
+            brush = QBrush(color);
+        QPainterPath filled = path;
+        filled.setFillRule(FDC.State.PolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        FScope.Fill(filled, brush);
     }
 
     void FillRect(const QRect& rect, bool usePen)
     {
         if (rect.isEmpty())
             return;
-        QPainter& p = Painter();
-        p.save();
         QColor color = usePen ? GdiColor(FDC.State.Pen->Log.lopnColor) : QColor();
         QBrush brush = usePen ? QBrush(color) : Brush();
         if (!usePen)
             color = brush.color();
-        if (brush.style() != Qt::NoBrush && GdiApplyMix(FDC, p, FScope.HasImage(), color)) {
+        if (brush.style() != Qt::NoBrush && GdiApplyMix(FDC, Painter(), FScope.HasImage(), color)) {
             if (usePen || brush.style() == Qt::SolidPattern || FDC.State.Rop2 == R2_BLACK || FDC.State.Rop2 == R2_WHITE)
                 brush = QBrush(color);
-            p.fillRect(rect, brush);
+            FScope.Fill(rect, brush);
         }
-        p.restore();
     }
 
 private:
@@ -370,17 +361,16 @@ int FillWithBrush(HDC hdc, const RECT* rect, HBRUSH brush, const char* name, boo
     QBrush b = GdiRealizeBrush(*dc, *object);
     if (b.style() == Qt::NoBrush || d.isEmpty())
         return 1;
-    QPainter& p = scope.Painter();
     if (!frame) {
-        p.fillRect(d, b);
+        scope.Fill(d, b);
         return 1;
     }
     int bx = std::max(1, dc->DeviceLengthX(1)), by = std::max(1, dc->DeviceLengthY(1));
     int l = d.left(), t = d.top(), r = d.left() + d.width(), btm = d.top() + d.height();
-    p.fillRect(Edges(l, t, r, std::min(btm, t + by)), b);
-    p.fillRect(Edges(l, std::max(t, btm - by), r, btm), b);
-    p.fillRect(Edges(l, t + by, std::min(r, l + bx), btm - by), b);
-    p.fillRect(Edges(std::max(l, r - bx), t + by, r, btm - by), b);
+    for (const QRect& edge : {Edges(l, t, r, std::min(btm, t + by)), Edges(l, std::max(t, btm - by), r, btm),
+             Edges(l, t + by, std::min(r, l + bx), btm - by), Edges(std::max(l, r - bx), t + by, r, btm - by)})
+        if (!edge.isEmpty())
+            scope.Fill(edge, b);
     return 1;
 }
 
@@ -409,7 +399,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     TGdiPaintScope scope(*dc);
     if (scope.Active()) {
         POINT d = dc->ToDevice(x, y);
-        scope.Painter().fillRect(QRect(d.x, d.y, 1, 1), GdiColor(color));
+        scope.Fill(QRect(d.x, d.y, 1, 1), GdiColor(color));
     }
     return color;
 }

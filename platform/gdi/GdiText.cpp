@@ -1,6 +1,7 @@
 #include "platform/gdi/GdiContext.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -57,6 +58,17 @@ void MeasureDeterministic(TGdiFontFace& face)
     face.Deterministic = true;
 }
 
+// Faces shared by every font object of the same description, so that fonts made anew
+// for each call (as rich text does for each range) measure their characters once. The
+// table is emptied when it grows large; fonts keep the faces they hold.
+QHash<QByteArray, std::shared_ptr<TGdiFontFace>>& SharedFaces()
+{
+    static auto* faces = new QHash<QByteArray, std::shared_ptr<TGdiFontFace>>;
+    return *faces;
+}
+
+constexpr qsizetype MaxSharedFaces = 512;
+
 } // namespace
 
 // The selected font realised at the device's pixel size: a height is a whole number of
@@ -75,6 +87,14 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
     auto found = font.Faces.constFind(key);
     if (found != font.Faces.constEnd())
         return *found;
+    QByteArray description(reinterpret_cast<const char*>(&log), sizeof log);
+    description.append(reinterpret_cast<const char*>(&key), sizeof key);
+    description.append(reinterpret_cast<const char*>(font.Family.utf16()), font.Family.size() * 2);
+    auto& shared = SharedFaces();
+    if (auto same = shared.constFind(description); same != shared.constEnd()) {
+        font.Faces.insert(key, *same);
+        return *same;
+    }
 
     auto face = std::make_shared<TGdiFontFace>();
     if (dc.Deterministic) {
@@ -100,12 +120,15 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
         }
     }
     font.Faces.insert(key, face);
+    if (shared.size() >= MaxSharedFaces)
+        shared.clear();
+    shared.insert(description, face);
     return face;
 }
 
 namespace {
 
-QString TextOf(LPCWSTR text, int count)
+QStringView TextOf(LPCWSTR text, int count)
 {
     if (!text)
         return {};
@@ -114,13 +137,13 @@ QString TextOf(LPCWSTR text, int count)
         while (text[count])
             ++count;
     }
-    return QString::fromUtf16(text, count);
+    return QStringView(text, count);
 }
 
 // Device offsets of every UTF-16 unit along the baseline, and the total as last entry.
-std::vector<int> Offsets(TGdiDC& dc, TGdiFontFace& face, const QString& text, const INT* dx)
+void Offsets(TGdiDC& dc, TGdiFontFace& face, QStringView text, const INT* dx, std::vector<int>& offsets)
 {
-    std::vector<int> offsets(size_t(text.size()) + 1, 0);
+    offsets.assign(size_t(text.size()) + 1, 0);
     long long logical = 0;
     int device = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -140,14 +163,30 @@ std::vector<int> Offsets(TGdiDC& dc, TGdiFontFace& face, const QString& text, co
         }
     }
     offsets.back() = dx ? int(std::llabs(GdiMulDiv(logical, dc.State.ViewportExt.cx, dc.State.WindowExt.cx))) : device;
-    return offsets;
+}
+
+// Device width of a line, tabs expanded to their stops where asked.
+int LineWidth(TGdiFontFace& face, QStringView text, bool expandTabs, int tabWidth)
+{
+    int x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == QLatin1Char('\t') && expandTabs)
+            x = (x / tabWidth + 1) * tabWidth;
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            x += face.Advance(QChar::surrogateToUcs4(c, text.at(++i)));
+        else
+            x += face.Advance(c.unicode());
+        x = std::min(x, MaxRun);
+    }
+    return x;
 }
 
 struct TRun {
     QPoint Reference;       // device pixels
     UINT Align = 0;         // horizontal and vertical alignment bits
     double Angle = 0;       // degrees, counterclockwise
-    QString Text;
+    QStringView Text;
     std::vector<int> Offsets;
     std::vector<int> Underlined; // unit indexes drawn with an underline (prefix characters)
     std::optional<QRect> Opaque; // device rectangle filled with the background colour
@@ -172,45 +211,120 @@ int BaselineOffset(UINT align, const TGdiFontFace& face)
     }
 }
 
+// A run's glyphs at their places, and the characters left to the text layout; kept
+// from call to call.
+struct TGlyphBuffer {
+    std::vector<quint32> Indexes;
+    std::vector<QPointF> Positions;
+    std::vector<qsizetype> LaidOut; // unit indexes
+    QPointF Origin;                 // of the run on the baseline
+    QRectF Ink;                     // what the glyphs cover
+};
+
+TGlyphBuffer& GlyphBuffer()
+{
+    static auto* buffer = new TGlyphBuffer;
+    return *buffer;
+}
+
+// Places the run's characters at their offsets from the origin on the baseline.
+void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuffer& buffer)
+{
+    buffer.Indexes.clear();
+    buffer.Positions.clear();
+    buffer.LaidOut.clear();
+    buffer.Origin = origin;
+    buffer.Ink = QRectF();
+    const QStringView text = run.Text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isLowSurrogate())
+            continue;
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const TGdiFontFace::TDrawn& glyph = face.Drawn(pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode());
+        const QPointF at = origin + QPointF(run.Offsets[size_t(i)], 0);
+        if (glyph.Index) {
+            buffer.Indexes.push_back(glyph.Index);
+            buffer.Positions.push_back(at);
+            buffer.Ink |= glyph.Ink.translated(at);
+        } else {
+            buffer.LaidOut.push_back(i);
+        }
+    }
+}
+
+// Draws placed glyphs: one glyph run in the face's own font, and the characters left to
+// the text layout one by one.
+void DrawGlyphs(QPainter& p, TGdiFontFace& face, const TRun& run, const TGlyphBuffer& buffer)
+{
+    const QStringView text = run.Text;
+    for (qsizetype i : buffer.LaidOut) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+        p.drawText(buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
+    }
+    if (buffer.Indexes.empty())
+        return;
+    QGlyphRun glyphs;
+    glyphs.setRawFont(face.Raw());
+    glyphs.setRawData(buffer.Indexes.data(), buffer.Positions.data(), int(buffer.Indexes.size()));
+    p.drawGlyphRun(QPointF(), glyphs);
+}
+
 void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
 {
     TGdiPaintScope scope(dc);
     if (!scope.Active())
         return;
-    QPainter& p = scope.Painter();
     if (run.Opaque)
-        p.fillRect(*run.Opaque, GdiColor(dc.State.BkColor));
-    if (run.Clip)
-        p.setClipRect(*run.Clip, Qt::IntersectClip);
-    int width = run.Offsets.back();
-    int start = StartOffset(run.Align, width);
-    int base = BaselineOffset(run.Align, face);
-    p.translate(run.Reference);
-    if (run.Angle != 0)
-        p.rotate(-run.Angle);
-    QColor color = GdiColor(dc.State.TextColor);
-    if (dc.State.BkMode == OPAQUE && width > 0)
-        p.fillRect(QRect(start, base - face.Ascent, width, face.Ascent + face.Descent), GdiColor(dc.State.BkColor));
-    p.setFont(face.Font);
-    p.setPen(color);
-    p.setRenderHint(QPainter::TextAntialiasing, dc.State.Font->Log.lfQuality != NONANTIALIASED_QUALITY);
-    for (qsizetype i = 0; i < run.Text.size(); ++i) {
-        QChar c = run.Text.at(i);
-        if (c.isLowSurrogate())
-            continue;
-        QString unit = c.isHighSurrogate() && i + 1 < run.Text.size() ? run.Text.mid(i, 2) : QString(c);
-        p.drawText(QPointF(start + run.Offsets[size_t(i)], base), unit);
-    }
+        scope.Fill(*run.Opaque, GdiColor(dc.State.BkColor));
     const LOGFONTW& log = dc.State.Font->Log;
-    if (log.lfUnderline)
-        p.fillRect(QRect(start, base + face.UnderlinePos - face.LineWidth / 2, width, face.LineWidth), color);
-    if (log.lfStrikeOut)
-        p.fillRect(QRect(start, base - face.StrikeOutPos - face.LineWidth / 2, width, face.LineWidth), color);
-    for (int index : run.Underlined) {
-        int x0 = run.Offsets[size_t(index)];
-        int x1 = run.Offsets[size_t(index) + 1];
-        p.fillRect(QRect(start + x0, base + face.UnderlinePos - face.LineWidth / 2, x1 - x0, face.LineWidth), color);
+    const int width = run.Offsets.back();
+    const int start = StartOffset(run.Align, width);
+    const int base = BaselineOffset(run.Align, face);
+    // Unturned text is placed in the caller's own coordinates: no transform to push.
+    const QPoint origin = run.Angle != 0 ? QPoint() : run.Reference;
+    const QRect background(origin.x() + start, origin.y() + base - face.Ascent, width, face.Ascent + face.Descent);
+    const bool opaque = dc.State.BkMode == OPAQUE && width > 0;
+    auto line = [&](int y) {
+        return QRect(origin.x() + start, origin.y() + base + y - face.LineWidth / 2, width, face.LineWidth);
+    };
+    const QRect underline = line(face.UnderlinePos);
+    const QRect strikeOut = line(-face.StrikeOutPos);
+    TGlyphBuffer& glyphs = GlyphBuffer();
+    PlaceGlyphs(face, run, QPointF(origin.x() + start, origin.y() + base), glyphs);
+    if (run.Clip) {
+        // A text that lies wholly inside its clip rectangle draws the same without it,
+        // and a PDF page then changes its clip only where a text is really cut.
+        QRect drawn = glyphs.Ink.isEmpty() ? QRect() : glyphs.Ink.toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (opaque)
+            drawn |= background;
+        if (log.lfUnderline || !run.Underlined.empty())
+            drawn |= underline;
+        if (log.lfStrikeOut)
+            drawn |= strikeOut;
+        if (run.Angle != 0 || !glyphs.LaidOut.empty() || !run.Clip->contains(drawn))
+            scope.ClipTo(run.Clip);
     }
+    if (run.Angle != 0)
+        scope.SetTransform(run.Reference, -run.Angle);
+    const QColor color = GdiColor(dc.State.TextColor);
+    if (opaque)
+        scope.Fill(background, GdiColor(dc.State.BkColor));
+    scope.SetFont(face.Font);
+    scope.SetPen(color);
+    scope.SetRenderHint(QPainter::TextAntialiasing, log.lfQuality != NONANTIALIASED_QUALITY);
+    DrawGlyphs(scope.Painter(), face, run, glyphs);
+    if (log.lfUnderline)
+        scope.Fill(underline, color);
+    if (log.lfStrikeOut)
+        scope.Fill(strikeOut, color);
+    for (int index : run.Underlined) {
+        const int x0 = run.Offsets[size_t(index)];
+        const int x1 = run.Offsets[size_t(index) + 1];
+        scope.Fill(QRect(underline.left() + x0, underline.top(), x1 - x0, underline.height()), color);
+    }
+    if (run.Angle != 0)
+        scope.SetTransform();
 }
 
 QString Rect(const RECT* r)
@@ -219,39 +333,44 @@ QString Rect(const RECT* r)
              : QStringLiteral("NULL");
 }
 
-BOOL TextOutCore(TGdiDC& dc, int x, int y, UINT options, const RECT* rect, const QString& text, const INT* dx)
+BOOL TextOutCore(TGdiDC& dc, int x, int y, UINT options, const RECT* rect, QStringView text, const INT* dx)
 {
     auto face = GdiRealizeFont(dc);
-    TRun run;
-    run.Text = text;
-    run.Offsets = Offsets(dc, *face, text, dx);
-    run.Align = dc.State.TextAlign;
-    run.Angle = dc.State.Font->Log.lfEscapement * DegreesPerTenth;
+    // One run at a time: its offsets keep their buffer from call to call.
+    static auto* run = new TRun;
+    run->Text = text;
+    Offsets(dc, *face, text, dx, run->Offsets);
+    run->Align = dc.State.TextAlign;
+    run->Angle = dc.State.Font->Log.lfEscapement * DegreesPerTenth;
+    run->Opaque.reset();
+    run->Clip.reset();
     bool updateCP = dc.State.TextAlign & TA_UPDATECP;
     POINT origin = updateCP ? dc.State.Position : POINT{x, y};
     POINT device = dc.ToDevice(origin.x, origin.y);
-    run.Reference = QPoint(device.x, device.y);
+    run->Reference = QPoint(device.x, device.y);
     if (rect) {
         QRect r = dc.DeviceRect(rect->left, rect->top, rect->right, rect->bottom);
         if (options & ETO_OPAQUE)
-            run.Opaque = r;
+            run->Opaque = r;
         if (options & ETO_CLIPPED)
-            run.Clip = r;
+            run->Clip = r;
     }
-    Paint(dc, *face, run);
+    if (!dc.Recording())
+        Paint(dc, *face, *run);
     if (updateCP) {
-        int width = run.Offsets.back();
+        int width = run->Offsets.back();
         int along = 0;
-        switch (run.Align & TA_CENTER) {
+        switch (run->Align & TA_CENTER) {
         case TA_RIGHT: along = -width; break;
         case TA_CENTER: along = 0; break;
         default: along = width; break;
         }
-        double radians = run.Angle * M_PI / 180.0;
+        double radians = run->Angle * M_PI / 180.0;
         int ex = device.x + RoundToInt(along * std::cos(radians));
         int ey = device.y - RoundToInt(along * std::sin(radians));
         dc.State.Position = dc.ToLogical(ex, ey);
     }
+    run->Text = {};
     return 1;
 }
 
@@ -262,9 +381,9 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
     TGdiDC* dc = GdiFindDC(hdc);
     if (!dc || (!text && count != 0))
         return 0;
-    QString s = TextOf(text, count);
+    QStringView s = TextOf(text, count);
     if (dc->Recording())
-        dc->Record(QStringLiteral("TextOutW(%1,%2,%3)").arg(x).arg(y).arg(GdiQuote(s)));
+        dc->Record(QStringLiteral("TextOutW(%1,%2,%3)").arg(x).arg(y).arg(GdiQuote(s.toString())));
     return TextOutCore(*dc, x, y, 0, nullptr, s, nullptr);
 }
 
@@ -273,7 +392,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     TGdiDC* dc = GdiFindDC(hdc);
     if (!dc || (!text && count != 0) || count > (1u << 24))
         return 0;
-    QString s = TextOf(text, int(count));
+    QStringView s = TextOf(text, int(count));
     if (dc->Recording()) {
         QString spacing = QStringLiteral("NULL");
         if (dx) {
@@ -286,7 +405,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
                        .arg(x)
                        .arg(y)
                        .arg(options)
-                       .arg(Rect(rect), GdiQuote(s), spacing));
+                       .arg(Rect(rect), GdiQuote(s.toString()), spacing));
     }
     return TextOutCore(*dc, x, y, options, rect, s, dx);
 }
@@ -297,8 +416,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size)
     if (!dc || !size || count < -1 || (!text && count != 0))
         return 0;
     auto face = GdiRealizeFont(*dc);
-    QString s = TextOf(text, count);
-    size->cx = dc->LogicalLengthX(Offsets(*dc, *face, s, nullptr).back());
+    size->cx = dc->LogicalLengthX(LineWidth(*face, TextOf(text, count), false, 1));
     size->cy = dc->LogicalLengthY(face->Ascent + face->Descent);
     return 1;
 }
@@ -363,22 +481,6 @@ struct TDrawLine {
     QString Text;
     std::vector<int> Underlined;
 };
-
-int LineWidth(TGdiFontFace& face, const QString& text, bool expandTabs, int tabWidth)
-{
-    int x = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        if (c == QLatin1Char('\t') && expandTabs)
-            x = (x / tabWidth + 1) * tabWidth;
-        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            x += face.Advance(QChar::surrogateToUcs4(c, text.at(++i)));
-        else
-            x += face.Advance(c.unicode());
-        x = std::min(x, MaxRun);
-    }
-    return x;
-}
 
 // Removes prefix characters: "&x" underlines x, "&&" gives "&".
 TDrawLine StripPrefixes(const QString& text, bool hidden)
@@ -445,7 +547,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format)
     TGdiDC* dc = GdiFindDC(hdc);
     if (!dc || !rect || (!text && count != 0))
         return 0;
-    QString s = TextOf(text, count);
+    QString s = TextOf(text, count).toString();
     if (dc->Recording())
         dc->Record(QStringLiteral("DrawTextW(%1,%2,%3)").arg(GdiQuote(s), Rect(rect)).arg(format));
     auto face = GdiRealizeFont(*dc);
@@ -520,7 +622,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format)
             }
             TRun run;
             run.Text = parts[k];
-            run.Offsets = Offsets(*dc, *face, run.Text, nullptr);
+            Offsets(*dc, *face, run.Text, nullptr, run.Offsets);
             run.Align = TA_LEFT | TA_TOP;
             run.Reference = QPoint(x + partX, y + int(i) * lineHeight);
             for (int index : line.Underlined)

@@ -261,9 +261,11 @@ HDC TPrinter::Handle()
 
 void TPrinter::StartPageTransform()
 {
+    // Set only when it changes, so that a page starts without a state to undo.
     QPainter& painter = FDocument->Painter;
-    painter.resetTransform();
-    painter.translate(FMetrics.PhysicalOffsetX, FMetrics.PhysicalOffsetY);
+    const QTransform origin = QTransform::fromTranslate(FMetrics.PhysicalOffsetX, FMetrics.PhysicalOffsetY);
+    if (painter.transform() != origin)
+        painter.setTransform(origin);
 }
 
 const TPrinterCapabilities& TPrinter::Capabilities() const
@@ -356,6 +358,7 @@ void TPrinter::NewPage()
     if (!FJob)
         throw EPrinter(SNotPrinting);
     FJob->EndPage();
+    GdiReleasePainter(FDocument->Dc);
     const TPageSetup page = PageSetupOf(FDcMode);
     FDocument->Writer.setPageLayout(LayoutOf(page));
     FDocument->Writer.newPage();

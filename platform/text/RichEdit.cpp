@@ -179,6 +179,8 @@ private:
     const TDefaults& FDefaults;
     TFontCache& FFonts;
     int FPpiX, FPpiY;
+    QTextCharFormat FFaceFormat;
+    TFontCache::TFace* FFace = nullptr;
 };
 
 TItem TLayouter::Make(int pos, char16_t c, const QTextCharFormat& format)
@@ -194,7 +196,12 @@ TItem TLayouter::Make(int pos, char16_t c, const QTextCharFormat& format)
         item.Ascent = std::max(1, PxY(qRound(image.height())));
         return item;
     }
-    item.Face = &FFonts.Face(MakeLogFont(format, FDefaults, FPpiY));
+    // Characters come in runs of one format: its face is looked up once a run.
+    if (!FFace || format != FFaceFormat) {
+        FFace = &FFonts.Face(MakeLogFont(format, FDefaults, FPpiY));
+        FFaceFormat = format;
+    }
+    item.Face = FFace;
     item.Ascent = item.Face->Ascent;
     item.Descent = item.Face->Descent;
     int rise = (item.Ascent + item.Descent) / 2;

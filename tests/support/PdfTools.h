@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
@@ -47,6 +48,53 @@ inline QString PdfPageText(const QString& file, int page)
     return PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
                                                        QStringLiteral("-l"), QString::number(page), file,
                                                        QStringLiteral("-")});
+}
+
+// The content stream of one page (1-based), inflated: the page's drawing operators;
+// empty when the page or its content cannot be read.
+inline QByteArray PdfPageContent(const QString& file, int page)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString pdf = QString::fromLatin1(f.readAll());
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page\\b[^>]*?/Contents\\s+(\\d+)\\s+0\\s+R"));
+    auto match = pageObject.globalMatch(pdf);
+    for (int i = 1; i < page && match.hasNext(); ++i)
+        match.next();
+    if (!match.hasNext())
+        return {};
+    const QString object = match.next().captured(1) + QStringLiteral(" 0 obj");
+    const qsizetype at = pdf.indexOf(QRegularExpression(QStringLiteral("(^|\\s)") + object));
+    const qsizetype open = at < 0 ? -1 : pdf.indexOf(QStringLiteral("stream"), at);
+    if (open < 0)
+        return {};
+    qsizetype begin = open + 6;
+    if (pdf.mid(begin, 2) == QStringLiteral("\r\n"))
+        begin += 2;
+    else if (pdf.mid(begin, 1) == QStringLiteral("\n"))
+        ++begin;
+    const qsizetype end = pdf.indexOf(QStringLiteral("endstream"), begin);
+    if (end < 0)
+        return {};
+    const QByteArray data = pdf.mid(begin, end - begin).toLatin1();
+    if (!pdf.mid(at, open - at).contains(QStringLiteral("/FlateDecode")))
+        return data;
+    // qUncompress takes the expected size first; it grows its buffer when that is short.
+    const quint32 guess = quint32(data.size()) * 8 + 64;
+    QByteArray framed;
+    framed.append(char(guess >> 24)).append(char(guess >> 16)).append(char(guess >> 8)).append(char(guess));
+    return qUncompress(framed + data);
+}
+
+// How many text objects (BT ... ET) a page's content holds.
+inline int PdfTextBlocks(const QString& file, int page)
+{
+    int blocks = 0;
+    for (const QByteArray& line : PdfPageContent(file, page).split('\n'))
+        if (line.trimmed() == "BT")
+            ++blocks;
+    return blocks;
 }
 
 // A print queue writes its file while the test already sees it: waits until the file ends

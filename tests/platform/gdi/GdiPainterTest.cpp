@@ -15,7 +15,7 @@ QRect InkOf(const QImage& image)
     return box;
 }
 
-TEST(GdiPainterTest, DrawsThroughTheCallersPainterAndLeavesItsState)
+TEST(GdiPainterTest, DrawsThroughTheCallersPainterAndGivesItsStateBack)
 {
     QImage page(100, 100, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -35,18 +35,85 @@ TEST(GdiPainterTest, DrawsThroughTheCallersPainterAndLeavesItsState)
     HGDIOBJ previous = SelectObject(dc, brush);
     IntersectClipRect(dc, 0, 0, 15, 100);
     Rectangle(dc, 5, 5, 25, 15);
+    GdiReleasePainter(dc);
     EXPECT_EQ(painter.pen(), callerPen);
     EXPECT_EQ(painter.transform(), QTransform::fromTranslate(10, 20));
     EXPECT_FALSE(painter.hasClipping());
-    painter.end();
-    // Device (5, 5)-(24, 14) at the painter's offset, cut at device column 15.
-    EXPECT_EQ(InkOf(page), QRect(QPoint(15, 25), QPoint(24, 34)));
-
-    // Without an active painter the context draws nothing and stays usable.
-    EXPECT_TRUE(Rectangle(dc, 0, 0, 5, 5));
-    SelectObject(dc, previous);
-    DeleteObject(brush);
+    // Once released, the caller may move the painter; the next call draws there.
+    painter.translate(0, 50);
+    Rectangle(dc, 5, 5, 25, 15);
     DeleteDC(dc);
+    EXPECT_EQ(painter.pen(), callerPen);
+    EXPECT_EQ(painter.transform(), QTransform::fromTranslate(10, 70));
+    EXPECT_FALSE(painter.hasClipping());
+    painter.end();
+    // Device (5, 5)-(24, 14) at the painter's offsets, cut at device column 15.
+    EXPECT_EQ(InkOf(page.copy(0, 0, 100, 50)), QRect(QPoint(15, 25), QPoint(24, 34)));
+    EXPECT_EQ(InkOf(page.copy(0, 50, 100, 50)), QRect(QPoint(15, 25), QPoint(24, 34)));
+    DeleteObject(brush);
+}
+
+TEST(GdiPainterTest, WithoutAnActivePainterNothingIsDrawn)
+{
+    QImage page(10, 10, QImage::Format_RGB32);
+    QPainter painter(&page);
+    TGdiDeviceInfo info;
+    HDC dc = GdiCreatePainterDC(&painter, info);
+    EXPECT_TRUE(Rectangle(dc, 0, 0, 5, 5));
+    painter.end();
+    EXPECT_TRUE(Rectangle(dc, 0, 0, 5, 5));
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+// A memory context keeps drawing on its bitmap between calls: what is read meanwhile
+// is the bitmap as it stands, and keeps its pixels while drawing goes on.
+TEST(GdiPainterTest, ImagesReadBetweenCallsAreSnapshots)
+{
+    TImageDC image(4, 2);
+    SetPixel(image.DC, 0, 0, RGB(255, 0, 0));
+    const QImage first = image.Image();
+    SetPixel(image.DC, 1, 0, RGB(0, 0, 255));
+    EXPECT_EQ(first.pixel(0, 0) & 0xFFFFFF, Red);
+    EXPECT_EQ(first.pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.Pixel(1, 0), Blue);
+    EXPECT_EQ(GetPixel(image.DC, 1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GdiBitmapImage(image.Bitmap).pixel(1, 0) & 0xFFFFFF, Blue);
+}
+
+// A bitmap drawn by one context and then selected into another takes the drawing of both.
+TEST(GdiPainterTest, ABitmapPassesFromContextToContext)
+{
+    TImageDC image(4, 2);
+    SetPixel(image.DC, 0, 0, RGB(255, 0, 0));
+    HGDIOBJ bitmap = SelectObject(image.DC, image.Previous);
+    HDC other = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(other, bitmap);
+    SetPixel(other, 1, 0, RGB(0, 0, 255));
+    SelectObject(other, previous);
+    DeleteDC(other);
+    SelectObject(image.DC, bitmap);
+    SetPixel(image.DC, 2, 0, RGB(255, 0, 0));
+    EXPECT_EQ(image.Pixel(0, 0), Red);
+    EXPECT_EQ(image.Pixel(1, 0), Blue);
+    EXPECT_EQ(image.Pixel(2, 0), Red);
+}
+
+// The clip follows the context from call to call, narrowed and widened again.
+TEST(GdiPainterTest, ClipChangesBetweenCallsApply)
+{
+    TImageDC image(20, 10);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT all{0, 0, 20, 10};
+    SaveDC(image.DC);
+    IntersectClipRect(image.DC, 0, 0, 5, 10);
+    FillRect(image.DC, &all, red);
+    EXPECT_EQ(image.InkOf(Red), QRect(0, 0, 5, 10));
+    RestoreDC(image.DC, -1);
+    const RECT right{15, 0, 20, 10};
+    FillRect(image.DC, &right, red);
+    EXPECT_TRUE(image.IsWhite(10, 5));
+    EXPECT_EQ(image.Pixel(17, 5), Red);
+    DeleteObject(red);
 }
 
 TEST(GdiPainterTest, BitmapsCopyImagesInAndOut)

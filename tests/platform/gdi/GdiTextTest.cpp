@@ -1,5 +1,7 @@
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+#include <QFontInfo>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +214,63 @@ TEST(GdiTextTest, ReferencePointsOnAnImage)
     }
 }
 
+// A text is drawn in one go, yet each character lands where the measured advances put
+// it: the same pixels as drawing every character on its own at those offsets.
+TEST(GdiTextTest, TextDrawsEachCharacterAtItsMeasuredOffset)
+{
+    const QString text = QStringLiteral("Wave To, Tiffany: 1.234,50 \u20AC");
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "antialiased" : "aliased");
+        TImageDC image(400, 60);
+        LOGFONTW log = MakeLogFont(u"Arial", -30);
+        log.lfQuality = smooth ? DEFAULT_QUALITY : NONANTIALIASED_QUALITY;
+        TFontScope font(image.DC, log);
+        SetBkMode(image.DC, TRANSPARENT);
+        TextOutW(image.DC, 10, 10, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
+        TEXTMETRICW tm;
+        GetTextMetricsW(image.DC, &tm);
+
+        QImage expected(400, 60, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QFont face(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+        face.setPixelSize(30);
+        face.setKerning(false);
+        face.setHintingPreference(QFont::PreferNoHinting);
+        face.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::TextAntialiasing, smooth);
+        p.setFont(face);
+        p.setPen(Qt::black);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            SIZE before;
+            GetTextExtentPoint32W(image.DC, reinterpret_cast<LPCWSTR>(text.utf16()), int(i), &before);
+            p.drawText(QPointF(10 + before.cx, 10 + tm.tmAscent), text.mid(i, 1));
+        }
+        p.end();
+        EXPECT_EQ(image.Image(), expected);
+    }
+}
+
+// Marks and characters from other fonts are drawn through the text layout, still within
+// the measured width.
+TEST(GdiTextTest, CharactersOutsideTheFontStillDraw)
+{
+    for (const QString& text : {QStringLiteral("e\u0301"), QStringLiteral("\u4E2D\u6587"), QStringLiteral("\U0001F600")}) {
+        SCOPED_TRACE(text.toStdString());
+        TImageDC image(200, 60);
+        TFontScope font(image.DC, MakeLogFont(u"Arial", -30));
+        SetBkMode(image.DC, TRANSPARENT);
+        TextOutW(image.DC, 10, 10, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
+        SIZE size;
+        GetTextExtentPoint32W(image.DC, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()), &size);
+        const QRect ink = image.Ink();
+        if (ink.isEmpty())
+            continue; // no installed font has the character
+        EXPECT_GE(ink.left(), 10);
+        EXPECT_LE(ink.right(), 10 + size.cx + 2);
+    }
+}
+
 TEST(GdiTextTest, EscapementRotatesTheBaselineCounterclockwise)
 {
     TImageDC image(120, 200);
@@ -256,6 +315,38 @@ TEST(GdiTextTest, ClippedTextStaysInItsRectangle)
     QRect ink = image.Ink();
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(QRect(QPoint(10, 10), QPoint(29, 24)).contains(ink));
+}
+
+// Clipping to a rectangle the whole text lies in, tight or wide, leaves the text as it is.
+TEST(GdiTextTest, TextInsideItsClipRectangleDrawsAsUnclipped)
+{
+    auto draw = [](const RECT* clip, bool italic) {
+        TImageDC image(200, 60);
+        LOGFONTW log = MakeLogFont(u"Arial", -30);
+        log.lfItalic = italic;
+        log.lfUnderline = 1;
+        TFontScope font(image.DC, log);
+        ExtTextOutW(image.DC, 10, 5, clip ? ETO_CLIPPED : 0, clip, u"fjord", 5, nullptr);
+        return image.Image();
+    };
+    for (bool italic : {false, true}) {
+        SCOPED_TRACE(italic ? "italic" : "upright");
+        const QImage unclipped = draw(nullptr, italic);
+        TImageDC measure(10, 10);
+        TFontScope font(measure.DC, MakeLogFont(u"Arial", -30));
+        SIZE size;
+        GetTextExtentPoint32W(measure.DC, u"fjord", 5, &size);
+        const RECT tight{10, 5, 10 + size.cx, 5 + size.cy};
+        const RECT wide{0, 0, 200, 60};
+        EXPECT_EQ(draw(&wide, italic), unclipped);
+        // The tight rectangle cuts whatever ink lies outside the cell, and nothing else.
+        QImage cut = unclipped;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x)
+                if (!QRect(QPoint(10, 5), QPoint(9 + size.cx, 4 + size.cy)).contains(x, y))
+                    cut.setPixel(x, y, qRgb(255, 255, 255));
+        EXPECT_EQ(draw(&tight, italic), cut);
+    }
 }
 
 TEST(GdiTextTest, UnderlineSpansTheText)
