@@ -3,7 +3,9 @@
 #include "platform/rtl/FloatDecimal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -176,7 +178,31 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 
 QString CurrToStr(Currency value, const TFormatSettings& settings)
 {
-    return CurrToStrF(value, ffGeneral, 0, settings);
+    // The general text of an amount is never scientific (at most 15 digits before the
+    // point, none beyond the fourth decimal), so the digits are written straight from
+    // the integer: this text is what every currency field answers for each record.
+    const int64_t raw = value.Raw();
+    uint64_t magnitude = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    auto fraction = static_cast<unsigned>(magnitude % Currency::Scale);
+    uint64_t whole = magnitude / Currency::Scale;
+    char16_t buffer[32];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = end;
+    if (fraction != 0) {
+        int places = 4;
+        for (; fraction % 10 == 0; fraction /= 10)
+            --places;
+        for (; places > 0; --places, fraction /= 10)
+            *--p = static_cast<char16_t>(u'0' + fraction % 10);
+        *--p = settings.DecimalSeparator.unicode();
+    }
+    do {
+        *--p = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (raw < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString CurrToStrF(Currency value, TFloatFormat format, int digits, const TFormatSettings& settings)

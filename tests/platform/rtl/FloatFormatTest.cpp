@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -200,4 +202,35 @@ TEST(FloatFormat, CurrToStrAndCurrToStrF)
     EXPECT_EQ(CurrToStrF(amount, ffGeneral, 2), QStringLiteral("1234.5"));
     EXPECT_EQ(CurrToStrF(amount, ffExponent, 2), QStringLiteral("1.23450000000000E+03"));
     EXPECT_EQ(CurrToStrF(-amount, ffCurrency, 2, German()), QStringLiteral("-1.234,50 \u20ac"));
+}
+
+// CurrToStr writes the digits straight from the integer; it must answer what the general
+// format gives the same amount, whatever the sign, the magnitude and the trailing zeros.
+TEST(FloatFormat, CurrToStrAgreesWithTheGeneralFormat)
+{
+    std::vector<int64_t> raws = {0, 1, 5, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 15000, 123400,
+        99990000, 100000000, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+        std::numeric_limits<int64_t>::min() + 1};
+    for (int64_t power = 1; power <= std::numeric_limits<int64_t>::max() / 10; power *= 10) {
+        raws.push_back(power);
+        raws.push_back(power - 1);
+        raws.push_back(power + 1);
+    }
+    // Pseudo-random amounts of every magnitude (a fixed sequence, the same on every run).
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int shift = i % 64;
+        raws.push_back(static_cast<int64_t>(state >> shift));
+    }
+    const size_t count = raws.size();
+    for (size_t i = 0; i < count; ++i)
+        if (raws[i] != std::numeric_limits<int64_t>::min())
+            raws.push_back(-raws[i]);
+    for (const TFormatSettings& s : {TFormatSettings::USEnglish(), German()}) {
+        for (const int64_t raw : raws) {
+            const Currency value = Currency::FromRaw(raw);
+            EXPECT_EQ(CurrToStr(value, s), CurrToStrF(value, ffGeneral, 0, s)) << raw;
+        }
+    }
 }
