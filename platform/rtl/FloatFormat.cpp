@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -28,38 +29,34 @@ QString SpecialText(const TFloatRec& rec)
     }
 }
 
-QString Digit(const TFloatRec& rec, int index)
+// The digits [from, to) of the record, zeros where it has none.
+void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to)
 {
-    return index >= 0 && index < rec.Digits.size() ? QString(QChar::fromLatin1(rec.Digits.at(index)))
-                                                  : QStringLiteral("0");
+    if (from >= to)
+        return;
+    const qsizetype size = rec.Digits.size();
+    const qsizetype start = out.size();
+    out.resize(start + (to - from), u'0');
+    QChar* p = out.data() + start;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, size); ++i)
+        p[i - from] = QChar::fromLatin1(rec.Digits.at(i));
 }
 
 // The digits before the point, "" when below 1.
 QString IntegerDigits(const TFloatRec& rec)
 {
     QString out;
-    for (int i = 0; i < rec.Exponent; ++i)
-        out += Digit(rec, i);
-    return out;
-}
-
-// The digits after the point, as far as the last significant one.
-QString FractionDigits(const TFloatRec& rec)
-{
-    QString out;
-    for (int i = std::min(rec.Exponent, 0); i < 0; ++i)
-        out += u'0';
-    for (qsizetype i = std::max(rec.Exponent, 0); i < rec.Digits.size(); ++i)
-        out += QChar::fromLatin1(rec.Digits.at(i));
+    AppendDigits(out, rec, 0, rec.Exponent);
     return out;
 }
 
 QString Grouped(const QString& digits, QChar separator)
 {
-    if (separator.isNull())
+    const qsizetype n = digits.size();
+    if (separator.isNull() || n <= 3)
         return digits;
     QString out;
-    const qsizetype n = digits.size();
+    out.reserve(n + n / 3);
     for (qsizetype i = 0; i < n; ++i) {
         out += digits.at(i);
         const qsizetype left = n - 1 - i;
@@ -69,34 +66,41 @@ QString Grouped(const QString& digits, QChar separator)
     return out;
 }
 
-QString ExponentText(int exponent, int minDigits, bool plus)
+void AppendExponent(QString& out, int exponent, int minDigits, bool plus)
 {
-    QString out = u'E' + QString();
+    out += u'E';
     if (exponent < 0)
         out += u'-';
     else if (plus)
         out += u'+';
-    out += QString::number(std::abs(exponent)).rightJustified(minDigits, u'0');
-    return out;
+    const QString digits = QString::number(std::abs(exponent));
+    for (qsizetype i = digits.size(); i < minDigits; ++i)
+        out += u'0';
+    out += digits;
 }
 
-QString Signed(const TFloatRec& rec, const QString& body)
+QString Signed(const TFloatRec& rec, QString body)
 {
-    return rec.Negative ? u'-' + body : body;
+    if (rec.Negative)
+        body.prepend(u'-');
+    return body;
 }
 
 // d.dddE[-]x with the digits of an already rounded value.
 QString Scientific(const TFloatRec& r, int minDigits, bool plus, int mantissaDigits,
     const TFormatSettings& s)
 {
-    QString mantissa = Digit(r, 0);
-    QString rest;
-    for (int i = 1; i < mantissaDigits; ++i)
-        rest += Digit(r, i);
-    if (!rest.isEmpty())
-        mantissa += s.DecimalSeparator + rest;
-    const int exponent = r.IsZero() ? 0 : r.Exponent - 1;
-    return Signed(r, mantissa + ExponentText(exponent, minDigits, plus));
+    QString out;
+    out.reserve(mantissaDigits + 8);
+    if (r.Negative)
+        out += u'-';
+    AppendDigits(out, r, 0, 1);
+    if (mantissaDigits > 1) {
+        out += s.DecimalSeparator;
+        AppendDigits(out, r, 1, mantissaDigits);
+    }
+    AppendExponent(out, r.IsZero() ? 0 : r.Exponent - 1, minDigits, plus);
+    return out;
 }
 
 QString General(const TFloatRec& rec, int precision, int digits, const TFormatSettings& s)
@@ -106,25 +110,32 @@ QString General(const TFloatRec& rec, int precision, int digits, const TFormatSe
         return QStringLiteral("0");
     if (r.Exponent > precision || r.Exponent < -3)
         return Scientific(r, digits, false, static_cast<int>(r.Digits.size()), s);
-    QString body = IntegerDigits(r);
-    if (body.isEmpty())
-        body = QStringLiteral("0");
-    const QString fraction = FractionDigits(r);
-    if (!fraction.isEmpty())
-        body += s.DecimalSeparator + fraction;
-    return Signed(r, body);
+    QString out;
+    out.reserve(r.Digits.size() + 6);
+    if (r.Negative)
+        out += u'-';
+    if (r.Exponent > 0)
+        AppendDigits(out, r, 0, r.Exponent);
+    else
+        out += u'0';
+    if (r.Digits.size() > r.Exponent) {
+        out += s.DecimalSeparator;
+        AppendDigits(out, r, r.Exponent, r.Digits.size());
+    }
+    return out;
 }
 
-QString Placed(const QString& pattern, const QString& amount, const QString& symbol)
+QString Placed(const char* pattern, const QString& amount, const QString& symbol)
 {
     QString out;
-    for (const QChar c : pattern) {
-        if (c == u'$')
+    out.reserve(amount.size() + symbol.size() + 3);
+    for (const char* c = pattern; *c != 0; ++c) {
+        if (*c == '$')
             out += symbol;
-        else if (c == u'1')
+        else if (*c == '1')
             out += amount;
         else
-            out += c;
+            out += QLatin1Char(*c);
     }
     return out;
 }
@@ -156,13 +167,17 @@ QString FormatDecimal(const TFloatRec& rec, TFloatFormat format, int precision, 
         whole = QStringLiteral("0");
     if (format != ffFixed)
         whole = Grouped(whole, s.ThousandSeparator);
-    if (digits > 0)
-        whole += s.DecimalSeparator + FractionDigits(r).leftJustified(digits, u'0');
+    if (digits > 0) {
+        // The fraction as far as the last digit, padded with zeros to `digits` places.
+        whole.reserve(whole.size() + 1 + std::max<qsizetype>(digits, r.Digits.size() - r.Exponent));
+        whole += s.DecimalSeparator;
+        AppendDigits(whole, r, r.Exponent, std::max<qsizetype>(r.Exponent + digits, r.Digits.size()));
+    }
     if (format != ffCurrency)
-        return Signed(r, whole);
+        return Signed(r, std::move(whole));
     const char* pattern = r.Negative ? kNegativeCurrency[std::clamp(s.NegCurrFormat, 0, 15)]
                                      : kPositiveCurrency[std::clamp(s.CurrencyFormat, 0, 3)];
-    return Placed(QString::fromLatin1(pattern), whole, s.CurrencyString);
+    return Placed(pattern, whole, s.CurrencyString);
 }
 
 QString FloatToStr(double value, const TFormatSettings& settings)

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -232,5 +234,30 @@ TEST(FloatFormat, CurrToStrAgreesWithTheGeneralFormat)
             const Currency value = Currency::FromRaw(raw);
             EXPECT_EQ(CurrToStr(value, s), CurrToStrF(value, ffGeneral, 0, s)) << raw;
         }
+    }
+}
+
+// The decimal digits of a double come from the shortest correctly rounded printing; with
+// 18 digits and two exponent digits ffExponent must spell what the C library prints,
+// ties at the last digit (2^-27 has 19 significant digits) rounding to even.
+TEST(FloatFormat, ExponentDigitsAgreeWithPrintf)
+{
+    std::vector<double> values = {0.0, 1.0, -1.0, 0.1, 1e300, -1e-300, std::ldexp(1.0, -27), std::ldexp(3.0, -27),
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(), 123456789012345678.0};
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    while (values.size() < 5000) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double value = 0;
+        std::memcpy(&value, &state, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    for (const double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.17E", value);
+        EXPECT_EQ(FloatToStrF(value, ffExponent, 18, 2), QString::fromLatin1(expected)) << expected;
     }
 }
