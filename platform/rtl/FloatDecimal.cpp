@@ -93,3 +93,15 @@ TFloatRec RoundDecimal(const TFloatRec& rec, int count)
     }
     return Digits(first, digits + count, exponent, rec.Negative);
 }
+
+void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return;
+    const qsizetype size = rec.Digits.size();
+    const qsizetype start = out.size();
+    out.resize(start + (to - from), u'0');
+    QChar* p = out.data() + start;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, size); ++i)
+        p[i - from] = QChar::fromLatin1(rec.Digits.at(i));
+}

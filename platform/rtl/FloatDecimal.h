@@ -32,6 +32,10 @@ TFloatRec CurrToDecimal(Currency value);
 // loses its sign.
 TFloatRec RoundDecimal(const TFloatRec& rec, int count);
 
+// Appends the digits [from, to) of the record, counted from its first digit, with zeros
+// where it has none (before the first digit or past the last).
+void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to);
+
 // FloatToStrF on decimal digits; the formats of FloatFormat.h.
 QString FormatDecimal(const TFloatRec& rec, TFloatFormat format, int precision, int digits,
     const TFormatSettings& settings);

@@ -29,19 +29,6 @@ QString SpecialText(const TFloatRec& rec)
     }
 }
 
-// The digits [from, to) of the record, zeros where it has none.
-void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to)
-{
-    if (from >= to)
-        return;
-    const qsizetype size = rec.Digits.size();
-    const qsizetype start = out.size();
-    out.resize(start + (to - from), u'0');
-    QChar* p = out.data() + start;
-    for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, size); ++i)
-        p[i - from] = QChar::fromLatin1(rec.Digits.at(i));
-}
-
 // The digits before the point, "" when below 1.
 QString IntegerDigits(const TFloatRec& rec)
 {

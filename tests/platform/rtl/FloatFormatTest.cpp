@@ -154,6 +154,15 @@ TEST(FloatFormat, FormatFloatPatterns)
         {"0", 1e18, "1E18"},  // beyond 18 digits before the point: the general text
         {"0.00000000000000000000", 0.1, "0.10000000000000000000"},
         {"0.0", 123456789012345678.0, "123456789012346000.0"},
+        {"0.0;(0.0);'z;ero';x", 0, "z;ero"},      // ';' inside quotes; a fourth section is ignored
+        {"0.0;-0.0;zero;four", -1.25, "-1.3"},
+        {"\"a;b\"0", 5, "a;b5"},
+        {"'unterminated;0", 3, "unterminated;0"}, // the quote runs to the end
+        {"#,##0.00;;", -1234.5, "-1,234.50"},
+        {"0.0;", -2.5, "-2.5"},
+        {"000.0E+0", 0.5, "500.0E-3"},
+        {"0000", -12, "-0012"},
+        {"0000.00", 0.01, "0000.01"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text))
