@@ -9,7 +9,7 @@ namespace {
 
 // The record of the digits [begin, end), leading and trailing zeros taken off;
 // `exponent` places the point after the first of them.
-TFloatRec Digits(const char* begin, const char* end, int exponent, bool negative)
+TFloatRec RecordOf(const char* begin, const char* end, int exponent, bool negative)
 {
     TFloatRec rec;
     const char* first = begin;
@@ -20,7 +20,7 @@ TFloatRec Digits(const char* begin, const char* end, int exponent, bool negative
         --last;
     if (first == last)
         return rec;
-    rec.Digits = QByteArray(first, last - first);
+    rec.Digits = TDecimalDigits(first, last - first);
     rec.Exponent = exponent - static_cast<int>(first - begin);
     rec.Negative = negative;
     return rec;
@@ -48,7 +48,7 @@ TFloatRec FloatToDecimal(double value)
     std::from_chars(e + (e[1] == '+' ? 2 : 1), printed.ptr, exponent);
     // The point goes; the first digit moves next to the others.
     buffer[1] = buffer[0];
-    return Digits(buffer + 1, e, exponent + 1, std::signbit(value));
+    return RecordOf(buffer + 1, e, exponent + 1, std::signbit(value));
 }
 
 TFloatRec CurrToDecimal(Currency value)
@@ -63,7 +63,7 @@ TFloatRec CurrToDecimal(Currency value)
         *--p = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    return Digits(p, end, static_cast<int>(end - p) - 4, raw < 0);
+    return RecordOf(p, end, static_cast<int>(end - p) - 4, raw < 0);
 }
 
 TFloatRec RoundDecimal(const TFloatRec& rec, int count)
@@ -72,8 +72,7 @@ TFloatRec RoundDecimal(const TFloatRec& rec, int count)
         return rec;
     if (count < 0)
         return TFloatRec();
-    // Records come from a double (18 digits) or an amount (19), so the kept digits fit.
-    char buffer[64];
+    char buffer[TDecimalDigits::Capacity + 1];
     char* const digits = buffer + 1;  // room for a carry into a new first digit
     std::copy_n(rec.Digits.constData(), count, digits);
     char* first = digits;
@@ -91,7 +90,7 @@ TFloatRec RoundDecimal(const TFloatRec& rec, int count)
             exponent += 1;
         }
     }
-    return Digits(first, digits + count, exponent, rec.Negative);
+    return RecordOf(first, digits + count, exponent, rec.Negative);
 }
 
 void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to)
