@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -58,7 +59,10 @@ private:
         } while (rest != 0);
         while (end - p < width)
             *--p = u'0';
-        FOut.append(reinterpret_cast<const QChar*>(p), end - p);
+        // Grown in place, which is cheaper for a few characters than append(const QChar*, n).
+        const qsizetype at = FOut.size();
+        FOut.resize(at + (end - p));
+        std::copy(p, end, reinterpret_cast<char16_t*>(FOut.data()) + at);
     }
 
     // Whether the hour at i is shown on the 12-hour clock: an am/pm marker comes later
