@@ -1,15 +1,31 @@
 #include "platform/rtl/DateFormat.h"
 
+#include <QStringView>
+
+#include <algorithm>
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Nested formats (ddddd, c, t ...) expand at most this deep, so that settings whose
 // formats name each other cannot recurse without end.
 constexpr int kMaxNesting = 2;
 
-bool StartsWithNoCase(const QString& text, qsizetype at, const char* word)
+bool StartsWithNoCase(const QString& text, qsizetype at, QLatin1StringView word)
 {
-    const QString w = QString::fromLatin1(word);
-    return text.mid(at, w.size()).compare(w, Qt::CaseInsensitive) == 0;
+    return text.size() - at >= word.size()
+        && QStringView(text).sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// QChar::toUpper without the table look-up for ASCII, which nearly every pattern is.
+char16_t Upper(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'a' && u <= u'z' ? static_cast<char16_t>(u - (u'a' - u'A')) : u;
+    return c.toUpper().unicode();
 }
 
 class DateWriter {
@@ -24,14 +40,29 @@ public:
 
     QString Write(const QString& format)
     {
+        FOut.reserve(32);
         Append(format.isEmpty() ? QStringLiteral("c") : format, 0);
         return FOut;
     }
 
 private:
-    static QString Padded(int value, int width)
+    // The value's digits, left-padded with zeros to `width`; every value is 0 or more.
+    void Number(int value, int width)
     {
-        return QString::number(value).rightJustified(width, u'0');
+        char16_t buffer[16];
+        char16_t* const end = buffer + std::size(buffer);
+        char16_t* p = end;
+        auto rest = static_cast<unsigned>(value);
+        do {
+            *--p = static_cast<char16_t>(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        while (end - p < width)
+            *--p = u'0';
+        // Grown in place, which is cheaper for a few characters than append(const QChar*, n).
+        const qsizetype at = FOut.size();
+        FOut.resize(at + (end - p));
+        std::copy(p, end, reinterpret_cast<char16_t*>(FOut.data()) + at);
     }
 
     // Whether the hour at i is shown on the 12-hour clock: an am/pm marker comes later
@@ -47,8 +78,8 @@ private:
             } else if (c == u'"' || c == u'\'') {
                 quote = c;
             } else if (c == u'a' || c == u'A') {
-                return StartsWithNoCase(f, i, "am/pm") || StartsWithNoCase(f, i, "a/p")
-                    || StartsWithNoCase(f, i, "ampm");
+                return StartsWithNoCase(f, i, "am/pm"_L1) || StartsWithNoCase(f, i, "a/p"_L1)
+                    || StartsWithNoCase(f, i, "ampm"_L1);
             } else if (c == u'h' || c == u'H') {
                 return false;
             }
@@ -60,35 +91,34 @@ private:
     {
         if (level > kMaxNesting)
             return;
-        QChar last;  // the last pattern letter, for the minutes after an hour
+        char16_t last = 0;  // the last pattern letter, for the minutes after an hour
         qsizetype i = 0;
         while (i < f.size()) {
-            const QChar start = f.at(i);
-            QChar token = start.toUpper();
-            if (token.unicode() < 'A' || token.unicode() > 'Z')
-                token = QChar();
+            const char16_t start = Upper(f.at(i));
+            char16_t token = start >= u'A' && start <= u'Z' ? start : 0;
             if (token == u'M' && last == u'H')
                 token = u'N';
-            if (!token.isNull())
+            if (token != 0)
                 last = token;
             qsizetype count = 1;
             const auto repeat = [&] {
-                while (i + count < f.size() && f.at(i + count).toUpper() == start.toUpper())
+                while (i + count < f.size() && Upper(f.at(i + count)) == start)
                     ++count;
             };
-            switch (token.unicode()) {
+            switch (token) {
             case 'Y':
                 repeat();
-                FOut += count <= 2 ? Padded(FYear % 100, 2) : Padded(FYear, 4);
+                if (count <= 2)
+                    Number(FYear % 100, 2);
+                else
+                    Number(FYear, 4);
                 break;
             case 'M':
                 repeat();
                 if (FMonth < 1)
                     break;
-                if (count == 1)
-                    FOut += QString::number(FMonth);
-                else if (count == 2)
-                    FOut += Padded(FMonth, 2);
+                if (count <= 2)
+                    Number(FMonth, static_cast<int>(count));
                 else if (count == 3)
                     FOut += FSettings.ShortMonthNames[FMonth - 1];
                 else
@@ -96,10 +126,8 @@ private:
                 break;
             case 'D':
                 repeat();
-                if (count == 1)
-                    FOut += QString::number(FDay);
-                else if (count == 2)
-                    FOut += Padded(FDay, 2);
+                if (count <= 2)
+                    Number(FDay, static_cast<int>(count));
                 else if (count == 3 && FDayOfWeek > 0)
                     FOut += FSettings.ShortDayNames[FDayOfWeek - 1];
                 else if (count == 4 && FDayOfWeek > 0)
@@ -111,11 +139,11 @@ private:
                 break;
             case 'E':
                 repeat();
-                FOut += count == 1 ? QString::number(FYear) : Padded(FYear, 2);
+                Number(FYear, count == 1 ? 1 : 2);
                 break;
             case 'G':
                 repeat();
-                FOut += QStringLiteral("A.D.");
+                FOut += "A.D."_L1;
                 break;
             case 'H': {
                 repeat();
@@ -125,20 +153,20 @@ private:
                     if (hour == 0)
                         hour = 12;
                 }
-                FOut += count == 1 ? QString::number(hour) : Padded(hour, 2);
+                Number(hour, count == 1 ? 1 : 2);
                 break;
             }
             case 'N':
                 repeat();
-                FOut += count == 1 ? QString::number(FMin) : Padded(FMin, 2);
+                Number(FMin, count == 1 ? 1 : 2);
                 break;
             case 'S':
                 repeat();
-                FOut += count == 1 ? QString::number(FSec) : Padded(FSec, 2);
+                Number(FSec, count == 1 ? 1 : 2);
                 break;
             case 'Z':
                 repeat();
-                FOut += count <= 2 ? QString::number(FMSec) : Padded(FMSec, 3);
+                Number(FMSec, count <= 2 ? 1 : 3);
                 break;
             case 'T':
                 repeat();
@@ -167,15 +195,15 @@ private:
     qsizetype Marker(const QString& f, qsizetype i)
     {
         const bool pm = FHour >= 12;
-        if (StartsWithNoCase(f, i, "am/pm")) {
-            FOut += f.mid(pm ? i + 3 : i, 2);
+        if (StartsWithNoCase(f, i, "am/pm"_L1)) {
+            FOut += QStringView(f).sliced(pm ? i + 3 : i, 2);
             return 5;
         }
-        if (StartsWithNoCase(f, i, "a/p")) {
+        if (StartsWithNoCase(f, i, "a/p"_L1)) {
             FOut += f.at(pm ? i + 2 : i);
             return 3;
         }
-        if (StartsWithNoCase(f, i, "ampm")) {
+        if (StartsWithNoCase(f, i, "ampm"_L1)) {
             FOut += pm ? FSettings.TimePMString : FSettings.TimeAMString;
             return 4;
         }
@@ -193,7 +221,7 @@ private:
         } else if (c == u'"' || c == u'\'') {
             const qsizetype end = f.indexOf(c, i + 1);
             const qsizetype stop = end < 0 ? f.size() : end;
-            FOut += f.mid(i + 1, stop - i - 1);
+            FOut += QStringView(f).sliced(i + 1, stop - i - 1);
             return stop - i + 1;
         } else {
             FOut += c;

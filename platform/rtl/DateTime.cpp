@@ -44,6 +44,29 @@ QDate ToQDate(qint64 day)
     return date;
 }
 
+// The proleptic Gregorian date of a day number, without QDate: the date formatters
+// decode a date per record. Days are counted from 0000-03-01 so that the leap day
+// ends each 400-year era; false outside the years 1 to 9999.
+bool CivilDate(qint64 day, int& year, int& month, int& dayOfMonth)
+{
+    constexpr qint64 kDaysFromMarch0 = 693899;  // 0000-03-01 to 1899-12-30
+    constexpr qint64 kDaysPerEra = 146097;
+    const qint64 z = day + kDaysFromMarch0;
+    const qint64 era = (z >= 0 ? z : z - (kDaysPerEra - 1)) / kDaysPerEra;
+    const qint64 dayOfEra = z - era * kDaysPerEra;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 for March
+    const qint64 m = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const qint64 y = yearOfEra + era * 400 + (m <= 2 ? 1 : 0);
+    if (y < 1 || y > 9999)
+        return false;
+    year = static_cast<int>(y);
+    month = static_cast<int>(m);
+    dayOfMonth = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    return true;
+}
+
 } // namespace
 
 TDateTime Now()
@@ -120,9 +143,8 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day)
     DayAndTime parts;
     if (!Split(value, parts))
         return;
-    const QDate date = ToQDate(parts.day);
-    if (date.isValid())
-        date.getDate(&year, &month, &day);
+    if (!CivilDate(parts.day, year, month, day))
+        year = month = day = 0;
 }
 
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec)

@@ -1,96 +1,106 @@
 #include "platform/rtl/FloatDecimal.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 
 namespace {
 
-void Normalise(TFloatRec& rec)
+// The record of the digits [begin, end), leading and trailing zeros taken off;
+// `exponent` places the point after the first of them.
+TFloatRec RecordOf(const char* begin, const char* end, int exponent, bool negative)
 {
-    qsizetype lead = 0;
-    while (lead < rec.Digits.size() && rec.Digits.at(lead) == '0')
-        ++lead;
-    rec.Digits.remove(0, lead);
-    rec.Exponent -= static_cast<int>(lead);
-    while (!rec.Digits.isEmpty() && rec.Digits.back() == '0')
-        rec.Digits.chop(1);
-    if (rec.Digits.isEmpty()) {
-        rec.Exponent = 0;
-        rec.Negative = false;
-    }
+    TFloatRec rec;
+    const char* first = begin;
+    while (first != end && *first == '0')
+        ++first;
+    const char* last = end;
+    while (last != first && last[-1] == '0')
+        --last;
+    if (first == last)
+        return rec;
+    rec.Digits = TDecimalDigits(first, last - first);
+    rec.Exponent = exponent - static_cast<int>(first - begin);
+    rec.Negative = negative;
+    return rec;
 }
 
 } // namespace
 
 TFloatRec FloatToDecimal(double value)
 {
-    TFloatRec rec;
     if (std::isnan(value)) {
+        TFloatRec rec;
         rec.Kind = TFloatRec::FloatKind::NaN;
         return rec;
     }
     if (std::isinf(value)) {
+        TFloatRec rec;
         rec.Kind = value > 0 ? TFloatRec::FloatKind::PositiveInfinity : TFloatRec::FloatKind::NegativeInfinity;
         return rec;
     }
-    rec.Negative = std::signbit(value);
-    char buffer[64];
     // d.ddddddddddddddddde+XXX: 18 significant digits, correctly rounded.
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
-    const char* e = buffer;
-    while (*e != 'e')
-        ++e;
-    rec.Digits.append(buffer[0]);
-    rec.Digits.append(buffer + 2, static_cast<int>(e - buffer - 2));
-    rec.Exponent = std::atoi(e + 1) + 1;
-    Normalise(rec);
-    return rec;
+    char buffer[64];
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
+    const char* e = std::find(buffer, printed.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), printed.ptr, exponent);
+    // The point goes; the first digit moves next to the others.
+    buffer[1] = buffer[0];
+    return RecordOf(buffer + 1, e, exponent + 1, std::signbit(value));
 }
 
 TFloatRec CurrToDecimal(Currency value)
 {
-    TFloatRec rec;
     const int64_t raw = value.Raw();
-    rec.Negative = raw < 0;
     // The magnitude of the smallest amount does not fit int64_t; unsigned does.
     uint64_t magnitude = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
-    QByteArray digits;
+    char buffer[24];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
     do {
-        digits.prepend(static_cast<char>('0' + magnitude % 10));
+        *--p = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    rec.Digits = digits;
-    rec.Exponent = static_cast<int>(digits.size()) - 4;
-    Normalise(rec);
-    return rec;
+    return RecordOf(p, end, static_cast<int>(end - p) - 4, raw < 0);
 }
 
 TFloatRec RoundDecimal(const TFloatRec& rec, int count)
 {
     if (!rec.IsFinite() || count >= rec.Digits.size())
         return rec;
-    TFloatRec out = rec;
-    if (count < 0) {
-        out.Digits.clear();
-        Normalise(out);
-        return out;
-    }
-    const bool up = rec.Digits.at(count) >= '5';
-    out.Digits.truncate(count);
-    if (up) {
+    if (count < 0)
+        return TFloatRec();
+    char buffer[TDecimalDigits::Capacity + 1];
+    char* const digits = buffer + 1;  // room for a carry into a new first digit
+    std::copy_n(rec.Digits.constData(), count, digits);
+    char* first = digits;
+    int exponent = rec.Exponent;
+    if (rec.Digits.at(count) >= '5') {
         int i = count - 1;
-        while (i >= 0 && out.Digits.at(i) == '9') {
-            out.Digits[i] = '0';
+        while (i >= 0 && digits[i] == '9') {
+            digits[i] = '0';
             --i;
         }
         if (i >= 0) {
-            out.Digits[i] = static_cast<char>(out.Digits.at(i) + 1);
+            digits[i] = static_cast<char>(digits[i] + 1);
         } else {
-            out.Digits.prepend('1');
-            out.Exponent += 1;
+            *--first = '1';
+            exponent += 1;
         }
     }
-    Normalise(out);
-    return out;
+    return RecordOf(first, digits + count, exponent, rec.Negative);
+}
+
+void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return;
+    const qsizetype size = rec.Digits.size();
+    const qsizetype start = out.size();
+    out.resize(start + (to - from), u'0');
+    QChar* p = out.data() + start;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, size); ++i)
+        p[i - from] = QChar::fromLatin1(rec.Digits.at(i));
 }

@@ -4,8 +4,34 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
 
-#include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+
+// The digits of a record as ASCII characters, held in place: a record is made for every
+// number formatted, and a double has 18 significant digits, an amount 19.
+class TDecimalDigits {
+public:
+    static constexpr qsizetype Capacity = 20;
+
+    TDecimalDigits() = default;
+    TDecimalDigits(const char* digits, qsizetype count) : FSize(static_cast<unsigned char>(count))
+    {
+        Q_ASSERT(count >= 0 && count <= Capacity);
+        std::copy_n(digits, count, FData.begin());
+    }
+
+    qsizetype size() const { return FSize; }
+    bool isEmpty() const { return FSize == 0; }
+    char at(qsizetype i) const { return FData[static_cast<size_t>(i)]; }
+    const char* constData() const { return FData.data(); }
+
+private:
+    std::array<char, Capacity> FData{};
+    unsigned char FSize = 0;
+};
 
 // The decimal digits of a number, shared by the float and currency formatters:
 // value = 0.D1 D2 ... Dn * 10^Exponent, without leading or trailing zeros; zero has
@@ -13,7 +39,7 @@
 struct TFloatRec {
     enum class FloatKind { Finite, NaN, PositiveInfinity, NegativeInfinity };
 
-    QByteArray Digits;
+    TDecimalDigits Digits;
     int Exponent = 0;
     bool Negative = false;
     FloatKind Kind = FloatKind::Finite;
@@ -31,6 +57,10 @@ TFloatRec CurrToDecimal(Currency value);
 // less keeps nothing, unless rounding reaches the next power of ten. A result of zero
 // loses its sign.
 TFloatRec RoundDecimal(const TFloatRec& rec, int count);
+
+// Appends the digits [from, to) of the record, counted from its first digit, with zeros
+// where it has none (before the first digit or past the last).
+void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to);
 
 // FloatToStrF on decimal digits; the formats of FloatFormat.h.
 QString FormatDecimal(const TFloatRec& rec, TFloatFormat format, int precision, int digits,

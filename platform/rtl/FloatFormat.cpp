@@ -3,7 +3,10 @@
 #include "platform/rtl/FloatDecimal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -26,38 +29,21 @@ QString SpecialText(const TFloatRec& rec)
     }
 }
 
-QString Digit(const TFloatRec& rec, int index)
-{
-    return index >= 0 && index < rec.Digits.size() ? QString(QChar::fromLatin1(rec.Digits.at(index)))
-                                                  : QStringLiteral("0");
-}
-
 // The digits before the point, "" when below 1.
 QString IntegerDigits(const TFloatRec& rec)
 {
     QString out;
-    for (int i = 0; i < rec.Exponent; ++i)
-        out += Digit(rec, i);
-    return out;
-}
-
-// The digits after the point, as far as the last significant one.
-QString FractionDigits(const TFloatRec& rec)
-{
-    QString out;
-    for (int i = std::min(rec.Exponent, 0); i < 0; ++i)
-        out += u'0';
-    for (qsizetype i = std::max(rec.Exponent, 0); i < rec.Digits.size(); ++i)
-        out += QChar::fromLatin1(rec.Digits.at(i));
+    AppendDigits(out, rec, 0, rec.Exponent);
     return out;
 }
 
 QString Grouped(const QString& digits, QChar separator)
 {
-    if (separator.isNull())
+    const qsizetype n = digits.size();
+    if (separator.isNull() || n <= 3)
         return digits;
     QString out;
-    const qsizetype n = digits.size();
+    out.reserve(n + n / 3);
     for (qsizetype i = 0; i < n; ++i) {
         out += digits.at(i);
         const qsizetype left = n - 1 - i;
@@ -67,34 +53,41 @@ QString Grouped(const QString& digits, QChar separator)
     return out;
 }
 
-QString ExponentText(int exponent, int minDigits, bool plus)
+void AppendExponent(QString& out, int exponent, int minDigits, bool plus)
 {
-    QString out = u'E' + QString();
+    out += u'E';
     if (exponent < 0)
         out += u'-';
     else if (plus)
         out += u'+';
-    out += QString::number(std::abs(exponent)).rightJustified(minDigits, u'0');
-    return out;
+    const QString digits = QString::number(std::abs(exponent));
+    for (qsizetype i = digits.size(); i < minDigits; ++i)
+        out += u'0';
+    out += digits;
 }
 
-QString Signed(const TFloatRec& rec, const QString& body)
+QString Signed(const TFloatRec& rec, QString body)
 {
-    return rec.Negative ? u'-' + body : body;
+    if (rec.Negative)
+        body.prepend(u'-');
+    return body;
 }
 
 // d.dddE[-]x with the digits of an already rounded value.
 QString Scientific(const TFloatRec& r, int minDigits, bool plus, int mantissaDigits,
     const TFormatSettings& s)
 {
-    QString mantissa = Digit(r, 0);
-    QString rest;
-    for (int i = 1; i < mantissaDigits; ++i)
-        rest += Digit(r, i);
-    if (!rest.isEmpty())
-        mantissa += s.DecimalSeparator + rest;
-    const int exponent = r.IsZero() ? 0 : r.Exponent - 1;
-    return Signed(r, mantissa + ExponentText(exponent, minDigits, plus));
+    QString out;
+    out.reserve(mantissaDigits + 8);
+    if (r.Negative)
+        out += u'-';
+    AppendDigits(out, r, 0, 1);
+    if (mantissaDigits > 1) {
+        out += s.DecimalSeparator;
+        AppendDigits(out, r, 1, mantissaDigits);
+    }
+    AppendExponent(out, r.IsZero() ? 0 : r.Exponent - 1, minDigits, plus);
+    return out;
 }
 
 QString General(const TFloatRec& rec, int precision, int digits, const TFormatSettings& s)
@@ -104,25 +97,32 @@ QString General(const TFloatRec& rec, int precision, int digits, const TFormatSe
         return QStringLiteral("0");
     if (r.Exponent > precision || r.Exponent < -3)
         return Scientific(r, digits, false, static_cast<int>(r.Digits.size()), s);
-    QString body = IntegerDigits(r);
-    if (body.isEmpty())
-        body = QStringLiteral("0");
-    const QString fraction = FractionDigits(r);
-    if (!fraction.isEmpty())
-        body += s.DecimalSeparator + fraction;
-    return Signed(r, body);
+    QString out;
+    out.reserve(r.Digits.size() + 6);
+    if (r.Negative)
+        out += u'-';
+    if (r.Exponent > 0)
+        AppendDigits(out, r, 0, r.Exponent);
+    else
+        out += u'0';
+    if (r.Digits.size() > r.Exponent) {
+        out += s.DecimalSeparator;
+        AppendDigits(out, r, r.Exponent, r.Digits.size());
+    }
+    return out;
 }
 
-QString Placed(const QString& pattern, const QString& amount, const QString& symbol)
+QString Placed(const char* pattern, const QString& amount, const QString& symbol)
 {
     QString out;
-    for (const QChar c : pattern) {
-        if (c == u'$')
+    out.reserve(amount.size() + symbol.size() + 3);
+    for (const char* c = pattern; *c != 0; ++c) {
+        if (*c == '$')
             out += symbol;
-        else if (c == u'1')
+        else if (*c == '1')
             out += amount;
         else
-            out += c;
+            out += QLatin1Char(*c);
     }
     return out;
 }
@@ -154,13 +154,17 @@ QString FormatDecimal(const TFloatRec& rec, TFloatFormat format, int precision, 
         whole = QStringLiteral("0");
     if (format != ffFixed)
         whole = Grouped(whole, s.ThousandSeparator);
-    if (digits > 0)
-        whole += s.DecimalSeparator + FractionDigits(r).leftJustified(digits, u'0');
+    if (digits > 0) {
+        // The fraction as far as the last digit, padded with zeros to `digits` places.
+        whole.reserve(whole.size() + 1 + std::max<qsizetype>(digits, r.Digits.size() - r.Exponent));
+        whole += s.DecimalSeparator;
+        AppendDigits(whole, r, r.Exponent, std::max<qsizetype>(r.Exponent + digits, r.Digits.size()));
+    }
     if (format != ffCurrency)
-        return Signed(r, whole);
+        return Signed(r, std::move(whole));
     const char* pattern = r.Negative ? kNegativeCurrency[std::clamp(s.NegCurrFormat, 0, 15)]
                                      : kPositiveCurrency[std::clamp(s.CurrencyFormat, 0, 3)];
-    return Placed(QString::fromLatin1(pattern), whole, s.CurrencyString);
+    return Placed(pattern, whole, s.CurrencyString);
 }
 
 QString FloatToStr(double value, const TFormatSettings& settings)
@@ -176,7 +180,31 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 
 QString CurrToStr(Currency value, const TFormatSettings& settings)
 {
-    return CurrToStrF(value, ffGeneral, 0, settings);
+    // The general text of an amount is never scientific (at most 15 digits before the
+    // point, none beyond the fourth decimal), so the digits are written straight from
+    // the integer: this text is what every currency field answers for each record.
+    const int64_t raw = value.Raw();
+    uint64_t magnitude = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    auto fraction = static_cast<unsigned>(magnitude % Currency::Scale);
+    uint64_t whole = magnitude / Currency::Scale;
+    char16_t buffer[32];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = end;
+    if (fraction != 0) {
+        int places = 4;
+        for (; fraction % 10 == 0; fraction /= 10)
+            --places;
+        for (; places > 0; --places, fraction /= 10)
+            *--p = static_cast<char16_t>(u'0' + fraction % 10);
+        *--p = settings.DecimalSeparator.unicode();
+    }
+    do {
+        *--p = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (raw < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString CurrToStrF(Currency value, TFloatFormat format, int digits, const TFormatSettings& settings)

@@ -1,9 +1,10 @@
 #include "platform/rtl/FloatDecimal.h"
 #include "platform/rtl/FloatFormat.h"
 
-#include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -17,25 +18,33 @@ bool IsQuote(QChar c)
     return c == u'"' || c == u'\'';
 }
 
-// Splits at ';' outside quoted text; at most three sections count.
-QStringList Sections(const QString& format)
+// The pattern split at ';' outside quoted text; at most three sections count.
+struct TSections {
+    std::array<QStringView, 3> Text;
+    int Count = 1;
+};
+
+TSections Sections(QStringView format)
 {
-    QStringList out{QString()};
+    TSections out;
+    qsizetype start = 0;
     QChar quote;
-    for (const QChar c : format) {
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (IsQuote(c)) {
             quote = c;
         } else if (c == u';') {
-            out.append(QString());
-            continue;
+            out.Text[out.Count - 1] = format.sliced(start, i - start);
+            if (out.Count == 3)
+                return out;
+            ++out.Count;
+            start = i + 1;
         }
-        out.back() += c;
     }
-    while (out.size() > 3)
-        out.removeLast();
+    out.Text[out.Count - 1] = format.sliced(start);
     return out;
 }
 
@@ -50,14 +59,14 @@ struct Layout {
 };
 
 // E+ E- e+ e- at position i.
-bool IsExponentAt(const QString& section, qsizetype i)
+bool IsExponentAt(QStringView section, qsizetype i)
 {
     const QChar c = section.at(i);
     return (c == u'E' || c == u'e') && i + 1 < section.size()
         && (section.at(i + 1) == u'+' || section.at(i + 1) == u'-');
 }
 
-Layout Analyse(const QString& section)
+Layout Analyse(QStringView section)
 {
     Layout layout;
     bool point = false;
@@ -101,28 +110,21 @@ TFloatRec Rounded(const TFloatRec& rec, const Layout& layout, int precision)
 
 class SectionWriter {
 public:
-    SectionWriter(const QString& section, const Layout& layout, const TFloatRec& r,
+    SectionWriter(QStringView section, const Layout& layout, const TFloatRec& r,
         const TFormatSettings& s)
         : FSection(section), FLayout(layout), FSettings(s)
     {
-        if (layout.scientific) {
-            // The digits shift so that the places before the point are all filled.
-            for (int i = 0; i < layout.integerPlaces; ++i)
-                FInteger += DigitAt(r, i);
-            for (int i = layout.integerPlaces; i < r.Digits.size(); ++i)
-                FFraction += DigitAt(r, i);
+        // Scientific: the digits shift so that the places before the point are all filled.
+        const qsizetype point = layout.scientific ? layout.integerPlaces : r.Exponent;
+        const qsizetype padding = layout.requiredInteger - std::max<qsizetype>(point, 0);
+        if (padding > 0)
+            FInteger.fill(u'0', padding);
+        AppendDigits(FInteger, r, 0, point);
+        AppendDigits(FFraction, r, point, std::max<qsizetype>(point, r.Digits.size()));
+        if (layout.scientific)
             FExponent = r.IsZero() ? 0 : r.Exponent - layout.integerPlaces;
-        } else {
-            for (int i = 0; i < r.Exponent; ++i)
-                FInteger += DigitAt(r, i);
-            for (int i = std::min(r.Exponent, 0); i < 0; ++i)
-                FFraction += u'0';
-            for (int i = std::max(r.Exponent, 0); i < r.Digits.size(); ++i)
-                FFraction += DigitAt(r, i);
-        }
-        if (FInteger.size() < layout.requiredInteger)
-            FInteger = FInteger.rightJustified(layout.requiredInteger, u'0');
         FFractionShown = std::max<int>(layout.requiredFraction, static_cast<int>(FFraction.size()));
+        FOut.reserve(section.size() + FInteger.size() * 4 / 3 + FFractionShown + 8);
     }
 
     QString Write()
@@ -136,7 +138,7 @@ public:
             if (IsQuote(c)) {
                 const qsizetype end = FSection.indexOf(c, i + 1);
                 const qsizetype stop = end < 0 ? FSection.size() : end;
-                FOut += FSection.mid(i + 1, stop - i - 1);
+                FOut += FSection.sliced(i + 1, stop - i - 1);
                 i = stop;
             } else if (!exponentDone && (c == u'0' || c == u'#')) {
                 if (point)
@@ -164,11 +166,6 @@ public:
     }
 
 private:
-    static QChar DigitAt(const TFloatRec& r, int i)
-    {
-        return i >= 0 && i < r.Digits.size() ? QChar::fromLatin1(r.Digits.at(i)) : QChar(u'0');
-    }
-
     // Digits [from, to) of the integer part, with separators after them as they fall due.
     void IntegerDigits(qsizetype from, qsizetype to)
     {
@@ -219,7 +216,7 @@ private:
         return j - 1;
     }
 
-    const QString& FSection;
+    const QStringView FSection;
     const Layout FLayout;
     const TFormatSettings& FSettings;
     QString FInteger;
@@ -236,25 +233,27 @@ QString FormatDecimalPattern(const QString& format, const TFloatRec& rec, int pr
 {
     if (!rec.IsFinite() || format.isEmpty())
         return FormatDecimal(rec, ffGeneral, precision, 0, settings);
-    const QStringList sections = Sections(format);
-    const Layout first = Analyse(sections.at(0));
+    const TSections sections = Sections(format);
+    const Layout first = Analyse(sections.Text[0]);
     const TFloatRec firstRounded = Rounded(rec, first, precision);
 
     int chosen = 0;
-    if (firstRounded.IsZero() && sections.size() == 3 && !sections.at(2).isEmpty())
+    if (firstRounded.IsZero() && sections.Count == 3 && !sections.Text[2].isEmpty())
         chosen = 2;
-    else if (rec.Negative && !firstRounded.IsZero() && sections.size() >= 2 && !sections.at(1).isEmpty())
+    else if (rec.Negative && !firstRounded.IsZero() && sections.Count >= 2 && !sections.Text[1].isEmpty())
         chosen = 1;
 
-    const QString& section = sections.at(chosen);
+    const QStringView section = sections.Text[chosen];
     const Layout layout = chosen == 0 ? first : Analyse(section);
     TFloatRec r = chosen == 0 ? firstRounded : Rounded(rec, layout, precision);
     if (!layout.scientific && r.Exponent > kMaxFixedIntegerDigits)
         return FormatDecimal(rec, ffGeneral, precision, 0, settings);
     const bool minus = chosen == 0 && r.Negative;
     r.Negative = false;
-    const QString text = SectionWriter(section, layout, r, settings).Write();
-    return minus ? u'-' + text : text;
+    QString text = SectionWriter(section, layout, r, settings).Write();
+    if (minus)
+        text.prepend(u'-');
+    return text;
 }
 
 QString FormatFloat(const QString& format, double value, const TFormatSettings& settings)

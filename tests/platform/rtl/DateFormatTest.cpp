@@ -61,9 +61,17 @@ TEST(DateFormat, PatternTable)
         {"DD.MM.YYYY", Afternoon(), "15.12.2026"},
         {"d/m/yy", ComposeDateTime(EncodeDate(1899, 12, 29), EncodeTime(6, 0, 0, 0)), "29/12/99"},
         {"hh:nn", -1.25, "06:00"},
+        {"yyyy/yy/e/ee", EncodeDate(99, 3, 4), "0099/99/99/99"},
+        {"yy e ee", EncodeDate(2005, 3, 4), "05 2005 2005"},
+        {"z zzz", EncodeTime(0, 0, 0, 5), "5 005"},
+        {"zzzz", EncodeTime(0, 0, 0, 250), "250"},
+        {"mmmmm ddd", EarlyMorning(), "January Sat"},
+        {"d. mmmm yyyy '\xc3\xa9t\xc3\xa9' \xc3\xbc", Afternoon(), "15. December 2026 \xc3\xa9t\xc3\xa9 \xc3\xbc"},
+        {"A/P am ampmx", Afternoon(), "P a12 PMx"}, // a lone a is text; the m after it a month
+        {"hh AM/", Afternoon(), "14 A12/"},        // no complete marker: 24-hour
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text)) << c.format;
+        EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text)) << c.format;
 }
 
 TEST(DateFormat, SeparatorsAndNamesComeFromTheSettings)

@@ -117,6 +117,32 @@ TEST(DateTime, DecodeOutsideTheCalendarGivesZeros)
     }
 }
 
+// DecodeDate computes the calendar itself; every day of the years 1 to 9999, each with
+// a time, must decode as QDate does, and the days just outside give zeros.
+TEST(DateTime, DecodeDateAgreesWithQDateOnEveryDay)
+{
+    const QDate zero(1899, 12, 30);
+    const qint64 first = QDate(1, 1, 1).toJulianDay() - zero.toJulianDay();
+    const qint64 last = QDate(9999, 12, 31).toJulianDay() - zero.toJulianDay();
+    int mismatches = 0;
+    for (qint64 day = first; day <= last && mismatches < 5; ++day) {
+        const QDate expected = zero.addDays(day);
+        const TDateTime value = ComposeDateTime(static_cast<double>(day), 0.75);
+        const Ymd d = DateOf(value);
+        if (d.y != expected.year() || d.m != expected.month() || d.d != expected.day()) {
+            ADD_FAILURE() << "day " << day << ": " << d.y << '-' << d.m << '-' << d.d << ", expected "
+                          << expected.toString(Qt::ISODate).toStdString();
+            ++mismatches;
+        }
+    }
+    for (const double outside : {static_cast<double>(first - 1), static_cast<double>(last + 1)}) {
+        const Ymd d = DateOf(outside);
+        EXPECT_EQ(d.y, 0) << outside;
+        EXPECT_EQ(d.m, 0) << outside;
+        EXPECT_EQ(d.d, 0) << outside;
+    }
+}
+
 TEST(DateTime, DayOfWeekStartsOnSunday)
 {
     EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7);  // Saturday

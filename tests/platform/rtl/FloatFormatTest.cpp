@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -150,6 +154,15 @@ TEST(FloatFormat, FormatFloatPatterns)
         {"0", 1e18, "1E18"},  // beyond 18 digits before the point: the general text
         {"0.00000000000000000000", 0.1, "0.10000000000000000000"},
         {"0.0", 123456789012345678.0, "123456789012346000.0"},
+        {"0.0;(0.0);'z;ero';x", 0, "z;ero"},      // ';' inside quotes; a fourth section is ignored
+        {"0.0;-0.0;zero;four", -1.25, "-1.3"},
+        {"\"a;b\"0", 5, "a;b5"},
+        {"'unterminated;0", 3, "unterminated;0"}, // the quote runs to the end
+        {"#,##0.00;;", -1234.5, "-1,234.50"},
+        {"0.0;", -2.5, "-2.5"},
+        {"000.0E+0", 0.5, "500.0E-3"},
+        {"0000", -12, "-0012"},
+        {"0000.00", 0.01, "0000.01"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text))
@@ -200,4 +213,60 @@ TEST(FloatFormat, CurrToStrAndCurrToStrF)
     EXPECT_EQ(CurrToStrF(amount, ffGeneral, 2), QStringLiteral("1234.5"));
     EXPECT_EQ(CurrToStrF(amount, ffExponent, 2), QStringLiteral("1.23450000000000E+03"));
     EXPECT_EQ(CurrToStrF(-amount, ffCurrency, 2, German()), QStringLiteral("-1.234,50 \u20ac"));
+}
+
+// CurrToStr writes the digits straight from the integer; it must answer what the general
+// format gives the same amount, whatever the sign, the magnitude and the trailing zeros.
+TEST(FloatFormat, CurrToStrAgreesWithTheGeneralFormat)
+{
+    std::vector<int64_t> raws = {0, 1, 5, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 15000, 123400,
+        99990000, 100000000, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+        std::numeric_limits<int64_t>::min() + 1};
+    for (int64_t power = 1; power <= std::numeric_limits<int64_t>::max() / 10; power *= 10) {
+        raws.push_back(power);
+        raws.push_back(power - 1);
+        raws.push_back(power + 1);
+    }
+    // Pseudo-random amounts of every magnitude (a fixed sequence, the same on every run).
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int shift = i % 64;
+        raws.push_back(static_cast<int64_t>(state >> shift));
+    }
+    const size_t count = raws.size();
+    for (size_t i = 0; i < count; ++i)
+        if (raws[i] != std::numeric_limits<int64_t>::min())
+            raws.push_back(-raws[i]);
+    for (const TFormatSettings& s : {TFormatSettings::USEnglish(), German()}) {
+        for (const int64_t raw : raws) {
+            const Currency value = Currency::FromRaw(raw);
+            EXPECT_EQ(CurrToStr(value, s), CurrToStrF(value, ffGeneral, 0, s)) << raw;
+        }
+    }
+}
+
+// The decimal digits of a double come from the shortest correctly rounded printing; with
+// 18 digits and two exponent digits ffExponent must spell what the C library prints,
+// ties at the last digit (2^-27 has 19 significant digits) rounding to even.
+TEST(FloatFormat, ExponentDigitsAgreeWithPrintf)
+{
+    std::vector<double> values = {0.0, 1.0, -1.0, 0.1, 1e300, -1e-300, std::ldexp(1.0, -27), std::ldexp(3.0, -27),
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(), 123456789012345678.0};
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    while (values.size() < 5000) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double value = 0;
+        std::memcpy(&value, &state, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    for (const double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.17E", value);
+        EXPECT_EQ(FloatToStrF(value, ffExponent, 18, 2), QString::fromLatin1(expected)) << expected;
+    }
 }
