@@ -2,6 +2,7 @@
 
 #include "output/KemSetup.h"
 #include "output/KemUtilFile.h"
+#include "platform/classes/PropertyBuilder.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Numbers.h"
@@ -62,6 +63,14 @@ void AppendTextChar(QByteArray& out, QChar c)
 }
 
 } // namespace
+
+KEM_CLASS_IMPL(TQorRtfFont)
+{
+}
+
+KEM_CLASS_IMPL(TQorRtfFile)
+{
+}
 
 TQorRtfFont::TQorRtfFont()
     : FFont(std::make_unique<TFont>())
