@@ -70,6 +70,7 @@ class TQorRtfFile : public TObject {
 public:
     // Nothing is written to fileName before Finish.
     explicit TQorRtfFile(const QString& fileName);
+    // Writes nothing: a run that does not reach Finish leaves an earlier file alone.
     ~TQorRtfFile() override;
 
     virtual void SetRtfFont(TQorRtfFont* font);
