@@ -26,22 +26,28 @@ void TBooleanField::SetDisplayValues(const QString& values)
     FFalseText = values.mid(sep + 1);
 }
 
-bool TBooleanField::AsBoolean() const
+std::optional<bool> TBooleanField::Read() const
 {
     const QVariant v = RawValue();
     if (v.isNull())
-        return false;
+        return std::nullopt;
     const auto b = DataConvert::ToBoolean(v);
     if (!b)
         ValueError(v.toString());
-    return *b;
+    return b;
+}
+
+bool TBooleanField::AsBoolean() const
+{
+    return Read().value_or(false);
 }
 
 QString TBooleanField::AsString() const
 {
-    if (IsNull())
+    const auto b = Read();
+    if (!b)
         return {};
-    return AsBoolean() ? FTrueText : FFalseText;
+    return *b ? FTrueText : FFalseText;
 }
 
 QString TBooleanField::DisplayText() const
@@ -51,7 +57,8 @@ QString TBooleanField::DisplayText() const
 
 QVariant TBooleanField::AsVariant() const
 {
-    return IsNull() ? QVariant() : QVariant(AsBoolean());
+    const auto b = Read();
+    return b ? QVariant(*b) : QVariant();
 }
 
 int TBooleanField::DefaultWidth() const

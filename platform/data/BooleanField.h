@@ -2,6 +2,8 @@
 
 #include "platform/data/Field.h"
 
+#include <optional>
+
 // True/false columns. DisplayValues is "true text;false text".
 class TBooleanField : public TField {
     KEM_CLASS(TBooleanField, TField)
@@ -20,6 +22,9 @@ protected:
     int DefaultWidth() const override;
 
 private:
+    // The current value read once; nullopt for null.
+    std::optional<bool> Read() const;
+
     QString FDisplayValues = QStringLiteral("True;False");
     QString FTrueText = QStringLiteral("True");
     QString FFalseText = QStringLiteral("False");

@@ -9,6 +9,7 @@ inline constexpr const char* SFieldRangeError =
     "%1 is not a valid value for field '%2'. The allowed range is %3 to %4";
 inline constexpr const char* SFieldValueError = "'%1' is not a valid value for field '%2'";
 inline constexpr const char* SInvalidBookmark = "Invalid bookmark";
+inline constexpr const char* SDataSetUniDirectional = "Operation not allowed on a unidirectional dataset";
 inline constexpr const char* SDuplicateFieldName = "Duplicate field name '%1'";
 inline constexpr const char* SFieldTypeNotSupported = "Field '%1' is of an unsupported type";
 inline constexpr const char* SMissingDatabase = "No database is assigned to %1";

@@ -70,47 +70,82 @@ void TDBDataSet::FillFieldDefs(const std::vector<TSqlColumn>& columns)
         FieldDefs()->Add(c.Name, c.Type.Type, c.Type.Size, c.Required, c.Type.Precision);
 }
 
-void TDBDataSet::InternalOpen()
+std::unique_ptr<TSqlCursor> TDBDataSet::RunSelect()
 {
     const QString connection = ConnectionName();
     QString sql;
     QVariantList values;
     BuildSelect(sql, values);
-    TSqlResult result = SqlSelect(connection, sql, values, true);
-    FillFieldDefs(result.Columns);
-    FRows = std::move(result.Rows);
+    return std::make_unique<TSqlCursor>(connection, sql, values);
+}
+
+void TDBDataSet::StartCursor()
+{
+    FCursor = RunSelect();
+    FRows.clear();
+    FFetched = 0;
+    FCount = -1;
+}
+
+void TDBDataSet::InternalOpen()
+{
+    StartCursor();
+    FillFieldDefs(FCursor->Columns());
 }
 
 void TDBDataSet::InternalClose()
 {
+    FCursor.reset();
     FRows.clear();
     FRows.shrink_to_fit();
+    FFetched = 0;
+    FCount = -1;
 }
 
 void TDBDataSet::InternalInitFieldDefs()
 {
-    const QString connection = ConnectionName();
-    QString sql;
-    QVariantList values;
-    BuildSelect(sql, values);
-    FillFieldDefs(SqlSelect(connection, sql, values, false).Columns);
+    FillFieldDefs(RunSelect()->Columns());
+}
+
+int TDBDataSet::InternalFetch(int upTo)
+{
+    while (FCursor && FFetched <= upTo) {
+        if (!FCursor->Next(FNextRow)) {
+            FCursor.reset();
+            FCount = FFetched;
+            break;
+        }
+        if (!IsUniDirectional() || FRows.empty())
+            FRows.push_back(std::move(FNextRow));
+        else
+            FRows.front().swap(FNextRow);
+        ++FFetched;
+    }
+    return FFetched;
+}
+
+int TDBDataSet::InternalRecordCount() const
+{
+    if (FCount < 0)
+        FCount = FCursor ? FCursor->Count() : FFetched;
+    return FCount;
 }
 
 QVariant TDBDataSet::InternalValue(int record, int column) const
 {
-    const auto& row = FRows[std::size_t(record)];
+    const auto& row = IsUniDirectional() ? FRows.front() : FRows[std::size_t(record)];
     return column >= 0 && column < int(row.size()) ? row[std::size_t(column)] : QVariant();
+}
+
+void TDBDataSet::InternalRestart()
+{
+    StartCursor();
 }
 
 void TDBDataSet::Requery()
 {
     if (!Active())
         return;
-    const QString connection = ConnectionName();
-    QString sql;
-    QVariantList values;
-    BuildSelect(sql, values);
-    TSqlResult result = SqlSelect(connection, sql, values, true);
-    FRows = std::move(result.Rows);
+    StartCursor();
     RecordsReplaced();
 }

@@ -6,8 +6,9 @@
 class TDatabase;
 
 // A dataset whose records come from an SQL database. Opening connects the database
-// when needed and fetches every record, so navigation is free in both directions
-// and the record count is exact.
+// when needed and runs the statement; records are fetched as navigation reaches
+// them. RecordCount counts the records apart, without moving, until all have been
+// reached.
 class TDBDataSet : public TDataSet {
     KEM_CLASS(TDBDataSet, TDataSet)
 public:
@@ -25,8 +26,10 @@ protected:
     void InternalOpen() override;
     void InternalClose() override;
     void InternalInitFieldDefs() override;
-    int InternalRecordCount() const override { return int(FRows.size()); }
+    int InternalFetch(int upTo) override;
+    int InternalRecordCount() const override;
     QVariant InternalValue(int record, int column) const override;
+    void InternalRestart() override;
     void Notification(TComponent* component, TOperation operation) override;
 
     // Fetches the records again for the current values, keeping the fields (a
@@ -40,7 +43,14 @@ private:
 
     void DatabaseGone() noexcept;
     void FillFieldDefs(const std::vector<TSqlColumn>& columns);
+    std::unique_ptr<TSqlCursor> RunSelect();
+    void StartCursor();
 
     TDatabase* FDatabase = nullptr;
+    std::unique_ptr<TSqlCursor> FCursor;
+    // The records reached so far; a unidirectional dataset keeps only the last one.
     std::vector<std::vector<QVariant>> FRows;
+    std::vector<QVariant> FNextRow;
+    int FFetched = 0;
+    mutable int FCount = -1;
 };

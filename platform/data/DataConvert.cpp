@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -99,7 +100,7 @@ std::optional<Currency> DecimalToCurrency(const QString& text)
     const QString rest = frac.mid(4);
     if (!rest.isEmpty()) {
         const int first = rest.at(0).digitValue();
-        const bool beyond = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        const bool beyond = std::any_of(rest.begin() + 1, rest.end(), [](QChar c) { return c != u'0'; });
         if (first > 5 || (first == 5 && (beyond || raw % 2 == 1)))
             ++raw;
     }
@@ -176,23 +177,88 @@ std::optional<TDateTime> FromDateTime(const QDate& d, const QTime& t)
     return ComposeDateTime(*date, *time);
 }
 
-QTime ParseTime(const QString& s)
+// Reads exactly count digits at pos.
+bool ReadDigits(QStringView s, qsizetype& pos, int count, int& value)
 {
-    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
-        const QTime t = QTime::fromString(s, QLatin1String(f));
-        if (t.isValid())
-            return t;
+    if (pos + count > s.size())
+        return false;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = s[pos + i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
     }
-    // Fractions other than milliseconds, as PostgreSQL writes them ("10:00:00.5").
-    static const QRegularExpression frac(QStringLiteral(R"(^(\d\d:\d\d:\d\d)\.(\d{1,6})$)"));
-    const auto m = frac.match(s);
-    if (m.hasMatch()) {
-        const QTime t = QTime::fromString(m.captured(1), QStringLiteral("HH:mm:ss"));
-        const int ms = m.captured(2).leftJustified(3, QLatin1Char('0')).left(3).toInt();
-        if (t.isValid())
-            return t.addMSecs(ms);
+    pos += count;
+    value = v;
+    return true;
+}
+
+bool ReadChar(QStringView s, qsizetype& pos, char16_t c)
+{
+    if (pos >= s.size() || s[pos].unicode() != c)
+        return false;
+    ++pos;
+    return true;
+}
+
+// "yyyy-mm-dd".
+std::optional<TDateTime> ParseDate(QStringView s)
+{
+    qsizetype pos = 0;
+    int y = 0, m = 0, d = 0;
+    TDateTime result = 0;
+    if (!ReadDigits(s, pos, 4, y) || !ReadChar(s, pos, u'-') || !ReadDigits(s, pos, 2, m) || !ReadChar(s, pos, u'-')
+        || !ReadDigits(s, pos, 2, d) || pos != s.size() || !TryEncodeDate(y, m, d, result))
+        return std::nullopt;
+    return result;
+}
+
+bool IsZone(QStringView zone)
+{
+    if (zone == u"Z")
+        return true;
+    qsizetype pos = 0;
+    int hours = 0, minutes = 0;
+    if (!ReadChar(zone, pos, u'+') && !ReadChar(zone, pos, u'-'))
+        return false;
+    if (!ReadDigits(zone, pos, 2, hours))
+        return false;
+    if (pos == zone.size())
+        return true;
+    ReadChar(zone, pos, u':');
+    return ReadDigits(zone, pos, 2, minutes) && pos == zone.size();
+}
+
+// "hh:mm", "hh:mm:ss" or "hh:mm:ss.f" with one to six decimals, as PostgreSQL writes
+// them; milliseconds are kept. A time zone suffix (Z, +hh, +hhmm, +hh:mm) after the
+// seconds is dropped when allowZone: values are local times.
+std::optional<TDateTime> ParseTime(QStringView s, bool allowZone)
+{
+    qsizetype pos = 0;
+    int h = 0, m = 0, sec = 0, ms = 0;
+    if (!ReadDigits(s, pos, 2, h) || !ReadChar(s, pos, u':') || !ReadDigits(s, pos, 2, m))
+        return std::nullopt;
+    if (ReadChar(s, pos, u':')) {
+        if (!ReadDigits(s, pos, 2, sec))
+            return std::nullopt;
+        if (ReadChar(s, pos, u'.')) {
+            int digits = 0;
+            for (; pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9'; ++pos, ++digits)
+                if (digits < 3)
+                    ms = ms * 10 + (s[pos].unicode() - u'0');
+            if (digits < 1 || digits > 6)
+                return std::nullopt;
+            for (int i = digits; i < 3; ++i)
+                ms *= 10;
+        }
     }
-    return {};
+    if (pos < s.size() && (!allowZone || s.size() <= 8 || !IsZone(s.mid(pos))))
+        return std::nullopt;
+    TDateTime result = 0;
+    if (!TryEncodeTime(h, m, sec, ms, result))
+        return std::nullopt;
+    return result;
 }
 
 } // namespace
@@ -218,23 +284,22 @@ std::optional<TDateTime> ToDateTime(const QVariant& value)
     }
     if (IsIntegerType(value))
         return double(value.toLongLong());
-    QString s = value.toString().trimmed();
+    // Parsed by hand: a date is read for every record of a report.
+    const QString text = value.toString();
+    const QStringView s = QStringView(text).trimmed();
     if (s.isEmpty())
         return std::nullopt;
-    // Time zone suffixes are dropped: values are local times.
-    static const QRegularExpression zone(QStringLiteral(R"((Z|[+-]\d\d(:?\d\d)?)$)"));
-    const int dateEnd = s.indexOf(QRegularExpression(QStringLiteral("[T ]")));
-    if (dateEnd < 0) {
-        if (s.contains(QLatin1Char(':')))
-            return FromTime(ParseTime(s));
-        return FromDate(QDate::fromString(s, Qt::ISODate));
-    }
-    const QDate d = QDate::fromString(s.left(dateEnd), Qt::ISODate);
-    QString rest = s.mid(dateEnd + 1).trimmed();
-    const auto zm = zone.match(rest);
-    if (zm.hasMatch() && rest.size() > 8)
-        rest.chop(zm.capturedLength());
-    return FromDateTime(d, ParseTime(rest));
+    qsizetype dateEnd = -1;
+    for (qsizetype i = 0; i < s.size() && dateEnd < 0; ++i)
+        if (s[i] == u'T' || s[i] == u' ')
+            dateEnd = i;
+    if (dateEnd < 0)
+        return s.contains(u':') ? ParseTime(s, false) : ParseDate(s);
+    const auto date = ParseDate(s.left(dateEnd));
+    const auto time = ParseTime(s.mid(dateEnd + 1).trimmed(), true);
+    if (!date || !time)
+        return std::nullopt;
+    return ComposeDateTime(*date, *time);
 }
 
 std::optional<QString> ToDecimalText(const QVariant& value)

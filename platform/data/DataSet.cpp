@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 KEM_CLASS_IMPL(TDataSet)
 {
@@ -102,21 +103,22 @@ void TDataSet::Open()
     try {
         InternalOpen();
         BindFields();
+        StartRecords();
     } catch (...) {
         FreeDefaultFields();
         for (TField* f : FFields.FList)
             f->FFieldNo = 0;
         FState = dsInactive;
+        FCurrent = -1;
+        FKnown = 0;
+        FBof = FEof = true;
+        FSession = 0;
         try {
             InternalClose();
         } catch (...) {
         }
         throw;
     }
-    FSession = NextSession();
-    FCurrent = InternalRecordCount() > 0 ? 0 : -1;
-    FBof = true;
-    FEof = FCurrent < 0;
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     FAfterOpen(this);
@@ -133,6 +135,7 @@ void TDataSet::Close()
     for (TField* f : FFields.FList)
         f->FFieldNo = 0;
     FCurrent = -1;
+    FKnown = 0;
     FBof = FEof = true;
     FSession = 0;
     InternalClose();
@@ -220,6 +223,34 @@ void TDataSet::CheckInactive() const
         throw EDatabaseError(QString::fromLatin1(SDataSetOpen));
 }
 
+void TDataSet::CheckBiDirectional() const
+{
+    if (FUniDirectional)
+        throw EDatabaseError(QString::fromLatin1(SDataSetUniDirectional));
+}
+
+void TDataSet::SetUniDirectional(bool value)
+{
+    if (value == FUniDirectional)
+        return;
+    CheckInactive();
+    FUniDirectional = value;
+}
+
+void TDataSet::InternalRestart()
+{
+    CheckBiDirectional();
+}
+
+void TDataSet::StartRecords()
+{
+    FSession = NextSession();
+    FKnown = InternalFetch(0);
+    FCurrent = FKnown > 0 ? 0 : -1;
+    FBof = true;
+    FEof = FCurrent < 0;
+}
+
 int TDataSet::RecordCount() const
 {
     CheckActive();
@@ -234,12 +265,12 @@ int TDataSet::RecNo() const
 
 bool TDataSet::IsEmpty() const
 {
-    return !Active() || InternalRecordCount() == 0;
+    return !Active() || FCurrent < 0;
 }
 
 QVariant TDataSet::CurrentValue(int column) const
 {
-    if (FState != dsBrowse || FCurrent < 0 || FCurrent >= InternalRecordCount())
+    if (FState != dsBrowse || FCurrent < 0)
         return {};
     return InternalValue(FCurrent, column);
 }
@@ -253,9 +284,14 @@ void TDataSet::First()
 {
     CheckActive();
     FBeforeScroll(this);
-    FCurrent = InternalRecordCount() > 0 ? 0 : -1;
-    FBof = true;
-    FEof = FCurrent < 0;
+    if (FUniDirectional && FCurrent > 0) {
+        InternalRestart();
+        StartRecords();
+    } else {
+        FCurrent = FKnown > 0 ? 0 : -1;
+        FBof = true;
+        FEof = FCurrent < 0;
+    }
     DataEvent(deDataSetChange);
     DoAfterScroll();
 }
@@ -263,8 +299,10 @@ void TDataSet::First()
 void TDataSet::Last()
 {
     CheckActive();
+    CheckBiDirectional();
     FBeforeScroll(this);
-    const int count = InternalRecordCount();
+    FKnown = InternalFetch(std::numeric_limits<int>::max() - 1);
+    const int count = FKnown;
     FCurrent = count - 1;
     FEof = true;
     FBof = count == 0;
@@ -285,27 +323,25 @@ void TDataSet::Prior()
 int TDataSet::MoveBy(int distance)
 {
     CheckActive();
+    if (distance < 0)
+        CheckBiDirectional();
     if (distance == 0 || (distance > 0 && FEof) || (distance < 0 && FBof))
         return 0;
     FBeforeScroll(this);
-    FBof = FEof = false;
-    const int count = InternalRecordCount();
     const int old = FCurrent;
     if (distance > 0) {
-        const int room = count - 1 - FCurrent;
-        if (distance > room) {
-            FCurrent = count - 1;
-            FEof = true;
-        } else
-            FCurrent += distance;
+        const qint64 target = qint64(FCurrent) + distance;
+        // A fetch that fails raises before the position changes.
+        FKnown = InternalFetch(int(std::min<qint64>(target, std::numeric_limits<int>::max() - 1)));
+        FBof = false;
+        FEof = FKnown <= target;
+        FCurrent = FEof ? FKnown - 1 : int(target);
     } else {
-        if (-distance > FCurrent) {
-            FCurrent = count > 0 ? 0 : -1;
-            FBof = true;
-        } else
-            FCurrent += distance;
+        FEof = false;
+        FBof = -distance > FCurrent;
+        FCurrent = FBof ? (FKnown > 0 ? 0 : -1) : FCurrent + distance;
     }
-    if (count == 0)
+    if (FKnown == 0)
         FBof = FEof = true;
     const int moved = FCurrent - old;
     if (moved != 0)
@@ -324,12 +360,13 @@ TBookmark TDataSet::GetBookmark() const
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
 {
     return Active() && !bookmark.Empty() && bookmark.Session == FSession && bookmark.Record >= 0
-        && bookmark.Record < InternalRecordCount();
+        && bookmark.Record < FKnown && (!FUniDirectional || bookmark.Record == FCurrent);
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark)
 {
     CheckActive();
+    CheckBiDirectional();
     if (!BookmarkValid(bookmark))
         throw EDatabaseError(QString::fromLatin1(SInvalidBookmark));
     FBeforeScroll(this);
@@ -341,7 +378,8 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
 
 void TDataSet::RecordsChanged(int newCurrent)
 {
-    const int count = InternalRecordCount();
+    FKnown = InternalFetch(std::numeric_limits<int>::max() - 1);
+    const int count = FKnown;
     FCurrent = count == 0 ? -1 : std::clamp(newCurrent, 0, count - 1);
     if (count == 0)
         FBof = FEof = true;
@@ -352,10 +390,7 @@ void TDataSet::RecordsChanged(int newCurrent)
 
 void TDataSet::RecordsReplaced()
 {
-    FSession = NextSession();
-    FCurrent = InternalRecordCount() > 0 ? 0 : -1;
-    FBof = true;
-    FEof = FCurrent < 0;
+    StartRecords();
     DataEvent(deDataSetChange);
 }
 
@@ -364,6 +399,17 @@ void TDataSet::UpdateFieldDefs()
     if (Active())
         return;
     InternalInitFieldDefs();
+}
+
+void TDataSet::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    TComponent::GetChildren(proc, root);
+    // Default fields come and go with Open and Close; storing them would make them persistent.
+    if (FDefaultFields)
+        return;
+    for (TField* f : std::vector<TField*>(FFields.FList))
+        if (f->Owner() == root)
+            proc(f);
 }
 
 void TDataSet::GetFieldNames(TStrings* list)

@@ -16,10 +16,14 @@ class TStrings;
 class TDataSet;
 using TDataSetNotifyEvent = TEvent<TDataSet*>;
 
-// A set of records with a current one, read through field objects. Navigation is
-// bidirectional and the record count is known once open. Without persistent fields
-// (fields made by TFieldDef::CreateField or joined with TField::SetDataSet) opening
-// makes one field per column and closing frees them.
+// A set of records with a current one, read through field objects. Records are
+// fetched from the source as navigation reaches them. A bidirectional dataset keeps
+// the records it has reached, so it can move back; a unidirectional one keeps only
+// the current record, so walking any number of records takes the same memory, and
+// refuses to move back (First starts the records over). Without persistent fields
+// (fields made by TFieldDef::CreateField, joined with TField::SetDataSet or read as
+// children of the dataset from a form file) opening makes one field per column and
+// closing frees them.
 //
 // Bof and Eof follow the class library: First sets Bof, Last sets Eof, Next on the
 // last record sets Eof and Prior on the first sets Bof without moving; any move
@@ -46,9 +50,11 @@ public:
     bool Eof() const { return FEof; }
     bool Bof() const { return FBof; }
     // Raise EDatabaseError on a closed dataset. RecNo counts from 1; 0 when empty.
+    // RecordCount may ask the source to count the records not yet reached.
     int RecordCount() const;
     int RecNo() const;
     bool IsEmpty() const;
+    bool IsUniDirectional() const { return FUniDirectional; }
 
     TFields* Fields() { return &FFields; }
     const TFields* Fields() const { return &FFields; }
@@ -95,14 +101,29 @@ public:
     // The master's data source of a detail dataset; null for others.
     virtual TDataSource* GetDataSource() const { return nullptr; }
 
+    // Persistent fields owned by root stream as children of their dataset.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
 protected:
     // Fill FieldDefs and make the records available; raise on failure.
     virtual void InternalOpen() = 0;
     virtual void InternalClose() = 0;
     // Fill FieldDefs from the source, open or not.
     virtual void InternalInitFieldDefs() = 0;
+    // Makes the records up to upTo (from 0) available; answers how many records are
+    // known to exist: more than upTo when record upTo exists, else all there are.
+    virtual int InternalFetch(int upTo) = 0;
+    // Every record, counted.
     virtual int InternalRecordCount() const = 0;
+    // A record that InternalFetch made available (for a unidirectional dataset, the
+    // last one fetched).
     virtual QVariant InternalValue(int record, int column) const = 0;
+    // A unidirectional dataset's way back to its first record: the records again from
+    // the start. Raises by default.
+    virtual void InternalRestart();
+
+    // Only while closed.
+    void SetUniDirectional(bool value);
 
     // Tells the data links; folded into one change while controls are disabled.
     void DataEvent(TDataEvent event, std::intptr_t info = 0);
@@ -114,6 +135,8 @@ protected:
     void RecordsReplaced();
     void CheckActive() const;
     void CheckInactive() const;
+    // Raises EDatabaseError "Operation not allowed on a unidirectional dataset".
+    void CheckBiDirectional() const;
 
     void PrepareDestroy() noexcept override;
 
@@ -130,11 +153,14 @@ private:
     void RemoveDataSource(TDataSource* source) noexcept;
     void SetState(TDataSetState state);
     void DoAfterScroll();
+    void StartRecords();
 
     TDataSetState FState = dsInactive;
     bool FBof = true;
     bool FEof = true;
     int FCurrent = -1;
+    int FKnown = 0;
+    bool FUniDirectional = false;
     std::uint64_t FSession = 0;
     bool FDefaultFields = false;
     bool FStreamedActive = false;

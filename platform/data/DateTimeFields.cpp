@@ -25,11 +25,11 @@ TDateField::TDateField(TComponent* owner) : TDateTimeField(owner, ftDate) {}
 TTimeField::TTimeField(TComponent* owner) : TDateTimeField(owner, ftTime) {}
 TSQLTimeStampField::TSQLTimeStampField(TComponent* owner) : TDateTimeField(owner, ftTimeStamp) {}
 
-TDateTime TDateTimeField::AsDateTime() const
+std::optional<TDateTime> TDateTimeField::Read() const
 {
     const QVariant v = RawValue();
     if (v.isNull())
-        return 0;
+        return std::nullopt;
     const auto d = DataConvert::ToDateTime(v);
     if (!d)
         ValueError(v.toString());
@@ -39,6 +39,11 @@ TDateTime TDateTimeField::AsDateTime() const
     if (DataType() == ftTime)
         return std::fabs(*d - std::trunc(*d));
     return *d;
+}
+
+TDateTime TDateTimeField::AsDateTime() const
+{
+    return Read().value_or(0);
 }
 
 double TDateTimeField::AsFloat() const
@@ -64,21 +69,24 @@ QString TTimeField::DefaultFormat() const
 
 QString TDateTimeField::AsString() const
 {
-    return IsNull() ? QString() : FormatDateTime(DefaultFormat(), AsDateTime());
+    const auto d = Read();
+    return d ? FormatDateTime(DefaultFormat(), *d) : QString();
 }
 
 QString TDateTimeField::DisplayText() const
 {
-    if (IsNull())
+    const auto d = Read();
+    if (!d)
         return {};
-    return FormatDateTime(FDisplayFormat.isEmpty() ? DefaultFormat() : FDisplayFormat, AsDateTime());
+    return FormatDateTime(FDisplayFormat.isEmpty() ? DefaultFormat() : FDisplayFormat, *d);
 }
 
 QVariant TDateTimeField::AsVariant() const
 {
-    if (IsNull())
+    const auto d = Read();
+    if (!d)
         return {};
-    const QDateTime dt = DateTimeToQDateTime(AsDateTime());
+    const QDateTime dt = DateTimeToQDateTime(*d);
     if (DataType() == ftDate)
         return dt.date();
     if (DataType() == ftTime)

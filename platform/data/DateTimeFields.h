@@ -2,6 +2,8 @@
 
 #include "platform/data/Field.h"
 
+#include <optional>
+
 // Date and time columns, read as TDateTime. Without a display format a date shows
 // in the short date format, a time in the long time format, both for a date-time.
 class TDateTimeField : public TField {
@@ -25,6 +27,9 @@ protected:
     virtual QString DefaultFormat() const;
 
 private:
+    // The current value read once; nullopt for null.
+    std::optional<TDateTime> Read() const;
+
     QString FDisplayFormat;
 };
 

@@ -45,6 +45,19 @@ void TField::SetDataSet(TDataSet* dataSet)
     FDataSet = dataSet;
 }
 
+TComponent* TField::GetParentComponent() const
+{
+    return FDataSet;
+}
+
+void TField::SetParentComponent(TComponent* parent)
+{
+    auto* dataSet = dynamic_cast<TDataSet*>(parent);
+    if (parent && !dataSet)
+        throw EDatabaseError(QStringLiteral("%1 cannot hold the field %2").arg(parent->ClassName(), Name()));
+    SetDataSet(dataSet);
+}
+
 void TField::SetFieldName(const QString& name)
 {
     if (FDataSet && FDataSet->Active())

@@ -63,6 +63,12 @@ public:
 
     virtual bool IsBlob() const { return false; }
 
+    // A field is the child of its dataset in form files.
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    // Joins the dataset; raises EDatabaseError for a component that is no dataset.
+    void SetParentComponent(TComponent* parent) override;
+
 protected:
     void SetDataType(TFieldType type) { FDataType = type; }
     virtual int DefaultWidth() const { return 10; }

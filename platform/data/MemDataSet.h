@@ -25,6 +25,7 @@ protected:
     void InternalOpen() override;
     void InternalClose() override {}
     void InternalInitFieldDefs() override {}
+    int InternalFetch(int) override { return int(FRecords.size()); }
     int InternalRecordCount() const override { return int(FRecords.size()); }
     QVariant InternalValue(int record, int column) const override;
 

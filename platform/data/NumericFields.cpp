@@ -75,11 +75,11 @@ TLargeintField::TLargeintField(TComponent* owner)
 {
 }
 
-qint64 TIntegerField::Checked() const
+std::optional<qint64> TIntegerField::Read() const
 {
     const QVariant v = RawValue();
     if (v.isNull())
-        return 0;
+        return std::nullopt;
     const auto n = DataConvert::ToInt64(v);
     if (!n)
         ValueError(v.toString());
@@ -91,16 +91,18 @@ qint64 TIntegerField::Checked() const
 
 QString TIntegerField::AsString() const
 {
-    return IsNull() ? QString() : Number(Checked());
+    const auto n = Read();
+    return n ? Number(*n) : QString();
 }
 
 QString TIntegerField::DisplayText() const
 {
-    if (IsNull())
+    const auto n = Read();
+    if (!n)
         return {};
     if (DisplayFormat().isEmpty())
-        return AsString();
-    return FormatFloat(DisplayFormat(), double(Checked()));
+        return Number(*n);
+    return FormatFloat(DisplayFormat(), double(*n));
 }
 
 int TIntegerField::AsInteger() const
@@ -134,11 +136,13 @@ Currency TIntegerField::AsCurrency() const
 
 QVariant TIntegerField::AsVariant() const
 {
-    if (IsNull())
+    const auto n = Read();
+    if (!n)
         return {};
-    if (DataType() == ftLargeint)
-        return QVariant(Checked());
-    return QVariant(int(Checked()));
+    // 64-bit types (large integer, long word) keep every bit.
+    if (FMaxValue > std::numeric_limits<qint32>::max())
+        return QVariant(*n);
+    return QVariant(int(*n));
 }
 
 TFloatField::TFloatField(TComponent* owner) : TNumericField(owner)
@@ -151,31 +155,38 @@ void TFloatField::SetPrecision(int value)
     FPrecision = value < 2 ? 2 : (value > 15 ? 15 : value);
 }
 
-double TFloatField::AsFloat() const
+std::optional<double> TFloatField::Read() const
 {
     const QVariant v = RawValue();
     if (v.isNull())
-        return 0;
+        return std::nullopt;
     const auto d = DataConvert::ToDouble(v);
     if (!d)
         ValueError(v.toString());
-    return *d;
+    return d;
+}
+
+double TFloatField::AsFloat() const
+{
+    return Read().value_or(0);
 }
 
 QString TFloatField::AsString() const
 {
-    return IsNull() ? QString() : FloatToStrF(AsFloat(), ffGeneral, FPrecision, 0);
+    const auto d = Read();
+    return d ? FloatToStrF(*d, ffGeneral, FPrecision, 0) : QString();
 }
 
 QString TFloatField::DisplayText() const
 {
-    if (IsNull())
+    const auto d = Read();
+    if (!d)
         return {};
     if (!DisplayFormat().isEmpty())
-        return FormatFloat(DisplayFormat(), AsFloat());
+        return FormatFloat(DisplayFormat(), *d);
     if (FCurrency)
-        return FloatToStrF(AsFloat(), ffCurrency, FPrecision, FormatSettings().CurrencyDecimals);
-    return AsString();
+        return FloatToStrF(*d, ffCurrency, FPrecision, FormatSettings().CurrencyDecimals);
+    return FloatToStrF(*d, ffGeneral, FPrecision, 0);
 }
 
 int TFloatField::AsInteger() const
@@ -198,17 +209,19 @@ qint64 TFloatField::AsLargeInt() const
 
 Currency TFloatField::AsCurrency() const
 {
-    if (IsNull())
+    const auto d = Read();
+    if (!d)
         return {};
-    const auto c = DataConvert::ToCurrency(QVariant(AsFloat()));
+    const auto c = DataConvert::ToCurrency(QVariant(*d));
     if (!c)
-        ValueError(AsString());
+        ValueError(FloatToStrF(*d, ffGeneral, FPrecision, 0));
     return *c;
 }
 
 QVariant TFloatField::AsVariant() const
 {
-    return IsNull() ? QVariant() : QVariant(AsFloat());
+    const auto d = Read();
+    return d ? QVariant(*d) : QVariant();
 }
 
 TCurrencyField::TCurrencyField(TComponent* owner) : TFloatField(owner)
@@ -225,31 +238,38 @@ TBCDField::TBCDField(TComponent* owner, TFieldType type) : TNumericField(owner)
     SetSize(4);
 }
 
-::Currency TBCDField::AsCurrency() const
+std::optional<::Currency> TBCDField::Read() const
 {
     const QVariant v = RawValue();
     if (v.isNull())
-        return {};
+        return std::nullopt;
     const auto c = DataConvert::ToCurrency(v);
     if (!c)
         ValueError(v.toString());
-    return *c;
+    return c;
+}
+
+::Currency TBCDField::AsCurrency() const
+{
+    return Read().value_or(::Currency());
 }
 
 QString TBCDField::AsString() const
 {
-    return IsNull() ? QString() : CurrToStr(AsCurrency());
+    const auto c = Read();
+    return c ? CurrToStr(*c) : QString();
 }
 
 QString TBCDField::DisplayText() const
 {
-    if (IsNull())
+    const auto c = Read();
+    if (!c)
         return {};
     if (!DisplayFormat().isEmpty())
-        return FormatCurr(DisplayFormat(), AsCurrency());
+        return FormatCurr(DisplayFormat(), *c);
     if (FCurrency)
-        return CurrToStrF(AsCurrency(), ffCurrency, FormatSettings().CurrencyDecimals);
-    return AsString();
+        return CurrToStrF(*c, ffCurrency, FormatSettings().CurrencyDecimals);
+    return CurrToStr(*c);
 }
 
 double TBCDField::AsFloat() const
@@ -274,7 +294,8 @@ qint64 TBCDField::AsLargeInt() const
 
 QVariant TBCDField::AsVariant() const
 {
-    return IsNull() ? QVariant() : QVariant::fromValue(AsCurrency());
+    const auto c = Read();
+    return c ? QVariant::fromValue(*c) : QVariant();
 }
 
 TFMTBCDField::TFMTBCDField(TComponent* owner) : TBCDField(owner, ftFMTBcd)
@@ -306,5 +327,6 @@ double TFMTBCDField::AsFloat() const
 
 QVariant TFMTBCDField::AsVariant() const
 {
-    return IsNull() ? QVariant() : QVariant(AsString());
+    const QString text = AsString();
+    return text.isNull() ? QVariant() : QVariant(text);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/data/Field.h"
 
+#include <optional>
+
 // Numbers; right-aligned, shown through DisplayFormat when one is set.
 class TNumericField : public TField {
     KEM_CLASS(TNumericField, TField)
@@ -35,7 +37,9 @@ protected:
     int DefaultWidth() const override { return 11; }
 
 private:
-    qint64 Checked() const;
+    // The current value read once and range-checked; nullopt for null.
+    std::optional<qint64> Read() const;
+    qint64 Checked() const { return Read().value_or(0); }
 
     qint64 FMinValue;
     qint64 FMaxValue;
@@ -96,6 +100,8 @@ public:
     QVariant AsVariant() const override;
 
 private:
+    std::optional<double> Read() const;
+
     bool FCurrency = false;
     int FPrecision = 15;
 };
@@ -131,6 +137,8 @@ protected:
     TBCDField(TComponent* owner, TFieldType type);
 
 private:
+    std::optional<::Currency> Read() const;
+
     bool FCurrency = false;
     int FPrecision = 18;
 };

@@ -11,6 +11,7 @@ KEM_CLASS_IMPL(TQuery)
 {
     p.Strings("SQL", &TQuery::SQL);
     p.Component("DataSource", &TQuery::DataSource, &TQuery::SetDataSource);
+    p.Boolean("UniDirectional", &TQuery::UniDirectional, &TQuery::SetUniDirectional).Default(false);
 }
 
 // Follows the master: every move or change of its record runs the detail again.

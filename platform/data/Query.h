@@ -12,7 +12,8 @@ class TStrings;
 // A dataset of the rows an SQL statement selects. ":name" in the statement is a
 // parameter (Params), sent as a bound value. With DataSource set the query is a
 // detail: parameters given no value take the master's current field of the same
-// name, and the query runs again whenever the master moves or changes.
+// name, and the query runs again whenever the master moves or changes. A
+// UniDirectional query walks its records forward in constant memory.
 class TQuery : public TDBDataSet {
     KEM_CLASS(TQuery, TDBDataSet)
 public:
@@ -32,6 +33,10 @@ public:
 
     // Runs a statement that returns no rows; answers the number of rows affected.
     int ExecSQL();
+
+    // Keep only the current record; set while closed.
+    bool UniDirectional() const { return IsUniDirectional(); }
+    void SetUniDirectional(bool value) { TDBDataSet::SetUniDirectional(value); }
 
 protected:
     void BuildSelect(QString& sql, QVariantList& values) override;

@@ -103,32 +103,92 @@ std::vector<TSqlColumn> Describe(const QSqlDatabase& db, const QSqlQuery& query)
 
 } // namespace
 
-TSqlResult SqlSelect(const QString& connection, const QString& sql, const QVariantList& values, bool fetchRows)
+struct TSqlCursor::TImpl {
+    TImpl(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+        : Db(db), Sql(sql), Values(values), Query(db)
+    {
+    }
+
+    // Counts with a second statement, so the cursor's own position stays.
+    int CountApart()
+    {
+        QSqlQuery count(Db);
+        count.setForwardOnly(true);
+        QString inner = Sql.trimmed();
+        while (inner.endsWith(QLatin1Char(';')))
+            inner.chop(1);
+        try {
+            Run(count, QStringLiteral("SELECT COUNT(*) FROM (") + inner + QStringLiteral(") AS kem_count"), Values);
+            if (count.next())
+                return count.value(0).toInt();
+        } catch (const EDatabaseError&) {
+            // Not a statement that nests (a PRAGMA, say): step through it instead.
+        }
+        QSqlQuery steps(Db);
+        steps.setForwardOnly(true);
+        Run(steps, Sql, Values);
+        int n = 0;
+        while (steps.next())
+            ++n;
+        return n;
+    }
+
+    QSqlDatabase Db;
+    QString Sql;
+    QVariantList Values;
+    QSqlQuery Query;
+    std::vector<TSqlColumn> Columns;
+    int Size = -1;
+    bool Finished = false;
+};
+
+TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values)
 {
     QSqlDatabase db = Connection(connection);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(IsSqlite(db) ? QSql::LowPrecisionDouble : QSql::HighPrecision);
-    Run(query, sql, values);
-    if (!query.isSelect())
+    d = std::make_unique<TImpl>(db, sql, values);
+    const bool sqlite = IsSqlite(db);
+    d->Query.setForwardOnly(sqlite);
+    d->Query.setNumericalPrecisionPolicy(sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
+    Run(d->Query, sql, values);
+    if (!d->Query.isSelect())
         throw EDatabaseError(QStringLiteral("The statement returns no result set"));
-    TSqlResult result;
-    result.Columns = Describe(db, query);
-    if (fetchRows) {
-        const int n = int(result.Columns.size());
-        while (query.next()) {
-            std::vector<QVariant> row;
-            row.reserve(std::size_t(n));
-            for (int i = 0; i < n; ++i) {
-                const QVariant v = query.value(i);
-                row.push_back(v.isNull() ? QVariant() : v);
-            }
-            result.Rows.push_back(std::move(row));
-        }
-        if (query.lastError().isValid())
-            throw EDatabaseError(Message(query.lastError()));
+    d->Columns = Describe(db, d->Query);
+    d->Size = d->Query.size();
+}
+
+TSqlCursor::~TSqlCursor() = default;
+
+const std::vector<TSqlColumn>& TSqlCursor::Columns() const
+{
+    return d->Columns;
+}
+
+bool TSqlCursor::Next(std::vector<QVariant>& row)
+{
+    if (d->Finished)
+        return false;
+    if (!d->Query.next()) {
+        d->Finished = true;
+        const QSqlError error = d->Query.lastError();
+        // Releases the statement: an unfinished SQLite statement keeps its table busy.
+        d->Query.finish();
+        if (error.isValid())
+            throw EDatabaseError(Message(error));
+        return false;
     }
-    return result;
+    const std::size_t n = d->Columns.size();
+    row.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        row[i] = d->Query.value(int(i));
+        if (row[i].isNull())
+            row[i] = QVariant();
+    }
+    return true;
+}
+
+int TSqlCursor::Count()
+{
+    return d->Size >= 0 ? d->Size : d->CountApart();
 }
 
 int SqlExecute(const QString& connection, const QString& sql, const QVariantList& values)

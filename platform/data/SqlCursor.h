@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 // Statement execution over a named Qt SQL connection, for the SQL datasets. Errors
@@ -15,14 +16,31 @@ struct TSqlColumn {
     bool Required = false;
 };
 
-struct TSqlResult {
-    std::vector<TSqlColumn> Columns;
-    std::vector<std::vector<QVariant>> Rows;
+// An open statement whose rows are read one at a time, forward. Where the driver
+// can keep a pending statement while others run on the same connection (SQLite),
+// rows come from the database as they are read; otherwise (PostgreSQL, whose
+// row-by-row results are dropped by the next statement) the client library holds
+// the whole result and rows are converted as they are read.
+class TSqlCursor {
+public:
+    // Runs a statement with '?' placeholders bound, in order, to values.
+    TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values);
+    ~TSqlCursor();
+    TSqlCursor(const TSqlCursor&) = delete;
+    TSqlCursor& operator=(const TSqlCursor&) = delete;
+
+    const std::vector<TSqlColumn>& Columns() const;
+    // Reads the next row into row, one value per column (null as an invalid QVariant);
+    // false after the last row, when the statement is finished.
+    bool Next(std::vector<QVariant>& row);
+    // The number of rows the statement selects, whatever has been read so far.
+    int Count();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> d;
 };
 
-// Runs a statement with '?' placeholders bound, in order, to values. Without
-// fetchRows only the columns are described.
-TSqlResult SqlSelect(const QString& connection, const QString& sql, const QVariantList& values, bool fetchRows);
 // Runs a statement that returns no rows; answers the number of rows affected.
 int SqlExecute(const QString& connection, const QString& sql, const QVariantList& values);
 // Tables and views.

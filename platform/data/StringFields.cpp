@@ -19,14 +19,21 @@ TWideStringField::TWideStringField(TComponent* owner) : TStringField(owner)
     SetDataType(ftWideString);
 }
 
-QString TStringField::AsString() const
+namespace {
+
+QString TextOf(const QVariant& v)
 {
-    const QVariant v = RawValue();
-    if (v.isNull())
-        return {};
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
     return v.toString();
+}
+
+} // namespace
+
+QString TStringField::AsString() const
+{
+    const QVariant v = RawValue();
+    return v.isNull() ? QString() : TextOf(v);
 }
 
 QString TStringField::DisplayText() const
@@ -99,5 +106,6 @@ TDateTime TStringField::AsDateTime() const
 
 QVariant TStringField::AsVariant() const
 {
-    return IsNull() ? QVariant() : QVariant(AsString());
+    const QVariant v = RawValue();
+    return v.isNull() ? QVariant() : QVariant(TextOf(v));
 }

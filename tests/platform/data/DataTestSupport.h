@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/data/Database.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/StringList.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <tuple>
 
 // A writable copy of the sample database in a temporary folder, connected.
 struct TSampleDatabase {
@@ -44,4 +49,52 @@ inline std::unique_ptr<TDatabase> PostgresDatabase()
     db->SetDatabaseName(qEnvironmentVariable("KEM_PG_DATABASE"));
     db->Open();
     return db;
+}
+
+enum class Backend { Memory, SQLite, PostgreSQL };
+
+// A dataset of n rows (Id 1..n, Name "row<Id>") on one back end.
+struct TRows {
+    std::unique_ptr<TSampleDatabase> Sample;
+    std::unique_ptr<TDatabase> Postgres;
+    std::unique_ptr<TDataSet> DataSet;
+
+    TRows(Backend backend, int n)
+    {
+        if (backend == Backend::Memory) {
+            auto mem = std::make_unique<TMemDataSet>(nullptr);
+            mem->FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
+            mem->FieldDefs()->Add(QStringLiteral("Name"), ftString, 20);
+            mem->Open();
+            for (int i = 1; i <= n; ++i)
+                mem->AppendRecord({i, QStringLiteral("row%1").arg(i)});
+            mem->Close();
+            DataSet = std::move(mem);
+            return;
+        }
+        TDatabase* db = nullptr;
+        if (backend == Backend::SQLite) {
+            Sample = std::make_unique<TSampleDatabase>();
+            db = Sample->Database.get();
+        } else {
+            Postgres = PostgresDatabase();
+            if (!Postgres)
+                return;
+            db = Postgres.get();
+        }
+        // A temporary table: test programs running side by side share the server.
+        db->Execute(QStringLiteral("CREATE TEMP TABLE nav_rows (Id INTEGER, Name VARCHAR(20))"));
+        for (int i = 1; i <= n; ++i)
+            db->Execute(QStringLiteral("INSERT INTO nav_rows VALUES (?, ?)"), {i, QStringLiteral("row%1").arg(i)});
+        auto q = std::make_unique<TQuery>(nullptr);
+        q->SetDatabase(db);
+        q->SQL()->SetText(QStringLiteral("SELECT Id, Name FROM nav_rows ORDER BY Id"));
+        DataSet = std::move(q);
+    }
+};
+
+inline std::string BackendCaseName(const testing::TestParamInfo<std::tuple<Backend, int>>& info)
+{
+    static const char* const names[] = {"Memory", "SQLite", "PostgreSQL"};
+    return std::string(names[int(std::get<0>(info.param))]) + "_" + std::to_string(std::get<1>(info.param)) + "rows";
 }

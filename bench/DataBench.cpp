@@ -1,0 +1,192 @@
+// Walks 100 000 and 1 000 000 records of an SQLite table, reading four columns as
+// text, once through a unidirectional TQuery and once through a plain forward-only
+// QSqlQuery over the same table, and prints the processor time of each, their ratio
+// and the peak resident memory of each walk. Usage: kem_bench_data [folder for the database]
+// (default: a temporary folder).
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/StringList.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const int Sizes[] = {100000, 1000000};
+const char* const Columns = "Id, Name, Born, Amount";
+
+// One value of the current record as text. The report's database variables will
+// take the place of fields here: each becomes a reader that updates its variable
+// and answers its text.
+using TTextReader = std::function<QString()>;
+
+std::vector<TTextReader> FieldReaders(TDataSet& dataSet)
+{
+    std::vector<TTextReader> readers;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        TField* field = dataSet.Fields()->Fields(i);
+        readers.push_back([field] { return field->AsString(); });
+    }
+    return readers;
+}
+
+// The peak resident set since the last reset, in KiB (Linux). Memory that earlier
+// walks freed goes back to the system first, so that it does not count as resident.
+void ResetPeak()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+long PeakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Processor time of this thread, less disturbed by other load than the clock.
+qint64 CpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+struct TWalk {
+    double Ms = 0;
+    long PeakKiB = 0;
+    qint64 Characters = 0; // what was read, so nothing is optimised away
+};
+
+template <class F>
+TWalk Measure(F walk)
+{
+    ResetPeak();
+    const qint64 start = CpuMicroseconds();
+    TWalk result;
+    result.Characters = walk();
+    result.Ms = double(CpuMicroseconds() - start) / 1000.0;
+    result.PeakKiB = PeakKilobytes();
+    return result;
+}
+
+QString Select(int size)
+{
+    return QStringLiteral("SELECT %1 FROM bench_rows WHERE Id <= %2 ORDER BY Id").arg(QLatin1String(Columns)).arg(size);
+}
+
+enum class TRead { Text, Values };
+
+// Text reads the fields as text; Values only looks at each stored value (IsNull),
+// which leaves the cost of the data layer itself.
+TWalk WalkQuery(TDatabase& db, int size, bool uniDirectional = true, TRead read = TRead::Text)
+{
+    return Measure([&] {
+        TQuery query(nullptr);
+        query.SetDatabase(&db);
+        query.SetUniDirectional(uniDirectional);
+        query.SQL()->SetText(Select(size));
+        query.Open();
+        const std::vector<TTextReader> readers = FieldReaders(query);
+        qint64 characters = 0;
+        for (; !query.Eof(); query.Next()) {
+            if (read == TRead::Text) {
+                for (const TTextReader& reader : readers)
+                    characters += reader().size();
+            } else {
+                for (int i = 0; i < query.FieldCount(); ++i)
+                    characters += !query.Fields()->Fields(i)->IsNull();
+            }
+        }
+        return characters;
+    });
+}
+
+TWalk WalkPlain(TDatabase& db, int size)
+{
+    return Measure([&] {
+        QSqlQuery query(QSqlDatabase::database(db.ConnectionName()));
+        query.setForwardOnly(true);
+        query.exec(Select(size));
+        qint64 characters = 0;
+        while (query.next())
+            for (int i = 0; i < 4; ++i)
+                characters += query.value(i).toString().size();
+        return characters;
+    });
+}
+
+void Fill(TDatabase& db, int rows)
+{
+    db.Execute(QStringLiteral("CREATE TABLE bench_rows (Id INTEGER PRIMARY KEY, Name VARCHAR(40), Born DATE, "
+                              "Amount NUMERIC(12,2), Note VARCHAR(20))"));
+    db.Execute(QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO bench_rows SELECT i, 'Customer name ' || i, "
+                   "date('1950-01-01', '+' || (i % 20000) || ' days'), (i % 100000) / 100.0, 'note' FROM n"),
+        {rows});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    const QString path = folder + QStringLiteral("/kem_bench_data.db");
+    QFile::remove(path);
+    QFile create(path);
+    if (!create.open(QIODevice::WriteOnly))
+        return 2;
+    create.close();
+
+    TDatabase db(nullptr);
+    db.SetDatabaseName(path);
+    db.Open();
+    Fill(db, Sizes[std::size(Sizes) - 1]);
+
+    // "values ms": the TQuery walk looking at the stored values without making text. The last
+    // column, a bidirectional TQuery that keeps every record it reached, shows what the
+    // unidirectional one saves.
+    std::printf("%10s %12s %12s %8s %10s %12s %12s %12s\n", "records", "TQuery ms", "QSqlQuery ms", "ratio",
+        "values ms", "TQuery KiB", "QSqlQuery KiB", "BiDi KiB");
+    for (int size : Sizes) {
+        // Alternate the two walks and keep the fastest of each; the peaks are the highest.
+        const int rounds = size > 100000 ? 3 : 7;
+        TWalk query{1e18}, plain{1e18}, values{1e18};
+        WalkPlain(db, size); // the file into the cache
+        for (int round = 0; round < rounds; ++round) {
+            const TWalk q = WalkQuery(db, size);
+            const TWalk p = WalkPlain(db, size);
+            values.Ms = std::min(values.Ms, WalkQuery(db, size, true, TRead::Values).Ms);
+            query.Ms = std::min(query.Ms, q.Ms);
+            plain.Ms = std::min(plain.Ms, p.Ms);
+            query.PeakKiB = std::max(query.PeakKiB, q.PeakKiB);
+            plain.PeakKiB = std::max(plain.PeakKiB, p.PeakKiB);
+        }
+        const TWalk bidirectional = WalkQuery(db, size, false);
+        std::printf("%10d %12.0f %12.0f %8.2f %10.0f %12ld %12ld %12ld\n", size, query.Ms, plain.Ms,
+            plain.Ms > 0 ? query.Ms / plain.Ms : 0.0, values.Ms, query.PeakKiB, plain.PeakKiB,
+            bidirectional.PeakKiB);
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "report/KemDS.h"
+
+#include "platform/classes/Component.h"
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <exception>
+
+KEM_CLASS_IMPL(TKemDataSource) {}
+KEM_CLASS_IMPL(TKemDataSourceManager) {}
+
+TKemDataSource::~TKemDataSource()
+{
+    try {
+        CloseSource();
+    } catch (...) {
+    }
+}
+
+bool TKemDataSource::OpenSource()
+{
+    TDataSet* dataSet = DataSource ? DataSource->DataSet() : nullptr;
+    if (!dataSet)
+        return false;
+    if (dataSet->Active())
+        return true;
+    try {
+        dataSet->SetActive(true);
+    } catch (const Exception&) {
+        UnableToActivate = true;
+        return false;
+    }
+    CloseDataSource = dataSet->Active();
+    UnableToActivate = !CloseDataSource;
+    return CloseDataSource;
+}
+
+void TKemDataSource::CloseSource()
+{
+    UnableToActivate = false;
+    TDataSet* dataSet = DataSource ? DataSource->DataSet() : nullptr;
+    if (CloseDataSource && dataSet && dataSet->Active()) {
+        CloseDataSource = false;
+        dataSet->SetActive(false);
+    }
+}
+
+// Hears when a data source in the list is freed, so that no entry keeps it.
+class TKemDataSourceManager::TWatch : public TComponent {
+public:
+    explicit TWatch(TKemDataSourceManager* manager) : TComponent(nullptr), FManager(manager) {}
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation != opRemove)
+            return;
+        for (int i = 0; i < FManager->DSList.Count(); ++i)
+            if (FManager->Entry(i)->DataSource == component)
+                FManager->Entry(i)->DataSource = nullptr;
+    }
+
+private:
+    TKemDataSourceManager* FManager;
+};
+
+TKemDataSourceManager::TKemDataSourceManager() : FWatch(std::make_unique<TWatch>(this)) {}
+
+TKemDataSourceManager::~TKemDataSourceManager()
+{
+    try {
+        CloseDataSources();
+    } catch (...) {
+    }
+}
+
+bool TKemDataSourceManager::ActivateDataSource(TDataSource* dataSource)
+{
+    if (!dataSource)
+        return false;
+    for (int i = 0; i < DSList.Count(); ++i)
+        if (Entry(i)->DataSource == dataSource) {
+            TDataSet* dataSet = dataSource->DataSet();
+            return dataSet && dataSet->Active();
+        }
+    auto* entry = new TKemDataSource(dataSource);
+    DSList.Add(entry);
+    FWatch->FreeNotification(dataSource);
+    return entry->OpenSource();
+}
+
+void TKemDataSourceManager::CloseDataSources()
+{
+    std::exception_ptr failure;
+    while (DSList.Count() > 0) {
+        std::unique_ptr<TKemDataSource> entry(Entry(0));
+        DSList.Delete(0);
+        if (entry->DataSource)
+            FWatch->RemoveFreeNotification(entry->DataSource);
+        try {
+            entry->CloseSource();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -1,0 +1,200 @@
+#include "DataTestSupport.h"
+
+#include "platform/data/DataSource.h"
+#include "platform/data/Table.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <functional>
+
+namespace {
+
+const QString UniDirectionalError = QStringLiteral("Operation not allowed on a unidirectional dataset");
+
+// Two thousand million rows: a query that fetched every record at Open would never return.
+const QString EndlessRows = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n LIMIT 2000000000");
+
+class FetchTest : public testing::TestWithParam<bool> {};
+
+TEST_P(FetchTest, RecordsAreFetchedAsNavigationReachesThem)
+{
+    const bool uniDirectional = GetParam();
+    TSampleDatabase sample;
+    TQuery q(nullptr);
+    q.SetDatabase(sample.Database.get());
+    q.SetUniDirectional(uniDirectional);
+    q.SQL()->SetText(EndlessRows);
+    q.Open();
+    TField* i = q.FieldByName(QStringLiteral("i"));
+    EXPECT_EQ(i->AsLargeInt(), 1);
+    q.Next();
+    q.Next();
+    EXPECT_EQ(i->AsLargeInt(), 3);
+    EXPECT_EQ(q.MoveBy(1000), 1000);
+    EXPECT_EQ(i->AsLargeInt(), 1003);
+    EXPECT_EQ(q.RecNo(), 1003);
+    if (uniDirectional) {
+        EXPECT_THROW(q.Prior(), EDatabaseError);
+        EXPECT_EQ(i->AsLargeInt(), 1003);
+    } else {
+        q.Prior();
+        EXPECT_EQ(i->AsLargeInt(), 1002);
+    }
+    q.First();
+    EXPECT_EQ(i->AsLargeInt(), 1);
+    EXPECT_TRUE(q.Bof());
+}
+
+TEST_P(FetchTest, RecordThatFailsToFetchRaisesAndTheCurrentOneStays)
+{
+    TSampleDatabase sample;
+    TQuery q(nullptr);
+    q.SetDatabase(sample.Database.get());
+    q.SetUniDirectional(GetParam());
+    // The third row fails while it is made.
+    q.SQL()->SetText(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                                    "SELECT CASE WHEN i = 3 THEN abs(-9223372036854775807 - 1) ELSE i END AS v FROM n"));
+    q.Open();
+    q.Next();
+    try {
+        q.Next();
+        FAIL() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("integer overflow"));
+    }
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_FALSE(q.Eof());
+    EXPECT_FALSE(q.Bof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("v"))->AsInteger(), 2);
+    q.First();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("v"))->AsInteger(), 1);
+    q.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FetchTest, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "UniDirectional" : "BiDirectional"; });
+
+class UniDirectionalTest : public testing::TestWithParam<Backend> {};
+
+TEST_P(UniDirectionalTest, WalksForwardRestartsAtFirstAndRefusesToMoveBack)
+{
+    TRows rows(GetParam(), 5);
+    if (!rows.DataSet)
+        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
+    auto& q = static_cast<TQuery&>(*rows.DataSet);
+    q.SetUniDirectional(true);
+    q.Open();
+    EXPECT_TRUE(q.IsUniDirectional());
+    EXPECT_EQ(q.RecordCount(), 5); // counted apart, before the records are reached
+    TField* id = q.FieldByName(QStringLiteral("Id"));
+    const TBookmark first = q.GetBookmark();
+    EXPECT_TRUE(q.BookmarkValid(first));
+    QStringList seen;
+    for (; !q.Eof(); q.Next())
+        seen.append(q.FieldByName(QStringLiteral("Name"))->AsString());
+    EXPECT_EQ(seen, QStringList({"row1", "row2", "row3", "row4", "row5"}));
+    // At the end the last record stays current and readable.
+    EXPECT_EQ(id->AsInteger(), 5);
+    EXPECT_EQ(q.RecNo(), 5);
+    EXPECT_EQ(q.RecordCount(), 5);
+    EXPECT_FALSE(q.BookmarkValid(first));
+
+    const std::pair<const char*, std::function<void()>> refused[] = {{"Prior", [&] { q.Prior(); }},
+        {"MoveBy -1", [&] { q.MoveBy(-1); }}, {"Last", [&] { q.Last(); }},
+        {"GotoBookmark", [&] { q.GotoBookmark(first); }}};
+    for (const auto& [name, op] : refused) {
+        SCOPED_TRACE(name);
+        try {
+            op();
+            ADD_FAILURE() << "no exception";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), UniDirectionalError);
+        }
+        EXPECT_EQ(id->AsInteger(), 5);
+    }
+
+    q.First();
+    EXPECT_TRUE(q.Bof());
+    EXPECT_FALSE(q.Eof());
+    EXPECT_EQ(id->AsInteger(), 1);
+    EXPECT_EQ(q.MoveBy(10), 4);
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(id->AsInteger(), 5);
+
+    try {
+        q.SetUniDirectional(false);
+        FAIL() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot perform this operation on an open dataset"));
+    }
+    q.Close();
+    q.SetUniDirectional(false);
+    q.Open();
+    q.Last();
+    q.Prior();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Id"))->AsInteger(), 4);
+}
+
+TEST_P(UniDirectionalTest, CountsAnyStatementAndEmptyResults)
+{
+    TRows rows(GetParam(), 3);
+    if (!rows.DataSet)
+        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
+    auto& q = static_cast<TQuery&>(*rows.DataSet);
+    struct Case {
+        const char* Sql;
+        int Count;
+    };
+    std::vector<Case> cases = {{"SELECT Id FROM nav_rows;", 3}, {"SELECT Id FROM nav_rows WHERE Id > 99", 0},
+        {"SELECT Id FROM nav_rows WHERE Id >= :Low", 2}};
+    if (GetParam() == Backend::SQLite)
+        cases.push_back({"PRAGMA table_info(nav_rows)", 2}); // no sub-select: counted by stepping
+    for (bool uni : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Sql) + (uni ? " unidirectional" : ""));
+            q.Close();
+            q.SetUniDirectional(uni);
+            q.SQL()->SetText(QString::fromLatin1(c.Sql));
+            if (q.ParamCount())
+                q.ParamByName(QStringLiteral("Low"))->SetAsInteger(2);
+            q.Open();
+            EXPECT_EQ(q.RecordCount(), c.Count);
+            EXPECT_EQ(q.IsEmpty(), c.Count == 0);
+            EXPECT_EQ(q.RecNo(), c.Count ? 1 : 0);
+            int walked = 0;
+            for (; !q.Eof(); q.Next())
+                ++walked;
+            EXPECT_EQ(walked, c.Count);
+        }
+    }
+}
+
+// The master's records are still being fetched while its detail runs its own
+// statement on the same connection for every master record.
+TEST_P(UniDirectionalTest, DetailRunsWhileTheMasterIsStillFetching)
+{
+    TRows rows(GetParam(), 4);
+    if (!rows.DataSet)
+        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
+    auto& master = static_cast<TQuery&>(*rows.DataSet);
+    master.SetUniDirectional(true);
+    TDataSource source(nullptr);
+    source.SetDataSet(&master);
+    TQuery detail(nullptr);
+    detail.SetDatabase(master.Database());
+    detail.SQL()->SetText(QStringLiteral("SELECT Name FROM nav_rows WHERE Id = :Id"));
+    detail.SetDataSource(&source);
+    master.Open();
+    detail.Open();
+    QStringList seen;
+    for (; !master.Eof(); master.Next())
+        seen.append(detail.FieldByName(QStringLiteral("Name"))->AsString());
+    EXPECT_EQ(seen, QStringList({"row1", "row2", "row3", "row4"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UniDirectionalTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+    [](const testing::TestParamInfo<Backend>& info) {
+        return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+    });
+
+} // namespace
