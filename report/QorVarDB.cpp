@@ -226,7 +226,13 @@ void TQorDBVar::UpdateData()
     if (now && !field)
         now->Reset();
     if (now && field) {
-        FDisplayText = field->DisplayText();
+        // A value the field cannot show (out of its column's range) fails this record's
+        // read below, not the whole update.
+        try {
+            FDisplayText = field->DisplayText();
+        } catch (const Exception&) {
+            FDisplayText.clear();
+        }
         if (field->IsNull() && !NullReadsAsValue(field->DataSet())) {
             now->Reset();
             now->SetIsNull(true);
