@@ -121,11 +121,13 @@ TEST_F(QorVarDB, ValuesAndNullsPerFieldType)
         {ftWideMemo, QStringLiteral("wide\nmemo"), "TQorString", "wide\nmemo", ""},
         {ftBlob, QByteArray("\x01\x02\x00\x03", 4), "TQorBlob", "01020003", ""},
         {ftGraphic, QByteArray("\x89PNG", 4), "TQorGraphic", "89504e47", ""},
+        {ftBytes, QByteArray("\x00\xff\x10\x20", 4), "TQorBlob", "00ff1020", ""},
+        {ftVarBytes, QByteArray("\x7f\x00", 2), "TQorBlob", "7f00", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumName(c.Type).toStdString());
         TMemDataSet data(nullptr);
-        data.FieldDefs()->Add(QStringLiteral("F"), c.Type, c.Type == ftFixedChar ? 2 : 20);
+        data.FieldDefs()->Add(QStringLiteral("F"), c.Type, c.Type == ftFixedChar ? 2 : c.Type == ftBytes ? 4 : 20);
         data.Open();
         data.AppendRecord({c.Value});
         data.AppendRecord({QVariant()});
