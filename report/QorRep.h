@@ -370,6 +370,8 @@ public:
     int Records() const { return FRecords; }
     int Skipped() const { return FSkipped; }
     TQorUnits Units() const { return GetUnits(); }
+    // The report's; the screen's without a report.
+    int PixelsPerInch() const;
 
     TQorBand* Head() const { return FHead; }
     void SetHead(TQorBand* band);
@@ -434,6 +436,9 @@ public:
     // Accepts a report as parent (or none); anything else aborts silently.
     void SetParent(TWinControl* parent) override;
     void SetParentComponent(TComponent* parent) override;
+    // Puts the bands read into print order at design time; at run time a font of the
+    // page's own takes the report's resolution.
+    void Loaded() override;
     // A designed page deleted outside SafeDelete raises string 56410.
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -458,7 +463,8 @@ private:
     void AddBand(TQorBand* band, TOrderLists& lists);
     void AddSubBand(TQorBand* band, TOrderLists& lists);
 
-    // Follows a part registered by hand from another owner, so that its removal is heard.
+    // Follows a registered part, so that its removal is heard also when the part has
+    // another owner than the page.
     void Watch(TComponent* part);
     void SetMainBand(TQorBand*& field, TQorBand* band);
 
@@ -564,8 +570,6 @@ class TQorGrouppage : public TQorPage {
 public:
     explicit TQorGrouppage(TComponent* owner);
 };
-
-class TQorBand;
 
 // Room a band keeps free below itself: Space plus BandCount times another band's height.
 class TQorReserveSpace : public TPersistent {

@@ -271,17 +271,17 @@ void TQorBand::SetName(const QString& name)
 
 TQorBand* TQorBand::GetMainBand() const
 {
-    // Loops are refused when a band is attached, so the walk ends.
-    if (QorIsAttachedBand(this))
-        return FBand ? FBand->MainBand() : nullptr;
-    return const_cast<TQorBand*>(this);
+    // Loops are refused when a band is attached, so the walk ends; it runs as a loop so
+    // that a long chain read from a file takes no stack.
+    const TQorBand* band = this;
+    while (band && QorIsAttachedBand(band))
+        band = band->FBand;
+    return const_cast<TQorBand*>(band);
 }
 
 int TQorBand::PixelsPerInch() const
 {
-    if (FPage && FPage->Report())
-        return FPage->Report()->PixelsPerInch();
-    return Screen->PixelsPerInch();
+    return FPage ? FPage->PixelsPerInch() : Screen->PixelsPerInch();
 }
 
 TQorReport* TQorBand::Report() const

@@ -209,6 +209,20 @@ void TQorPage::SetPageSetup(const TQorPageSetup* value)
     FPageSetup->Assign(value);
 }
 
+int TQorPage::PixelsPerInch() const
+{
+    return FReport ? FReport->PixelsPerInch() : Screen->PixelsPerInch();
+}
+
+void TQorPage::Loaded()
+{
+    TScrollBox::Loaded();
+    if (QorDesigning(this))
+        OrderBands();
+    else
+        QorAdoptPixelsPerInch(this, PixelsPerInch());
+}
+
 TKemCanvas* TQorPage::GetCanvas() const
 {
     return FPrintTo ? &FPrintTo->KemCanvas() : nullptr;
@@ -434,6 +448,8 @@ void TQorPage::Notification(TComponent* component, TOperation operation)
         FDataSet = nullptr;
     if (operation == opRemove && component == FPageManager)
         FPageManager = nullptr;
+    if (operation == opRemove && component == FReport)
+        FReport = nullptr;
     if (QorDesigning(this) && dynamic_cast<TField*>(component))
         PostUpdateVarlist();
     if (operation != opRemove)

@@ -112,8 +112,8 @@ void TQorReport::InsertPage(TQorPage* page)
     QorListAddOnce(FPages, page);
     page->SetReport(this);
     FPage = page;
-    if (page->Owner() != Owner())
-        FreeNotification(page);
+    // Report and page hear of each other's going, whoever owns them.
+    FreeNotification(page);
 }
 
 void TQorReport::RemovePage(TQorPage* page)

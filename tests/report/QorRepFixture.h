@@ -25,10 +25,13 @@ public:
     {
         if (message.Msg == PM_VARCHANGED)
             ++VarChanged;
+        if (message.Msg == PM_UPDATEFORM)
+            ++UpdateForm;
         TForm::WndProc(message);
     }
 
     int VarChanged = 0;
+    int UpdateForm = 0;
 };
 
 // Report models on a form of their own. Page setups read the current printer when they

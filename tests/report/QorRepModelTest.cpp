@@ -2,6 +2,8 @@
 
 #include "platform/app/Messages.h"
 #include "platform/app/ScriptedDialogs.h"
+#include "platform/data/FieldDefs.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/StringList.h"
 
@@ -50,6 +52,24 @@ TEST_F(QorRepModel, DesignedPartsRefuseToBeDeletedOnTheirOwn)
         c.safeDelete(part);
         EXPECT_EQ(form->FindComponent(QString::fromLatin1(c.name)), nullptr) << c.what;
     }
+}
+
+// A band whose deletion fails for a reason of its own.
+class TStubbornBand : public TQorBand {
+public:
+    explicit TStubbornBand(TComponent* owner) : TQorBand(owner) {}
+    void BeforeDestruction() override { throw Exception(QStringLiteral("kept")); }
+};
+
+TEST_F(QorRepModel, AFailedSafeDeleteKeepsThePartAndDropsTheError)
+{
+    TFormPtr form = NewForm(true);
+    TReportParts r = MakeReport(form.get());
+    auto* band = MakeBand<TStubbornBand>(form.get(), r.Page, "Stubborn");
+    EXPECT_EQ(MessageOf([&] { band->SafeDelete(); }), "none");
+    EXPECT_EQ(form->FindComponent(QStringLiteral("Stubborn")), band);
+    EXPECT_FALSE(band->AllowDelete());
+    EXPECT_EQ(band->Page(), r.Page);
 }
 
 TEST_F(QorRepModel, DeleteGuardsLetGoOutsideTheDesignerWithoutParentForAncestorsAndWithTheForm)
@@ -200,6 +220,12 @@ TEST_F(QorRepModel, RegistriesExistOnlyWhileTheyHoldSomething)
     EXPECT_EQ(r.Report->Page(), nullptr);
     r.Report->RemovePage(second);
     EXPECT_EQ(r.Report->Pages(), nullptr);
+    // A page registered by hand forgets a report that goes before it.
+    auto* other = new TQorReport(form.get());
+    other->InsertPage(second);
+    EXPECT_EQ(second->Report(), other);
+    Free(other);
+    EXPECT_EQ(second->Report(), nullptr);
 }
 
 TEST_F(QorRepModel, PagesRegisterWithTheirReportAndAskForTheirBands)
@@ -395,6 +421,31 @@ TEST_F(QorRepModel, GuidesFallBackToTheDetailLevel)
     EXPECT_FALSE(loose->CreateVariables());
 }
 
+// A page that counts its repaints.
+class TCountingPage : public TQorGrouppage {
+public:
+    explicit TCountingPage(TComponent* owner) : TQorGrouppage(owner) {}
+    void Redraw() override { ++Redraws; }
+    int Redraws = 0;
+};
+
+TEST_F(QorRepModel, ADesignedGuideRepaintsItsPageWhenItsDataSetOpensOrCloses)
+{
+    for (const bool designing : {true, false}) {
+        TFormPtr form = NewForm(designing);
+        auto* report = Make<TQorReport>(form.get(), form.get(), "Report1");
+        auto* page = Make<TCountingPage>(form.get(), report, "Page1");
+        auto* data = new TMemDataSet(form.get());
+        data->FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
+        auto* source = new TDataSource(form.get());
+        source->SetDataSet(data);
+        Make<TQorDataSourceGuide>(form.get(), page, "Guide1")->SetDataSource(source);
+        data->Open();
+        data->Close();
+        EXPECT_EQ(page->Redraws, designing ? 2 : 0) << designing;
+    }
+}
+
 TEST_F(QorRepModel, FindsTheGuideOfADataSourceByItsNameInAnyCase)
 {
     TFormPtr form = NewForm();
@@ -467,6 +518,31 @@ TEST_F(QorRepModel, GroupsMakeNameAndBreak)
     EXPECT_EQ(form->FindComponent(QStringLiteral("Group1HeaderLevel")), nullptr);
     EXPECT_EQ(form->FindComponent(QStringLiteral("Group1Footer")), nullptr);
     EXPECT_EQ(Names(r.Page->Bands()), "Head PageHead Detail PageFoot Foot");
+}
+
+TEST_F(QorRepModel, TheBandManagerHearsOfChangesAtDesignTimeOnly)
+{
+    for (const bool designing : {true, false}) {
+        TFormPtr form = NewForm(designing);
+        TReportParts r = MakeReport(form.get());
+        auto* manager = Make<TCountingManager>(form.get(), nullptr, "Manager");
+        r.Page->SetPageManager(manager);
+        auto* label = Make<TQorLabel>(form.get(), r.Detail, "Label1");
+        auto* var = Make<TQorVar>(form.get(), r.Page, "Var1");
+        auto* group = Make<TQorGroup>(form.get(), r.Page, "Group1");
+        auto* source = new TDataSource(form.get());
+        DispatchPostedMessages();
+        const int before = manager->UpdateForm;
+        r.Detail->SetBandName(QStringLiteral("Details"));
+        var->SetName(QStringLiteral("Total"));
+        group->SetName(QStringLiteral("Orders"));
+        Free(label);
+        Free(var);
+        group->SafeDelete();
+        Free(source);
+        DispatchPostedMessages();
+        EXPECT_EQ(manager->UpdateForm - before, designing ? 7 : 0) << designing;
+    }
 }
 
 TEST_F(QorRepModel, RepeatIsRefusedOnDesignedSubDataBands)

@@ -178,6 +178,9 @@ TEST_F(QorRepStream, ReportValuesComeInTheirOrderAndKeepTheTag)
         << text.toStdString();
     TFormPtr read = ReadForm(text);
     EXPECT_EQ(Find<TQorReport>(read.get(), "Report1")->Tag(), -(std::intptr_t(1) << 40) - 7);
+    // The custom alignment has no stream name and is written as none.
+    r.Report->SetSAlign(alCustom);
+    EXPECT_TRUE(WriteComponentText(form.get()).contains(QStringLiteral("    SAlign = alNone\n")));
 }
 
 TEST_F(QorRepStream, ReportReadsAlignmentAndVersionWithoutRegardToCase)
@@ -266,6 +269,33 @@ TEST_F(QorRepStream, LegacyAndCaseInsensitiveValuesAreRead)
     EXPECT_TRUE(text.contains(QStringLiteral("ID = vidDBVar"))) << text.toStdString();
 }
 
+TEST_F(QorRepStream, DesignedPagesPutTheBandsReadIntoPrintOrder)
+{
+    const QString text = QStringLiteral("object Form1: TForm\n"
+                                        "  object Report1: TQorReport\n"
+                                        "    object Page1: TQorGrouppage\n"
+                                        "      Head = Head\n"
+                                        "      Detail = Detail\n"
+                                        "      Foot = Foot\n"
+                                        "      PageHead = PageHead\n"
+                                        "      PageFoot = PageFoot\n"
+                                        "      object Foot: TQorBand\n      end\n"
+                                        "      object PageFoot: TQorBand\n      end\n"
+                                        "      object Detail: TQorBand\n      end\n"
+                                        "      object PageHead: TQorBand\n      end\n"
+                                        "      object Head: TQorBand\n      end\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "end\n");
+    for (const bool designing : {true, false}) {
+        TFormPtr form = NewForm(designing);
+        ReadComponentText(text, form.get());
+        EXPECT_EQ(Names(Find<TQorPage>(form.get(), "Page1")->Bands()),
+            designing ? "Head PageHead Detail PageFoot Foot" : "Foot PageFoot Detail PageHead Head")
+            << designing;
+    }
+}
+
 TEST_F(QorRepStream, MalformedReportNamesTheProblemAndLineAndFreesWhatWasRead)
 {
     const QString head = QStringLiteral("object Form1: TForm\n"
@@ -325,14 +355,14 @@ TEST_F(QorRepStream, BandsAndLabelsWithFontsOfTheirOwnTakeTheReportResolutionWhe
     TFormPtr form = NewForm();
     TReportParts r = MakeReport(form.get());
     auto* label = Make<TQorLabel>(form.get(), r.Detail, "Label1");
-    for (TControl* c : std::initializer_list<TControl*>{r.Detail, label}) {
+    for (TControl* c : std::initializer_list<TControl*>{r.Page, r.Detail, label}) {
         c->SetParentFont(false);
         c->Font()->SetHeight(-16);
     }
     r.Report->SetPixelsPerInchR(120);
     TFormPtr read = ReadForm(WriteComponentText(form.get()));
     ASSERT_EQ(Find<TQorReport>(read.get(), "Report1")->PixelsPerInch(), 120);
-    for (const char* name : {"Detail", "Label1"}) {
+    for (const char* name : {"Page1", "Detail", "Label1"}) {
         const TFont* font = Find<TControl>(read.get(), name)->Font();
         EXPECT_EQ(font->PixelsPerInch(), 120) << name;
         EXPECT_EQ(font->Height(), -16) << name;
