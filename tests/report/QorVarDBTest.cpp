@@ -1,6 +1,7 @@
 #include "report/QorVar.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/data/BinaryFields.h"
 #include "platform/data/Table.h"
 #include "report/KemDS.h"
 #include "report/QorConst.h"
@@ -24,6 +25,21 @@ public:
 } // namespace
 
 KEM_CLASS_IMPL(TSampleTable) {}
+
+namespace {
+
+// Fields of types that no field class of the data layer stands for.
+class TOtherField : public TField {
+public:
+    TOtherField(TComponent* owner, TFieldType type) : TField(owner) { SetDataType(type); }
+};
+
+class TOtherBlobField : public TBlobField {
+public:
+    TOtherBlobField(TComponent* owner, TFieldType type) : TBlobField(owner, type) {}
+};
+
+} // namespace
 
 namespace {
 
@@ -177,6 +193,59 @@ TEST_F(QorVarDB, ValuesAndNullsPerFieldType)
             EXPECT_EQ(var->DisplayText(), var->Field()->DisplayText());
             data.Data.Next();
         }
+        Free(var);
+    }
+}
+
+TEST_F(QorVarDB, TypesWithoutAValueClassStayUnknownAndOtherBlobKindsKeepTheirBytes)
+{
+    struct Case {
+        TFieldType Type;
+        bool Blob;
+    };
+    const Case cases[] = {{ftExtended, false}, {ftOraInterval, false}, {ftTimeStampOffset, false},
+        {ftParadoxOle, true}, {ftADT, true}, {ftVariant, true}, {ftStream, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumName(c.Type).toStdString());
+        TMemDataSet data(nullptr);
+        data.FieldDefs()->Add(QStringLiteral("F"), c.Type);
+        TField* field = c.Blob ? static_cast<TField*>(new TOtherBlobField(&data, c.Type)) : new TOtherField(&data, c.Type);
+        field->SetFieldName(QStringLiteral("F"));
+        field->SetDataSet(&data);
+        data.Open();
+        data.AppendRecord({QByteArray("ole")});
+        TDataSource source(nullptr);
+        source.SetDataSet(&data);
+        TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+        var->Initialize();
+        Update(var);
+        if (c.Blob) {
+            EXPECT_EQ(var->DataType(), dtypeBlob);
+            EXPECT_EQ(StreamBytes(var), QByteArray("ole"));
+        } else {
+            EXPECT_EQ(var->DataType(), dtypeUnknown);
+            EXPECT_FALSE(var->Initialized());
+            EXPECT_EQ(var->AsString(), QString::fromLatin1(SQorUnknownAsString));
+            EXPECT_EQ(StreamBytes(var), QByteArray()) << "the value never changes";
+        }
+        Free(var);
+    }
+}
+
+TEST_F(QorVarDB, FmtBcdFieldsGiveCurrencyValuesWhenAsked)
+{
+    const QString amount = QStringLiteral("12345678901234.5678");
+    for (bool useCurrency : {false, true}) {
+        SCOPED_TRACE(useCurrency ? "currency" : "float");
+        qorvarFmtBCDUseCurrency = useCurrency;
+        const auto restore = qScopeGuard([] { qorvarFmtBCDUseCurrency = false; });
+        TValueAndNull data(ftFMTBcd, 0, amount);
+        TQorDBVar* var = MakeVar(&data.Source, QStringLiteral("F"));
+        var->Initialize();
+        Update(var);
+        EXPECT_EQ(var->DataNow()->ClassName(), useCurrency ? QStringLiteral("TQorCurrency") : QStringLiteral("TQorFloat"));
+        if (useCurrency)
+            EXPECT_EQ(var->AsCurrency().Raw(), 123456789012345678) << "the exact amount";
         Free(var);
     }
 }
