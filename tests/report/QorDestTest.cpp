@@ -358,6 +358,12 @@ TEST_F(QorDestTest, ABoxWithoutAnIntegerRaisesAndKeepsTheDialogOpen)
         EXPECT_EQ(Setup->RangeStart(), c.RangeStartAfter);
         EXPECT_EQ(Setup->Copies(), 4);
     }
+
+    // A number the page setup does not take raises its own error.
+    Show();
+    Dialog->Copies->SetText(QStringLiteral("10000"));
+    EXPECT_THROW(Dialog->btnPrintClick(Dialog->btnPrint), EPropertyError);
+    EXPECT_EQ(Dialog->ModalResult(), mrNone);
 }
 
 TEST_F(QorDestTest, PrinterSetUpRunsOutsideTheTopmostBand)
@@ -414,13 +420,13 @@ TEST_F(QorDestTest, AskingShowsTheDialogModallyAndAnswersThePrintButton)
             [](TQorReportDestination& d) {
                 QTest::mouseClick(d.goPrinter->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
                 QTest::mouseClick(d.rangePages->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
-                QTest::mouseDClick(d.StartRange->Widget(), Qt::LeftButton);
-                d.StartRange->SetText(QString());
-                QTest::keyClicks(d.StartRange->Widget(), QStringLiteral("2"));
-                d.EndRange->SetText(QString());
-                QTest::keyClicks(d.EndRange->Widget(), QStringLiteral("3"));
-                d.Copies->SetText(QString());
-                QTest::keyClicks(d.Copies->Widget(), QStringLiteral("2"));
+                // Each box holds one digit now ("1", "0" and "1"): rub it out and type.
+                for (const auto& [box, text] : {std::pair{d.StartRange, "2"}, {d.EndRange, "3"}, {d.Copies, "2"}}) {
+                    QTest::keyClick(box->Widget(), Qt::Key_End);
+                    QTest::keyClick(box->Widget(), Qt::Key_Backspace);
+                    QTest::keyClicks(box->Widget(), QString::fromLatin1(text));
+                }
+                EXPECT_EQ(d.StartRange->Text(), QStringLiteral("2"));
                 QTest::keyClick(d.Copies->Widget(), Qt::Key_Return);
             },
             true, destPrinter, 2, 3, 2},
