@@ -61,10 +61,6 @@ private:
     TCustomForm* FForm;
 };
 
-struct TFreeForm {
-    void operator()(TObject* o) const { DestroyObject(o); }
-};
-
 } // namespace
 
 KEM_CLASS_IMPL(TQorReportDestination)
@@ -198,7 +194,8 @@ void TQorReportDestination::btnPrintClick(TObject*)
 
 bool QorAskDestination(TQorPageSetup* setup)
 {
-    const std::unique_ptr<TQorReportDestination, TFreeForm> dialog(new TQorReportDestination(Application));
+    const std::unique_ptr<TQorReportDestination, void (*)(TQorReportDestination*)> dialog(
+        new TQorReportDestination(Application), [](TQorReportDestination* d) { DestroyObject(d); });
     dialog->PageSetup = setup;
     return dialog->ShowModal() == mrOk;
 }

@@ -49,6 +49,7 @@ TFormPrintStatus::TFormPrintStatus(TComponent* owner)
 
 TFormPrintStatus::~TFormPrintStatus()
 {
+    StopFollowing();
     SetReport(nullptr);
 }
 
@@ -63,11 +64,32 @@ void TFormPrintStatus::SetReport(TQorReport* report)
         FReport->FreeNotification(this);
 }
 
+void TFormPrintStatus::FollowPage(TQorPage* page)
+{
+    StopFollowing();
+    page->SetOnUpdateStatus(TQorOnUpdateStatus(this, &TFormPrintStatus::UpdateStatus));
+    FPage = page;
+    FPage->FreeNotification(this);
+}
+
+void TFormPrintStatus::StopFollowing()
+{
+    if (!FPage)
+        return;
+    FPage->SetOnUpdateStatus(nullptr);
+    FPage->RemoveFreeNotification(this);
+    FPage = nullptr;
+}
+
 void TFormPrintStatus::Notification(TComponent* component, TOperation operation)
 {
     TForm::Notification(component, operation);
-    if (operation == opRemove && component == FReport)
+    if (operation != opRemove)
+        return;
+    if (component == FReport)
         FReport = nullptr;
+    if (component == FPage)
+        FPage = nullptr;
 }
 
 void TFormPrintStatus::FormCreate(TObject*)
@@ -91,7 +113,10 @@ void TFormPrintStatus::UpdateStatus(TQorPage* page, TQorStatus stat)
     pagenumber->SetCaption(IntToStr(page->PageNumber()));
     LoadMeter->SetProgress(static_cast<int>(Round(page->PercentDone())));
     if (stat == ssEnd) {
-        page->SetOnUpdateStatus(nullptr);
+        if (page == FPage)
+            StopFollowing();
+        else
+            page->SetOnUpdateStatus(nullptr);
         Closing = true;
         Close();
     }
@@ -132,7 +157,7 @@ TFormPrintStatus* QorShowPrintStatus(TQorReport* report, TQorPage* page)
 {
     auto* window = new TFormPrintStatus(Application);
     window->SetReport(report);
-    page->SetOnUpdateStatus(TQorOnUpdateStatus(window, &TFormPrintStatus::UpdateStatus));
+    window->FollowPage(page);
     window->Show();
     Application->ProcessMessages();
     return window;

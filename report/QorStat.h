@@ -32,6 +32,9 @@ public:
     // The report whose run the window follows; not owned, cleared when it is freed.
     TQorReport* Report() const { return FReport; }
     void SetReport(TQorReport* report);
+    // Takes over page's OnUpdateStatus until the page reports ssEnd; a window freed
+    // before that clears the event, so the page never calls a freed window.
+    void FollowPage(TQorPage* page);
 
     // Event handlers of the form and its controls.
     void FormCreate(TObject* sender);
@@ -47,7 +50,10 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    void StopFollowing();
+
     TQorReport* FReport = nullptr;
+    TQorPage* FPage = nullptr;
 };
 
 // Shows the status window of a pass of report's run on page: owned by the application,

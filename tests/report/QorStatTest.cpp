@@ -36,6 +36,7 @@ protected:
         ASSERT_EQ(Parts.Report->Page(), Parts.Page);
         Status = new TFormPrintStatus(nullptr);
         Status->SetReport(Parts.Report);
+        Track();
     }
     void TearDown() override
     {
@@ -47,6 +48,7 @@ protected:
         QorRepTest::TearDown();
     }
 
+    // The window, to be freed after the test unless it freed itself.
     TMessageHandle Handle() const { return StatusHandle; }
     void Track() { StatusHandle = Status->MessageHandle(); }
 
@@ -181,6 +183,27 @@ TEST_F(QorStatTest, ShownForARunItFollowsThePageAndFreesItselfAtTheEnd)
     EXPECT_EQ(Application->ComponentCount(), owned);
 }
 
+TEST_F(QorStatTest, AWindowFreedBeforeTheEndLetsThePageGo)
+{
+    DestroyObject(Status);
+    Status = QorShowPrintStatus(Parts.Report, Parts.Page);
+    ASSERT_TRUE(Parts.Page->OnUpdateStatus().Assigned());
+    DestroyObject(Status);
+    Status = nullptr;
+    EXPECT_FALSE(Parts.Page->OnUpdateStatus().Assigned()) << "the page calls no freed window";
+    Parts.Page->OnUpdateStatus()(Parts.Page, ssGenerating);
+
+    // The page going first leaves the window nothing to clear.
+    Status = QorShowPrintStatus(Parts.Report, Parts.Page);
+    Track();
+    DestroyObject(Parts.Report);
+    Parts = {};
+    EXPECT_EQ(Status->Report(), nullptr);
+    DestroyObject(Status);
+    EXPECT_FALSE(Alive(Handle()));
+    Status = nullptr;
+}
+
 TEST_F(QorStatTest, AbortAsksAndStopsOrDiscardsTheReport)
 {
     struct Way {
@@ -202,7 +225,6 @@ TEST_F(QorStatTest, AbortAsksAndStopsOrDiscardsTheReport)
         bool Abort;  // the page's AbortPrinting
     };
     const Answer answers[] = {{IDYES, true, true}, {IDNO, false, true}, {IDCANCEL, false, false}};
-    Track();
     for (const Way& w : ways)
         for (const Answer& a : answers) {
             SCOPED_TRACE(testing::Message() << w.Name << ", answer " << a.Id);
