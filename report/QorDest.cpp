@@ -12,6 +12,8 @@
 #include "platform/rtl/StringTable.h"
 #include "platform/rtl/Strings.h"
 
+#include <QScopeGuard>
+
 #include <memory>
 
 namespace {
@@ -38,28 +40,6 @@ int BoxNumber(const TEdit* box)
 {
     return StrToInt(QorRightTrim(box->Text()));
 }
-
-// Takes a stay-on-top form out of the topmost band while a system dialog runs, so the
-// dialog is not hidden behind it, and puts it back.
-class TNotTopmost {
-public:
-    explicit TNotTopmost(TCustomForm* form)
-        : FForm(form->FormStyle() == fsStayOnTop ? form : nullptr)
-    {
-        if (FForm)
-            FForm->SetTopMost(false);
-    }
-    ~TNotTopmost()
-    {
-        if (FForm)
-            FForm->SetTopMost(true);
-    }
-    TNotTopmost(const TNotTopmost&) = delete;
-    TNotTopmost& operator=(const TNotTopmost&) = delete;
-
-private:
-    TCustomForm* FForm;
-};
 
 } // namespace
 
@@ -163,7 +143,14 @@ void TQorReportDestination::rangePagesClick(TObject*)
 
 void TQorReportDestination::printersetupClick(TObject*)
 {
-    const TNotTopmost notTopmost(this);
+    // The printer set-up dialog must not open behind a dialog that stays on top.
+    const bool onTop = FormStyle() == fsStayOnTop;
+    if (onTop)
+        SetTopMost(false);
+    const auto restore = qScopeGuard([this, onTop] {
+        if (onTop)
+            SetTopMost(true);
+    });
     Printsetup->Execute();
 }
 
