@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 
 class TControl;
+class TKemCanvas;
 class TQorBand;
 class TQorPage;
 
@@ -46,3 +47,6 @@ void QorRegisterBandKind(TQorPage* page, TQorBand* band, bool insert);
 // font takes the report's resolution, so that the report prints at the size it was laid
 // out with.
 void QorAdoptPixelsPerInch(TControl* control, int pixelsPerInch);
+
+// The canvas of the page's output job; printing without one raises.
+TKemCanvas* QorPrintCanvas(TQorPage* page, const TComponent* printer);
