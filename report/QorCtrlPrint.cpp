@@ -7,7 +7,6 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
-#include "platform/rtl/Exceptions.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
 
@@ -315,12 +314,3 @@ void TQorLabel::Paint()
     canvas.SetHandle(nullptr);
 }
 
-void TQorLabel::PrintRtf(TQorPage*, TQorRtfFile*, int)
-{
-    throw EInvalidOperation(QStringLiteral("Rich-text output is not available yet"));
-}
-
-void TQorLabel::PrintTab(TQorPage*, TQorRtfFile*, int)
-{
-    throw EInvalidOperation(QStringLiteral("Rich-text output is not available yet"));
-}

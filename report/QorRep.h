@@ -390,6 +390,9 @@ public:
     void LineTo(int x, int y);
     void FillRect(const TRect& rect);
     void SetPrintTo(TKemOutput* value) { FPrintTo = value; }
+    // No band but the page header has printed on the current page yet.
+    bool IsFirstNewPage() const { return FirstNewPage; }
+    void SetFirstNewPage(bool value) { FirstNewPage = value; }
     void SetLastPagePos(int value) { FLastPagePos = value; }
     int PgNum() const { return FPgNum; }
     void SetPgNum(int value) { FPgNum = value; }

@@ -4,7 +4,6 @@
 #include "platform/app/Application.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
-#include "platform/rtl/Exceptions.h"
 #include "report/QorRep_p.h"
 
 #include <QScopeGuard>
@@ -178,8 +177,9 @@ int TQorBand::PrintHeight(TQorPage* page, int space)
             FEndPrint = true;
         if (FFirstPass && Height() > h)
             h = Height();
+        // A skipped page prints none of the band: the first chunk is still to come.
+        FFirstPass = false;
     }
-    FFirstPass = false;
     if (FEndPrint)
         AfterPrint();
     return h;
@@ -201,7 +201,3 @@ void TQorBand::PopDest()
         output->SetDestination(FSaveOutputDest);
 }
 
-void TQorBand::PrintRtf(TQorPage*, TQorRtfFile*)
-{
-    throw EInvalidOperation(QStringLiteral("Rich-text output is not available yet"));
-}
