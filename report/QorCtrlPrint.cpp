@@ -1,7 +1,6 @@
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"
-#include "platform/app/Application.h"
 #include "platform/app/Screen.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/graphics/Brush.h"
@@ -94,38 +93,18 @@ QString TQorLabel::GetDisplayText()
 
 bool TQorLabel::GetPrintOk()
 {
-    bool result = FIsVisible && !FEndPrint;
-    if (result && FLabelPrintWhen) {
-        result = false;
-        try {
-            FLabelPrintWhen(this, result);
-        } catch (...) {
-            result = false;
-        }
-    }
-    return result;
+    const bool result = FIsVisible && !FEndPrint;
+    return result && FLabelPrintWhen ? QorAskPrintWhen(FLabelPrintWhen, this) : result;
 }
 
 void TQorLabel::BeforePrint()
 {
-    if (!FOnBeforePrint)
-        return;
-    try {
-        FOnBeforePrint(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    QorFirePrintEvent(FOnBeforePrint, this);
 }
 
 void TQorLabel::AfterPrint()
 {
-    if (!FOnAfterPrint)
-        return;
-    try {
-        FOnAfterPrint(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    QorFirePrintEvent(FOnAfterPrint, this);
 }
 
 void TQorLabel::StartPrint()

@@ -3,7 +3,21 @@
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Numbers.h"
 #include "report/QorRep.h"
+#include "report/QorRep_p.h"
 #include "report/QorRtf.h"
+
+int QorTabPosition(const TQorLabel* label)
+{
+    switch (label->AlignHorizontal()) {
+    case laCenter:
+        return label->Left() + label->Width() / 2;
+    case laRight:
+        return label->Left() + label->Width();
+    case laLeft:
+        break;
+    }
+    return label->Left();
+}
 
 void TQorLabel::PrintRtf(TQorPage*, TQorRtfFile* rtf, int printRow)
 {
@@ -32,19 +46,10 @@ void TQorLabel::PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow)
 {
     if (!PrintOk() || printRow != FRow || !FRtfPrint)
         return;
-    int position = Left();
     TQorTabAlignment alignment = TQorTabAlignment::taLeft;
-    switch (FHorizontalAlign) {
-    case laCenter:
-        position = Left() + Width() / 2;
+    if (FHorizontalAlign == laCenter)
         alignment = TQorTabAlignment::taCenter;
-        break;
-    case laRight:
-        position = Left() + Width();
+    else if (FHorizontalAlign == laRight)
         alignment = TQorTabAlignment::taRight;
-        break;
-    case laLeft:
-        break;
-    }
-    rtf->DefineTab(int(Round(double(position) / page->PixelsPerInch() * 1440)), alignment);
+    rtf->DefineTab(int(Round(double(QorTabPosition(this)) / page->PixelsPerInch() * 1440)), alignment);
 }

@@ -704,6 +704,10 @@ protected:
     bool GetAllowDelete() const;
 
 private:
+    // The labels as they stand when an operation starts; handlers may add or free labels
+    // while it runs, so each is called only while it is still one of the band's.
+    std::vector<TQorLabel*> LabelSnapshot() const;
+    void ForEachLabel(const std::vector<TQorLabel*>& labels, const std::function<void(TQorLabel*)>& f) const;
     // The largest SpendHeight of the labels not yet ended.
     int LabelsSpendHeight(TQorPage* page, int space);
     // Shade, pen, brush and colour fill of a print that is height pixels high.

@@ -1,24 +1,11 @@
 #include "report/QorRep.h"
 
+#include "report/QorRep_p.h"
 #include "report/QorRtf.h"
 
 #include <algorithm>
 
 namespace {
-
-// Where a label's tab stop lies: its alignment point.
-int TabPosition(const TQorLabel* label)
-{
-    switch (label->AlignHorizontal()) {
-    case laCenter:
-        return label->Left() + label->Width() / 2;
-    case laRight:
-        return label->Left() + label->Width();
-    case laLeft:
-        break;
-    }
-    return label->Left();
-}
 
 int LastRow(const std::vector<TQorLabel*>& labels)
 {
@@ -36,11 +23,11 @@ void TQorBand::PrintRtf(TQorPage* page, TQorRtfFile* rtf)
         FEndPrint = true;
         return;
     }
-    std::vector<TQorLabel*> labels = FLabels ? *FLabels : std::vector<TQorLabel*>{};
-    for (TQorLabel* label : labels)
-        label->StartPrint();
+    std::vector<TQorLabel*> labels = LabelSnapshot();
+    ForEachLabel(labels, [](TQorLabel* label) { label->StartPrint(); });
+    labels = LabelSnapshot();
     std::stable_sort(labels.begin(), labels.end(),
-        [](const TQorLabel* a, const TQorLabel* b) { return TabPosition(a) < TabPosition(b); });
+        [](const TQorLabel* a, const TQorLabel* b) { return QorTabPosition(a) < QorTabPosition(b); });
 
     BeforePrint();
     FBandState.Include(bsPrinting);
@@ -53,15 +40,13 @@ void TQorBand::PrintRtf(TQorPage* page, TQorRtfFile* rtf)
         rtf->SetPageBreak(row == 0 && FNewPage && !page->IsFirstNewPage());
         rtf->ParagraphDefault();
         rtf->SetPageBreak(false);
-        for (TQorLabel* label : labels)
-            label->PrintTab(page, rtf, row);
+        ForEachLabel(labels, [&](TQorLabel* label) { label->PrintTab(page, rtf, row); });
         const qsizetype before = rtf->Stream().size();
-        for (TQorLabel* label : labels)
-            label->PrintRtf(page, rtf, row);
+        ForEachLabel(labels, [&](TQorLabel* label) { label->PrintRtf(page, rtf, row); });
         const bool wrote = rtf->Stream().size() != before;
         if (Height() > 0)
             rtf->NewParagraph();
-        if (std::all_of(labels.begin(), labels.end(), [](const TQorLabel* l) { return l->EndPrint(); }))
+        if (!FLabels || std::all_of(FLabels->begin(), FLabels->end(), [](const TQorLabel* l) { return l->EndPrint(); }))
             break;
         // Past every label's row a row that writes nothing means that the labels left
         // (a row no row reaches) will never end.

@@ -224,6 +224,20 @@ TEST_F(QorRepBandPrint, PrintDrawsBackgroundBorderAndLabelsAtThePagePosition)
     }
 }
 
+TEST_F(QorRepBandPrint, ALabelFreedWhileTheBandPrintsIsNotPrinted)
+{
+    TQorBand* band = Band(40);
+    TQorLabel* first = MakeLabel(band, "First", 0, 0, 65, 17);
+    TQorLabel* second = MakeLabel(band, "Second", 100, 0, 65, 17);
+    first->SetOnBeforePrint(TQorLabelPrintEvent([&](TQorLabel*) {
+        Free(second);
+        second = nullptr;
+    }));
+    band->Print(Page);
+    EXPECT_EQ(Texts(), QStringList{"TextOutW(50,63,\"First\")"});
+    EXPECT_EQ(Names(band->Labels()), QStringLiteral("First"));
+}
+
 TEST_F(QorRepBandPrint, OutsideThePageRangeABandFiresItsEventsButDrawsNothing)
 {
     TQorBand* band = Band(40);
