@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/app/Application.h"
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
 
 class TControl;
+class TKemCanvas;
+class TQorLabel;
 class TQorBand;
 class TQorPage;
 
@@ -49,3 +52,38 @@ void QorAdoptPixelsPerInch(TControl* control, int pixelsPerInch);
 
 // A variable's message from the string table, its "%s" replaced by the variable's name.
 QString QorVarMessage(int id, const TComponent* var);
+
+// The canvas of the page's output job; printing without one raises.
+TKemCanvas* QorPrintCanvas(TQorPage* page, const TComponent* printer);
+
+// A print event of a band or label: an exception is shown through the application's
+// exception handler and printing goes on.
+template <class Event, class Sender>
+void QorFirePrintEvent(const Event& event, Sender* sender)
+{
+    if (!event)
+        return;
+    try {
+        event(sender);
+    } catch (...) {
+        Application->HandleException(sender);
+    }
+}
+
+// The answer of a print-when handler, false until it says otherwise; one that raises
+// means no print, without a message.
+template <class Event, class Sender>
+bool QorAskPrintWhen(const Event& event, Sender* sender)
+{
+    bool result = false;
+    try {
+        event(sender, result);
+    } catch (...) {
+        result = false;
+    }
+    return result;
+}
+
+// A label's tab stop in rich text, and its place among the labels of its row: its
+// alignment point.
+int QorTabPosition(const TQorLabel* label);
