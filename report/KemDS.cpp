@@ -4,6 +4,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <exception>
@@ -26,15 +27,33 @@ bool TKemDataSource::OpenSource()
         return false;
     if (dataSet->Active())
         return true;
+    auto* query = dynamic_cast<TQuery*>(dataSet);
+    if (ForwardOnly && query && !query->UniDirectional()) {
+        query->SetUniDirectional(true);
+        FMadeForwardOnly = true;
+    }
     try {
         dataSet->SetActive(true);
     } catch (const Exception&) {
         UnableToActivate = true;
+        RestoreDirection();
         return false;
     }
     CloseDataSource = dataSet->Active();
     UnableToActivate = !CloseDataSource;
+    if (!CloseDataSource)
+        RestoreDirection();
     return CloseDataSource;
+}
+
+void TKemDataSource::RestoreDirection()
+{
+    TDataSet* dataSet = DataSource ? DataSource->DataSet() : nullptr;
+    auto* query = dynamic_cast<TQuery*>(dataSet);
+    if (!FMadeForwardOnly || !query || query->Active())
+        return;
+    query->SetUniDirectional(false);
+    FMadeForwardOnly = false;
 }
 
 void TKemDataSource::CloseSource()
@@ -45,6 +64,7 @@ void TKemDataSource::CloseSource()
         CloseDataSource = false;
         dataSet->SetActive(false);
     }
+    RestoreDirection();
 }
 
 // Hears when a data source in the list is freed, so that no entry keeps it.
@@ -77,7 +97,7 @@ TKemDataSourceManager::~TKemDataSourceManager()
     }
 }
 
-bool TKemDataSourceManager::ActivateDataSource(TDataSource* dataSource)
+bool TKemDataSourceManager::ActivateDataSource(TDataSource* dataSource, bool forwardOnly)
 {
     if (!dataSource)
         return false;
@@ -87,6 +107,7 @@ bool TKemDataSourceManager::ActivateDataSource(TDataSource* dataSource)
             return dataSet && dataSet->Active();
         }
     auto* entry = new TKemDataSource(dataSource);
+    entry->ForwardOnly = forwardOnly;
     DSList.Add(entry);
     FWatch->FreeNotification(dataSource);
     return entry->OpenSource();

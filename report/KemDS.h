@@ -21,8 +21,10 @@ public:
 
     // Opens the source's dataset unless it is open already; answers whether this entry
     // opened it. A dataset that will not open sets UnableToActivate, without a message.
+    // With ForwardOnly set, a query it opens is opened unidirectional.
     bool OpenSource();
-    // Closes the dataset if this entry opened it and it is still open.
+    // Closes the dataset if this entry opened it and it is still open; a query it made
+    // unidirectional is made bidirectional again once closed.
     void CloseSource();
 
     // Not owned; cleared by the manager when the data source is freed.
@@ -30,6 +32,14 @@ public:
     // This entry opened the dataset and closes it.
     bool CloseDataSource = false;
     bool UnableToActivate = false;
+    // Asked for by the caller: the dataset is only walked forward while this entry
+    // keeps it open.
+    bool ForwardOnly = false;
+
+private:
+    void RestoreDirection();
+
+    bool FMadeForwardOnly = false;
 };
 
 // Opens the data sources a report run needs as it reaches them, each once, and
@@ -41,8 +51,9 @@ public:
     ~TKemDataSourceManager() override;
 
     // False for no data source. A data source met before is not opened again: the
-    // answer is whether its dataset is active now. Otherwise a new entry opens it.
-    bool ActivateDataSource(TDataSource* dataSource);
+    // answer is whether its dataset is active now. Otherwise a new entry opens it,
+    // as a unidirectional query when forwardOnly is set.
+    bool ActivateDataSource(TDataSource* dataSource, bool forwardOnly = false);
     // Closes what the entries opened and frees them all. Every entry goes; the first
     // failure to close is raised afterwards.
     void CloseDataSources();

@@ -13,8 +13,11 @@ inline constexpr int SQorDeleteGroup = 56401;
 inline constexpr int SQorDeleteBand = 56402;
 inline constexpr int SQorDeleteReport = 56403;
 inline constexpr int SQorDeleteCaption = 56404;
+inline constexpr int SQorNoDataSource = 56400;
 inline constexpr int SQorDeletePage = 56410;
+inline constexpr int SQorCircularVar = 56413;
 inline constexpr int SQorBadDataType = 56414;
+inline constexpr int SQorTotalAccess = 56415;
 
 // Refusals of malformed layouts; %1 names the band, %2 the band it was to be attached to.
 inline constexpr const char* SQorBandAttachedToItself = "Band %1 cannot be attached to itself";

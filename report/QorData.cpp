@@ -166,8 +166,13 @@ KEM_CLASS_IMPL(TQorInteger) {}
 TQorInteger::TQorInteger() { FDataType = dtypeInteger; }
 
 QString TQorInteger::GetAsString() const { return IntToStr(FValueInteger); }
-int TQorInteger::GetAsInteger() const { return FValueInteger; }
-double TQorInteger::GetAsFloat() const { return FValueInteger; }
+int TQorInteger::GetAsInteger() const
+{
+    if (FValueInteger < std::numeric_limits<int>::min() || FValueInteger > std::numeric_limits<int>::max())
+        throw EInvalidOp(QString::fromLatin1(SInvalidOp));
+    return int(FValueInteger);
+}
+double TQorInteger::GetAsFloat() const { return double(FValueInteger); }
 bool TQorInteger::GetAsBoolean() const { return FValueInteger != 0; }
 void TQorInteger::SetAsString(const QString& value) { FValueInteger = StrToInt(value); }
 void TQorInteger::SetAsInteger(int value) { FValueInteger = value; }
@@ -182,7 +187,8 @@ void TQorInteger::SetValue(const void* Value)
 void TQorInteger::SetData(const TQorData* Data)
 {
     const TQorData& source = Checked(Data, "SetData");
-    FValueInteger = source.AsInteger();
+    const auto* integer = dynamic_cast<const TQorInteger*>(&source);
+    FValueInteger = integer ? integer->FValueInteger : source.AsInteger();
     FIsNull = source.IsNull();
 }
 

@@ -104,13 +104,17 @@ private:
     QString FValueString;
 };
 
+// An integer of up to 64 bits, so that large integer fields keep their values; reading
+// one outside 32 bits as an Integer raises EInvalidOp.
 class TQorInteger : public TQorData {
     KEM_CLASS(TQorInteger, TQorData)
 public:
     TQorInteger();
 
-    int ValueInteger() const { return FValueInteger; }
+    int ValueInteger() const { return GetAsInteger(); }
     void SetValueInteger(int value) { FValueInteger = value; }
+    qint64 ValueLargeInt() const { return FValueInteger; }
+    void SetValueLargeInt(qint64 value) { FValueInteger = value; }
 
     QString GetAsString() const override;
     int GetAsInteger() const override;
@@ -125,7 +129,7 @@ public:
     void Reset() override;
 
 private:
-    int FValueInteger = 0;
+    qint64 FValueInteger = 0;
 };
 
 class TQorDateTime : public TQorData {

@@ -386,13 +386,17 @@ public:
 
     TDataSource* DataSource() const { return GetDataSource(); }
     void SetDataSource(TDataSource* source);
+    // The master data: the data source's dataset when a data source is set, else the
+    // dataset assigned directly.
+    TDataSet* DataSet() const { return GetDataSet(); }
+    void SetDataSet(TDataSet* dataSet);
     TDataLink* DataLink() const { return FDataLink.get(); }
     TPen* Pen() const { return FPen.get(); }
     TQorRtfFile* Rtf() const { return FRtf; }
     TKemOutput* PrintTo() const { return FPrintTo; }
     TKemViewer* KemViewer() const { return FKemViewer; }
     TKemCanvas* Canvas() const { return GetCanvas(); }
-    TKemDataSourceManager* DataSourceManager() const { return FDataSourceManager; }
+    TKemDataSourceManager* DataSourceManager() const { return FDataSourceManager.get(); }
     TList* FullDSList() const { return FFullDSList.get(); }
     TStringList* FullDSNames() const { return FFullDSNames.get(); }
     TStringList* NoDsgList() const { return FNoDsgList.get(); }
@@ -406,6 +410,28 @@ public:
     void SetOnPreview(TNotifyEvent e) { FOnPreview = std::move(e); }
     const TNotifyEvent& OnUpdate() const { return FOnUpdate; }
     void SetOnUpdate(TNotifyEvent e) { FOnUpdate = std::move(e); }
+    const TNotifyEvent& OnDataStart() const { return FOnDataStart; }
+    void SetOnDataStart(TNotifyEvent e) { FOnDataStart = std::move(e); }
+    const TNotifyEvent& OnDataSkip() const { return FOnDataSkip; }
+    void SetOnDataSkip(TNotifyEvent e) { FOnDataSkip = std::move(e); }
+    const TNotifyEvent& OnDataFinish() const { return FOnDataFinish; }
+    void SetOnDataFinish(TNotifyEvent e) { FOnDataFinish = std::move(e); }
+    const TQorDataFilterEvent& OnDataFilter() const { return FOnDataFilter; }
+    void SetOnDataFilter(TQorDataFilterEvent e) { FOnDataFilter = std::move(e); }
+    const TQorPageAfterSkipEvent& OnAfterDataSkip() const { return FOnAfterDataSkip; }
+    void SetOnAfterDataSkip(TQorPageAfterSkipEvent e) { FOnAfterDataSkip = std::move(e); }
+
+    // Data navigation of the master data. Failures are shown through the application's
+    // exception handler: in DataStart they end the data, in a skip the walk goes on.
+    // Every skip runs the message pump once and moves PercentDone (never 100).
+    void DataStart();
+    void DataSkip();
+    // One step to the next record: Next, or the OnDataSkip handler.
+    void DoSkip();
+    void DataFinish();
+    void AfterDataSkip();
+    // True without an OnDataFilter handler, else the handler's answer.
+    bool DoOnDataFilter();
 
     // Accepts a report as parent (or none); anything else aborts silently.
     void SetParent(TWinControl* parent) override;
@@ -423,9 +449,14 @@ protected:
     TDataSource* GetDataSource() const;
     TQorUnits GetUnits() const;
     TKemCanvas* GetCanvas() const;
+    TDataSet* GetDataSet() const;
     void PrepareDestroy() noexcept override;
 
 private:
+    // The master walk needs no way back: the run opens and closes the query itself and
+    // no sub-data band walks the same dataset.
+    bool ForwardOnlyMaster(const TDataSet* dataSet) const;
+
     // The steps of OrderBands: a band with its sub-data bands, and a band with its
     // sub bands and data header and footer bands. Each band is placed once.
     struct TOrderLists;
@@ -528,7 +559,7 @@ private:
     bool FNoDataQuit = false;
     TNotifyEvent FOnNoData;
     bool FNoRecordCount = false;
-    TKemDataSourceManager* FDataSourceManager = nullptr;
+    std::unique_ptr<TKemDataSourceManager> FDataSourceManager;
     bool FCloseDataSources = true;
     bool FGroupPageBreaks = false;
 };
@@ -730,6 +761,27 @@ public:
     void SetDataRange(TQorDataRange value) { FDataRange = value; }
     bool CloseDataSet() const { return FCloseDataSet; }
     void SetCloseDataSet(bool value) { FCloseDataSet = value; }
+
+    const TNotifyEvent& OnDataStart() const { return FOnDataStart; }
+    void SetOnDataStart(TNotifyEvent e) { FOnDataStart = std::move(e); }
+    const TNotifyEvent& OnDataSkip() const { return FOnDataSkip; }
+    void SetOnDataSkip(TNotifyEvent e) { FOnDataSkip = std::move(e); }
+    const TNotifyEvent& OnDataFinish() const { return FOnDataFinish; }
+    void SetOnDataFinish(TNotifyEvent e) { FOnDataFinish = std::move(e); }
+    const TQorDataFilterEvent& OnDataFilter() const { return FOnDataFilter; }
+    void SetOnDataFilter(TQorDataFilterEvent e) { FOnDataFilter = std::move(e); }
+    const TQorBandAfterSkipEvent& OnAfterDataSkip() const { return FOnAfterDataSkip; }
+    void SetOnAfterDataSkip(TQorBandAfterSkipEvent e) { FOnAfterDataSkip = std::move(e); }
+
+    // The band's records, started once for every record of its enclosing band list.
+    // Failures are shown through the application's exception handler; every skip runs
+    // the message pump once.
+    void DataStart();
+    void DataSkip();
+    void DataFinish();
+    void AfterDataSkip();
+    // The OnDataFilter handler's answer; asked only when it is assigned.
+    bool DoOnDataFilter();
 
     void Notification(TComponent* component, TOperation operation) override;
     void DefineProperties(TFiler& filer) override;

@@ -10,6 +10,7 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/StringTable.h"
+#include "report/KemDS.h"
 #include "report/QorConst.h"
 #include "report/QorRep_p.h"
 
@@ -69,7 +70,8 @@ TQorPage::TQorPage(TComponent* owner)
       FPen(std::make_unique<TPen>()),
       FFullDSList(std::make_unique<TList>()),
       FFullDSNames(std::make_unique<TStringList>()),
-      FNoDsgList(std::make_unique<TStringList>())
+      FNoDsgList(std::make_unique<TStringList>()),
+      FDataSourceManager(std::make_unique<TKemDataSourceManager>())
 {
     FPageSetup->SetPage(this);
     if (QorDesigning(this))
@@ -181,6 +183,20 @@ void TQorPage::SetDataSource(TDataSource* source)
     FDataLink->SetDataSource(source);
     if (source)
         source->FreeNotification(this);
+}
+
+TDataSet* TQorPage::GetDataSet() const
+{
+    if (TDataSource* source = GetDataSource())
+        return source->DataSet();
+    return FDataSet;
+}
+
+void TQorPage::SetDataSet(TDataSet* dataSet)
+{
+    FDataSet = dataSet;
+    if (dataSet)
+        Watch(dataSet);
 }
 
 TQorUnits TQorPage::GetUnits() const

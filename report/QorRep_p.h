@@ -46,3 +46,6 @@ void QorRegisterBandKind(TQorPage* page, TQorBand* band, bool insert);
 // font takes the report's resolution, so that the report prints at the size it was laid
 // out with.
 void QorAdoptPixelsPerInch(TControl* control, int pixelsPerInch);
+
+// A variable's message from the string table, its "%s" replaced by the variable's name.
+QString QorVarMessage(int id, const TComponent* var);

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/controls/Controls.h"
+#include "platform/data/DataTypes.h"
 #include "report/QorData.h"
 
 #include <memory>
+#include <vector>
 
+class TDataSource;
+class TField;
+class TFieldDataLink;
 class TQorPage;
 
 KEM_ENUM(TQorUpdateMode, umNeedUpdate, umUpdating, umNoUpdate)
@@ -131,3 +136,159 @@ private:
 
 // A new empty value of the class that holds data of type.
 std::unique_ptr<TQorData> QorCreateData(TQorDataTypes type);
+
+// FMT BCD fields give currency values instead of floats; false unless an application
+// sets it before the variables are initialised.
+extern bool qorvarFmtBCDUseCurrency;
+
+// The value type that holds a field of type; dtypeUnknown for types (and ordinals past
+// the last one) that no value stands for.
+TQorDataTypes GetKemDataType(TFieldType type);
+
+// The value of one field of a dataset, reached through a data source.
+class TQorDBVar : public TQorVar {
+    KEM_CLASS(TQorDBVar, TQorVar)
+public:
+    explicit TQorDBVar(TComponent* owner);
+    ~TQorDBVar() override;
+
+    TDataSource* DataSource() const { return GetDataSource(); }
+    void SetDataSource(TDataSource* source);
+    const QString& DataField() const { return GetDataField(); }
+    // Takes effect at the next Initialize, which binds the field.
+    void SetDataField(const QString& name);
+    // The bound field; null while none is bound.
+    TField* Field() const { return GetField(); }
+    TFieldType FieldDataType() const { return GetFieldDataType(); }
+    // The field's display text at the last update.
+    const QString& DisplayText() const { return FDisplayText; }
+
+    TQorDataTypes GetDataType() const override;
+    void UpdateData() override;
+    void Initialize() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    virtual TFieldType GetFieldDataType() const;
+    TDataSource* GetDataSource() const;
+    const QString& GetDataField() const { return FDataField; }
+    TField* GetField() const;
+
+private:
+    // The dataset opened or closed: bind the field anew, or drop it.
+    void ActiveChange(TObject* sender);
+    // Stores the bound field's value, not null, into the current value.
+    void StoreField(TField& field, TQorData& now);
+
+    int FFieldNo = -1;
+    QString FDataField;
+    std::unique_ptr<TFieldDataLink> FDataLink;
+    QString FDisplayText;
+};
+
+using TGetDataEvent = TEvent<TQorVar*>;
+
+// A value that the application's OnGetData handler stores through the setters.
+class TQorExprVar : public TQorVar {
+    KEM_CLASS(TQorExprVar, TQorVar)
+public:
+    explicit TQorExprVar(TComponent* owner);
+
+    const TGetDataEvent& OnGetData() const { return FOnGetData; }
+    void SetOnGetData(TGetDataEvent e) { FOnGetData = std::move(e); }
+
+    // Raises string 56413 when re-entered and 56414 before the first Initialize.
+    void UpdateData() override;
+
+private:
+    TGetDataEvent FOnGetData;
+};
+
+// The date and time at which the run started.
+class TQorDateTimeVar : public TQorVar {
+    KEM_CLASS(TQorDateTimeVar, TQorVar)
+public:
+    explicit TQorDateTimeVar(TComponent* owner);
+
+    void Initialize() override;
+    // Without a level it takes the report header's.
+    void Loaded() override;
+};
+
+// A counter that grows by one at every update of its level: the page number on the
+// page header's level.
+class TQorPageVar : public TQorVar {
+    KEM_CLASS(TQorPageVar, TQorVar)
+public:
+    explicit TQorPageVar(TComponent* owner);
+
+    void UpdateData() override;
+    // Without a level it takes the page header's.
+    void Loaded() override;
+};
+
+// The values of a source variable accumulated separately for every level of the page:
+// each update adds the source's value to every level that is not a header's, and a
+// level's accumulator is emptied at the first update after its reset was marked. It
+// has no value of its own: plain reads raise string 56415. Level arguments are the
+// levels' numbers; one outside the lists made by the last Initialize raises EListError.
+class TQorTotalvar : public TQorVar {
+    KEM_CLASS(TQorTotalvar, TQorVar)
+public:
+    explicit TQorTotalvar(TComponent* owner);
+    ~TQorTotalvar() override;
+
+    TQorVar* Variable() const { return FVariable; }
+    void SetVariable(TQorVar* value);
+    bool IgnoreNulls() const { return FIgnoreNulls; }
+    void SetIgnoreNulls(bool value) { FIgnoreNulls = value; }
+    bool IsCurrency() const { return FIsCurrency; }
+
+    // Per level number: the accumulators (TQorFloat or TQorCurrency), the copies made by
+    // the last UpdateLast, and the pending resets with their saved copies. Empty until
+    // Initialize.
+    const std::vector<std::unique_ptr<TQorData>>& DataNowList() const { return FDataNowList; }
+    const std::vector<std::unique_ptr<TQorData>>& DataLastList() const { return FDataLastList; }
+    const std::vector<bool>& ResetNowList() const { return FResetNowList; }
+    const std::vector<bool>& ResetLastList() const { return FResetLastList; }
+
+    // One accumulator per level of the parent page, header levels included.
+    void AddLevels();
+    void DeleteLevels();
+    // Marks the level: its accumulator is emptied at the next update.
+    void ResetLevel(int level);
+    void ResetAtlevel(int level);
+    void ResetMarkedLevel(int level);
+    // Copies the level's accumulator into its last one.
+    void UpdateAtlevel(int level);
+    // The level's accumulator reading as totalType, brought up to date first; owned by
+    // the total.
+    TQorData* GetLevelNow(int level, TQorTotalType totalType);
+    TQorData* Getlevel(int level, TQorTotalType totalType) { return GetLevelNow(level, totalType); }
+    // The level's last accumulator reading as totalType; no update is run.
+    TQorData* GetLevelLast(int level, TQorTotalType totalType);
+
+    TQorDataTypes GetDataType() const override;
+    TQorData* GetDataNow() override;
+    bool GetActive() const override;
+    void UpdateData() override;
+    void UpdateLast() override;
+    void ReverseUpdate() override;
+    void Initialize() override;
+    void Reset() override {}
+    void ResetData() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    std::size_t Index(int level) const;
+    // The source's current value as the amount to add and whether it is null.
+    void SourceValue(double& amount, Currency& currencyAmount, bool& isNull);
+
+    TQorVar* FVariable = nullptr;
+    std::vector<std::unique_ptr<TQorData>> FDataNowList;
+    std::vector<std::unique_ptr<TQorData>> FDataLastList;
+    std::vector<bool> FResetNowList;
+    std::vector<bool> FResetLastList;
+    bool FIgnoreNulls = false;
+    mutable bool FIsCurrency = false;
+};

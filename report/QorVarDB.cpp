@@ -1,0 +1,329 @@
+#include "report/QorVar.h"
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/data/BinaryFields.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/StringList.h"
+#include "report/KemDS.h"
+#include "report/QorCurr.h"
+#include "report/QorRep.h"
+
+bool qorvarFmtBCDUseCurrency = false;
+
+namespace {
+
+[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorDBVar::StaticClass()}), true);
+
+// The table type whose null fields read as values.
+constexpr std::int64_t AsciiTableType = 4;
+
+// A null field counts as a value only in a TTable (exactly that class) of the ASCII type.
+bool NullReadsAsValue(const TDataSet* dataSet)
+{
+    if (!dataSet || dataSet->ClassName() != QLatin1String("TTable"))
+        return false;
+    const TPropInfo* prop = dataSet->ClassType().FindProperty(QStringLiteral("TableType"));
+    return prop && prop->GetOrd && prop->GetOrd(*dataSet) == AsciiTableType;
+}
+
+} // namespace
+
+TQorDataTypes GetKemDataType(TFieldType type)
+{
+    switch (type) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftWideMemo:
+        return dtypeString;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+        return dtypeInteger;
+    case ftBoolean:
+        return dtypeBoolean;
+    case ftFloat:
+    case ftBCD:
+    case ftSingle:
+        return dtypeFloat;
+    case ftFMTBcd:
+        return qorvarFmtBCDUseCurrency ? dtypeCurrency : dtypeFloat;
+    case ftCurrency:
+        return dtypeCurrency;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp:
+        return dtypeDateTime;
+    case ftMemo:
+        return dtypeMemo;
+    case ftGraphic:
+        return dtypeGraphic;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftCursor:
+    case ftADT:
+    case ftArray:
+    case ftReference:
+    case ftDataSet:
+    case ftOraBlob:
+    case ftOraClob:
+    case ftVariant:
+    case ftInterface:
+    case ftIDispatch:
+    case ftGuid:
+    case ftConnection:
+    case ftParams:
+    case ftStream:
+    case ftObject:
+        return dtypeBlob;
+    case ftUnknown:
+    case ftOraInterval:
+    case ftExtended:
+    case ftTimeStampOffset:
+        break;
+    }
+    return dtypeUnknown;
+}
+
+KEM_CLASS_IMPL(TQorDBVar)
+{
+    p.String("DataField", &TQorDBVar::GetDataField, &TQorDBVar::SetDataField).Default("");
+    p.Component("DataSource", &TQorDBVar::GetDataSource, &TQorDBVar::SetDataSource);
+}
+
+TQorDBVar::TQorDBVar(TComponent* owner)
+    : TQorVar(owner), FDataLink(std::make_unique<TFieldDataLink>())
+{
+    SetId(vidDBVar);
+    SetActive(false);
+    FDataLink->SetControl(this);
+    FDataLink->SetOnActiveChange(TNotifyEvent(this, &TQorDBVar::ActiveChange));
+}
+
+TQorDBVar::~TQorDBVar()
+{
+    FDataLink->SetOnActiveChange(nullptr);
+    FDataLink.reset();
+}
+
+TDataSource* TQorDBVar::GetDataSource() const
+{
+    return FDataLink->DataSource();
+}
+
+void TQorDBVar::SetDataSource(TDataSource* source)
+{
+    FDataLink->SetDataSource(source);
+    if (source)
+        source->FreeNotification(this);
+}
+
+void TQorDBVar::SetDataField(const QString& name)
+{
+    FDataField = name;
+    FDataLink->SetFieldName(name);
+}
+
+TField* TQorDBVar::GetField() const
+{
+    return FFieldNo != -1 ? FDataLink->Field() : nullptr;
+}
+
+void TQorDBVar::Notification(TComponent* component, TOperation operation)
+{
+    TQorVar::Notification(component, operation);
+    if (operation == opRemove && component != this && component == GetDataSource())
+        SetDataSource(nullptr);
+}
+
+TQorDataTypes TQorDBVar::GetDataType() const
+{
+    const TField* field = GetField();
+    return field ? GetKemDataType(field->DataType()) : dtypeUnknown;
+}
+
+TFieldType TQorDBVar::GetFieldDataType() const
+{
+    if (const TField* field = GetField())
+        return field->DataType();
+    TDataSource* source = GetDataSource();
+    if (FDataField.isEmpty() || !source || !source->DataSet())
+        return ftUnknown;
+    try {
+        const TFieldDef* def = source->DataSet()->FieldDefs()->FindDef(FDataField);
+        if (!def) {
+            source->DataSet()->FieldDefs()->Update();
+            def = source->DataSet()->FieldDefs()->FindDef(FDataField);
+        }
+        return def ? def->DataType() : ftUnknown;
+    } catch (const Exception&) {
+        return ftUnknown;
+    }
+}
+
+// Follows the link's own state rather than flipping Active, so that a variable whose
+// Active was out of step with its dataset cannot end up inverted.
+void TQorDBVar::ActiveChange(TObject*)
+{
+    if (FDataLink->Active()) {
+        SetActive(true);
+        Initialize();
+        return;
+    }
+    SetActive(false);
+    FFieldNo = -1;
+    if (TQorVar::DataNow() != nullptr)
+        Reset();
+}
+
+void TQorDBVar::Initialize()
+{
+    SetActive(false);
+    TDataSource* source = GetDataSource();
+    if (TDataSet* dataSet = source ? source->DataSet() : nullptr) {
+        try {
+            auto* page = dynamic_cast<TQorPage*>(Parent());
+            if (Running() && page && page->DataSourceManager())
+                SetActive(page->DataSourceManager()->ActivateDataSource(source));
+            else
+                SetActive(dataSet->Active());
+            if (Active()) {
+                FFieldNo = -1;
+                if (TField* field = dataSet->FindField(FDataField))
+                    FFieldNo = field->Index();
+            }
+        } catch (const Exception&) {
+            // A field that cannot be bound leaves the variable of the unknown type.
+        }
+    }
+    TQorVar::Initialize();
+}
+
+void TQorDBVar::UpdateData()
+{
+    if (UpdateMode() != umNeedUpdate)
+        return;
+    SetUpdateMode(umUpdating);
+    TQorData* now = TQorVar::DataNow();
+    TField* field = GetField();
+    if (now && !field)
+        now->Reset();
+    if (now && field) {
+        // A value the field cannot show (out of its column's range) fails this record's
+        // read below, not the whole update.
+        try {
+            FDisplayText = field->DisplayText();
+        } catch (const Exception&) {
+            FDisplayText.clear();
+        }
+        if (field->IsNull() && !NullReadsAsValue(field->DataSet())) {
+            now->Reset();
+            now->SetIsNull(true);
+        } else {
+            now->SetIsNull(false);
+            try {
+                StoreField(*field, *now);
+            } catch (const Exception&) {
+                now->Reset();
+            }
+        }
+    }
+    SetUpdateMode(umNoUpdate);
+}
+
+void TQorDBVar::StoreField(TField& field, TQorData& now)
+{
+    switch (field.DataType()) {
+    case ftUnknown:
+        now.Reset();
+        return;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+        now.SetAsString(field.AsString());
+        return;
+    case ftLargeint:
+    case ftLongWord:
+        // 64-bit columns keep their whole value.
+        if (auto* integer = dynamic_cast<TQorInteger*>(&now)) {
+            integer->SetValueLargeInt(field.AsLargeInt());
+            return;
+        }
+        now.SetAsFloat(double(field.AsLargeInt()));
+        return;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftShortint:
+    case ftByte:
+        now.SetAsInteger(field.AsInteger());
+        return;
+    case ftBoolean:
+        now.SetAsBoolean(field.AsBoolean());
+        return;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftSingle:
+        // A currency value takes the field's exact amount rather than its double.
+        if (auto* currency = dynamic_cast<TQorCurrency*>(&now))
+            currency->SetAsCurrency(field.IsNull() ? Currency() : field.AsCurrency());
+        else
+            now.SetAsFloat(field.IsNull() ? 0.0 : field.AsFloat());
+        return;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp:
+        now.SetAsDateTime(field.IsNull() ? TDateTime(0.0) : field.AsDateTime());
+        return;
+    case ftMemo: {
+        // The field's own text, saved as lines: hard line breaks stay, nothing is wrapped.
+        now.Reset();
+        TStringList lines;
+        lines.SetText(field.AsString());
+        lines.SaveToStream(*now.AsStream());
+        return;
+    }
+    case ftFixedWideChar:
+    case ftWideMemo:
+        now.SetAsString(field.AsVariant().toString());
+        return;
+    case ftOraInterval:
+    case ftExtended:
+    case ftTimeStampOffset:
+        return;
+    default:
+        break;
+    }
+    if (int(field.DataType()) > int(ftSingle))
+        return;
+    now.Reset();
+    TStream& stream = *now.AsStream();
+    if (auto* binary = dynamic_cast<TBinaryField*>(&field)) {
+        const QByteArray bytes = binary->AsBytes();
+        stream.WriteBuffer(bytes.constData(), bytes.size());
+        return;
+    }
+    As<TBlobField>(&field)->SaveToStream(stream);
+}

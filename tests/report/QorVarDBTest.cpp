@@ -1,0 +1,369 @@
+#include "report/QorVar.h"
+
+#include "platform/classes/PropertyBuilder.h"
+#include "platform/data/Table.h"
+#include "report/KemDS.h"
+#include "report/QorConst.h"
+#include "report/QorFloat.h"
+#include "tests/platform/data/DataTestSupport.h"
+#include "tests/report/QorRepFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QScopeGuard>
+
+namespace {
+
+// A table class of its own: the null rule of ASCII tables holds for TTable alone.
+class TSampleTable : public TTable {
+    KEM_CLASS(TSampleTable, TTable)
+public:
+    explicit TSampleTable(TComponent* owner) : TTable(owner) {}
+};
+
+} // namespace
+
+KEM_CLASS_IMPL(TSampleTable) {}
+
+namespace {
+
+TEST(GetKemDataType, MapsEveryFieldTypeOrdinal)
+{
+    // Ordinal by ordinal, and past the last one.
+    const TQorDataTypes expected[] = {
+        dtypeUnknown, dtypeString, dtypeInteger, dtypeInteger, dtypeInteger, dtypeBoolean, dtypeFloat, // 0-6
+        dtypeCurrency, dtypeFloat, dtypeDateTime, dtypeDateTime, dtypeDateTime, dtypeBlob, dtypeBlob,  // 7-13
+        dtypeInteger, dtypeBlob, dtypeMemo, dtypeGraphic, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob,  // 14-21
+        dtypeBlob, dtypeString, dtypeString, dtypeInteger, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, // 22-29
+        dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeDateTime, dtypeFloat,    // 30-37
+        dtypeString, dtypeString, dtypeDateTime, dtypeUnknown, dtypeInteger, dtypeInteger,             // 38-43
+        dtypeInteger, dtypeUnknown, dtypeBlob, dtypeBlob, dtypeBlob, dtypeUnknown, dtypeBlob, dtypeFloat, // 44-51
+        dtypeUnknown, dtypeUnknown};                                                                     // 52, 53
+    for (int ordinal = 0; ordinal < int(std::size(expected)); ++ordinal) {
+        SCOPED_TRACE(ordinal);
+        EXPECT_EQ(EnumName(GetKemDataType(TFieldType(ordinal))), EnumName(expected[ordinal]));
+    }
+    ASSERT_FALSE(qorvarFmtBCDUseCurrency);
+    qorvarFmtBCDUseCurrency = true;
+    const auto restore = qScopeGuard([] { qorvarFmtBCDUseCurrency = false; });
+    EXPECT_EQ(GetKemDataType(ftFMTBcd), dtypeCurrency);
+    EXPECT_EQ(GetKemDataType(ftBCD), dtypeFloat);
+}
+
+class QorVarDB : public QorRepTest {
+protected:
+    void SetUp() override
+    {
+        QorRepTest::SetUp();
+        Form = NewForm();
+        Parts = MakeReport(Form.get());
+    }
+
+    TQorDBVar* MakeVar(TDataSource* source, const QString& field)
+    {
+        auto* var = Make<TQorDBVar>(Form.get(), Parts.Page, QStringLiteral("Var%1").arg(++FVarCount));
+        var->SetDataSource(source);
+        var->SetDataField(field);
+        return var;
+    }
+
+    // The page's update of the variable's level.
+    static void Update(TQorVar* var)
+    {
+        var->UpdateLast();
+        var->SetUpdateMode(umNeedUpdate);
+        var->UpdateData();
+    }
+
+    static QByteArray StreamBytes(TQorVar* var)
+    {
+        TStream* stream = var->AsStream();
+        QByteArray bytes(int(stream->Size()), '\0');
+        stream->ReadBuffer(bytes.data(), bytes.size());
+        return bytes;
+    }
+
+    TFormPtr Form;
+    TReportParts Parts{};
+
+private:
+    int FVarCount = 0;
+};
+
+TEST_F(QorVarDB, ValuesAndNullsPerFieldType)
+{
+    struct Case {
+        TFieldType Type;
+        QVariant Value;
+        const char* ValueClass;
+        const char* Text;     // AsString of the value; for blobs the stream's bytes
+        const char* NullText; // AsString of a null; for blobs the stream's bytes
+    };
+    const Case cases[] = {
+        {ftString, QStringLiteral("abc"), "TQorString", "abc", ""},
+        {ftFixedChar, QStringLiteral("ab"), "TQorString", "ab", ""},
+        {ftWideString, QStringLiteral("Zürich"), "TQorString", "Zürich", ""},
+        {ftFixedWideChar, QStringLiteral("Ωx"), "TQorString", "Ωx", ""},
+        {ftSmallint, -12, "TQorInteger", "-12", "0"},
+        {ftInteger, 123456, "TQorInteger", "123456", "0"},
+        {ftWord, 65535, "TQorInteger", "65535", "0"},
+        {ftShortint, -5, "TQorInteger", "-5", "0"},
+        {ftByte, 200, "TQorInteger", "200", "0"},
+        {ftLargeint, qint64(3000000000), "TQorInteger", "3000000000", "0"},
+        {ftLongWord, qint64(4294967295), "TQorInteger", "4294967295", "0"},
+        {ftBoolean, true, "TQorBoolean", "True", "False"},
+        {ftFloat, 1.5, "TQorFloat", "1.5", "0"},
+        {ftSingle, 0.25, "TQorFloat", "0.25", "0"},
+        {ftCurrency, 12.34, "TQorCurrency", "12.34", "0"},
+        {ftBCD, QStringLiteral("99.5"), "TQorFloat", "99.5", "0"},
+        {ftFMTBcd, QStringLiteral("12345678901234.5"), "TQorFloat", "12345678901234.5", "0"},
+        {ftMemo, QStringLiteral("line 1\nline 2"), "TQorMemo", "line 1\r\nline 2\r\n", ""},
+        {ftWideMemo, QStringLiteral("wide\nmemo"), "TQorString", "wide\nmemo", ""},
+        {ftBlob, QByteArray("\x01\x02\x00\x03", 4), "TQorBlob", "01020003", ""},
+        {ftGraphic, QByteArray("\x89PNG", 4), "TQorGraphic", "89504e47", ""},
+        {ftBytes, QByteArray("\x00\xff\x10\x20", 4), "TQorBlob", "00ff1020", ""},
+        {ftVarBytes, QByteArray("\x7f\x00", 2), "TQorBlob", "7f00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumName(c.Type).toStdString());
+        TMemDataSet data(nullptr);
+        data.FieldDefs()->Add(QStringLiteral("F"), c.Type, c.Type == ftFixedChar ? 2 : c.Type == ftBytes ? 4 : 20);
+        data.Open();
+        data.AppendRecord({c.Value});
+        data.AppendRecord({QVariant()});
+        data.First();
+        TDataSource source(nullptr);
+        source.SetDataSet(&data);
+        TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+        var->Initialize();
+        ASSERT_TRUE(var->Active());
+        EXPECT_EQ(var->Field()->DataType(), c.Type);
+        EXPECT_EQ(var->FieldDataType(), c.Type);
+        const bool blob = GetKemDataType(c.Type) == dtypeBlob || c.Type == ftGraphic;
+        const auto text = [&] {
+            return blob ? QString::fromLatin1(StreamBytes(var).toHex()) : var->AsString();
+        };
+        for (bool null : {false, true}) {
+            SCOPED_TRACE(null ? "null" : "value");
+            Update(var);
+            EXPECT_EQ(var->DataNow()->ClassName(), QString::fromLatin1(c.ValueClass));
+            EXPECT_EQ(text(), QString::fromUtf8(null ? c.NullText : c.Text));
+            EXPECT_EQ(var->IsNull(), null);
+            EXPECT_EQ(var->DisplayText(), var->Field()->DisplayText());
+            data.Next();
+        }
+        Free(var);
+    }
+}
+
+TEST_F(QorVarDB, DateTimesAreStoredAsTheirNumbersAndNullAsEmpty)
+{
+    for (TFieldType type : {ftDate, ftTime, ftDateTime, ftTimeStamp}) {
+        SCOPED_TRACE(EnumName(type).toStdString());
+        TMemDataSet data(nullptr);
+        data.FieldDefs()->Add(QStringLiteral("F"), type);
+        data.Open();
+        const TDateTime value = type == ftDate ? TDateTime(45000.0) : type == ftTime ? TDateTime(0.5) : TDateTime(45000.25);
+        data.AppendRecord({double(value)});
+        data.AppendRecord({QVariant()});
+        data.First();
+        TDataSource source(nullptr);
+        source.SetDataSet(&data);
+        TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+        var->Initialize();
+        Update(var);
+        EXPECT_EQ(var->DataType(), dtypeDateTime);
+        EXPECT_DOUBLE_EQ(double(var->AsDateTime()), double(value));
+        data.Next();
+        Update(var);
+        EXPECT_TRUE(var->IsNull());
+        EXPECT_EQ(var->AsString(), QString());
+        Free(var);
+    }
+}
+
+TEST_F(QorVarDB, SampleDatabaseMemosGraphicsNullsAndFailedReads)
+{
+    TSampleDatabase sample;
+    // A value that does not fit its SMALLINT column fails to read.
+    sample.Database->Execute(QStringLiteral("UPDATE products SET InStock = 70000 WHERE ProductNo = 102"));
+    TQuery query(nullptr);
+    query.SetDatabase(sample.Database.get());
+    query.SQL()->SetText(QStringLiteral("SELECT ProductNo, Notes, Picture, InStock FROM products ORDER BY ProductNo"));
+    TDataSource source(nullptr);
+    source.SetDataSet(&query);
+    TQorDBVar* notes = MakeVar(&source, QStringLiteral("Notes"));
+    TQorDBVar* picture = MakeVar(&source, QStringLiteral("Picture"));
+    TQorDBVar* inStock = MakeVar(&source, QStringLiteral("InStock"));
+    TQorDBVar* missing = MakeVar(&source, QStringLiteral("NoSuchField"));
+    query.Open();
+    for (TQorDBVar* var : {notes, picture, inStock, missing})
+        var->Initialize();
+    EXPECT_EQ(notes->DataType(), dtypeMemo);
+    EXPECT_EQ(picture->DataType(), dtypeGraphic);
+    EXPECT_EQ(inStock->DataType(), dtypeInteger);
+    EXPECT_EQ(missing->DataType(), dtypeUnknown);
+    EXPECT_FALSE(missing->Initialized());
+
+    // 101: the memo's lines keep their hard line break; nothing is wrapped.
+    for (TQorDBVar* var : {notes, picture, inStock, missing})
+        Update(var);
+    EXPECT_EQ(notes->AsStrings()->Text(), QStringLiteral("Dive Mask for the diving range.\r\nShips within two days.\r\n"));
+    EXPECT_EQ(notes->AsStrings()->Count(), 2);
+    EXPECT_EQ(StreamBytes(picture).left(4), QByteArray("\x89PNG", 4));
+    EXPECT_EQ(StreamBytes(picture).size(), query.FieldByName(QStringLiteral("Picture"))->AsString().size());
+    EXPECT_EQ(inStock->AsString(), QStringLiteral("0"));
+    EXPECT_FALSE(inStock->IsNull());
+    EXPECT_EQ(missing->AsString(), QString::fromLatin1(SQorUnknownAsString));
+
+    // 102: the failed read empties the value.
+    query.Next();
+    Update(inStock);
+    EXPECT_EQ(inStock->AsString(), QStringLiteral("0"));
+    EXPECT_FALSE(inStock->IsNull());
+
+    // 104: a null memo.
+    query.MoveBy(2);
+    Update(notes);
+    EXPECT_TRUE(notes->IsNull());
+    EXPECT_EQ(notes->AsStrings()->Count(), 0);
+}
+
+TEST_F(QorVarDB, NullsReadAsValuesOnlyInAnAsciiTTable)
+{
+    TSampleDatabase sample;
+    struct Case {
+        const char* What;
+        std::function<TDBDataSet*()> Make;
+        bool Null;
+    };
+    std::vector<std::unique_ptr<TDBDataSet>> keep;
+    const auto table = [&](TTable* t, TTableType type) {
+        t->SetTableName(QStringLiteral("customers"));
+        t->SetIndexFieldNames(QStringLiteral("CustNo"));
+        t->SetTableType(type);
+        keep.emplace_back(t);
+        return t;
+    };
+    const Case cases[] = {
+        {"TTable of the default type", [&] { return table(new TTable(nullptr), ttDefault); }, true},
+        {"TTable of the ASCII type", [&] { return table(new TTable(nullptr), ttASCII); }, false},
+        {"TTable of the dBase type", [&] { return table(new TTable(nullptr), ttDBase); }, true},
+        {"a class derived from TTable", [&] { return table(new TSampleTable(nullptr), ttASCII); }, true},
+        {"TQuery",
+            [&] {
+                auto* q = new TQuery(nullptr);
+                q->SQL()->SetText(QStringLiteral("SELECT * FROM customers ORDER BY CustNo"));
+                keep.emplace_back(q);
+                return q;
+            },
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDBDataSet* data = c.Make();
+        data->SetDatabase(sample.Database.get());
+        TDataSource source(nullptr);
+        source.SetDataSet(data);
+        TQorDBVar* limit = MakeVar(&source, QStringLiteral("CreditLimit"));
+        TQorDBVar* contact = MakeVar(&source, QStringLiteral("Phone"));
+        data->Open();
+        limit->Initialize();
+        contact->Initialize();
+        // 1007 has no credit limit, 1012 no phone.
+        data->MoveBy(6);
+        Update(limit);
+        EXPECT_EQ(limit->IsNull(), c.Null);
+        EXPECT_EQ(limit->AsFloat(), 0.0);
+        data->Last();
+        Update(contact);
+        EXPECT_EQ(contact->IsNull(), c.Null);
+        EXPECT_EQ(contact->AsString(), QString());
+        data->Close();
+        Free(limit);
+        Free(contact);
+    }
+}
+
+TEST_F(QorVarDB, FollowsItsDatasetOpeningAndClosing)
+{
+    TRows rows(Backend::Memory, 2);
+    TDataSource source(nullptr);
+    source.SetDataSet(rows.DataSet.get());
+    TQorDBVar* var = MakeVar(&source, QStringLiteral("Id"));
+    var->Initialize();
+    EXPECT_FALSE(var->Active());
+    EXPECT_EQ(var->DataType(), dtypeUnknown);
+    EXPECT_EQ(var->FieldDataType(), ftInteger) << "from the field definitions of the closed dataset";
+
+    rows.DataSet->Open();
+    EXPECT_TRUE(var->Active());
+    EXPECT_EQ(var->DataType(), dtypeInteger);
+    Update(var);
+    EXPECT_EQ(var->AsInteger(), 1);
+
+    rows.DataSet->Close();
+    EXPECT_FALSE(var->Active());
+    EXPECT_EQ(var->Field(), nullptr);
+    EXPECT_EQ(var->AsInteger(), 0);
+
+    // While running, the page's data-source manager opens the dataset once for the run.
+    var->SetRunning(true);
+    var->Initialize();
+    EXPECT_TRUE(var->Active());
+    EXPECT_TRUE(rows.DataSet->Active());
+    Parts.Page->DataSourceManager()->CloseDataSources();
+    EXPECT_FALSE(rows.DataSet->Active());
+    EXPECT_FALSE(var->Active());
+
+    // Freeing the data source unbinds the variable.
+    auto* other = new TDataSource(nullptr);
+    var->SetDataSource(other);
+    DestroyObject(other);
+    EXPECT_EQ(var->DataSource(), nullptr);
+}
+
+TEST_F(QorVarDB, LargeIntegersKeepTheirSixtyFourBits)
+{
+    TSampleDatabase sample;
+    sample.Database->Execute(QStringLiteral("CREATE TABLE amounts (Id INTEGER, Amount BIGINT)"));
+    sample.Database->Execute(QStringLiteral("INSERT INTO amounts VALUES (1, 3000000000), (2, -5000000000), (3, 7)"));
+    TQuery query(nullptr);
+    query.SetDatabase(sample.Database.get());
+    query.SQL()->SetText(QStringLiteral("SELECT Amount FROM amounts ORDER BY Id"));
+    TDataSource source(nullptr);
+    source.SetDataSet(&query);
+    TQorDBVar* amount = MakeVar(&source, QStringLiteral("Amount"));
+    auto* total = Make<TQorTotalvar>(Form.get(), Parts.Page, QStringLiteral("AmountTotal"));
+    total->SetVariable(amount);
+    for (std::size_t i = 0; i < Parts.Page->Levels()->size(); ++i)
+        (*Parts.Page->Levels())[i]->SetLevel(int(i));
+    query.Open();
+    amount->Initialize();
+    total->Initialize();
+    EXPECT_EQ(amount->FieldDataType(), ftLargeint);
+
+    const char* const texts[] = {"3000000000", "-5000000000", "7"};
+    for (const char* text : texts) {
+        Update(amount);
+        EXPECT_EQ(amount->AsString(), QString::fromLatin1(text));
+        EXPECT_EQ(amount->AsFloat(), QString::fromLatin1(text).toDouble());
+        if (amount->AsFloat() > 2147483647.0 || amount->AsFloat() < -2147483648.0)
+            EXPECT_THROW(amount->AsInteger(), EInvalidOp) << "an Integer cannot hold it";
+        Update(total);
+        query.Next();
+    }
+    const int level = Parts.Detail->Updatelevel()->Level();
+    EXPECT_EQ(total->GetLevelNow(level, ttSum)->AsFloat(), -1999999993.0);
+    EXPECT_EQ(total->GetLevelNow(level, ttMax)->AsFloat(), 3000000000.0);
+
+    // The last value keeps all 64 bits too.
+    amount->UpdateLast();
+    EXPECT_EQ(amount->DataLast()->AsString(), QStringLiteral("7"));
+    query.First();
+    Update(amount);
+    amount->UpdateLast();
+    EXPECT_EQ(amount->DataLast()->AsString(), QStringLiteral("3000000000"));
+}
+
+} // namespace
