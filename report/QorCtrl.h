@@ -1,15 +1,18 @@
 #pragma once
 
 #include "output/KemUtil.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/controls/Controls.h"
 
 #include <cstdint>
 #include <memory>
 
 class TBrush;
+class TKemCanvas;
 class TPen;
 class TQorBand;
 class TQorPage;
+class TQorRtfFile;
 
 KEM_ENUM(TQorClipTypes, ctDefault, ctClip, ctNoClip)
 KEM_ENUM(TQorVerticalAlign, laTop, laMiddle, laBottom, laCenterVert)
@@ -20,6 +23,10 @@ KEM_ENUM_INFO(TKemShadePercent, spNone, spVeryDark, spDark, spMedDark, spMedium,
 
 // Text angle in degrees, 0 to 360.
 using TQorRotateFont = std::int16_t;
+
+// Draws a border of the given type round rect with 1-pixel bars; in design mode a
+// rectangle without a full frame gets a dotted outline.
+void QorDrawBorder(TKemCanvas* canvas, const TRect& rect, TQorBorderType borderType, bool design);
 
 class TQorLabel;
 using TQorLabelPrintWhenEvent = TEvent<TQorLabel*, bool&>;
@@ -88,15 +95,59 @@ public:
     const TQorLabelPrintEvent& OnAfterPrint() const { return FOnAfterPrint; }
     void SetOnAfterPrint(TQorLabelPrintEvent e) { FOnAfterPrint = std::move(e); }
 
+    // The print protocol bands drive; heights and spaces are pixels from the band's top.
+    // Visible, not yet ended, and the print-when handler (if any) agrees; a handler that
+    // raises means no print, without a message.
+    bool PrintOk() { return GetPrintOk(); }
+    virtual void Print(TQorPage* page, int space);
+    virtual void StartPrint();
+    // Prints the next chunk and answers the height used; taking is the band's chunk height.
+    virtual int PrintHeight(TQorPage* page, int space, int taking);
+    // Measures without printing.
+    virtual int SpendHeight(TQorPage* page, int space);
+    virtual void PrintRtf(TQorPage* page, TQorRtfFile* rtf, int printRow);
+    virtual void PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow);
+    // Draws the label into rect (device pixels); space is the height available below its top.
+    virtual void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space);
+
+    QString DataNow() { return GetDataNow(); }
+    QString DisplayText() { return GetDisplayText(); }
+    // Windows text-alignment flags of the two alignments.
+    std::uint16_t AlignFlags() const { return GetAlignFlags(); }
+    bool ClipRect() const { return GetClipRect(); }
+    // The alignment point inside the label's bounds, for alignment tools.
+    int XPos() const { return GetXPos(); }
+    int YPos() const { return GetYPos(); }
+    // Where the text is drawn in rect.
+    int GetXSpot(const TRect& rect) const;
+    int GetYSpot(const TRect& rect) const;
+
     // Only a band (or nothing) is accepted; anything else aborts silently.
     void SetParent(TWinControl* parent) override;
     void Loaded() override;
     void SetParentComponent(TComponent* parent) override;
 
 protected:
+    virtual QString GetDataNow();
+    virtual QString GetDisplayText();
     virtual void LabelChanged(TObject* sender);
+    // Draws through a temporary canvas on the control's device context, so that the
+    // designer shows what generation records.
+    void Paint() override;
+    bool GetPrintOk();
+    // Both run the handler under a guard that shows an exception and goes on.
+    void BeforePrint();
+    void AfterPrint();
+    // The background: clear for a transparent label, else the shade or the colour.
+    void InitPrint(TKemCanvas* canvas, const TRect& rect);
+    void PrintBorder(TKemCanvas* canvas, const TRect& rect);
+    bool Painting() const { return FPainting; }
     int GetPPI() const;
     TQorPage* getpage() const;
+    std::uint16_t GetAlignFlags() const;
+    bool GetClipRect() const;
+    int GetXPos() const;
+    int GetYPos() const;
 
 private:
     TWinControl* FPage = nullptr;

@@ -373,6 +373,27 @@ public:
     // The report's; the screen's without a report.
     int PixelsPerInch() const;
 
+    // Geometry and drawing for bands and application handlers during a run.
+    // The printable width and height in pixels.
+    int PageWidth() const;
+    int PageHeight() const;
+    // The left and top margins in pixels.
+    int LeftMarginPixels() const;
+    int TopMarginPixels() const;
+    // Inside the page range; past its end it sets AbortPrinting.
+    bool PrintOk() { return GetPrintOk(); }
+    bool GetPrintOk();
+    // Puts the print position at (x, y) from the top-left corner of the printable area.
+    void Position(int x, int y);
+    // Draw on Canvas at the offset (XPos, YPos) while PrintOk holds.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void FillRect(const TRect& rect);
+    void SetPrintTo(TKemOutput* value) { FPrintTo = value; }
+    void SetLastPagePos(int value) { FLastPagePos = value; }
+    int PgNum() const { return FPgNum; }
+    void SetPgNum(int value) { FPgNum = value; }
+
     TQorBand* Head() const { return FHead; }
     void SetHead(TQorBand* band);
     TQorBand* Detail() const { return FDetail; }
@@ -654,6 +675,37 @@ public:
     TQorBand* MainBand() const { return GetMainBand(); }
     int PixelsPerInch() const;
     TQorReport* Report() const;
+    // NewPage kept aside while group headers print.
+    bool SaveNewPage() const { return FSaveNewPage; }
+    void SetSaveNewPage(bool value) { FSaveNewPage = value; }
+    // Stores NewPage without touching the head strip.
+    void SetNewPageDirect(bool value) { FNewPage = value; }
+
+    // The print protocol the page drives; heights and spaces are pixels.
+    // Visible and (not continued or repeating), then the print-when handler's answer;
+    // a handler that raises means no print, without a message.
+    bool PrintOk() { return GetPrintOk(); }
+    // Height when the band prints, else 0.
+    int PHeight() { return GetPrintHeight(); }
+    bool GetPrintOk();
+    int GetPrintHeight();
+    bool DoOnPrintWhen();
+    // Fire OnBeforePrint / OnAfterPrint; an exception is shown and printing goes on.
+    void BeforePrint();
+    void AfterPrint();
+    void StartPrint();
+    void FinishedPrint();
+    // Room the band needs in the current chunk; space -1 means no page bottom.
+    int SpendHeight(TQorPage* page, int space);
+    // Prints the band whole at the page's position.
+    void Print(TQorPage* page);
+    // Prints one chunk of a stretching band and answers the pixels used.
+    virtual int PrintHeight(TQorPage* page, int space);
+    // Writes the band as RTF rows.
+    void PrintRtf(TQorPage* page, TQorRtfFile* rtf);
+    // Between them labels record nothing for a page outside the page range.
+    void PushDest();
+    void PopDest();
 
     const TQorPrintWhenEvent& OnPrintWhen() const { return FOnPrintWhen; }
     void SetOnPrintWhen(TQorPrintWhenEvent e) { FOnPrintWhen = std::move(e); }
@@ -678,6 +730,13 @@ protected:
     // A main band answers itself, an attached band the main band of its owner band.
     virtual TQorBand* GetMainBand() const;
     bool GetAllowDelete() const;
+
+private:
+    // The largest SpendHeight of the labels not yet ended.
+    int LabelsSpendHeight(TQorPage* page, int space);
+    // Shade, pen, brush and colour fill of a print that is height pixels high.
+    void DrawBackground(TQorPage* page, const TRect& shadeRect, int height);
+
 
 private:
     TQorRegistry<TQorLabel> FLabels;

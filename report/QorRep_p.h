@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 
 class TControl;
+class TKemCanvas;
 class TQorBand;
 class TQorPage;
 
@@ -49,3 +50,6 @@ void QorAdoptPixelsPerInch(TControl* control, int pixelsPerInch);
 
 // A variable's message from the string table, its "%s" replaced by the variable's name.
 QString QorVarMessage(int id, const TComponent* var);
+
+// The canvas of the page's output job; printing without one raises.
+TKemCanvas* QorPrintCanvas(TQorPage* page, const TComponent* printer);

@@ -1,0 +1,207 @@
+#include "report/QorRep.h"
+
+#include "output/KemOut.h"
+#include "platform/app/Application.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Pen.h"
+#include "platform/rtl/Exceptions.h"
+#include "report/QorRep_p.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+// The band's labels as they stand when an operation starts: handlers run while labels
+// print and may add or remove labels.
+std::vector<TQorLabel*> LabelsOf(const TQorList<TQorLabel>* labels)
+{
+    return labels ? *labels : std::vector<TQorLabel*>{};
+}
+
+void Fire(const TQorBandPrintEvent& event, TQorBand* band)
+{
+    if (!event)
+        return;
+    try {
+        event(band);
+    } catch (...) {
+        Application->HandleException(band);
+    }
+}
+
+} // namespace
+
+bool TQorBand::DoOnPrintWhen()
+{
+    bool result = false;
+    try {
+        FOnPrintWhen(this, result);
+    } catch (...) {
+        result = false;
+    }
+    return result;
+}
+
+bool TQorBand::GetPrintOk()
+{
+    const bool result = FVisible && (!FContinued || FNewPageRepeat);
+    if (result && FOnPrintWhen)
+        return DoOnPrintWhen();
+    return result;
+}
+
+int TQorBand::GetPrintHeight()
+{
+    return GetPrintOk() ? Height() : 0;
+}
+
+void TQorBand::BeforePrint()
+{
+    Fire(FOnBeforePrint, this);
+}
+
+void TQorBand::AfterPrint()
+{
+    Fire(FOnAfterPrint, this);
+}
+
+void TQorBand::StartPrint()
+{
+    if (!GetPrintOk()) {
+        FEndPrint = true;
+        return;
+    }
+    BeforePrint();
+    FBandState.Include(bsPrinting);
+    for (TQorLabel* label : LabelsOf(FLabels.get()))
+        if (label->Parent() == this)
+            label->StartPrint();
+    FEndPrint = false;
+    FFirstPass = true;
+}
+
+void TQorBand::FinishedPrint()
+{
+    FBandState.Exclude(bsPrinting);
+}
+
+int TQorBand::LabelsSpendHeight(TQorPage* page, int space)
+{
+    int height = 0;
+    for (TQorLabel* label : LabelsOf(FLabels.get()))
+        if (label->Parent() == this && !label->EndPrint())
+            height = std::max(height, label->SpendHeight(page, space));
+    return height;
+}
+
+int TQorBand::SpendHeight(TQorPage* page, int space)
+{
+    if (!GetPrintOk())
+        return 0;
+    if (!FStretch)
+        return space >= Height() ? Height() : 0;
+    const bool atTop = page->LastPagePos() == page->YPos();
+    if (space < Height() && space != -1 && !atTop)
+        return 0;
+    return LabelsSpendHeight(page, space);
+}
+
+void TQorBand::DrawBackground(TQorPage* page, const TRect& shadeRect, int height)
+{
+    TKemCanvas* canvas = QorPrintCanvas(page, this);
+    const int width = page->PageWidth() - (page->XPos() - page->LeftMarginPixels()) - 1;
+    if (FShade != spNone) {
+        canvas->SetFont(Font());
+        TBrush* brush = canvas->Brush();
+        brush->SetColor(clWhite);
+        brush->SetStyle(bsSolid);
+        canvas->ShadeRect(shadeRect, FShade);
+        brush->SetStyle(bsClear);
+    }
+    FPen->SetWidth(1);
+    FPen->SetColor(clBlack);
+    canvas->SetPen(FPen.get());
+    FBrush->SetColor(Color());
+    canvas->SetBrush(FBrush.get());
+    if (Color() != clWhite)
+        page->FillRect(Bounds(0, 1, width, height));
+}
+
+void TQorBand::Print(TQorPage* page)
+{
+    if (!GetPrintOk())
+        return;
+    BeforePrint();
+    FBandState.Include(bsPrinting);
+    if (page->PrintOk()) {
+        const int width = page->PageWidth() - (page->XPos() - page->LeftMarginPixels()) - 1;
+        const TRect r = Bounds(page->XPos(), page->YPos(), width, Height());
+        DrawBackground(page, Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), Height());
+        QorDrawBorder(page->Canvas(), r, FBorderType, false);
+        for (TQorLabel* label : LabelsOf(FLabels.get()))
+            label->Print(page, Height());
+    }
+    FBandState.Exclude(bsPrinting);
+    AfterPrint();
+}
+
+int TQorBand::PrintHeight(TQorPage* page, int space)
+{
+    if (!GetPrintOk()) {
+        FEndPrint = true;
+        return 0;
+    }
+    const bool atTop = page->LastPagePos() == page->YPos();
+    int h = space;
+    // Less room than the band's height below other bands: the band takes the rest of
+    // the page and the next height test breaks it.
+    if (space >= Height() || atTop) {
+        h = LabelsSpendHeight(page, space);
+        if (h > 0 && page->PrintOk()) {
+            if (FFirstPass && Height() > h)
+                h = Height();
+            DrawBackground(page, Bounds(page->XPos() + 1, page->YPos() + 1, page->PageWidth() - 2, h - 2), h);
+            QorDrawBorder(page->Canvas(), Bounds(page->XPos(), page->YPos(), page->PageWidth() - 1, h), FBorderType,
+                false);
+        }
+        {
+            PushDest();
+            auto restore = qScopeGuard([this] { PopDest(); });
+            for (TQorLabel* label : LabelsOf(FLabels.get()))
+                h = std::max(h, label->PrintHeight(page, space, h));
+        }
+        const std::vector<TQorLabel*> labels = LabelsOf(FLabels.get());
+        if (std::all_of(labels.begin(), labels.end(),
+                [this](const TQorLabel* label) { return label->Parent() != this || label->EndPrint(); }))
+            FEndPrint = true;
+        if (FFirstPass && Height() > h)
+            h = Height();
+    }
+    FFirstPass = false;
+    if (FEndPrint)
+        AfterPrint();
+    return h;
+}
+
+void TQorBand::PushDest()
+{
+    TKemOutput* output = FPage ? FPage->PrintTo() : nullptr;
+    if (!output)
+        return;
+    FSaveOutputDest = output->Destination();
+    if (!FPage->PrintOk())
+        output->SetDestination(kdNoWhere);
+}
+
+void TQorBand::PopDest()
+{
+    if (TKemOutput* output = FPage ? FPage->PrintTo() : nullptr)
+        output->SetDestination(FSaveOutputDest);
+}
+
+void TQorBand::PrintRtf(TQorPage*, TQorRtfFile*)
+{
+    throw EInvalidOperation(QStringLiteral("Rich-text output is not available yet"));
+}
