@@ -1,0 +1,128 @@
+#pragma once
+
+#include "output/KemFile.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/MemDataSet.h"
+#include "report/QorRep.h"
+#include "report/QorVar.h"
+#include "tests/report/QorRepFixture.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+// A report over an in-memory dataset of (Grp, N) records whose bands log every print:
+// band, page number, YPos below the top margin and, for the detail and the group bands,
+// the variable values. At 100 pixels per inch the printable area is 200 by 200 pixels
+// (3 by 3 inches less half-inch margins); the page header is 30, the detail 30, the page
+// footer 20, the report header 40 and footer 10 pixels high.
+class QorRepRunTest : public QorRepTest {
+public:
+    void SetUp() override
+    {
+        QorRepTest::SetUp();
+        RegisterClass<TMemDataSet>();
+        InstallStandard();
+        Form = NewForm();
+        R = MakeReport(Form.get());
+        R.Report->SetPrompt(false);
+        R.Report->SetSuppressStatus(true);
+        R.Report->SetPixelsPerInchR(100);
+        Master = new TMemDataSet(Form.get());
+        Master->SetName(QStringLiteral("Master"));
+        Master->FieldDefs()->Add(QStringLiteral("Grp"), ftInteger, 0);
+        Master->FieldDefs()->Add(QStringLiteral("N"), ftInteger, 0);
+        Source = new TDataSource(Form.get());
+        Source->SetName(QStringLiteral("MasterSource"));
+        Source->SetDataSet(Master);
+        R.Page->SetDataSource(Source);
+        NVar = MakeVar(QStringLiteral("NVar"), QStringLiteral("N"));
+        TQorPageSetup* setup = R.Page->PageSetup();
+        setup->SetSize(psCustom);
+        setup->SetHeight(3);
+        setup->SetWidth(3);
+        setup->SetTopMargin(0.5);
+        setup->SetBottomMargin(0.5);
+        setup->SetLeftMargin(0.5);
+        setup->SetRightMargin(0.5);
+        setup->SetDestination(destFile);
+        R.Page->SetKemFileName(Dir.filePath(QStringLiteral("run.kem")));
+        R.Head->SetVisible(false);
+        Log(R.Head, QStringLiteral("H"));
+        Log(R.PageHead, QStringLiteral("PH"));
+        Log(R.Detail, QStringLiteral("D"));
+        Log(R.PageFoot, QStringLiteral("PF"));
+        Log(R.Foot, QStringLiteral("F"));
+        R.Head->SetHeight(40);
+        R.PageHead->SetHeight(30);
+        R.Detail->SetHeight(30);
+        R.PageFoot->SetHeight(20);
+        R.Foot->SetHeight(10);
+    }
+
+    TQorDBVar* MakeVar(const QString& name, const QString& field)
+    {
+        auto* var = Make<TQorDBVar>(Form.get(), R.Page, name);
+        var->SetUpdateLevel(R.Detail->Updatelevel());
+        var->SetDataSource(Source);
+        var->SetDataField(field);
+        return var;
+    }
+
+    void AddRecords(std::initializer_list<std::pair<int, int>> records)
+    {
+        Master->Open();
+        for (const auto& [grp, n] : records)
+            Master->AppendRecord({grp, n});
+        Master->Close();
+    }
+
+    // A group on Grp with a 10-pixel header and footer, logged as GH and GF.
+    TQorGroup* AddGroup()
+    {
+        GVar = MakeVar(QStringLiteral("GVar"), QStringLiteral("Grp"));
+        auto* group = Make<TQorGroup>(Form.get(), R.Page, QStringLiteral("Group1"));
+        group->AddBands(R.Page);
+        group->SetVariable(GVar);
+        group->Header()->SetHeight(10);
+        group->Footer()->SetHeight(10);
+        Log(group->Header(), QStringLiteral("GH"));
+        Log(group->Footer(), QStringLiteral("GF"));
+        return group;
+    }
+
+    void Log(TQorBand* band, const QString& tag)
+    {
+        band->SetOnBeforePrint(TQorBandPrintEvent([this, tag](TQorBand* b) {
+            TQorPage* page = b->Page();
+            QString entry = QStringLiteral("%1 p%2 y%3").arg(tag).arg(page->PageNumber()).arg(
+                page->YPos() - page->TopMarginPixels());
+            if (tag == QLatin1String("D"))
+                entry += QStringLiteral(" n%1").arg(NVar->AsInteger());
+            if (tag.startsWith(QLatin1Char('G')))
+                entry += QStringLiteral(" g%1").arg(GVar->AsInteger());
+            Events << entry;
+        }));
+    }
+
+    // The pages of the page file the run wrote; -1 when there is none.
+    int FilePages() const
+    {
+        const QString name = R.Page->KemFileName();
+        if (!QFile::exists(name))
+            return -1;
+        TKemKemFile file;
+        file.LoadFromFile(name);
+        return file.PageCount();
+    }
+
+    QTemporaryDir Dir;
+    TFormPtr Form;
+    TReportParts R{};
+    TMemDataSet* Master = nullptr;
+    TDataSource* Source = nullptr;
+    TQorDBVar* NVar = nullptr;
+    TQorDBVar* GVar = nullptr;
+    QStringList Events;
+};
