@@ -526,6 +526,8 @@ public:
     void PrintRepeats(TQorBand* band);
     void RepeatPrintBandList(TQorBand* band);
     void RepeatPrintBand(TQorBand* band);
+    // A band in one piece: drawn, or written as rich text.
+    void PrintWhole(TQorBand* band);
     // The band list of band (itself and its attached bands in print order).
     const std::vector<TQorBand*>& BandList(const TQorBand* band) const;
 

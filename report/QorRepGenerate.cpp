@@ -3,6 +3,7 @@
 #include "output/KemSetup.h"
 #include "platform/app/Application.h"
 #include "report/KemDS.h"
+#include "report/QorRtf.h"
 #include "report/QorVar.h"
 
 #include <QScopeGuard>
@@ -219,9 +220,12 @@ void TQorPage::BandListSaveNewPage(TQorBand* band, bool restore)
 
 bool TQorPage::InitReport()
 {
-    if (FOutputType == otRichText)
-        throw EInvalidOperation(QStringLiteral("Rich-text output needs the RTF writer, which this build lacks"));
-    FContinuous = false;
+    delete std::exchange(FRtf, nullptr);
+    FContinuous = FOutputType == otRichText;
+    if (FContinuous) {
+        FRtf = new TQorRtfFile(QorEmpty(FRtfFile) ? QStringLiteral("KemRtf.rtf") : FRtfFile);
+        FRtf->SetPageSetup(FPageSetup.get());
+    }
     FPrintList.clear();
     FPrintDataList.clear();
     FUpdateBandLevelList.clear();
@@ -354,6 +358,8 @@ void TQorPage::Process()
             }
         }
         if (!FDataIsFinished) {
+            if (FOutputType == otRichText)
+                UpdateStatus(ssGenerating);
             if (FDetail)
                 PrintBandList(FDetail);
             if (!FAbortPrinting)
@@ -395,6 +401,17 @@ void TQorPage::UnInitReport()
         for (TQorVar* var : *FVars)
             var->SetRunning(false);
     DataFinish();
+    // The rich-text document is written when the run ends, unless it was discarded.
+    if (std::unique_ptr<TQorRtfFile> rtf{std::exchange(FRtf, nullptr)}; rtf && !(FReport && FReport->CancelPrintJob()))
+        rtf->Finish();
+}
+
+void TQorPage::PrintWhole(TQorBand* band)
+{
+    if (FRtf)
+        band->PrintRtf(this, FRtf);
+    else
+        band->Print(this);
 }
 
 // --- printing bands ---
@@ -469,7 +486,7 @@ void TQorPage::PrintBand(TQorBand* band)
         PrintedHead = true;
     if (FirstBorder)
         PrintBorder();
-    if (band != FPageHead)
+    if (band != FPageHead && !FRtf)
         FirstNewPage = false;
     TQorLevel* level = band->Updatelevel();
     // The level leaves the list once, whichever way the band's print ends.
@@ -485,11 +502,23 @@ void TQorPage::PrintBand(TQorBand* band)
         if (!IsOverlay(band))
             CheckHeight(reserve + band->Height());
         removeLevel();
-        band->Print(this);
-        FyPos += band->Height();
+        PrintWhole(band);
+        if (FRtf && band != FPageHead)
+            FirstNewPage = false;
+        if (!FContinuous)
+            FyPos += band->Height();
         return;
     }
     band->StartPrint();
+    if (FRtf) {
+        // A continuous document has no page bottom: the band goes out in one piece.
+        removeLevel();
+        band->PrintRtf(this, FRtf);
+        if (band != FPageHead)
+            FirstNewPage = false;
+        band->FinishedPrint();
+        return;
+    }
     if (!IsOverlay(band)) {
         const int room = band->KeepTogether() ? PageHeight() : PageHeight() + top - (FyPos + GetPageFootHeight()) - 1;
         const int need = band->SpendHeight(this, room);
@@ -609,7 +638,7 @@ void TQorPage::PrintPageFoot()
     int offset = 0;
     for (TQorBand* band : BandList(FPageFoot)) {
         Position(0, PageHeight() - FPFHeight + offset);
-        band->Print(this);
+        PrintWhole(band);
         if (band->Visible())
             offset += band->Height();
     }

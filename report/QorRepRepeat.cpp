@@ -157,8 +157,15 @@ void TQorPage::RepeatPrintBand(TQorBand* band)
         return;
     if (!band->Stretch()) {
         CheckBandHeight(band);
-        band->Print(this);
-        FyPos += band->Height();
+        PrintWhole(band);
+        if (!FContinuous)
+            FyPos += band->Height();
+        return;
+    }
+    if (FRtf) {
+        band->StartPrint();
+        band->PrintRtf(this, FRtf);
+        band->FinishedPrint();
         return;
     }
     const int top = TopMarginPixels();

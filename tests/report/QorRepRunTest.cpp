@@ -370,6 +370,22 @@ TEST_F(QorRepRun, StatusWindowRules)
     }
 }
 
+TEST_F(QorRepRun, RichTextRunsOnePassIntoItsDocument)
+{
+    R.Page->SetOutputType(otRichText);
+    R.Page->SetTwoPass(true);
+    R.Page->SetRtfFile(Dir.filePath(QStringLiteral("run.rtf")));
+    for (TQorBand* band : {R.PageHead, R.Detail, R.Foot})
+        band->SetVisible(false);
+    // Only the frame of the document: no band is written.
+    R.Page->SetPageFoot(nullptr);
+    R.Report->Run();
+    EXPECT_EQ(Passes, QStringList({"before 1 count 0", "after 1 count 1"}));
+    EXPECT_TRUE(ReadAll(R.Page->RtfFile()).startsWith("{\\rtf1"));
+    EXPECT_FALSE(QFile::exists(R.Page->KemFileName()));
+    EXPECT_EQ(R.Page->Rtf(), nullptr);
+}
+
 TEST_F(QorRepRun, NoDataQuitRunsNoPassButFiresAfterPrint)
 {
     Master->EmptyDataSet();
