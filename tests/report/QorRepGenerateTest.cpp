@@ -72,6 +72,28 @@ const std::vector<TGenerateCase> GenerateCases = {
         "PH p1 y0|D p1 y30 n1|PF p1 y180|PH p2 y0|D p2 y30 n2|PF p2 y180|PH p3 y0|D p3 y30 n3|PF p3 y180|"
         "PH p4 y0|F p4 y30|PF p4 y180",
         4, 4},
+    {"NestedGroupsFootInnermostFirstAndHeadOutermostFirst", {{1, 1}, {1, 2}, {2, 3}},
+        [](QorRepRunTest& t) {
+            t.AddGroup();
+            t.AddInnerGroup();
+        },
+        "PH p1 y0|GH p1 y30 g1|IH p1 y40 n1|D p1 y50 n1|IF p1 y80 n1|IH p1 y90 n2|D p1 y100 n2|"
+        "IF p1 y130 n2|GF p1 y140 g1|GH p1 y150 g2|IH p1 y160 n3|PF p1 y180|PH p2 y0|D p2 y30 n3|"
+        "IF p2 y60 n3|GF p2 y70 g2|F p2 y80|PF p2 y180",
+        2, 2},
+    {"RepeatedDetailOverSubDataRecords", {{1, 1}},
+        [](QorRepRunTest& t) {
+            t.AddSubData(6);
+            t.R.Detail->SetNewPageRepeat(true);
+        },
+        "PH p1 y0|D p1 y30 n1|S p1 y60 k1|S p1 y90 k2|S p1 y120 k3|PF p1 y180|"
+        "PH p2 y0|D p2 y30 n1|S p2 y60 k4|S p2 y90 k5|S p2 y120 k6|F p2 y150|PF p2 y180",
+        2, 2},
+    {"DetailWithoutRepeatIsNotReprinted", {{1, 1}},
+        [](QorRepRunTest& t) { t.AddSubData(6); },
+        "PH p1 y0|D p1 y30 n1|S p1 y60 k1|S p1 y90 k2|S p1 y120 k3|PF p1 y180|"
+        "PH p2 y0|S p2 y30 k4|S p2 y60 k5|S p2 y90 k6|F p2 y120|PF p2 y180",
+        2, 2},
     {"PageRangeThreeToFour", {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
         [](QorRepRunTest& t) {
             t.R.Detail->SetNewPage(true);

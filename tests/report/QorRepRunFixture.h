@@ -2,6 +2,7 @@
 
 #include "output/KemFile.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "report/QorRep.h"
 #include "report/QorVar.h"
@@ -92,13 +93,53 @@ public:
         return group;
     }
 
+    // An inner group on N inside the group on Grp, logged as IH and IF.
+    TQorGroup* AddInnerGroup()
+    {
+        auto* group = Make<TQorGroup>(Form.get(), R.Page, QStringLiteral("Group2"));
+        group->AddBands(R.Page);
+        group->SetVariable(NVar);
+        group->Header()->SetHeight(10);
+        group->Footer()->SetHeight(10);
+        Log(group->Header(), QStringLiteral("IH"));
+        Log(group->Footer(), QStringLiteral("IF"));
+        return group;
+    }
+
+    // A sub-data band of the detail over count records of a dataset of its own, 30
+    // pixels high, logged as S with its record number.
+    TQorSubDataBand* AddSubData(int count)
+    {
+        auto* data = new TMemDataSet(Form.get());
+        data->SetName(QStringLiteral("SubData"));
+        data->FieldDefs()->Add(QStringLiteral("K"), ftInteger, 0);
+        data->Open();
+        for (int k = 1; k <= count; ++k)
+            data->AppendRecord({k});
+        data->Close();
+        auto* source = new TDataSource(Form.get());
+        source->SetName(QStringLiteral("SubSource"));
+        source->SetDataSet(data);
+        auto* band = MakeBand<TQorSubDataBand>(Form.get(), R.Page, QStringLiteral("Sub"), R.Detail);
+        band->SetUpdatelevel(Make<TQorLevel>(Form.get(), R.Page, QStringLiteral("SubLevel")));
+        band->SetDataSource(source);
+        band->SetHeight(30);
+        band->SetOnBeforePrint(TQorBandPrintEvent([this, data](TQorBand* b) {
+            Events << QStringLiteral("S p%1 y%2 k%3")
+                          .arg(b->Page()->PageNumber())
+                          .arg(b->Page()->YPos() - b->Page()->TopMarginPixels())
+                          .arg(data->Fields()->Fields(0)->AsInteger());
+        }));
+        return band;
+    }
+
     void Log(TQorBand* band, const QString& tag)
     {
         band->SetOnBeforePrint(TQorBandPrintEvent([this, tag](TQorBand* b) {
             TQorPage* page = b->Page();
             QString entry = QStringLiteral("%1 p%2 y%3").arg(tag).arg(page->PageNumber()).arg(
                 page->YPos() - page->TopMarginPixels());
-            if (tag == QLatin1String("D"))
+            if (tag == QLatin1String("D") || tag.startsWith(QLatin1Char('I')))
                 entry += QStringLiteral(" n%1").arg(NVar->AsInteger());
             if (tag.startsWith(QLatin1Char('G')))
                 entry += QStringLiteral(" g%1").arg(GVar->AsInteger());
