@@ -94,6 +94,19 @@ const std::vector<TGenerateCase> GenerateCases = {
         "PH p1 y0|D p1 y30 n1|S p1 y60 k1|S p1 y90 k2|S p1 y120 k3|PF p1 y180|"
         "PH p2 y0|S p2 y30 k4|S p2 y60 k5|S p2 y90 k6|F p2 y120|PF p2 y180",
         2, 2},
+    {"StretchingBandContinuesOnTheNextPage", {{1, 1}, {1, 2}},
+        [](QorRepRunTest& t) { t.StretchDetail([](int n) { return n == 1 ? 6 : 12; }); },
+        "PH p1 y0|D p1 y30 n1|L p1 y30 l6|D p1 y90 n2|L p1 y90 l9|PF p1 y180|PH p2 y0|L p2 y30 l3|F p2 y60|PF p2 y180",
+        2, 2},
+    {"KeepTogetherMovesTheBandToANewPage", {{1, 1}, {1, 2}},
+        [](QorRepRunTest& t) {
+            t.StretchDetail([](int n) { return n == 1 ? 6 : 12; });
+            t.R.Detail->SetKeepTogether(true);
+        },
+        "PH p1 y0|D p1 y30 n1|L p1 y30 l6|D p1 y90 n2|PF p1 y180|PH p2 y0|L p2 y30 l12|F p2 y150|PF p2 y180", 2, 2},
+    {"ChunkThatCannotMoveEndsTheBand", {{1, 1}},
+        [](QorRepRunTest& t) { t.StretchDetail([](int) { return 1; }, 300); },
+        "PH p1 y0|D p1 y30 n1|L p1 y30 l0|L p1 y40 l0|PF p1 y180|PH p2 y0|L p2 y30 l0|F p2 y30|PF p2 y180", 2, 2},
     {"PageRangeThreeToFour", {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
         [](QorRepRunTest& t) {
             t.R.Detail->SetNewPage(true);

@@ -13,6 +13,38 @@
 #include <functional>
 #include <vector>
 
+// A stretching label of lines LineHeight pixels high: as many as Lines(N) answers for
+// the record; every chunk logs "L" with the lines it printed.
+class TChunkLabel : public TQorLabel {
+public:
+    explicit TChunkLabel(TComponent* owner) : TQorLabel(owner) {}
+
+    void StartPrint() override
+    {
+        TQorLabel::StartPrint();
+        Remaining = Lines();
+    }
+    int SpendHeight(TQorPage*, int space) override
+    {
+        const int need = Remaining * LineHeight;
+        return space == -1 || space >= need ? need : space / LineHeight * LineHeight;
+    }
+    int PrintHeight(TQorPage* page, int space, int) override
+    {
+        const int lines = space == -1 ? Remaining : std::min(Remaining, space / LineHeight);
+        Log(QStringLiteral("L p%1 y%2 l%3").arg(page->PageNumber()).arg(page->YPos() - page->TopMarginPixels()).arg(lines));
+        Remaining -= lines;
+        if (Remaining == 0)
+            SetEndPrint(true);
+        return lines * LineHeight;
+    }
+
+    std::function<int()> Lines;
+    std::function<void(const QString&)> Log;
+    int LineHeight = 10;
+    int Remaining = 0;
+};
+
 // A report over an in-memory dataset of (Grp, N) records whose bands log every print:
 // band, page number, YPos below the top margin and, for the detail and the group bands,
 // the variable values. At 100 pixels per inch the printable area is 200 by 200 pixels
@@ -91,6 +123,19 @@ public:
         Log(group->Header(), QStringLiteral("GH"));
         Log(group->Footer(), QStringLiteral("GF"));
         return group;
+    }
+
+    // Makes the detail a stretching band holding a chunk label of lines(N) lines.
+    TChunkLabel* StretchDetail(std::function<int(int)> lines, int lineHeight = 10)
+    {
+        R.Detail->SetStretch(true);
+        R.Detail->SetHeight(10);
+        auto* label = Make<TChunkLabel>(Form.get(), R.Detail, QStringLiteral("Chunks"));
+        label->SetBounds(0, 0, 50, 10);
+        label->LineHeight = lineHeight;
+        label->Lines = [this, lines] { return lines(NVar->AsInteger()); };
+        label->Log = [this](const QString& entry) { Events << entry; };
+        return label;
     }
 
     // An inner group on N inside the group on Grp, logged as IH and IF.
