@@ -107,6 +107,14 @@ const std::vector<TGenerateCase> GenerateCases = {
     {"ChunkThatCannotMoveEndsTheBand", {{1, 1}},
         [](QorRepRunTest& t) { t.StretchDetail([](int) { return 1; }, 300); },
         "PH p1 y0|D p1 y30 n1|L p1 y30 l0|L p1 y40 l0|PF p1 y180|PH p2 y0|L p2 y30 l0|F p2 y30|PF p2 y180", 2, 2},
+    {"OverlaysBeginAndEndEveryPage", {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}},
+        [](QorRepRunTest& t) {
+            t.AddOverlay(QStringLiteral("OF"), true, 5);
+            t.AddOverlay(QStringLiteral("OL"), false, 7);
+        },
+        "OF p1 y5|PH p1 y0|D p1 y30 n1|D p1 y60 n2|D p1 y90 n3|D p1 y120 n4|PF p1 y180|OL p1 y7|"
+        "OF p2 y5|PH p2 y0|D p2 y30 n5|F p2 y60|PF p2 y180|OL p2 y7",
+        2, 2},
     {"PageRangeThreeToFour", {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
         [](QorRepRunTest& t) {
             t.R.Detail->SetNewPage(true);

@@ -138,6 +138,16 @@ public:
         return label;
     }
 
+    // An overlay band 10 pixels high at topOffset below the top margin.
+    void AddOverlay(const QString& name, bool first, int topOffset)
+    {
+        auto* band = MakeBand<TQorOverlayBand>(Form.get(), R.Page, name);
+        band->SetFirst(first);
+        band->SetTopOffset(topOffset);
+        band->SetHeight(10);
+        Log(band, name);
+    }
+
     // An inner group on N inside the group on Grp, logged as IH and IF.
     TQorGroup* AddInnerGroup()
     {

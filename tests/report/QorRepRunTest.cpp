@@ -72,6 +72,19 @@ TEST_F(QorRepRun, PageFileIsWrittenLoadedAndReplayed)
     EXPECT_EQ(Passes, QStringList({"before 1 count 0", "after 1 count 2"}));
 }
 
+TEST_F(QorRepRun, NewPageEventComesForEveryPageButTheFirst)
+{
+    QList<int> pages;
+    R.Page->SetOnNewPage(TQorOnNewPage([&](TQorGrouppage*, TObject* output, int page) {
+        EXPECT_EQ(output, R.Page->PrintTo());
+        pages << page;
+    }));
+    R.Detail->SetNewPage(true);
+    R.Report->Run();
+    EXPECT_EQ(pages, QList<int>({2, 3, 4, 5, 6}));
+    EXPECT_EQ(FilePages(), 6);
+}
+
 TEST_F(QorRepRun, PrinterDestinationPrintsEverySheetInOneJob)
 {
     R.Page->PageSetup()->SetDestination(destPrinter);
