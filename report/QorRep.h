@@ -526,6 +526,9 @@ public:
     void PrintRepeats(TQorBand* band);
     void RepeatPrintBandList(TQorBand* band);
     void RepeatPrintBand(TQorBand* band);
+    // Counts the page just made and moves to the top of the next; answers whether that
+    // one lies inside the page range.
+    bool AdvancePage();
     // A band in one piece: drawn, or written as rich text.
     void PrintWhole(TQorBand* band);
     // The band list of band (itself and its attached bands in print order).

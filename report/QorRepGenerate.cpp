@@ -3,6 +3,7 @@
 #include "output/KemSetup.h"
 #include "platform/app/Application.h"
 #include "report/KemDS.h"
+#include "report/QorRep_p.h"
 #include "report/QorRtf.h"
 #include "report/QorVar.h"
 
@@ -57,6 +58,17 @@ void RemoveLast(std::vector<T*>& list, T* item)
 }
 
 } // namespace
+
+std::pair<TQorBand*, TQorBand*> QorDataHeadAndFoot(const std::vector<TQorBand*>& list)
+{
+    std::pair<TQorBand*, TQorBand*> result{nullptr, nullptr};
+    for (TQorBand* b : list)
+        if (dynamic_cast<TQorDataFootBand*>(b))
+            result.second = b;
+        else if (dynamic_cast<TQorDataHeadBand*>(b))
+            result.first = b;
+    return result;
+}
 
 // --- level operations ---
 
@@ -287,6 +299,18 @@ bool TQorPage::InitReport()
     return result;
 }
 
+bool TQorPage::AdvancePage()
+{
+    if (GetPrintOk())
+        ++FPagesPrinted;
+    ++FPgNum;
+    const bool printOk = GetPrintOk();
+    if (!FAbortPrinting)
+        ++FPageNumber;
+    Position(0, 0);
+    return printOk;
+}
+
 void TQorPage::StartReport()
 {
     FirstBorder = true;
@@ -300,13 +324,7 @@ void TQorPage::StartReport()
     }
     if (PrintedHead) {
         // The report header stands alone on the first page.
-        if (GetPrintOk())
-            ++FPagesPrinted;
-        ++FPgNum;
-        const bool printOk = GetPrintOk();
-        if (!FAbortPrinting)
-            ++FPageNumber;
-        Position(0, 0);
+        const bool printOk = AdvancePage();
         // The job's first page is started by the document: a header page outside the page
         // range must not leave it empty in front of the first page inside it.
         if (!FAbortPrinting && FOutputType == otNormal && printOk && FPagesPrinted > 0 && FPrintTo)
@@ -429,13 +447,7 @@ void TQorPage::PrintBandList(TQorBand* band)
         PrintBand(b);
     };
     if (auto* sub = dynamic_cast<TQorSubDataBand*>(band)) {
-        TQorBand* head = nullptr;
-        TQorBand* foot = nullptr;
-        for (TQorBand* b : list)
-            if (dynamic_cast<TQorDataFootBand*>(b))
-                foot = b;
-            else if (dynamic_cast<TQorDataHeadBand*>(b))
-                head = b;
+        const auto [head, foot] = QorDataHeadAndFoot(list);
         TQorLevel* level = sub->Updatelevel();
         sub->DataStart();
         FPrintDataList.push_back(sub);
@@ -585,13 +597,7 @@ void TQorPage::NewPage()
         ReverseUpdateDataLevel(*it);
     PrintPageFoot();
     PrintOverLays(false);
-    if (GetPrintOk())
-        ++FPagesPrinted;
-    ++FPgNum;
-    const bool printOk = GetPrintOk();
-    if (!FAbortPrinting)
-        ++FPageNumber;
-    Position(0, 0);
+    const bool printOk = AdvancePage();
     for (TQorLevel* level : FUpdateBandLevelList)
         UpdateDataLevel(level);
     if (printOk) {

@@ -1,5 +1,7 @@
 #include "report/QorRep.h"
 
+#include "report/QorRep_p.h"
+
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -91,13 +93,7 @@ void TQorPage::RepeatPrintBandList(TQorBand* band)
 {
     const std::vector<TQorBand*> list = BandList(band);
     if (auto* sub = dynamic_cast<TQorSubDataBand*>(band)) {
-        TQorBand* head = nullptr;
-        TQorBand* foot = nullptr;
-        for (TQorBand* b : list)
-            if (dynamic_cast<TQorDataFootBand*>(b))
-                foot = b;
-            else if (dynamic_cast<TQorDataHeadBand*>(b))
-                head = b;
+        const auto [head, foot] = QorDataHeadAndFoot(list);
         if (!sub->NewPageRepeat()) {
             for (TQorBand* e : list)
                 if (e != sub)
