@@ -1,13 +1,11 @@
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"
-#include "platform/app/Application.h"
 #include "platform/app/Screen.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
-#include "platform/rtl/Exceptions.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
 
@@ -95,38 +93,18 @@ QString TQorLabel::GetDisplayText()
 
 bool TQorLabel::GetPrintOk()
 {
-    bool result = FIsVisible && !FEndPrint;
-    if (result && FLabelPrintWhen) {
-        result = false;
-        try {
-            FLabelPrintWhen(this, result);
-        } catch (...) {
-            result = false;
-        }
-    }
-    return result;
+    const bool result = FIsVisible && !FEndPrint;
+    return result && FLabelPrintWhen ? QorAskPrintWhen(FLabelPrintWhen, this) : result;
 }
 
 void TQorLabel::BeforePrint()
 {
-    if (!FOnBeforePrint)
-        return;
-    try {
-        FOnBeforePrint(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    QorFirePrintEvent(FOnBeforePrint, this);
 }
 
 void TQorLabel::AfterPrint()
 {
-    if (!FOnAfterPrint)
-        return;
-    try {
-        FOnAfterPrint(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    QorFirePrintEvent(FOnAfterPrint, this);
 }
 
 void TQorLabel::StartPrint()
@@ -315,12 +293,3 @@ void TQorLabel::Paint()
     canvas.SetHandle(nullptr);
 }
 
-void TQorLabel::PrintRtf(TQorPage*, TQorRtfFile*, int)
-{
-    throw EInvalidOperation(QStringLiteral("Rich-text output is not available yet"));
-}
-
-void TQorLabel::PrintTab(TQorPage*, TQorRtfFile*, int)
-{
-    throw EInvalidOperation(QStringLiteral("Rich-text output is not available yet"));
-}

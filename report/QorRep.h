@@ -423,6 +423,9 @@ public:
     void LineTo(int x, int y);
     void FillRect(const TRect& rect);
     void SetPrintTo(TKemOutput* value) { FPrintTo = value; }
+    // No band but the page header has printed on the current page yet.
+    bool IsFirstNewPage() const { return FirstNewPage; }
+    void SetFirstNewPage(bool value) { FirstNewPage = value; }
     void SetLastPagePos(int value) { FLastPagePos = value; }
     int PgNum() const { return FPgNum; }
     void SetPgNum(int value) { FPgNum = value; }
@@ -839,6 +842,10 @@ protected:
     bool GetAllowDelete() const;
 
 private:
+    // The labels as they stand when an operation starts; handlers may add or free labels
+    // while it runs, so each is called only while it is still one of the band's.
+    std::vector<TQorLabel*> LabelSnapshot() const;
+    void ForEachLabel(const std::vector<TQorLabel*>& labels, const std::function<void(TQorLabel*)>& f) const;
     // The largest SpendHeight of the labels not yet ended.
     int LabelsSpendHeight(TQorPage* page, int space);
     // Shade, pen, brush and colour fill of a print that is height pixels high.

@@ -1,47 +1,29 @@
 #include "report/QorRep.h"
 
 #include "output/KemOut.h"
-#include "platform/app/Application.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
-#include "platform/rtl/Exceptions.h"
 #include "report/QorRep_p.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
 
-namespace {
-
-// The band's labels as they stand when an operation starts: handlers run while labels
-// print and may add or remove labels.
-std::vector<TQorLabel*> LabelsOf(const TQorList<TQorLabel>* labels)
+std::vector<TQorLabel*> TQorBand::LabelSnapshot() const
 {
-    return labels ? *labels : std::vector<TQorLabel*>{};
+    return FLabels ? *FLabels : std::vector<TQorLabel*>{};
 }
 
-void Fire(const TQorBandPrintEvent& event, TQorBand* band)
+void TQorBand::ForEachLabel(const std::vector<TQorLabel*>& labels, const std::function<void(TQorLabel*)>& f) const
 {
-    if (!event)
-        return;
-    try {
-        event(band);
-    } catch (...) {
-        Application->HandleException(band);
-    }
+    for (TQorLabel* label : labels)
+        if (QorListHas(FLabels, label))
+            f(label);
 }
-
-} // namespace
 
 bool TQorBand::DoOnPrintWhen()
 {
-    bool result = false;
-    try {
-        FOnPrintWhen(this, result);
-    } catch (...) {
-        result = false;
-    }
-    return result;
+    return QorAskPrintWhen(FOnPrintWhen, this);
 }
 
 bool TQorBand::GetPrintOk()
@@ -59,12 +41,12 @@ int TQorBand::GetPrintHeight()
 
 void TQorBand::BeforePrint()
 {
-    Fire(FOnBeforePrint, this);
+    QorFirePrintEvent(FOnBeforePrint, this);
 }
 
 void TQorBand::AfterPrint()
 {
-    Fire(FOnAfterPrint, this);
+    QorFirePrintEvent(FOnAfterPrint, this);
 }
 
 void TQorBand::StartPrint()
@@ -75,9 +57,7 @@ void TQorBand::StartPrint()
     }
     BeforePrint();
     FBandState.Include(bsPrinting);
-    for (TQorLabel* label : LabelsOf(FLabels.get()))
-        if (label->Parent() == this)
-            label->StartPrint();
+    ForEachLabel(LabelSnapshot(), [](TQorLabel* label) { label->StartPrint(); });
     FEndPrint = false;
     FFirstPass = true;
 }
@@ -90,9 +70,10 @@ void TQorBand::FinishedPrint()
 int TQorBand::LabelsSpendHeight(TQorPage* page, int space)
 {
     int height = 0;
-    for (TQorLabel* label : LabelsOf(FLabels.get()))
-        if (label->Parent() == this && !label->EndPrint())
+    ForEachLabel(LabelSnapshot(), [&](TQorLabel* label) {
+        if (!label->EndPrint())
             height = std::max(height, label->SpendHeight(page, space));
+    });
     return height;
 }
 
@@ -140,8 +121,7 @@ void TQorBand::Print(TQorPage* page)
         const TRect r = Bounds(page->XPos(), page->YPos(), width, Height());
         DrawBackground(page, Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), Height());
         QorDrawBorder(page->Canvas(), r, FBorderType, false);
-        for (TQorLabel* label : LabelsOf(FLabels.get()))
-            label->Print(page, Height());
+        ForEachLabel(LabelSnapshot(), [&](TQorLabel* label) { label->Print(page, Height()); });
     }
     FBandState.Exclude(bsPrinting);
     AfterPrint();
@@ -169,17 +149,16 @@ int TQorBand::PrintHeight(TQorPage* page, int space)
         {
             PushDest();
             auto restore = qScopeGuard([this] { PopDest(); });
-            for (TQorLabel* label : LabelsOf(FLabels.get()))
-                h = std::max(h, label->PrintHeight(page, space, h));
+            ForEachLabel(LabelSnapshot(),
+                [&](TQorLabel* label) { h = std::max(h, label->PrintHeight(page, space, h)); });
         }
-        const std::vector<TQorLabel*> labels = LabelsOf(FLabels.get());
-        if (std::all_of(labels.begin(), labels.end(),
-                [this](const TQorLabel* label) { return label->Parent() != this || label->EndPrint(); }))
+        if (!FLabels || std::all_of(FLabels->begin(), FLabels->end(), [](const TQorLabel* l) { return l->EndPrint(); }))
             FEndPrint = true;
         if (FFirstPass && Height() > h)
             h = Height();
+        // A skipped page prints none of the band: the first chunk is still to come.
+        FFirstPass = false;
     }
-    FFirstPass = false;
     if (FEndPrint)
         AfterPrint();
     return h;
@@ -201,7 +180,3 @@ void TQorBand::PopDest()
         output->SetDestination(FSaveOutputDest);
 }
 
-void TQorBand::PrintRtf(TQorPage*, TQorRtfFile*)
-{
-    throw EInvalidOperation(QStringLiteral("Rich-text output is not available yet"));
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/Application.h"
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -8,6 +9,7 @@
 
 class TControl;
 class TKemCanvas;
+class TQorLabel;
 class TQorBand;
 class TQorPage;
 
@@ -59,3 +61,35 @@ TKemCanvas* QorPrintCanvas(TQorPage* page, const TComponent* printer);
 
 // The data header and data footer bands of a sub-data band's list (null when absent).
 std::pair<TQorBand*, TQorBand*> QorDataHeadAndFoot(const std::vector<TQorBand*>& list);
+
+// A print event of a band or label: an exception is shown through the application's
+// exception handler and printing goes on.
+template <class Event, class Sender>
+void QorFirePrintEvent(const Event& event, Sender* sender)
+{
+    if (!event)
+        return;
+    try {
+        event(sender);
+    } catch (...) {
+        Application->HandleException(sender);
+    }
+}
+
+// The answer of a print-when handler, false until it says otherwise; one that raises
+// means no print, without a message.
+template <class Event, class Sender>
+bool QorAskPrintWhen(const Event& event, Sender* sender)
+{
+    bool result = false;
+    try {
+        event(sender, result);
+    } catch (...) {
+        result = false;
+    }
+    return result;
+}
+
+// A label's tab stop in rich text, and its place among the labels of its row: its
+// alignment point.
+int QorTabPosition(const TQorLabel* label);

@@ -80,7 +80,8 @@ protected:
     // a shade.
     QStringList Bars() const
     {
-        static const QRegularExpression bar(QStringLiteral(R"(^FillRect\(\[([-0-9,]+)\],BRUSH\((\d+),(RGB\(\d+,\d+,\d+\)|\d+x\d+))"));
+        static const QRegularExpression bar(
+            QStringLiteral(R"(^FillRect\(\[([-0-9,]+)\],BRUSH\((\d+),(RGB\(\d+,\d+,\d+\)|\d+x\d+))"));
         QStringList bars;
         for (const QString& call : Dc.Calls()) {
             const QRegularExpressionMatch m = bar.match(call);
