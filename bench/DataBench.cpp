@@ -1,14 +1,20 @@
 // Walks 100 000 and 1 000 000 records of an SQLite table, reading four columns as
-// text, once through a unidirectional TQuery and once through a plain forward-only
-// QSqlQuery over the same table, and prints the processor time of each, their ratio
-// and the peak resident memory of each walk. Usage: kem_bench_data [folder for the database]
-// (default: a temporary folder).
+// text, once through a unidirectional TQuery, once as a report page walks its master
+// data (the page's data navigation with four database variables updated and read as
+// text for every record) and once through a plain forward-only QSqlQuery over the
+// same table, and prints the processor time of each, the ratios to the plain walk and
+// the peak resident memory of each walk. Usage: kem_bench_data [folder for the
+// database] (default: a temporary folder).
+#include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/StringList.h"
+#include "report/KemDS.h"
+#include "report/QorRep.h"
+#include "report/QorVar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -26,9 +32,7 @@ namespace {
 const int Sizes[] = {100000, 1000000};
 const char* const Columns = "Id, Name, Born, Amount";
 
-// One value of the current record as text. The report's database variables will
-// take the place of fields here: each becomes a reader that updates its variable
-// and answers its text.
+// One value of the current record as text.
 using TTextReader = std::function<QString()>;
 
 std::vector<TTextReader> FieldReaders(TDataSet& dataSet)
@@ -120,6 +124,44 @@ TWalk WalkQuery(TDatabase& db, int size, bool uniDirectional = true, TRead read 
     });
 }
 
+// The page opens the closed query itself, as a forward-only cursor, and its variables
+// are updated as the page's level update does it.
+TWalk WalkReport(TDatabase& db, int size)
+{
+    return Measure([&] {
+        TQuery query(nullptr);
+        query.SetDatabase(&db);
+        query.SQL()->SetText(Select(size));
+        TDataSource source(nullptr);
+        source.SetDataSet(&query);
+        TQorGrouppage page(nullptr);
+        page.SetDataSource(&source);
+        std::vector<TQorDBVar*> vars;
+        for (const QString& column : QString::fromLatin1(Columns).split(QStringLiteral(", "))) {
+            auto* var = new TQorDBVar(nullptr);
+            var->SetParent(&page);
+            var->SetDataSource(&source);
+            var->SetDataField(column);
+            vars.push_back(var);
+        }
+        page.DataStart();
+        for (TQorDBVar* var : vars) {
+            var->SetRunning(true);
+            var->Initialize();
+        }
+        qint64 characters = 0;
+        for (; !page.DataIsFinished(); page.DataSkip())
+            for (TQorDBVar* var : vars) {
+                var->UpdateLast();
+                var->SetUpdateMode(umNeedUpdate);
+                characters += var->AsString().size();
+            }
+        page.DataFinish();
+        page.DataSourceManager()->CloseDataSources();
+        return characters;
+    });
+}
+
 TWalk WalkPlain(TDatabase& db, int size)
 {
     return Measure([&] {
@@ -149,7 +191,7 @@ void Fill(TDatabase& db, int rows)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir temp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
     const QString path = folder + QStringLiteral("/kem_bench_data.db");
@@ -167,26 +209,28 @@ int main(int argc, char** argv)
     // "values ms": the TQuery walk looking at the stored values without making text. The last
     // column, a bidirectional TQuery that keeps every record it reached, shows what the
     // unidirectional one saves.
-    std::printf("%10s %12s %12s %8s %10s %12s %12s %12s\n", "records", "TQuery ms", "QSqlQuery ms", "ratio",
-        "values ms", "TQuery KiB", "QSqlQuery KiB", "BiDi KiB");
+    std::printf("%10s %12s %10s %12s %8s %8s %10s %12s %11s %12s %12s\n", "records", "TQuery ms", "report ms",
+        "QSqlQuery ms", "ratio", "report", "values ms", "TQuery KiB", "report KiB", "QSqlQuery KiB", "BiDi KiB");
     for (int size : Sizes) {
-        // Alternate the two walks and keep the fastest of each; the peaks are the highest.
+        // Alternate the walks and keep the fastest of each; the peaks are the highest.
         const int rounds = size > 100000 ? 3 : 7;
-        TWalk query{1e18}, plain{1e18}, values{1e18};
+        TWalk query{1e18}, report{1e18}, plain{1e18}, values{1e18};
         WalkPlain(db, size); // the file into the cache
         for (int round = 0; round < rounds; ++round) {
             const TWalk q = WalkQuery(db, size);
+            const TWalk r = WalkReport(db, size);
             const TWalk p = WalkPlain(db, size);
             values.Ms = std::min(values.Ms, WalkQuery(db, size, true, TRead::Values).Ms);
-            query.Ms = std::min(query.Ms, q.Ms);
-            plain.Ms = std::min(plain.Ms, p.Ms);
-            query.PeakKiB = std::max(query.PeakKiB, q.PeakKiB);
-            plain.PeakKiB = std::max(plain.PeakKiB, p.PeakKiB);
+            for (auto [best, walk] : {std::pair{&query, &q}, std::pair{&report, &r}, std::pair{&plain, &p}}) {
+                best->Ms = std::min(best->Ms, walk->Ms);
+                best->PeakKiB = std::max(best->PeakKiB, walk->PeakKiB);
+            }
         }
         const TWalk bidirectional = WalkQuery(db, size, false);
-        std::printf("%10d %12.0f %12.0f %8.2f %10.0f %12ld %12ld %12ld\n", size, query.Ms, plain.Ms,
-            plain.Ms > 0 ? query.Ms / plain.Ms : 0.0, values.Ms, query.PeakKiB, plain.PeakKiB,
-            bidirectional.PeakKiB);
+        const auto ratio = [&](const TWalk& w) { return plain.Ms > 0 ? w.Ms / plain.Ms : 0.0; };
+        std::printf("%10d %12.0f %10.0f %12.0f %8.2f %8.2f %10.0f %12ld %11ld %12ld %12ld\n", size, query.Ms,
+            report.Ms, plain.Ms, ratio(query), ratio(report), values.Ms, query.PeakKiB, report.PeakKiB,
+            plain.PeakKiB, bidirectional.PeakKiB);
     }
     return 0;
 }

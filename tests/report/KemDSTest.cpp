@@ -3,6 +3,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/platform/data/DataTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,42 @@ TEST(KemDataSourceManager, EveryEntryIsFreedWhenClosingFails)
     EXPECT_EQ(manager.DSList.Count(), 0);
     EXPECT_FALSE(second.DataSet.Active());
     first.DataSet.SetBeforeClose(nullptr);
+}
+
+TEST(KemDataSourceManager, ForwardOnlyQueryIsGivenBackAsItWas)
+{
+    TSampleDatabase sample;
+    struct Case {
+        const char* Name;
+        const char* Sql;
+        bool UniDirectionalBefore;
+        bool OpenBefore;
+        bool WalkedForwardOnly;
+    };
+    const Case cases[] = {
+        {"opened by the entry", "SELECT CustNo FROM customers", false, false, true},
+        {"already unidirectional", "SELECT CustNo FROM customers", true, false, true},
+        {"open before", "SELECT CustNo FROM customers", false, true, false},
+        {"will not open", "SELECT NoSuchColumn FROM customers", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQuery query(nullptr);
+        query.SetDatabase(sample.Database.get());
+        query.SQL()->SetText(QString::fromLatin1(c.Sql));
+        query.SetUniDirectional(c.UniDirectionalBefore);
+        if (c.OpenBefore)
+            query.Open();
+        TDataSource source(nullptr);
+        source.SetDataSet(&query);
+        TKemDataSourceManager manager;
+        manager.ActivateDataSource(&source, true);
+        EXPECT_EQ(query.UniDirectional(), c.WalkedForwardOnly || c.UniDirectionalBefore);
+        manager.CloseDataSources();
+        EXPECT_EQ(query.Active(), c.OpenBefore);
+        query.Close();
+        EXPECT_EQ(query.UniDirectional(), c.UniDirectionalBefore);
+    }
 }
 
 } // namespace

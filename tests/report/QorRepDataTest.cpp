@@ -485,6 +485,43 @@ TEST_F(QorRepDataStart, SubDataBandFilterAndSingleRecord)
     EXPECT_FALSE(detail.DataSet.Active());
 }
 
+TEST_F(QorRepDataStart, DatasetAssignedDirectlyIsWalkedButNotOpened)
+{
+    TFormPtr form = NewForm();
+    TReportParts r = MakeReport(form.get());
+    TCountedRows master(3);
+    r.Page->SetDataSet(&master.DataSet);
+    EXPECT_EQ(r.Page->DataSet(), &master.DataSet);
+    TShownExceptions shown;
+    r.Page->DataStart();
+    EXPECT_TRUE(r.Page->DataIsFinished());
+    EXPECT_EQ(shown.Messages.size(), 1) << "First on the closed dataset fails";
+    EXPECT_EQ(master.Openings, 0);
+
+    master.DataSet.Open();
+    int records = 0;
+    for (r.Page->DataStart(); !r.Page->DataIsFinished(); r.Page->DataSkip())
+        ++records;
+    EXPECT_EQ(records, 3);
+    EXPECT_EQ(r.Page->Records(), 3);
+
+    // CloseDataSet closes it at the end, unless OnDataFinish takes over.
+    r.Page->SetCloseDataSet(true);
+    bool finished = false;
+    r.Page->SetOnDataFinish(TNotifyEvent([&](TObject*) { finished = true; }));
+    r.Page->DataFinish();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(master.DataSet.Active());
+    r.Page->SetOnDataFinish(nullptr);
+    r.Page->DataFinish();
+    EXPECT_FALSE(master.DataSet.Active());
+
+    // A data source takes precedence; one without a dataset leaves the page none.
+    TDataSource empty(nullptr);
+    r.Page->SetDataSource(&empty);
+    EXPECT_EQ(r.Page->DataSet(), nullptr);
+}
+
 std::string BackendName(const testing::TestParamInfo<Backend>& info)
 {
     static const char* const names[] = {"Memory", "SQLite", "PostgreSQL"};

@@ -1,6 +1,7 @@
 #include "report/QorVar.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/data/BinaryFields.h"
 #include "platform/data/Table.h"
 #include "report/KemDS.h"
 #include "report/QorConst.h"
@@ -26,6 +27,53 @@ public:
 KEM_CLASS_IMPL(TSampleTable) {}
 
 namespace {
+
+// Fields of types that no field class of the data layer stands for.
+class TOtherField : public TField {
+public:
+    TOtherField(TComponent* owner, TFieldType type) : TField(owner) { SetDataType(type); }
+};
+
+class TOtherBlobField : public TBlobField {
+public:
+    TOtherBlobField(TComponent* owner, TFieldType type) : TBlobField(owner, type) {}
+};
+
+} // namespace
+
+namespace {
+
+// A query on a copy of the sample database, after statements that change the copy.
+struct TSampleQuery {
+    TSampleQuery(std::initializer_list<const char*> changes, const char* select)
+    {
+        for (const char* change : changes)
+            Sample.Database->Execute(QString::fromLatin1(change));
+        Query.SetDatabase(Sample.Database.get());
+        Query.SQL()->SetText(QString::fromLatin1(select));
+        Source.SetDataSet(&Query);
+    }
+
+    TSampleDatabase Sample;
+    TQuery Query{nullptr};
+    TDataSource Source{nullptr};
+};
+
+// A dataset of one field "F" with two records, value and null, at the first.
+struct TValueAndNull {
+    TValueAndNull(TFieldType type, int size, const QVariant& value)
+    {
+        Data.FieldDefs()->Add(QStringLiteral("F"), type, size);
+        Data.Open();
+        Data.AppendRecord({value});
+        Data.AppendRecord({QVariant()});
+        Data.First();
+        Source.SetDataSet(&Data);
+    }
+
+    TMemDataSet Data{nullptr};
+    TDataSource Source{nullptr};
+};
 
 TEST(GetKemDataType, MapsEveryFieldTypeOrdinal)
 {
@@ -126,15 +174,8 @@ TEST_F(QorVarDB, ValuesAndNullsPerFieldType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumName(c.Type).toStdString());
-        TMemDataSet data(nullptr);
-        data.FieldDefs()->Add(QStringLiteral("F"), c.Type, c.Type == ftFixedChar ? 2 : c.Type == ftBytes ? 4 : 20);
-        data.Open();
-        data.AppendRecord({c.Value});
-        data.AppendRecord({QVariant()});
-        data.First();
-        TDataSource source(nullptr);
-        source.SetDataSet(&data);
-        TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+        TValueAndNull data(c.Type, c.Type == ftFixedChar ? 2 : c.Type == ftBytes ? 4 : 20, c.Value);
+        TQorDBVar* var = MakeVar(&data.Source, QStringLiteral("F"));
         var->Initialize();
         ASSERT_TRUE(var->Active());
         EXPECT_EQ(var->Field()->DataType(), c.Type);
@@ -150,8 +191,61 @@ TEST_F(QorVarDB, ValuesAndNullsPerFieldType)
             EXPECT_EQ(text(), QString::fromUtf8(null ? c.NullText : c.Text));
             EXPECT_EQ(var->IsNull(), null);
             EXPECT_EQ(var->DisplayText(), var->Field()->DisplayText());
-            data.Next();
+            data.Data.Next();
         }
+        Free(var);
+    }
+}
+
+TEST_F(QorVarDB, TypesWithoutAValueClassStayUnknownAndOtherBlobKindsKeepTheirBytes)
+{
+    struct Case {
+        TFieldType Type;
+        bool Blob;
+    };
+    const Case cases[] = {{ftExtended, false}, {ftOraInterval, false}, {ftTimeStampOffset, false},
+        {ftParadoxOle, true}, {ftADT, true}, {ftVariant, true}, {ftStream, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumName(c.Type).toStdString());
+        TMemDataSet data(nullptr);
+        data.FieldDefs()->Add(QStringLiteral("F"), c.Type);
+        TField* field = c.Blob ? static_cast<TField*>(new TOtherBlobField(&data, c.Type)) : new TOtherField(&data, c.Type);
+        field->SetFieldName(QStringLiteral("F"));
+        field->SetDataSet(&data);
+        data.Open();
+        data.AppendRecord({QByteArray("ole")});
+        TDataSource source(nullptr);
+        source.SetDataSet(&data);
+        TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+        var->Initialize();
+        Update(var);
+        if (c.Blob) {
+            EXPECT_EQ(var->DataType(), dtypeBlob);
+            EXPECT_EQ(StreamBytes(var), QByteArray("ole"));
+        } else {
+            EXPECT_EQ(var->DataType(), dtypeUnknown);
+            EXPECT_FALSE(var->Initialized());
+            EXPECT_EQ(var->AsString(), QString::fromLatin1(SQorUnknownAsString));
+            EXPECT_EQ(StreamBytes(var), QByteArray()) << "the value never changes";
+        }
+        Free(var);
+    }
+}
+
+TEST_F(QorVarDB, FmtBcdFieldsGiveCurrencyValuesWhenAsked)
+{
+    const QString amount = QStringLiteral("12345678901234.5678");
+    for (bool useCurrency : {false, true}) {
+        SCOPED_TRACE(useCurrency ? "currency" : "float");
+        qorvarFmtBCDUseCurrency = useCurrency;
+        const auto restore = qScopeGuard([] { qorvarFmtBCDUseCurrency = false; });
+        TValueAndNull data(ftFMTBcd, 0, amount);
+        TQorDBVar* var = MakeVar(&data.Source, QStringLiteral("F"));
+        var->Initialize();
+        Update(var);
+        EXPECT_EQ(var->DataNow()->ClassName(), useCurrency ? QStringLiteral("TQorCurrency") : QStringLiteral("TQorFloat"));
+        if (useCurrency)
+            EXPECT_EQ(var->AsCurrency().Raw(), 123456789012345678) << "the exact amount";
         Free(var);
     }
 }
@@ -160,21 +254,14 @@ TEST_F(QorVarDB, DateTimesAreStoredAsTheirNumbersAndNullAsEmpty)
 {
     for (TFieldType type : {ftDate, ftTime, ftDateTime, ftTimeStamp}) {
         SCOPED_TRACE(EnumName(type).toStdString());
-        TMemDataSet data(nullptr);
-        data.FieldDefs()->Add(QStringLiteral("F"), type);
-        data.Open();
         const TDateTime value = type == ftDate ? TDateTime(45000.0) : type == ftTime ? TDateTime(0.5) : TDateTime(45000.25);
-        data.AppendRecord({double(value)});
-        data.AppendRecord({QVariant()});
-        data.First();
-        TDataSource source(nullptr);
-        source.SetDataSet(&data);
-        TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+        TValueAndNull data(type, 0, double(value));
+        TQorDBVar* var = MakeVar(&data.Source, QStringLiteral("F"));
         var->Initialize();
         Update(var);
         EXPECT_EQ(var->DataType(), dtypeDateTime);
         EXPECT_DOUBLE_EQ(double(var->AsDateTime()), double(value));
-        data.Next();
+        data.Data.Next();
         Update(var);
         EXPECT_TRUE(var->IsNull());
         EXPECT_EQ(var->AsString(), QString());
@@ -184,14 +271,11 @@ TEST_F(QorVarDB, DateTimesAreStoredAsTheirNumbersAndNullAsEmpty)
 
 TEST_F(QorVarDB, SampleDatabaseMemosGraphicsNullsAndFailedReads)
 {
-    TSampleDatabase sample;
     // A value that does not fit its SMALLINT column fails to read.
-    sample.Database->Execute(QStringLiteral("UPDATE products SET InStock = 70000 WHERE ProductNo = 102"));
-    TQuery query(nullptr);
-    query.SetDatabase(sample.Database.get());
-    query.SQL()->SetText(QStringLiteral("SELECT ProductNo, Notes, Picture, InStock FROM products ORDER BY ProductNo"));
-    TDataSource source(nullptr);
-    source.SetDataSet(&query);
+    TSampleQuery sample({"UPDATE products SET InStock = 70000 WHERE ProductNo = 102"},
+        "SELECT ProductNo, Notes, Picture, InStock FROM products ORDER BY ProductNo");
+    TQuery& query = sample.Query;
+    TDataSource& source = sample.Source;
     TQorDBVar* notes = MakeVar(&source, QStringLiteral("Notes"));
     TQorDBVar* picture = MakeVar(&source, QStringLiteral("Picture"));
     TQorDBVar* inStock = MakeVar(&source, QStringLiteral("InStock"));
@@ -325,14 +409,11 @@ TEST_F(QorVarDB, FollowsItsDatasetOpeningAndClosing)
 
 TEST_F(QorVarDB, LargeIntegersKeepTheirSixtyFourBits)
 {
-    TSampleDatabase sample;
-    sample.Database->Execute(QStringLiteral("CREATE TABLE amounts (Id INTEGER, Amount BIGINT)"));
-    sample.Database->Execute(QStringLiteral("INSERT INTO amounts VALUES (1, 3000000000), (2, -5000000000), (3, 7)"));
-    TQuery query(nullptr);
-    query.SetDatabase(sample.Database.get());
-    query.SQL()->SetText(QStringLiteral("SELECT Amount FROM amounts ORDER BY Id"));
-    TDataSource source(nullptr);
-    source.SetDataSet(&query);
+    TSampleQuery sample({"CREATE TABLE amounts (Id INTEGER, Amount BIGINT)",
+                            "INSERT INTO amounts VALUES (1, 3000000000), (2, -5000000000), (3, 7)"},
+        "SELECT Amount FROM amounts ORDER BY Id");
+    TQuery& query = sample.Query;
+    TDataSource& source = sample.Source;
     TQorDBVar* amount = MakeVar(&source, QStringLiteral("Amount"));
     auto* total = Make<TQorTotalvar>(Form.get(), Parts.Page, QStringLiteral("AmountTotal"));
     total->SetVariable(amount);

@@ -1,5 +1,7 @@
 #include "report/QorVar.h"
 
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/report/QorRepFixture.h"
 
@@ -175,6 +177,33 @@ TEST_F(QorVarKinds, KindsStreamAndTakeTheirDefaultLevels)
     EXPECT_TRUE(readTotal->IgnoreNulls());
     EXPECT_EQ(Names(page->TotalVars()), QStringLiteral("Total"));
     EXPECT_EQ(Names(page->VarList()), QStringLiteral("CustNo Expr When PageNo Total"));
+}
+
+TEST_F(QorVarKinds, KindsStartAtTheirDefaults)
+{
+    // Published properties that start at their declared default and stay out of form files.
+    const std::pair<const char*, const char*> omitted[] = {{"TQorDBVar", "DataField"}, {"TQorDBVar", "DataSource"},
+        {"TQorExprVar", "DataType"}, {"TQorExprVar", "OnGetData"}, {"TQorTotalvar", "Variable"},
+        {"TQorTotalvar", "IgnoreNulls"}, {"TQorDateTimeVar", "UpdateLevel"}, {"TQorPageVar", "UpdateLevel"}};
+    for (const auto& [cls, name] : omitted) {
+        std::unique_ptr<TObject, TFreeObject> made(FindClass(QString::fromLatin1(cls)).CreateInstance(Form.get()));
+        const TPropInfo* prop = GetPropInfo(made.get(), QString::fromLatin1(name));
+        ASSERT_NE(prop, nullptr) << cls << "." << name;
+        EXPECT_TRUE(!prop->IsStored(*made) || prop->IsDefaultValue(*made)) << cls << "." << name;
+    }
+
+    auto* db = new TQorDBVar(Form.get());
+    EXPECT_EQ(db->Id(), vidDBVar);
+    EXPECT_FALSE(db->Active());
+    EXPECT_EQ(db->Field(), nullptr);
+    EXPECT_EQ(db->FieldDataType(), ftUnknown);
+    EXPECT_EQ(db->DisplayText(), QString());
+    auto* total = new TQorTotalvar(Form.get());
+    EXPECT_EQ(total->Id(), vidTotalVar);
+    EXPECT_TRUE(total->DataNowList().empty());
+    EXPECT_FALSE(total->IgnoreNulls());
+    EXPECT_FALSE(total->IsCurrency());
+    EXPECT_EQ(total->DataType(), dtypeFloat);
 }
 
 } // namespace
