@@ -22,18 +22,6 @@ namespace {
     {SQorCannotRun, u"Could not run report, Error: 60655"},
 }), true);
 
-// Runs a user event; an exception is shown through the application's exception handler
-// and the run goes on.
-template <class F>
-void ShownAndGoOn(TObject* sender, F event)
-{
-    try {
-        event();
-    } catch (...) {
-        Application->HandleException(sender);
-    }
-}
-
 // Runs a yes-or-no hook; an exception counts as no, without a message.
 template <class F>
 bool AnsweredOrNo(F hook)
@@ -168,14 +156,12 @@ bool TQorReport::DoOnPromptPrint(TQorPage* page)
 
 void TQorReport::BeforePrint()
 {
-    if (FOnBeforePrint)
-        ShownAndGoOn(this, [&] { FOnBeforePrint(this); });
+    QorFirePrintEvent(FOnBeforePrint, this);
 }
 
 void TQorReport::AfterPrint()
 {
-    if (FOnAfterPrint)
-        ShownAndGoOn(this, [&] { FOnAfterPrint(this); });
+    QorFirePrintEvent(FOnAfterPrint, this);
 }
 
 template <class F>
