@@ -239,6 +239,21 @@ TEST_F(QorRepRun, FailureWhileAPassEndsEndsTheReportAndIsRaised)
     EXPECT_EQ(FilePages(), 3);
 }
 
+TEST_F(QorRepRun, UnwritableTargetFailsTheRunAndTheNextRunWorks)
+{
+    const QString target = R.Page->KemFileName();
+    R.Page->SetKemFileName(Dir.filePath(QStringLiteral("missing/run.kem")));
+    R.Page->PageSetup()->SetUnits(unitMiliMeters);
+    EXPECT_THROW(R.Report->Run(), Exception);
+    EXPECT_FALSE(R.Report->Printing());
+    EXPECT_FALSE(R.Page->Printing());
+    EXPECT_EQ(R.Page->PrintTo(), nullptr);
+    EXPECT_EQ(R.Page->PageSetup()->Units(), unitMiliMeters);
+    R.Page->SetKemFileName(target);
+    R.Report->Run();
+    EXPECT_EQ(FilePages(), 2);
+}
+
 TEST_F(QorRepRun, DiscardAfterAPreviewHandlerTookThePageFileLeavesItToTheHandler)
 {
     R.Page->PageSetup()->SetDestination(destScreen);
