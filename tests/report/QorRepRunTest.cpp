@@ -1,6 +1,7 @@
 #include "tests/report/QorRepRunFixture.h"
 
 #include "output/KemFilePrinter.h"
+#include "output/KemPrev.h"
 #include "output/KemView.h"
 #include "platform/app/Application.h"
 #include "platform/printers/Printers.h"
@@ -298,6 +299,26 @@ TEST_F(QorRepRun, ViewerShowsPagesWhileTheRunGenerates)
     EXPECT_TRUE(generating);
     EXPECT_FALSE(viewer->Generating());
     EXPECT_EQ(R.Page->KemViewer(), nullptr);
+}
+
+TEST_F(QorRepRun, StopInTheViewerKeepsThePagesMadeSoFar)
+{
+    R.Page->PageSetup()->SetDestination(destScreen);
+    R.Page->PageSetup()->PreviewSettings()->SetModalPreview(mpNonModal);
+    R.Detail->SetNewPage(true);
+    TKemViewer* viewer = nullptr;
+    AtRecord(3, [&] {
+        viewer = R.Page->KemViewer();
+        viewer->StopClick(nullptr);
+    });
+    R.Report->Run();
+    ASSERT_NE(viewer, nullptr);
+    std::unique_ptr<TKemViewer, decltype(&DestroyObject)> keep(viewer, &DestroyObject);
+    EXPECT_FALSE(R.Report->Printing());
+    EXPECT_FALSE(viewer->Generating());
+    ASSERT_NE(viewer->LeftPreview->KemFile(), nullptr);
+    EXPECT_EQ(viewer->LeftPreview->KemFile()->PageCount(), 3);
+    EXPECT_EQ(Events.last(), QStringLiteral("D p3 y30 n3"));
 }
 
 TEST_F(QorRepRun, StopFromTheViewerKeepsTheApplicationsStatusHandlerForLaterRuns)
