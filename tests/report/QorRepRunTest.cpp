@@ -4,7 +4,10 @@
 #include "output/KemPrev.h"
 #include "output/KemView.h"
 #include "platform/app/Application.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "platform/printers/Printers.h"
+#include "tests/platform/data/DataTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,36 @@ TEST_F(QorRepRun, NewPageEventComesForEveryPageButTheFirst)
     R.Report->Run();
     EXPECT_EQ(pages, QList<int>({2, 3, 4, 5, 6}));
     EXPECT_EQ(FilePages(), 6);
+}
+
+TEST_F(QorRepRun, RunsOverTheSampleDatabase)
+{
+    TSampleDatabase sample;
+    const QString sql = QStringLiteral("SELECT CustNo FROM customers WHERE CustNo < 1300 ORDER BY CustNo");
+    QStringList expected{QStringLiteral("PH p1 y0")};
+    {
+        TQuery rows(nullptr);
+        rows.SetDatabase(sample.Database.get());
+        rows.SQL()->SetText(sql);
+        int i = 0;
+        for (rows.Open(); !rows.Eof(); rows.Next(), ++i) {
+            if (i > 0 && i % 4 == 0)
+                expected << QStringLiteral("PF p%1 y180").arg(i / 4) << QStringLiteral("PH p%1 y0").arg(i / 4 + 1);
+            expected << QStringLiteral("D p%1 y%2 n%3").arg(i / 4 + 1).arg(30 + 30 * (i % 4)).arg(
+                rows.Fields()->Fields(0)->AsInteger());
+        }
+        ASSERT_GT(i, 4);
+        const int last = (i - 1) / 4 + 1;
+        expected << QStringLiteral("F p%1 y%2").arg(last).arg(30 + 30 * ((i - 1) % 4 + 1))
+                 << QStringLiteral("PF p%1 y180").arg(last);
+    }
+    auto* query = new TQuery(Form.get());
+    query->SetDatabase(sample.Database.get());
+    query->SQL()->SetText(sql);
+    Source->SetDataSet(query);
+    NVar->SetDataField(QStringLiteral("CustNo"));
+    R.Report->Run();
+    EXPECT_EQ(Events, expected);
 }
 
 TEST_F(QorRepRun, PrinterDestinationPrintsEverySheetInOneJob)
