@@ -149,16 +149,22 @@ TEST_F(QorRepRun, TwoPassesRecordNothingFirstAndKnowThePageCountInTheSecond)
 {
     R.Page->SetTwoPass(true);
     R.Page->PageSetup()->SetDestination(destPrinter);
-    QStringList statuses;
-    R.Page->SetOnUpdateStatus(TQorOnUpdateStatus([&](TQorPage*, TQorStatus s) {
-        if (s == ssNoWhere || s == ssPrinting)
-            statuses << EnumName(s);
+    QList<float> printed;
+    R.Page->SetOnUpdateStatus(TQorOnUpdateStatus([&](TQorPage* page, TQorStatus s) {
+        if (s == ssPrinting)
+            printed << page->PercentDone();
     }));
+    QList<int> countsSeenByTheFooter;
+    R.PageFoot->SetOnAfterPrint(TQorBandPrintEvent([&](TQorBand*) { countsSeenByTheFooter << R.Page->PageCount(); }));
     R.Report->Run();
     EXPECT_EQ(Passes, QStringList({"before 1 count 0", "after 1 count 2", "before 2 count 2", "after 2 count 2"}));
     ASSERT_EQ(Fake->Documents().size(), 1u);
     EXPECT_EQ(Fake->Documents()[0].Pages.size(), 2u);
-    EXPECT_TRUE(statuses.contains(QStringLiteral("ssPrinting")));
+    EXPECT_EQ(countsSeenByTheFooter, QList<int>({0, 0, 2, 2}));
+    // Printing reports the sink's page over the page count.
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(printed.contains(50.0f));
+    EXPECT_EQ(printed.last(), 100.0f);
 }
 
 TEST_F(QorRepRun, DeclinedPromptRunsNoPassAndRestoresThePageSetup)
