@@ -413,12 +413,12 @@ void TQorPage::UnInitReport()
         if (FCloseDataSources && FDataSourceManager)
             FDataSourceManager->CloseDataSources();
     });
-    FPageList.reset();
-    FMainList.reset();
+    DataFinish();
     if (FVars)
         for (TQorVar* var : *FVars)
             var->SetRunning(false);
-    DataFinish();
+    FPageList.reset();
+    FMainList.reset();
     // The rich-text document is written when the run ends, unless it was discarded.
     if (std::unique_ptr<TQorRtfFile> rtf{std::exchange(FRtf, nullptr)}; rtf && !(FReport && FReport->CancelPrintJob()))
         rtf->Finish();
