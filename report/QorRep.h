@@ -846,6 +846,7 @@ private:
     // while it runs, so each is called only while it is still one of the band's.
     std::vector<TQorLabel*> LabelSnapshot() const;
     void ForEachLabel(const std::vector<TQorLabel*>& labels, const std::function<void(TQorLabel*)>& f) const;
+    bool AllLabelsEnded() const;
     // The largest SpendHeight of the labels not yet ended.
     int LabelsSpendHeight(TQorPage* page, int space);
     // Shade, pen, brush and colour fill of a print that is height pixels high.

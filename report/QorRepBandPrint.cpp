@@ -9,6 +9,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// The width of a band's strip: from the print position to the right edge of the
+// printable area, less one.
+int StripWidth(TQorPage* page)
+{
+    return page->PageWidth() - (page->XPos() - page->LeftMarginPixels()) - 1;
+}
+
+} // namespace
+
 std::vector<TQorLabel*> TQorBand::LabelSnapshot() const
 {
     return FLabels ? *FLabels : std::vector<TQorLabel*>{};
@@ -19,6 +30,11 @@ void TQorBand::ForEachLabel(const std::vector<TQorLabel*>& labels, const std::fu
     for (TQorLabel* label : labels)
         if (QorListHas(FLabels, label))
             f(label);
+}
+
+bool TQorBand::AllLabelsEnded() const
+{
+    return !FLabels || std::all_of(FLabels->begin(), FLabels->end(), [](const TQorLabel* l) { return l->EndPrint(); });
 }
 
 bool TQorBand::DoOnPrintWhen()
@@ -92,7 +108,6 @@ int TQorBand::SpendHeight(TQorPage* page, int space)
 void TQorBand::DrawBackground(TQorPage* page, const TRect& shadeRect, int height)
 {
     TKemCanvas* canvas = QorPrintCanvas(page, this);
-    const int width = page->PageWidth() - (page->XPos() - page->LeftMarginPixels()) - 1;
     if (FShade != spNone) {
         canvas->SetFont(Font());
         TBrush* brush = canvas->Brush();
@@ -107,7 +122,7 @@ void TQorBand::DrawBackground(TQorPage* page, const TRect& shadeRect, int height
     FBrush->SetColor(Color());
     canvas->SetBrush(FBrush.get());
     if (Color() != clWhite)
-        page->FillRect(Bounds(0, 1, width, height));
+        page->FillRect(Bounds(0, 1, StripWidth(page), height));
 }
 
 void TQorBand::Print(TQorPage* page)
@@ -117,8 +132,7 @@ void TQorBand::Print(TQorPage* page)
     BeforePrint();
     FBandState.Include(bsPrinting);
     if (page->PrintOk()) {
-        const int width = page->PageWidth() - (page->XPos() - page->LeftMarginPixels()) - 1;
-        const TRect r = Bounds(page->XPos(), page->YPos(), width, Height());
+        const TRect r = Bounds(page->XPos(), page->YPos(), StripWidth(page), Height());
         DrawBackground(page, Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), Height());
         QorDrawBorder(page->Canvas(), r, FBorderType, false);
         ForEachLabel(LabelSnapshot(), [&](TQorLabel* label) { label->Print(page, Height()); });
@@ -136,7 +150,8 @@ int TQorBand::PrintHeight(TQorPage* page, int space)
     const bool atTop = page->LastPagePos() == page->YPos();
     int h = space;
     // Less room than the band's height below other bands: the band takes the rest of
-    // the page and the next height test breaks it.
+    // the page and the next height test breaks it. Nothing of the band is printed, so
+    // its first chunk, with the designed height at least, is still to come.
     if (space >= Height() || atTop) {
         h = LabelsSpendHeight(page, space);
         if (h > 0 && page->PrintOk()) {
@@ -152,11 +167,10 @@ int TQorBand::PrintHeight(TQorPage* page, int space)
             ForEachLabel(LabelSnapshot(),
                 [&](TQorLabel* label) { h = std::max(h, label->PrintHeight(page, space, h)); });
         }
-        if (!FLabels || std::all_of(FLabels->begin(), FLabels->end(), [](const TQorLabel* l) { return l->EndPrint(); }))
+        if (AllLabelsEnded())
             FEndPrint = true;
         if (FFirstPass && Height() > h)
             h = Height();
-        // A skipped page prints none of the band: the first chunk is still to come.
         FFirstPass = false;
     }
     if (FEndPrint)

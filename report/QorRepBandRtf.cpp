@@ -46,7 +46,7 @@ void TQorBand::PrintRtf(TQorPage* page, TQorRtfFile* rtf)
         const bool wrote = rtf->Stream().size() != before;
         if (Height() > 0)
             rtf->NewParagraph();
-        if (!FLabels || std::all_of(FLabels->begin(), FLabels->end(), [](const TQorLabel* l) { return l->EndPrint(); }))
+        if (AllLabelsEnded())
             break;
         // Past every label's row a row that writes nothing means that the labels left
         // (a row no row reaches) will never end.

@@ -84,6 +84,13 @@ protected:
         band->SetOnBeforePrint(TQorBandPrintEvent([&events](TQorBand*) { ++events.Before; }));
         band->SetOnAfterPrint(TQorBandPrintEvent([&events](TQorBand*) { ++events.After; }));
     }
+    // One band print from start to end: each event once, and no longer printing.
+    static void ExpectPrintedOnce(const TQorBand* band, const TEvents& events)
+    {
+        EXPECT_EQ(events.Before, 1);
+        EXPECT_EQ(events.After, 1);
+        EXPECT_FALSE(band->BandState().Contains(bsPrinting));
+    }
 };
 
 TEST_F(QorRepBandPrint, PrintOkFollowsVisibleRepeatsAndThePrintWhenHandler)
@@ -217,9 +224,7 @@ TEST_F(QorRepBandPrint, PrintDrawsBackgroundBorderAndLabelsAtThePagePosition)
         EXPECT_EQ(Bars(), c.bars);
         EXPECT_EQ(Texts(), QStringList{"TextOutW(60,68,\"Label1\")"});
         EXPECT_TRUE(printingSeen);
-        EXPECT_FALSE(band->BandState().Contains(bsPrinting));
-        EXPECT_EQ(events.Before, 1);
-        EXPECT_EQ(events.After, 1);
+        ExpectPrintedOnce(band, events);
         Free(label);
     }
 }
@@ -274,9 +279,7 @@ TEST_F(QorRepBandPrint, PrintHeightPrintsAStretchingBandInChunks)
     // Each label is told the height the band takes for the chunk.
     EXPECT_EQ(label->Chunks[0].taking, 100);
     EXPECT_EQ(label->Chunks[2].taking, 50);
-    EXPECT_EQ(events.Before, 1);
-    EXPECT_EQ(events.After, 1);
-    EXPECT_FALSE(band->BandState().Contains(bsPrinting));
+    ExpectPrintedOnce(band, events);
 }
 
 TEST_F(QorRepBandPrint, TheFirstChunkIsNeverShorterThanTheBand)
@@ -482,9 +485,7 @@ TEST_F(QorRepBandRtf, LabelsWriteInTheOrderOfTheirAlignmentPoints)
     EXPECT_EQ(body.count(QStringLiteral("\\tab ")), 3);
     EXPECT_EQ(body.count(QStringLiteral("\\par ")), 1);
     EXPECT_TRUE(band->EndPrint());
-    EXPECT_EQ(events.Before, 1);
-    EXPECT_EQ(events.After, 1);
-    EXPECT_FALSE(band->BandState().Contains(bsPrinting));
+    ExpectPrintedOnce(band, events);
 }
 
 TEST_F(QorRepBandRtf, RowsBordersAndPageBreaks)
