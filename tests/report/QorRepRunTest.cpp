@@ -340,6 +340,31 @@ TEST_F(QorRepRun, ViewerShowsPagesWhileTheRunGenerates)
     EXPECT_EQ(R.Page->KemViewer(), nullptr);
 }
 
+TEST_F(QorRepRun, ModalPreviewShowsTheFinishedFileAndIsFreedWhenClosed)
+{
+    R.Page->PageSetup()->SetDestination(destScreen);
+    R.Page->PageSetup()->PreviewSettings()->SetModalPreview(mpModal);
+    bool shownDuringGeneration = true;
+    AtRecord(6, [&] { shownDuringGeneration = R.Page->KemViewer()->Visible(); });
+    int pagesShown = -1;
+    bool generating = true;
+    TMessageHandle viewer = 0;
+    TModalHandler old = SetModalHandler([&](TCustomForm& form) {
+        auto& shown = dynamic_cast<TKemViewer&>(form);
+        viewer = shown.MessageHandle();
+        generating = shown.Generating();
+        pagesShown = shown.LeftPreview->KemFile()->PageCount();
+        form.Close();
+    });
+    auto restore = qScopeGuard([&] { SetModalHandler(old); });
+    R.Report->Run();
+    EXPECT_FALSE(shownDuringGeneration);
+    EXPECT_FALSE(generating);
+    EXPECT_EQ(pagesShown, 2);
+    ASSERT_NE(viewer, 0u);
+    EXPECT_EQ(TMessageTarget::FromHandle(viewer), nullptr);
+}
+
 TEST_F(QorRepRun, StopInTheViewerKeepsThePagesMadeSoFar)
 {
     R.Page->PageSetup()->SetDestination(destScreen);
@@ -436,6 +461,7 @@ TEST_F(QorRepRun, StatusWindowRules)
         {destFile, mpDefault, false, true, 0},
         {destScreen, mpNonModal, false, false, 0},
         {destScreen, mpDefault, false, false, 0},
+        {destScreen, mpModal, false, false, 1},
         {destScreen, mpNonModal, true, false, 1},
         {destFile, mpDefault, true, false, 2},
     };
