@@ -81,6 +81,15 @@ const std::vector<TGenerateCase> GenerateCases = {
         "IF p1 y130 n2|GF p1 y140 g1|GH p1 y150 g2|IH p1 y160 n3|PF p1 y180|PH p2 y0|D p2 y30 n3|"
         "IF p2 y60 n3|GF p2 y70 g2|F p2 y80|PF p2 y180",
         2, 2},
+    {"OnlyTheOutermostBrokenHeaderStartsAPage", {{1, 1}, {1, 2}, {2, 3}},
+        [](QorRepRunTest& t) {
+            t.AddGroup();
+            t.AddInnerGroup()->Header()->SetNewPage(true);
+        },
+        "PH p1 y0|GH p1 y30 g1|IH p1 y40 n1|D p1 y50 n1|IF p1 y80 n1|PF p1 y180|PH p2 y0|IH p2 y30 n2|"
+        "D p2 y40 n2|IF p2 y70 n2|GF p2 y80 g1|GH p2 y90 g2|IH p2 y100 n3|D p2 y110 n3|IF p2 y140 n3|"
+        "GF p2 y150 g2|F p2 y160|PF p2 y180",
+        2, 2},
     {"RepeatedDetailOverSubDataRecords", {{1, 1}},
         [](QorRepRunTest& t) {
             t.AddSubData(6);
