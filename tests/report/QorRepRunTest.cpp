@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 #include "platform/printers/Printers.h"
 #include "tests/platform/data/DataTestSupport.h"
+#include "tests/support/ImageDC.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,31 @@ TEST_F(QorRepRun, RunsOverTheSampleDatabase)
     NVar->SetDataField(QStringLiteral("CustNo"));
     R.Report->Run();
     EXPECT_EQ(Events, expected);
+}
+
+// The frame of the printable area, replayed: black only where the page border goes.
+TEST_F(QorRepRun, SingleBorderFramesThePrintableAreaOfEveryPage)
+{
+    for (TQorBorderType border : {btNone, btSingle}) {
+        SCOPED_TRACE(int(border));
+        R.Page->SetBorderType(border);
+        R.Report->Run();
+        TKemKemFile file;
+        file.LoadFromFile(R.Page->KemFileName());
+        ASSERT_EQ(file.PageCount(), 2);
+        for (int page = 1; page <= 2; ++page) {
+            TImageDC dc(400, 400);
+            file.PlayPage(dc.DC, page);
+            const QRect frame = dc.InkOf(0x000000);
+            if (border == btNone) {
+                EXPECT_TRUE(frame.isEmpty());
+                continue;
+            }
+            ASSERT_FALSE(frame.isEmpty());
+            EXPECT_NEAR(frame.width(), 200 * GetDeviceCaps(dc.DC, LOGPIXELSX) / 100, 2);
+            EXPECT_NEAR(frame.height(), 200 * GetDeviceCaps(dc.DC, LOGPIXELSY) / 100, 2);
+        }
+    }
 }
 
 TEST_F(QorRepRun, PrinterDestinationPrintsEverySheetInOneJob)
