@@ -515,13 +515,15 @@ TEST_F(QorRepRun, RichTextRunsOnePassIntoItsDocument)
     R.Page->SetOutputType(otRichText);
     R.Page->SetTwoPass(true);
     R.Page->SetRtfFile(Dir.filePath(QStringLiteral("run.rtf")));
-    for (TQorBand* band : {R.PageHead, R.Detail, R.Foot})
-        band->SetVisible(false);
-    // Only the frame of the document: no band is written.
-    R.Page->SetPageFoot(nullptr);
+    auto* label = Make<TQorLabel>(Form.get(), R.Detail, QStringLiteral("RowLabel"));
+    label->SetCaption(QStringLiteral("OrderRow"));
     R.Report->Run();
     EXPECT_EQ(Passes, QStringList({"before 1 count 0", "after 1 count 1"}));
-    EXPECT_TRUE(ReadAll(R.Page->RtfFile()).startsWith("{\\rtf1"));
+    const QByteArray document = ReadAll(R.Page->RtfFile());
+    EXPECT_TRUE(document.startsWith("{\\rtf1"));
+    EXPECT_EQ(document.count("OrderRow"), 6);
+    // One continuous document: every band at the same position, no page breaks.
+    EXPECT_EQ(Events.filter(QStringLiteral("D p1 y0")).size(), 6);
     EXPECT_FALSE(QFile::exists(R.Page->KemFileName()));
     EXPECT_EQ(R.Page->Rtf(), nullptr);
 }
