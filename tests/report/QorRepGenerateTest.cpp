@@ -98,6 +98,13 @@ const std::vector<TGenerateCase> GenerateCases = {
         "PH p1 y0|D p1 y30 n1|S p1 y60 k1|S p1 y90 k2|S p1 y120 k3|PF p1 y180|"
         "PH p2 y0|D p2 y30 n1|S p2 y60 k4|S p2 y90 k5|S p2 y120 k6|F p2 y150|PF p2 y180",
         2, 2},
+    {"RepeatedDataHeaderAboveTheContinuingRecords", {{1, 1}},
+        [](QorRepRunTest& t) {
+            t.AddDataHead(t.AddSubData(6))->SetNewPageRepeat(true);
+        },
+        "PH p1 y0|D p1 y30 n1|DH p1 y60|S p1 y70 k1|S p1 y100 k2|S p1 y130 k3|PF p1 y180|"
+        "PH p2 y0|DH p2 y30|S p2 y40 k4|S p2 y70 k5|S p2 y100 k6|F p2 y130|PF p2 y180",
+        2, 2},
     {"DetailWithoutRepeatIsNotReprinted", {{1, 1}},
         [](QorRepRunTest& t) { t.AddSubData(6); },
         "PH p1 y0|D p1 y30 n1|S p1 y60 k1|S p1 y90 k2|S p1 y120 k3|PF p1 y180|"

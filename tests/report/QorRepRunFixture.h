@@ -188,6 +188,15 @@ public:
         return band;
     }
 
+    // A data header of the sub-data band, 10 pixels high, logged as DH.
+    TQorDataHeadBand* AddDataHead(TQorSubDataBand* sub)
+    {
+        auto* head = MakeBand<TQorDataHeadBand>(Form.get(), R.Page, QStringLiteral("DataHead"), sub);
+        head->SetHeight(10);
+        Log(head, QStringLiteral("DH"));
+        return head;
+    }
+
     void Log(TQorBand* band, const QString& tag)
     {
         band->SetOnBeforePrint(TQorBandPrintEvent([this, tag](TQorBand* b) {
