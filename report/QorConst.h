@@ -19,6 +19,10 @@ inline constexpr int SQorCircularVar = 56413;
 inline constexpr int SQorBadDataType = 56414;
 inline constexpr int SQorTotalAccess = 56415;
 
+// String-table identifiers of a report run.
+inline constexpr int SQorPrinterBusy = 56405;
+inline constexpr int SQorCannotRun = 56406;
+
 // Refusals of malformed layouts; %1 names the band, %2 the band it was to be attached to.
 inline constexpr const char* SQorBandAttachedToItself = "Band %1 cannot be attached to itself";
 inline constexpr const char* SQorBandAttachLoop = "Band %1 cannot be attached to %2, which is attached to it";

@@ -196,15 +196,48 @@ public:
     void InsertPage(TQorPage* page);
     void RemovePage(TQorPage* page);
 
+    // Runs the report to its end; raises the failure of a run that failed.
+    void Run();
+    // Stops a run in progress at the page's next check; the pages made so far stay.
+    void AbortReport();
+    // Called by the page at every status update: runs the message pump once unless
+    // SuppressStatus.
+    void UpdateStatus(int pageNumber);
+    // The steps of a run, called by Run and by each other.
+    bool InitReport();
+    void ProcessReport();
+    void Process();
+    void EndReport();
+    // The destination question: OnPromptPrint, else CustomPrompt, else the built-in
+    // answer (see the definition).
+    virtual bool PromptPrint(TQorPage* page);
+    bool DoOnPromptPrint(TQorPage* page);
+    virtual void BeforePrint();
+    virtual void AfterPrint();
+    int Pass() const { return FPass; }
+    int PassCount() const { return FPassCount; }
+
     // A designed report deleted on its own asks first; any answer but Yes aborts.
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
     void DefineProperties(TFiler& filer) override;
+    // At run time an AutoRun report runs once its form has been read.
+    void Loaded() override;
 
 protected:
     bool GetAllowDelete() const;
 
 private:
+    // The page hands over the printer's failure text.
+    friend class TQorPage;
+
+    // Whether the pass about to start shows a status window.
+    bool WantsStatus() const;
+    void ShowStatus();
+    // Ends the report after a failure while a pass starts or ends, then lets it go on.
+    template <class F>
+    void EndingOnFailure(F step);
+
     TQorRptDsgn* FRepDesign = nullptr;
     TQorRegistry<TQorPage> FPages;
     TQorPage* FPage = nullptr;
@@ -418,6 +451,9 @@ public:
     TPen* Pen() const { return FPen.get(); }
     TQorRtfFile* Rtf() const { return FRtf; }
     TKemOutput* PrintTo() const { return FPrintTo; }
+    // Ends the viewer (or the preview handler's hold) of a pass that is given up: the
+    // viewer is freed with its page file, a handler's page file is detached from the job.
+    void DiscardViewer();
     TKemViewer* KemViewer() const { return FKemViewer; }
     TKemCanvas* Canvas() const { return GetCanvas(); }
     TKemDataSourceManager* DataSourceManager() const { return FDataSourceManager.get(); }
@@ -456,6 +492,73 @@ public:
     void AfterDataSkip();
     // True without an OnDataFilter handler, else the handler's answer.
     bool DoOnDataFilter();
+
+    const TQorOnNewPage& OnNewPage() const { return FOnNewPage; }
+    void SetOnNewPage(TQorOnNewPage e) { FOnNewPage = std::move(e); }
+    const TQorOnBeforeNewPage& OnBeforeNewPage() const { return FOnBeforeNewPage; }
+    void SetOnBeforeNewPage(TQorOnBeforeNewPage e) { FOnBeforeNewPage = std::move(e); }
+    const TNotifyEvent& OnNoData() const { return FOnNoData; }
+    void SetOnNoData(TNotifyEvent e) { FOnNoData = std::move(e); }
+
+    // The steps of a pass, called by the report's run.
+    bool InitReport();
+    void StartReport();
+    // One master record; lets no exception out.
+    void Process();
+    void EndReport();
+    void UnInitReport();
+
+    // Layout. Positions are pixels on the output page, margins included.
+    virtual void NewPage();
+    void CheckHeight(int height);
+    void CheckBandHeight(TQorBand* band);
+    void PrintBand(TQorBand* band);
+    void PrintBandList(TQorBand* band);
+    void MakeList();
+    void MakeBandList(TQorBand* band);
+    int GetPageFootHeight() const;
+    void PrintPageFoot();
+    virtual void PrintOverLays(bool first);
+    void PrintBorder();
+    void PrintGroupHeads(int from);
+    void PrintGroupFeet(int from);
+    void BandListSaveNewPage(TQorBand* band, bool restore);
+    int GetBandListHeight(TQorBand* band);
+    // Repeated bands under the page header of a new page.
+    void PrintNewPageRepeats();
+    void PrintRepeats(TQorBand* band);
+    void RepeatPrintBandList(TQorBand* band);
+    void RepeatPrintBand(TQorBand* band);
+    // Counts the page just made and moves to the top of the next; answers whether that
+    // one lies inside the page range.
+    bool AdvancePage();
+    // A band in one piece: drawn, or written as rich text.
+    void PrintWhole(TQorBand* band);
+    // The band list of band (itself and its attached bands in print order).
+    const std::vector<TQorBand*>& BandList(const TQorBand* band) const;
+
+    // Level operations over the variables whose update level is level.
+    virtual void UpdateVars(TQorLevel* level);
+    void VarMarkUpdate(TQorLevel* level, TQorUpdateMode mode);
+    void UpdateDataLevel(TQorLevel* level);
+    void ResetDataLevel(TQorLevel* level);
+    void ReverseUpdateDataLevel(TQorLevel* level);
+    void ResetTotalLevel(TQorLevel* level);
+    virtual void AddUpdateBand(TQorBand* band);
+    void UpdateData();
+    // Totals of the level restart and their last values are kept.
+    void CloseLevel(TQorLevel* level);
+
+    // The output side of a pass.
+    void PageStart();
+    void PageEnd();
+    void BeginDoc();
+    void EndDoc();
+    void Preview();
+    // The viewer's stop: generation ends, the pages made so far stay with the viewer.
+    void AbortGeneration(TObject* sender);
+    void PrintingStatus(TObject* sender);
+    virtual void UpdateStatus(TQorStatus stat);
 
     // Accepts a report as parent (or none); anything else aborts silently.
     void SetParent(TWinControl* parent) override;
@@ -549,8 +652,12 @@ private:
     TQorDataRange FDataRange = drAllRecords;
     bool FCloseDataSet = false;
     std::unique_ptr<TList> FGroupList;
-    std::unique_ptr<TList> FPageList;
-    std::unique_ptr<TList> FMainList;
+    std::unique_ptr<std::vector<std::vector<TQorBand*>>> FPageList;
+    std::unique_ptr<std::vector<TQorBand*>> FMainList;
+    // A page file taken over by OnPreview or CustomPreview: the handler's to free.
+    bool FPreviewTaken = false;
+    // The application's status handlers are silent for the rest of a stopped pass.
+    bool FStatusHandlersOff = false;
     int FPFHeight = 0;
     TQorRegistry<TQorSubBand> FSubBands;
     TQorRegistry<TQorSubDataBand> FSubDataBands;

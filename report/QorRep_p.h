@@ -4,6 +4,9 @@
 #include "platform/classes/Component.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <utility>
+#include <vector>
+
 class TControl;
 class TKemCanvas;
 class TQorLabel;
@@ -55,6 +58,9 @@ QString QorVarMessage(int id, const TComponent* var);
 
 // The canvas of the page's output job; printing without one raises.
 TKemCanvas* QorPrintCanvas(TQorPage* page, const TComponent* printer);
+
+// The data header and data footer bands of a sub-data band's list (null when absent).
+std::pair<TQorBand*, TQorBand*> QorDataHeadAndFoot(const std::vector<TQorBand*>& list);
 
 // A print event of a band or label: an exception is shown through the application's
 // exception handler and printing goes on.
