@@ -307,6 +307,8 @@ TEST(RichRenderTest, MetafilePicturesFillTheirGoalRectangle)
     const QByteArray emf = fixtures::Emf().toHex();
     const QByteArray placeable = fixtures::PlaceableWmf();
     const QByteArray wmf = placeable.mid(22).toHex();
+    QByteArray lyingLargest = placeable.mid(22);
+    fixtures::SetDword(lyingLargest, 12, 0x7FFFFFFF); // the header's largest record: 4 GB
     struct TCase {
         const char* Name;
         QByteArray Picture;
@@ -319,6 +321,8 @@ TEST(RichRenderTest, MetafilePicturesFillTheirGoalRectangle)
         {"windows, placeable", "\\wmetafile8\\picwgoal1440\\pichgoal720 " + placeable.toHex(), 1440, 720},
         {"windows, scaled", "\\wmetafile8\\picw2540\\pich1270\\picscalex200\\picscaley50 " + wmf, 2880, 360},
         {"windows, cut off", "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + wmf.left(60), 0, 0},
+        {"windows, largest record lies",
+            "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + lyingLargest.toHex(), 0, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
