@@ -204,4 +204,32 @@ TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
     Free(other);
 }
 
+// A reference to a component of an inline frame goes through the frame's name and
+// reads back to the same component.
+TEST_F(TFormResourceTest, ReferenceIntoAnInlineFrameReadsBack)
+{
+    RegisterClasses({&TTestFrame::StaticClass()});
+    const QString text = QStringLiteral(
+        "object HostForm: TForm\n"
+        "  ActiveControl = Frame1.Edit1\n"
+        "  inline Frame1: TTestFrame\n"
+        "  end\n"
+        "end\n");
+    auto* form = new TForm(nullptr);
+    ReadComponentText(text, form);
+    auto* frame = dynamic_cast<TTestFrame*>(form->FindComponent(QStringLiteral("Frame1")));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(form->ActiveControl(), frame->Edit1);
+    const QString written = WriteComponentText(form);
+    EXPECT_TRUE(written.contains(QStringLiteral("  ActiveControl = Frame1.Edit1\n"))) << written.toStdString();
+    auto* copy = new TForm(nullptr);
+    ReadComponentText(written, copy);
+    auto* copied = dynamic_cast<TTestFrame*>(copy->FindComponent(QStringLiteral("Frame1")));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copy->ActiveControl(), copied->Edit1);
+    EXPECT_EQ(WriteComponentText(copy).toStdString(), written.toStdString());
+    Free(copy);
+    Free(form);
+}
+
 } // namespace
