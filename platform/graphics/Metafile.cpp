@@ -3,7 +3,7 @@
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ImageDraw.h"
+#include "platform/graphics/ImageDraw_p.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 

@@ -3,7 +3,7 @@
 #include "platform/gdi/GdiDevice.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/Streams.h"
-#include "platform/text/RichTextFormat.h"
+#include "platform/text/RichTextFormat_p.h"
 #include "platform/text/RtfReader.h"
 
 #include <QHash>

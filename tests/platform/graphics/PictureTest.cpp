@@ -1,7 +1,7 @@
 #include "platform/app/Screen.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ImageDraw.h"
+#include "platform/graphics/ImageDraw_p.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/RasterImage.h"
