@@ -275,6 +275,66 @@ TEST_F(KemMemoTest, AlignedPartsLandInTheMemoRectangle)
     }
 }
 
+// Every tab part of an aligned line lands where the line's alignment puts it (the
+// device's own alignment is set again for each part), and the ink stays in the memo's box.
+TEST_F(KemMemoTest, TabbedPartsKeepTheLineAlignment)
+{
+    const QString line = QStringLiteral("abcd\tefgh\tijkl");
+    Load(line);
+    Memo.ParseString(line);
+    std::vector<TKemTabStringPos> parts;
+    for (int i = 0; i < Memo.Parts()->Count(); ++i)
+        parts.push_back(*static_cast<TKemTabStringPos*>(Memo.Parts()->Items(i)));
+    ASSERT_EQ(parts.size(), 3u);
+    const int length = parts.back().Pos + parts.back().Width;
+    struct TCase {
+        TKemMemoAlignment Alignment;
+        UINT Align;
+        int Shift; // of the line from the memo's left
+    };
+    const std::vector<TCase> cases{{maLeft, TA_LEFT, 0}, {maCenter, TA_CENTER, (200 - length) / 2},
+        {maRight, TA_RIGHT, 200 - length}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Alignment);
+        Memo.SetMemoAlignment(c.Alignment);
+        TRecordingDC dc;
+        {
+            TDrawing drawing(dc.DC);
+            Memo.Print(drawing.Canvas, 30, 40);
+        }
+        EXPECT_TRUE(dc.Calls().contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
+        const auto drawn = DrawnParts(dc.Calls());
+        ASSERT_EQ(drawn.size(), parts.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(drawn[i].Text, parts[i].Text);
+        TImageDC image(300, 100);
+        {
+            TDrawing drawing(image.DC);
+            Memo.Print(drawing.Canvas, 30, 40);
+        }
+        const QRect ink = image.Ink();
+        EXPECT_NEAR(ink.left(), 30 + c.Shift, 2);
+        EXPECT_NEAR(ink.right(), 30 + c.Shift + length, 2);
+        EXPECT_LT(ink.right(), 30 + 200);
+    }
+}
+
+// A tabbed line is wrapped with the stops it is printed at: it stays whole exactly
+// when its printed length fits.
+TEST_F(KemMemoTest, WrappingMeasuresTabsAtThePrintedStops)
+{
+    const QString line = QStringLiteral("x\tx\tx\tx");
+    Load(line);
+    Memo.ParseString(line);
+    const auto* last = static_cast<TKemTabStringPos*>(Memo.Parts()->Last());
+    const int length = last->Pos + last->Width;
+    ASSERT_EQ(last->Pos, 3 * 48);
+    Memo.SetWidth(length + 1);
+    EXPECT_EQ(Lines(), QStringList{line});
+    Memo.SetWidth(length - 2);
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("x\tx\tx\t"), QStringLiteral("x")}));
+}
+
 TEST_F(KemMemoTest, PrintCoversTheRange)
 {
     Load("1\r\n2\tx\r\n3\r\n4\r\n5");
