@@ -172,6 +172,10 @@ private:
     // height receives the row's height.
     std::vector<TLine> RowLines(std::vector<TItem>& items, const std::vector<int>& cellOf,
         const QTextBlockFormat& bf, int& height) const;
+    // A row higher than the whole rectangle, placed from top: its lines in the order of
+    // the text (cell by cell) while they fit, at least one. The rest of the row, from
+    // the first line left out, starts the next range.
+    static void PlaceRowPart(std::vector<TLine>& lines, int top, int height, TLayout& result);
 
     class TBlockItems;
 
@@ -431,6 +435,21 @@ private:
     bool FDone = false;
 };
 
+void TLayouter::PlaceRowPart(std::vector<TLine>& lines, int top, int height, TLayout& result)
+{
+    for (TLine& line : lines) {
+        if (!result.Lines.empty() && top + line.Top + line.Height > height) {
+            result.Next = line.Items.front().Pos;
+            return;
+        }
+        line.Top += top;
+        line.Baseline += line.Top;
+        result.Bottom = std::max(result.Bottom, line.Top + line.Height);
+        result.Next = line.Items.back().Pos + 1;
+        result.Lines.push_back(std::move(line));
+    }
+}
+
 TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
 {
     TLayout result;
@@ -451,8 +470,11 @@ TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
             int rowHeight = 0;
             source.MakeAll();
             std::vector<TLine> lines = RowLines(items, source.CellOf, bf, rowHeight);
-            if (!result.Lines.empty() && y + before + rowHeight > height)
+            if (y + before + rowHeight > height) {
+                if (result.Lines.empty())
+                    PlaceRowPart(lines, y + before, height, result);
                 return result;
+            }
             for (TLine& line : lines) {
                 line.Top += y + before;
                 line.Baseline += line.Top;
