@@ -70,6 +70,18 @@ std::pair<int, int> InkColumns(const QImage& image, int top, int bottom)
     return {left, right};
 }
 
+// A canvas drawing on a device at 96 pixels per inch, the memo's resolution.
+struct TDrawing {
+    explicit TDrawing(HDC dc)
+    {
+        Canvas.SetPixelsPerInchX(96);
+        Canvas.SetPixelsPerInchY(96);
+        Canvas.SetHandle(dc);
+    }
+    ~TDrawing() { Canvas.SetHandle(nullptr); }
+    TKemCanvas Canvas;
+};
+
 class KemMemoTest : public testing::Test {
 protected:
     void SetUp() override
@@ -96,19 +108,22 @@ protected:
             lines.append(Memo.MemoStrings()->Strings(i));
         return lines;
     }
-    TKemMemo Memo;
-};
-
-// A canvas drawing on a device at 96 pixels per inch, the memo's resolution.
-struct TDrawing {
-    explicit TDrawing(HDC dc)
+    // The calls of Print from (x, y) on a recording device.
+    QStringList PrintCalls(int x, int y)
     {
-        Canvas.SetPixelsPerInchX(96);
-        Canvas.SetPixelsPerInchY(96);
-        Canvas.SetHandle(dc);
+        TRecordingDC dc;
+        {
+            TDrawing drawing(dc.DC);
+            Memo.Print(drawing.Canvas, x, y);
+        }
+        return dc.Calls();
     }
-    ~TDrawing() { Canvas.SetHandle(nullptr); }
-    TKemCanvas Canvas;
+    void PrintOn(TImageDC& image, int x, int y)
+    {
+        TDrawing drawing(image.DC);
+        Memo.Print(drawing.Canvas, x, y);
+    }
+    TKemMemo Memo;
 };
 
 TEST_F(KemMemoTest, EmptyTextHasNoLines)
@@ -208,8 +223,7 @@ TEST_F(KemMemoTest, JustifiedLinesExceptParagraphEnds)
         SCOPED_TRACE(last);
         Memo.SetJustifyLastLine(last);
         TImageDC image(300, 20 + Memo.MemoLines() * h + 20);
-        TDrawing drawing(image.DC);
-        Memo.Print(drawing.Canvas, 20, 20);
+        PrintOn(image, 20, 20);
         const QImage drawn = image.Image();
         for (int i = 0; i < Memo.MemoLines(); ++i) {
             SCOPED_TRACE(i);
@@ -250,24 +264,17 @@ TEST_F(KemMemoTest, AlignedPartsLandInTheMemoRectangle)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Alignment);
         Memo.SetMemoAlignment(c.Alignment);
-        TRecordingDC dc;
-        {
-            TDrawing drawing(dc.DC);
-            Memo.Print(drawing.Canvas, 30, 40);
-        }
-        auto parts = DrawnParts(dc.Calls());
+        const QStringList calls = PrintCalls(30, 40);
+        auto parts = DrawnParts(calls);
         ASSERT_EQ(parts.size(), 1u);
         EXPECT_EQ(parts[0].Text, "abc");
-        EXPECT_TRUE(dc.Calls().contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
+        EXPECT_TRUE(calls.contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
         EXPECT_EQ(parts[0].Align, c.DrawAlign);
         EXPECT_NEAR(parts[0].X, c.Start, 1);
         EXPECT_EQ(parts[0].Y, 40);
 
         TImageDC image(300, 100);
-        {
-            TDrawing drawing(image.DC);
-            Memo.Print(drawing.Canvas, 30, 40);
-        }
+        PrintOn(image, 30, 40);
         QRect ink = image.Ink();
         EXPECT_NEAR(ink.center().x(), c.InkCentre, 2);
         EXPECT_GE(ink.top(), 40);
@@ -297,21 +304,14 @@ TEST_F(KemMemoTest, TabbedPartsKeepTheLineAlignment)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Alignment);
         Memo.SetMemoAlignment(c.Alignment);
-        TRecordingDC dc;
-        {
-            TDrawing drawing(dc.DC);
-            Memo.Print(drawing.Canvas, 30, 40);
-        }
-        EXPECT_TRUE(dc.Calls().contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
-        const auto drawn = DrawnParts(dc.Calls());
+        const QStringList calls = PrintCalls(30, 40);
+        EXPECT_TRUE(calls.contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
+        const auto drawn = DrawnParts(calls);
         ASSERT_EQ(drawn.size(), parts.size());
         for (size_t i = 0; i < parts.size(); ++i)
             EXPECT_EQ(drawn[i].Text, parts[i].Text);
         TImageDC image(300, 100);
-        {
-            TDrawing drawing(image.DC);
-            Memo.Print(drawing.Canvas, 30, 40);
-        }
+        PrintOn(image, 30, 40);
         const QRect ink = image.Ink();
         EXPECT_NEAR(ink.left(), 30 + c.Shift, 2);
         EXPECT_NEAR(ink.right(), 30 + c.Shift + length, 2);
