@@ -189,9 +189,8 @@ void TWinControl::ReadState(TReader& reader)
     // In rising order each child lands on its stored place.
     std::stable_sort(waiting.begin(), waiting.end(),
         [](const TWinControl* a, const TWinControl* b) { return a->FReadTabOrder < b->FReadTabOrder; });
-    for (TWinControl* child : waiting) {
+    for (TWinControl* child : waiting)
         child->MoveInTabList(std::exchange(child->FReadTabOrder, -1));
-    }
 }
 
 bool TWinControl::CanFocus() const
