@@ -84,9 +84,11 @@ void TKem3of9BarCode::PrintDC(HDC handle, HBRUSH brushHandle, int x, int y, cons
         return;
     const int narrow = Narrow(handle);
     const int wide = Wide(handle);
-    const QString wrapped = QLatin1Char('*') + text.toUpper() + QLatin1Char('*');
+    const QString wrapped = QLatin1Char('*') + text + QLatin1Char('*');
     for (const QChar c : wrapped) {
-        const qsizetype index = Bar3of9Char.indexOf(c);
+        // One character at a time: a full case mapping would turn one character into
+        // several ("ß" into "SS") and the bars would no longer match BarCodeLength.
+        const qsizetype index = Bar3of9Char.indexOf(c.toUpper());
         if (index < 0)
             continue;
         const std::uint8_t pattern = Bar3of9Code[index];

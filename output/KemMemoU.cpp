@@ -8,6 +8,7 @@
 #include "platform/text/EditWrap.h"
 
 #include <QByteArray>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 
@@ -60,6 +61,11 @@ private:
 };
 
 } // namespace
+
+int TKemMemo::TabStop() const
+{
+    return std::max(1, FPixelsPerInch / 2);
+}
 
 TKemMemo::TKemMemo()
     : FPixelsPerInch(DefaultPixelsPerInch), FFont(new TFont), FWidth(DefaultPixelsPerInch),
@@ -115,7 +121,7 @@ void TKemMemo::UpdateMemo()
     GetTextMetricsW(surface.DC(), &tm);
     FLineHeight = MulDiv(std::abs(int(tm.tmHeight)), FWrapHeightPercent, 100);
     FindCarriageReturns();
-    QStringList lines = EditWrapText(surface.DC(), StreamText(), FWidth);
+    QStringList lines = EditWrapText(surface.DC(), StreamText(), FWidth, TabStop());
     if (FSuppressBlankLines) {
         for (int i = int(lines.size()) - 1; i >= 0; --i)
             if (lines.at(i).isEmpty())
@@ -146,7 +152,7 @@ void TKemMemo::FindCarriageReturns()
     while (start < text.size()) {
         qsizetype feed = text.indexOf(u'\n', start);
         qsizetype end = feed < 0 ? text.size() : feed + 1;
-        int n = int(EditWrapText(surface.DC(), text.mid(start, end - start), FWidth).size());
+        int n = int(EditWrapText(surface.DC(), text.mid(start, end - start), FWidth, TabStop()).size());
         if (n > 0) {
             FCarriageReturnList.push_back(counted + n - 1);
             counted += n;
@@ -166,7 +172,7 @@ void TKemMemo::ParseString(const QString& s)
 {
     ClearParts();
     TSurface surface(FPixelsPerInch, *FFont);
-    const int stop = std::max(1, FPixelsPerInch / 2);
+    const int stop = TabStop();
     int x = 0;
     QString current;
     auto close = [&]() {
@@ -213,9 +219,12 @@ void TKemMemo::PrintLine(TKemCanvas& kemCanvas, const QString& text, const TRect
             justify = std::find(FCarriageReturnList.begin(), FCarriageReturnList.end(), spot) == FCarriageReturnList.end();
     }
     kemCanvas.SetFont(FFont);
-    kemCanvas.SetTextAlign(FMemoAlignment == maCenter ? TA_CENTER : FMemoAlignment == maRight ? TA_RIGHT : TA_LEFT);
+    const std::uint16_t align = FMemoAlignment == maCenter ? TA_CENTER : FMemoAlignment == maRight ? TA_RIGHT : TA_LEFT;
     ParseString(text);
     for (int i = 0; i < FParts->Count(); ++i) {
+        // Set for every part: the justification primitive draws centred text from its
+        // left end and leaves the device left-aligned.
+        kemCanvas.SetTextAlign(align);
         const auto* part = static_cast<TKemTabStringPos*>(FParts->Items(i));
         const int w = part->Width;
         int x, right;

@@ -23,7 +23,8 @@ public:
 
 // Multi-line text laid out for printing: the text of MemoStream word-wrapped at Width
 // pixels of PixelsPerInch as the edit control wraps it, with line height, paragraph
-// ends for justification and half-inch tab stops.
+// ends for justification and half-inch tab stops (wrapping measures tabs at the same
+// stops that printing draws them at).
 class TKemMemo {
 public:
     TKemMemo();
@@ -83,6 +84,8 @@ public:
     void Print(TKemCanvas& kemCanvas, int x, int y);
 
 private:
+    // Pixels between tab stops: half an inch.
+    int TabStop() const;
     QString StreamText() const;
     void DeleteLine(QStringList& lines, int index);
 

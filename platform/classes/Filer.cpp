@@ -591,6 +591,21 @@ TComponent* TReader::FindReference(const QString& name, TComponent* root, bool& 
         return root->FindComponent(name);
     }
     const QString first = name.left(dot);
+    const QStringList rest = name.mid(dot + 1).split(QLatin1Char('.'));
+    auto descend = [&rest](TComponent* found) {
+        for (const QString& part : rest) {
+            if (!found)
+                break;
+            found = found->FindComponent(part);
+        }
+        return found;
+    };
+    // A component of the root that owns components of its own: an inline frame.
+    TComponent* local = FPasting ? FRenamed.value(first.toUpper()) : nullptr;
+    if (!local)
+        local = root->FindComponent(first);
+    if (TComponent* inFrame = descend(local))
+        return inFrame;
     TComponent* found = nullptr;
     if (SameText(root->Name(), first))
         found = root;
@@ -603,12 +618,7 @@ TComponent* TReader::FindReference(const QString& name, TComponent* root, bool& 
         global = true;
         return nullptr;
     }
-    for (const QString& part : name.mid(dot + 1).split(QLatin1Char('.'))) {
-        found = found->FindComponent(part);
-        if (!found)
-            return nullptr;
-    }
-    return found;
+    return descend(found);
 }
 
 void TReader::ApplyFixup(const TFixup& fixup, TComponent* target)
@@ -947,10 +957,18 @@ QString TWriter::ReferenceName(TComponent* component) const
         return QString();
     if (component == FLookupRoot || component->Owner() == FLookupRoot)
         return component->Name();
+    // Through the inline frames that own it, up to the lookup root or another root.
+    QString path = component->Name();
     TComponent* owner = component->Owner();
-    if (!owner || owner->Name().isEmpty())
-        return QString();
-    return owner->Name() + QLatin1Char('.') + component->Name();
+    while (owner && owner != FLookupRoot) {
+        if (owner->Name().isEmpty())
+            return QString();
+        path = owner->Name() + QLatin1Char('.') + path;
+        if (!owner->ComponentState().Contains(csInline))
+            return path;
+        owner = owner->Owner();
+    }
+    return path;
 }
 
 void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop)

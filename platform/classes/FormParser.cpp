@@ -116,6 +116,9 @@ private:
             obj.ClassName = first;
         if (obj.Name.contains(QLatin1Char('.')) || obj.ClassName.contains(QLatin1Char('.')))
             Error(QStringLiteral("Invalid object name"), obj.Line);
+        // The position among an ancestor's children that a derived form's writer adds;
+        // the components here take the order of the text.
+        SkipIndex();
         while (!IsKeyword("end")) {
             if (IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"))
                 obj.Children.push_back(ParseObject(depth + 1));
@@ -200,6 +203,9 @@ private:
                 TFormItem item;
                 item.Line = FToken.Line;
                 Next();
+                // The item's index in the collection it was written from; items are
+                // added in the order of the text.
+                SkipIndex();
                 while (!IsKeyword("end"))
                     item.Properties.push_back(ParseProperty(depth + 1));
                 Next();
@@ -222,6 +228,18 @@ private:
         } else
             Unexpected(QStringLiteral("Value"));
         return v;
+    }
+
+    // An optional "[n]" after an object's class or an "item".
+    void SkipIndex()
+    {
+        if (!IsSymbol('['))
+            return;
+        Next();
+        if (FToken.Kind != tkInteger)
+            Unexpected(QStringLiteral("Integer"));
+        Next();
+        ExpectSymbol(']');
     }
 
     // Called with '{' as the current token; leaves '}' as the current token's text end.
@@ -343,9 +361,14 @@ private:
                     ++FPos;
             }
         }
-        if (FPos < FText.size() && (IsIdentStart(FText[FPos]) || FText[FPos] == u'.'))
-            Error(QStringLiteral("Invalid number"));
         const QString text = FText.mid(start, FPos - start);
+        // A type suffix: s single, c currency, d date; the value is as written.
+        if (FPos < FText.size() && QStringLiteral("sScCdD").contains(FText[FPos])) {
+            ++FPos;
+            isFloat = true;
+        }
+        if (FPos < FText.size() && (IsIdentStart(FText[FPos]) || IsDigit(FText[FPos]) || FText[FPos] == u'.'))
+            Error(QStringLiteral("Invalid number"));
         bool ok = false;
         if (isFloat) {
             FToken.Kind = tkFloat;

@@ -488,6 +488,8 @@ public:
     void Update() override;
     void ChangeScale(int m, int d) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    // Applies the tab orders read for the children once all of them are read.
+    void ReadState(TReader& reader) override;
     void WndProc(TMessage& message) override;
     // Paints the own surface and the non-windowed children (what WM_PAINT does).
     void PaintHandler(HDC dc);
@@ -550,8 +552,13 @@ protected:
     friend class TControlWidget;
 
 private:
+    // Moves the control to a place of its parent's tab list, clamped to the list.
+    void MoveInTabList(int value);
+
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
+    // The tab order read while the parent is being read; -1 when none is waiting.
+    int FReadTabOrder = -1;
     TControlWidget* FWidget = nullptr;
     bool FTabStop = false;
     TBorderStyle FBorderStyle = bsNone;

@@ -163,10 +163,35 @@ void TWinControl::SetTabOrder(int value)
 {
     if (!Parent())
         return;
+    // Clamped to the siblings read so far, a stored order would depend on the order the
+    // siblings are read in: the parent applies it once all of them are there.
+    if (Parent()->ComponentState().Contains(csReading)) {
+        FReadTabOrder = std::max(value, 0);
+        return;
+    }
+    MoveInTabList(value);
+}
+
+void TWinControl::MoveInTabList(int value)
+{
     auto& list = Parent()->FTabList;
     list.erase(std::find(list.begin(), list.end(), this));
     value = std::clamp(value, 0, int(list.size()));
     list.insert(list.begin() + value, this);
+}
+
+void TWinControl::ReadState(TReader& reader)
+{
+    TControl::ReadState(reader);
+    std::vector<TWinControl*> waiting;
+    for (TWinControl* child : FTabList)
+        if (child->FReadTabOrder >= 0)
+            waiting.push_back(child);
+    // In rising order each child lands on its stored place.
+    std::stable_sort(waiting.begin(), waiting.end(),
+        [](const TWinControl* a, const TWinControl* b) { return a->FReadTabOrder < b->FReadTabOrder; });
+    for (TWinControl* child : waiting)
+        child->MoveInTabList(std::exchange(child->FReadTabOrder, -1));
 }
 
 bool TWinControl::CanFocus() const

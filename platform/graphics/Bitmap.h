@@ -3,9 +3,10 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
 
-#include <QImage>
+#include <QByteArray>
 #include <memory>
 
+class QImage;
 class TBitmapCanvas;
 
 // A device-independent raster picture with a canvas to draw on. Its pixels live in a

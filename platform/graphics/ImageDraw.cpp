@@ -1,4 +1,4 @@
-#include "platform/graphics/ImageDraw.h"
+#include "platform/graphics/ImageDraw_p.h"
 
 #include "platform/gdi/GdiDevice.h"
 

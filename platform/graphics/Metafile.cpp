@@ -3,7 +3,7 @@
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ImageDraw.h"
+#include "platform/graphics/ImageDraw_p.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 
@@ -66,17 +66,24 @@ bool EmfRecordsHold(const QByteArray& data)
     return false;
 }
 
+// Every record lies within the data, an end record closes them, and the header's largest
+// record is the largest one walked: a metafile library sizes its record buffer by that
+// field, so a lying one would have it reserve gigabytes or read past the buffer.
 bool WmfRecordsHold(const QByteArray& data, qsizetype start)
 {
+    const quint32 maxRecord = Word32(data, start + 12);
+    quint32 largest = 0;
     qsizetype at = start + WmfHeaderSize;
     while (at + 6 <= data.size()) {
-        const quint64 size = quint64(Word32(data, at)) * 2;
+        const quint32 words = Word32(data, at);
+        const quint64 size = quint64(words) * 2;
         const quint16 function = Word16(data, at + 4);
         if (size < 6 || size > quint64(data.size() - at))
             return false;
+        largest = std::max(largest, words);
         at += qsizetype(size);
         if (function == 0)
-            return true;
+            return maxRecord == largest;
     }
     return false;
 }

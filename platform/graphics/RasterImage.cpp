@@ -2,10 +2,11 @@
 
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ImageDraw.h"
+#include "platform/graphics/ImageDraw_p.h"
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QImageReader>
 
 KEM_CLASS_IMPL(TRasterImage) {}
@@ -46,6 +47,28 @@ bool TIcon::Acceptable(const QByteArray& data) const
     return true;
 }
 
+TRasterImage::TRasterImage()
+    : FImage(std::make_unique<QImage>())
+{
+}
+
+TRasterImage::~TRasterImage() = default;
+
+bool TRasterImage::Empty() const
+{
+    return FImage->isNull();
+}
+
+int TRasterImage::Width() const
+{
+    return FImage->width();
+}
+
+int TRasterImage::Height() const
+{
+    return FImage->height();
+}
+
 void TRasterImage::Assign(const TPersistent* source)
 {
     const auto* image = dynamic_cast<const TRasterImage*>(source);
@@ -55,7 +78,7 @@ void TRasterImage::Assign(const TPersistent* source)
     }
     if (image == this)
         return;
-    FImage = image->FImage;
+    *FImage = *image->FImage;
     FData = image->FData;
     SetTransparent(image->Transparent());
     Changed();
@@ -79,9 +102,9 @@ void TRasterImage::LoadFromStream(TStream& stream)
     QImage image = reader.read();
     if (image.isNull() || (Format().isEmpty() && reader.format() == "svg"))
         throw EInvalidGraphic(InvalidMessage());
-    FImage = std::move(image);
+    *FImage = std::move(image);
     FData = std::move(data);
-    SetTransparent(FImage.hasAlphaChannel());
+    SetTransparent(FImage->hasAlphaChannel());
     Changed();
 }
 
@@ -92,7 +115,7 @@ void TRasterImage::SaveToStream(TStream& stream)
 
 void TRasterImage::Draw(TCanvas& canvas, const TRect& rect)
 {
-    DrawImageOnDC(canvas.Handle(), rect, FImage);
+    DrawImageOnDC(canvas.Handle(), rect, *FImage);
 }
 
 void TJPEGImage::ReadData(TStream& stream)

@@ -3,7 +3,10 @@
 #include "platform/graphics/Graphic.h"
 
 #include <QByteArray>
-#include <QImage>
+
+#include <memory>
+
+class QImage;
 
 // A picture in a compressed raster format, decoded by the image readers. It keeps the
 // bytes it was loaded from and saves them unchanged. Loading takes the rest of the
@@ -11,19 +14,20 @@
 class TRasterImage : public TGraphic {
     KEM_CLASS(TRasterImage, TGraphic)
 public:
-    TRasterImage() = default;
+    TRasterImage();
+    ~TRasterImage() override;
 
     void Assign(const TPersistent* source) override;
 
-    bool Empty() const override { return FImage.isNull(); }
-    int Width() const override { return FImage.width(); }
-    int Height() const override { return FImage.height(); }
+    bool Empty() const override;
+    int Width() const override;
+    int Height() const override;
 
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) override;
     void Draw(TCanvas& canvas, const TRect& rect) override;
 
-    const QImage& Image() const { return FImage; }
+    const QImage& Image() const { return *FImage; }
     const QByteArray& Data() const { return FData; }
 
 protected:
@@ -35,7 +39,8 @@ protected:
     virtual bool Acceptable(const QByteArray&) const { return true; }
 
 private:
-    QImage FImage;
+    // Never null: an empty picture holds a null image.
+    std::unique_ptr<QImage> FImage;
     QByteArray FData;
 };
 

@@ -6,7 +6,7 @@ namespace {
 
 class TMeasure {
 public:
-    explicit TMeasure(HDC dc) : FDC(dc), FTab(EditTabStop(dc)) {}
+    TMeasure(HDC dc, int tabStop) : FDC(dc), FTab(tabStop > 0 ? tabStop : EditTabStop(dc)) {}
 
     int Advance(QChar c)
     {
@@ -84,10 +84,10 @@ int EditTabStop(HDC dc)
     return std::max(1, baseX * 8);
 }
 
-QStringList EditWrapText(HDC dc, const QString& text, int width)
+QStringList EditWrapText(HDC dc, const QString& text, int width, int tabStop)
 {
     QStringList lines;
-    TMeasure measure(dc);
+    TMeasure measure(dc, tabStop);
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {

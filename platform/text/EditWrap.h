@@ -11,8 +11,9 @@
 // an empty text has no line. Lines break after the last space or tab that fits; spaces
 // at a line end are kept in the line but not counted against the width; a word wider
 // than the line is broken between characters (at least one per line). Tabs advance to
-// the control's stops, every 32 dialog units of the font.
-QStringList EditWrapText(HDC dc, const QString& text, int width);
+// the control's stops, every 32 dialog units of the font, or every tabStop units when
+// it is above 0 (for a caller that draws tabs at stops of its own).
+QStringList EditWrapText(HDC dc, const QString& text, int width, int tabStop = 0);
 
 // The distance between the control's tab stops for the font selected into dc.
 int EditTabStop(HDC dc);

@@ -3,7 +3,7 @@
 #include "platform/gdi/GdiDevice.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/Streams.h"
-#include "platform/text/RichTextFormat.h"
+#include "platform/text/RichTextFormat_p.h"
 #include "platform/text/RtfReader.h"
 
 #include <QHash>
@@ -159,21 +159,22 @@ private:
     int PxY(long long twips) const { return int(Scale(twips, FPpiY, TwipsPerInch)); }
     TItem Make(int pos, char16_t c, const QTextCharFormat& format);
     int NextTab(const QTextBlockFormat& block, int x) const;
-    // Breaks items into lines between left and right (the first line from firstLeft),
-    // aligned; tops and baselines are relative to each line's own top.
-    std::vector<TLine> BreakLines(std::vector<TItem>& items, const QTextBlockFormat& bf, Qt::Alignment align,
-        int firstLeft, int left, int right) const;
     // Breaks the line that starts at items[i] and moves i past it; has(k) tells whether
     // items[k] exists, making it first where items are made as the layout reaches them.
     template <class THas>
     TLine NextLine(std::vector<TItem>& items, THas has, size_t& i, bool firstLine, const QTextBlockFormat& bf,
         Qt::Alignment align, int firstLeft, int left, int right) const;
-    // The lines of a table row's cells, each cell's lines stacked from the row's top;
-    // height receives the row's height.
-    std::vector<TLine> RowLines(std::vector<TItem>& items, const std::vector<int>& cellOf,
-        const QTextBlockFormat& bf, int& height) const;
 
     class TBlockItems;
+
+    // Places a table row's lines from top into result: each cell's lines stacked from
+    // the row's top, the cells in the order of the text, the items made as the layout
+    // reaches them. A line that would end below height stops the row: the row waits for
+    // the next range, unless nothing is placed yet; then the row is split before that
+    // line (at least one line is taken) and the rest starts the next range. Answers
+    // whether the whole row was placed; rowHeight receives its height.
+    bool PlaceRow(TBlockItems& source, const QTextBlockFormat& bf, int top, int height, TLayout& result,
+        int& rowHeight) const;
 
     const QTextDocument& FDoc;
     const TDefaults& FDefaults;
@@ -309,50 +310,6 @@ TLine TLayouter::NextLine(std::vector<TItem>& items, THas has, size_t& i, bool f
     return line;
 }
 
-std::vector<TLine> TLayouter::BreakLines(std::vector<TItem>& items, const QTextBlockFormat& bf, Qt::Alignment align,
-    int firstLeft, int left, int right) const
-{
-    std::vector<TLine> lines;
-    auto has = [&items](size_t k) { return k < items.size(); };
-    for (size_t i = 0; i < items.size();)
-        lines.push_back(NextLine(items, has, i, lines.empty(), bf, align, firstLeft, left, right));
-    return lines;
-}
-
-std::vector<TLine> TLayouter::RowLines(std::vector<TItem>& items, const std::vector<int>& cellOf,
-    const QTextBlockFormat& bf, int& height) const
-{
-    const QList<int> edges = bf.property(RichText::CellEdges).value<QList<int>>();
-    const QList<int> aligns = bf.property(RichText::CellAligns).value<QList<int>>();
-    const int gap = PxX(bf.intProperty(RichText::CellGap));
-    int edge = PxX(bf.intProperty(RichText::RowLeft));
-    std::vector<TLine> lines;
-    height = 0;
-    for (int cell = 0; cell < int(edges.size()); ++cell) {
-        // Text beyond the last defined cell stays in the last one.
-        const bool last = cell == int(edges.size()) - 1;
-        std::vector<TItem> own;
-        for (size_t k = 0; k < items.size(); ++k)
-            if ((cellOf[k] == cell || (last && cellOf[k] > cell)) && !items[k].CellEnd)
-                own.push_back(items[k]);
-        const int left = std::max(0, edge + gap);
-        edge = std::max(edge, PxX(edges[cell]));
-        const int right = std::max(left + 1, edge - gap);
-        if (own.empty())
-            continue;
-        const Qt::Alignment align = cell < int(aligns.size()) ? Qt::Alignment(aligns[cell])
-                                                              : bf.alignment() & Qt::AlignHorizontal_Mask;
-        int top = 0;
-        for (TLine& line : BreakLines(own, bf, align & Qt::AlignHorizontal_Mask, left, left, right)) {
-            line.Top = top;
-            top += line.Height;
-            lines.push_back(std::move(line));
-        }
-        height = std::max(height, top);
-    }
-    return lines;
-}
-
 // The characters of a block from the start of the range on, with their cells, made into
 // items only as the layout reaches them: a range that fills its rectangle early costs
 // what it shows, not the rest of its block.
@@ -371,8 +328,6 @@ public:
             Step();
         return k < Items.size();
     }
-
-    void MakeAll() { Has(SIZE_MAX); }
 
     std::vector<TItem> Items;
     std::vector<int> CellOf;
@@ -438,6 +393,63 @@ private:
     bool FDone = false;
 };
 
+bool TLayouter::PlaceRow(TBlockItems& source, const QTextBlockFormat& bf, int top, int height, TLayout& result,
+    int& rowHeight) const
+{
+    const QList<int> edges = bf.property(RichText::CellEdges).value<QList<int>>();
+    const QList<int> aligns = bf.property(RichText::CellAligns).value<QList<int>>();
+    const int gap = PxX(bf.intProperty(RichText::CellGap));
+    int edge = PxX(bf.intProperty(RichText::RowLeft));
+    std::vector<TLine> lines;
+    rowHeight = 0;
+    bool whole = true;
+    size_t next = 0; // the first of source's items not yet taken into a cell
+    for (int cell = 0; cell < int(edges.size()) && whole; ++cell) {
+        // Text beyond the last defined cell stays in the last one.
+        const bool last = cell == int(edges.size()) - 1;
+        const int left = std::max(0, edge + gap);
+        edge = std::max(edge, PxX(edges[cell]));
+        const int right = std::max(left + 1, edge - gap);
+        std::vector<TItem> own;
+        auto has = [&](size_t k) {
+            while (own.size() <= k && source.Has(next)) {
+                const int of = source.CellOf[next];
+                if (of != cell && !(last && of > cell))
+                    break;
+                const TItem& item = source.Items[next++];
+                if (!item.CellEnd)
+                    own.push_back(item);
+            }
+            return k < own.size();
+        };
+        const Qt::Alignment align = cell < int(aligns.size()) ? Qt::Alignment(aligns[cell])
+                                                              : bf.alignment() & Qt::AlignHorizontal_Mask;
+        int cellTop = 0;
+        for (size_t i = 0; has(i);) {
+            TLine line = NextLine(own, has, i, i == 0, bf, align & Qt::AlignHorizontal_Mask, left, left, right);
+            if (top + cellTop + line.Height > height && !(result.Lines.empty() && lines.empty())) {
+                if (!result.Lines.empty())
+                    return false;
+                result.Next = line.Items.front().Pos;
+                whole = false;
+                break;
+            }
+            line.Top = top + cellTop;
+            line.Baseline += line.Top;
+            cellTop += line.Height;
+            lines.push_back(std::move(line));
+        }
+        rowHeight = std::max(rowHeight, cellTop);
+    }
+    for (TLine& line : lines) {
+        if (!whole) {
+            result.Bottom = std::max(result.Bottom, line.Top + line.Height);
+        }
+        result.Lines.push_back(std::move(line));
+    }
+    return whole;
+}
+
 TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
 {
     TLayout result;
@@ -454,17 +466,10 @@ TLayout TLayouter::Run(LONG from, LONG to, int width, int height)
         const int after = PxY(qRound(bf.bottomMargin()));
 
         if (row) {
-            // A row is placed whole: its height is that of its highest cell.
+            // A row that fits is placed whole: its height is that of its highest cell.
             int rowHeight = 0;
-            source.MakeAll();
-            std::vector<TLine> lines = RowLines(items, source.CellOf, bf, rowHeight);
-            if (!result.Lines.empty() && y + before + rowHeight > height)
+            if (!PlaceRow(source, bf, y + before, height, result, rowHeight))
                 return result;
-            for (TLine& line : lines) {
-                line.Top += y + before;
-                line.Baseline += line.Top;
-                result.Lines.push_back(std::move(line));
-            }
             y += before + rowHeight;
             if (!items.empty() && items.back().Char == QChar::ParagraphSeparator && y + after <= height)
                 y += after;

@@ -6,7 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
-#include "platform/text/RichTextFormat.h"
+#include "platform/text/RichTextFormat_p.h"
 
 #include <QBuffer>
 #include <QHash>

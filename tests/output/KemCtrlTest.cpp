@@ -130,12 +130,14 @@ TEST(KemBarCode, Code39DrawsEveryCharacterBetweenStartAndStop)
         {"5%", "5%"},   // the percent sign has its own pattern
         {"A#B", "AB"},  // characters outside the table are skipped with no gap
         {"- .$/+", "- .$/+"},
+        {"a\u00DFb", "AB"},  // no full case mapping: "ß" has no upper-case letter of its own
+        {"\uFB01x", "X"},    // nor does the ligature "ﬁ"
     };
     for (const Case& c : cases) {
         TBarDC dc;
         TKem3of9BarCode code;
         code.SetHeight(50);
-        code.PrintDC(dc.DC, dc.Brush, 10, 20, QString::fromLatin1(c.Text));
+        code.PrintDC(dc.DC, dc.Brush, 10, 20, QString::fromUtf8(c.Text));
         EXPECT_EQ(dc.Bars(), Expected39(QString::fromLatin1(c.Drawn), 10, 20, 1, 3, 50)) << c.Text;
     }
 }

@@ -407,8 +407,10 @@ void SecondHandler(HDC, TKemKemFile*) { ++secondCalls; }
 
 TEST(KemKemFile, CustomRecordsUseTheFirstRegisteredHandler)
 {
-    KemAddRecordType(200, FirstHandler);
-    KemAddRecordType(200, SecondHandler);
+    // The registry lives as long as the program: register once, however often the test runs.
+    static const bool registered = (KemAddRecordType(200, FirstHandler), KemAddRecordType(200, SecondHandler), true);
+    ASSERT_TRUE(registered);
+    firstCalls = secondCalls = 0;
     TKemKemFile file;
     file.BeginDoc();
     file.WriteType(200);

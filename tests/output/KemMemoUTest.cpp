@@ -70,6 +70,18 @@ std::pair<int, int> InkColumns(const QImage& image, int top, int bottom)
     return {left, right};
 }
 
+// A canvas drawing on a device at 96 pixels per inch, the memo's resolution.
+struct TDrawing {
+    explicit TDrawing(HDC dc)
+    {
+        Canvas.SetPixelsPerInchX(96);
+        Canvas.SetPixelsPerInchY(96);
+        Canvas.SetHandle(dc);
+    }
+    ~TDrawing() { Canvas.SetHandle(nullptr); }
+    TKemCanvas Canvas;
+};
+
 class KemMemoTest : public testing::Test {
 protected:
     void SetUp() override
@@ -96,19 +108,22 @@ protected:
             lines.append(Memo.MemoStrings()->Strings(i));
         return lines;
     }
-    TKemMemo Memo;
-};
-
-// A canvas drawing on a device at 96 pixels per inch, the memo's resolution.
-struct TDrawing {
-    explicit TDrawing(HDC dc)
+    // The calls of Print from (x, y) on a recording device.
+    QStringList PrintCalls(int x, int y)
     {
-        Canvas.SetPixelsPerInchX(96);
-        Canvas.SetPixelsPerInchY(96);
-        Canvas.SetHandle(dc);
+        TRecordingDC dc;
+        {
+            TDrawing drawing(dc.DC);
+            Memo.Print(drawing.Canvas, x, y);
+        }
+        return dc.Calls();
     }
-    ~TDrawing() { Canvas.SetHandle(nullptr); }
-    TKemCanvas Canvas;
+    void PrintOn(TImageDC& image, int x, int y)
+    {
+        TDrawing drawing(image.DC);
+        Memo.Print(drawing.Canvas, x, y);
+    }
+    TKemMemo Memo;
 };
 
 TEST_F(KemMemoTest, EmptyTextHasNoLines)
@@ -208,8 +223,7 @@ TEST_F(KemMemoTest, JustifiedLinesExceptParagraphEnds)
         SCOPED_TRACE(last);
         Memo.SetJustifyLastLine(last);
         TImageDC image(300, 20 + Memo.MemoLines() * h + 20);
-        TDrawing drawing(image.DC);
-        Memo.Print(drawing.Canvas, 20, 20);
+        PrintOn(image, 20, 20);
         const QImage drawn = image.Image();
         for (int i = 0; i < Memo.MemoLines(); ++i) {
             SCOPED_TRACE(i);
@@ -250,29 +264,75 @@ TEST_F(KemMemoTest, AlignedPartsLandInTheMemoRectangle)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Alignment);
         Memo.SetMemoAlignment(c.Alignment);
-        TRecordingDC dc;
-        {
-            TDrawing drawing(dc.DC);
-            Memo.Print(drawing.Canvas, 30, 40);
-        }
-        auto parts = DrawnParts(dc.Calls());
+        const QStringList calls = PrintCalls(30, 40);
+        auto parts = DrawnParts(calls);
         ASSERT_EQ(parts.size(), 1u);
         EXPECT_EQ(parts[0].Text, "abc");
-        EXPECT_TRUE(dc.Calls().contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
+        EXPECT_TRUE(calls.contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
         EXPECT_EQ(parts[0].Align, c.DrawAlign);
         EXPECT_NEAR(parts[0].X, c.Start, 1);
         EXPECT_EQ(parts[0].Y, 40);
 
         TImageDC image(300, 100);
-        {
-            TDrawing drawing(image.DC);
-            Memo.Print(drawing.Canvas, 30, 40);
-        }
+        PrintOn(image, 30, 40);
         QRect ink = image.Ink();
         EXPECT_NEAR(ink.center().x(), c.InkCentre, 2);
         EXPECT_GE(ink.top(), 40);
         EXPECT_LT(ink.bottom(), 40 + Memo.LineHeight());
     }
+}
+
+// Every tab part of an aligned line lands where the line's alignment puts it (the
+// device's own alignment is set again for each part), and the ink stays in the memo's box.
+TEST_F(KemMemoTest, TabbedPartsKeepTheLineAlignment)
+{
+    const QString line = QStringLiteral("abcd\tefgh\tijkl");
+    Load(line);
+    Memo.ParseString(line);
+    std::vector<TKemTabStringPos> parts;
+    for (int i = 0; i < Memo.Parts()->Count(); ++i)
+        parts.push_back(*static_cast<TKemTabStringPos*>(Memo.Parts()->Items(i)));
+    ASSERT_EQ(parts.size(), 3u);
+    const int length = parts.back().Pos + parts.back().Width;
+    struct TCase {
+        TKemMemoAlignment Alignment;
+        UINT Align;
+        int Shift; // of the line from the memo's left
+    };
+    const std::vector<TCase> cases{{maLeft, TA_LEFT, 0}, {maCenter, TA_CENTER, (200 - length) / 2},
+        {maRight, TA_RIGHT, 200 - length}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Alignment);
+        Memo.SetMemoAlignment(c.Alignment);
+        const QStringList calls = PrintCalls(30, 40);
+        EXPECT_TRUE(calls.contains(QStringLiteral("SetTextAlign(%1)").arg(c.Align)));
+        const auto drawn = DrawnParts(calls);
+        ASSERT_EQ(drawn.size(), parts.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(drawn[i].Text, parts[i].Text);
+        TImageDC image(300, 100);
+        PrintOn(image, 30, 40);
+        const QRect ink = image.Ink();
+        EXPECT_NEAR(ink.left(), 30 + c.Shift, 2);
+        EXPECT_NEAR(ink.right(), 30 + c.Shift + length, 2);
+        EXPECT_LT(ink.right(), 30 + 200);
+    }
+}
+
+// A tabbed line is wrapped with the stops it is printed at: it stays whole exactly
+// when its printed length fits.
+TEST_F(KemMemoTest, WrappingMeasuresTabsAtThePrintedStops)
+{
+    const QString line = QStringLiteral("x\tx\tx\tx");
+    Load(line);
+    Memo.ParseString(line);
+    const auto* last = static_cast<TKemTabStringPos*>(Memo.Parts()->Last());
+    const int length = last->Pos + last->Width;
+    ASSERT_EQ(last->Pos, 3 * 48);
+    Memo.SetWidth(length + 1);
+    EXPECT_EQ(Lines(), QStringList{line});
+    Memo.SetWidth(length - 2);
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("x\tx\tx\t"), QStringLiteral("x")}));
 }
 
 TEST_F(KemMemoTest, PrintCoversTheRange)

@@ -778,13 +778,13 @@ TEST_F(KemViewTest, ThePrintDialogChoosesTheRangeAndTheStatusFormFollowsThePrint
 }
 
 // The viewer as the screen shows it, on pages 1 and 2 at 100 % and 50 %; the pictures
-// are kept beside the test program.
+// are kept in the build folder.
 TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
 {
     ShowThree();
     Viewer->SetBounds(0, 0, 700, 760);
     Viewer->Show();
-    const QDir out(QDir::current().filePath(QStringLiteral("viewer-screenshots")));
+    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/viewer-screenshots"));
     QDir().mkpath(out.path());
     // The page's white sheet, when the pane shows all of it (0: larger than the pane).
     struct Shot {

@@ -375,6 +375,39 @@ TEST_F(Streaming, LegacyValuesAreReadAndDropped)
     EXPECT_FALSE(WriteComponentText(form.get()).contains(QStringLiteral("Legacy")));
 }
 
+// Form text as the class library writes it: floats with a type suffix, a child's
+// position after its class and collection items with their index.
+TEST_F(Streaming, ReadsTypeSuffixesChildPositionsAndItemIndexes)
+{
+    struct Case {
+        const char* ratio;
+        double value;
+    } cases[] = {{"1.5s", 1.5}, {"12.5c", 12.5}, {"45000.5d", 45000.5}, {"-2.25S", -2.25}, {"3c", 3}, {"7D", 7}};
+    for (const Case& c : cases) {
+        TFormPtr form(ReadComponentText(QStringLiteral("object Form1: TSampleForm\n"
+                                                       "  object B: TSampleWidget [1]\n"
+                                                       "    Ratio = %1\n"
+                                                       "    Columns = <\n"
+                                                       "      item [0]\n"
+                                                       "        Title = 'A'\n"
+                                                       "      end\n"
+                                                       "      item [1]\n"
+                                                       "        Title = 'B'\n"
+                                                       "      end>\n"
+                                                       "  end\n"
+                                                       "  object A: TSampleWidget [0]\n"
+                                                       "  end\n"
+                                                       "end\n")
+                                            .arg(QLatin1String(c.ratio))));
+        TSampleWidget* b = Widget(form.get(), "B");
+        ASSERT_NE(b, nullptr) << c.ratio;
+        EXPECT_EQ(b->Ratio(), c.value) << c.ratio;
+        ASSERT_EQ(b->Columns()->Count(), 2);
+        EXPECT_EQ(As<TSampleColumn>(b->Columns()->Items(1))->Title(), QStringLiteral("B"));
+        EXPECT_NE(Widget(form.get(), "A"), nullptr);
+    }
+}
+
 TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
 {
     struct Case {
@@ -435,6 +468,15 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
         {"deep nesting", QStringLiteral("object Form1: TSampleForm\n  Tag = ") + QString(300, QLatin1Char('(')),
             "EParserError", "Nesting too deep on line 2"},
         {"empty", "", "EParserError", "Object expected on line 1"},
+        {"unknown float suffix", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Ratio = 1.5x\n  end\nend\n",
+            "EParserError", "Invalid number on line 3"},
+        {"two float suffixes", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Ratio = 1.5sd\n  end\nend\n",
+            "EParserError", "Invalid number on line 3"},
+        {"child position without number", "object Form1: TSampleForm\n  object A: TSampleWidget [x]\n  end\nend\n",
+            "EParserError", "Integer expected on line 2"},
+        {"unclosed item index",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n    Columns = <\n      item [1\n      end>\n  end\nend\n",
+            "EParserError", "']' expected on line 5"},
     };
     for (const auto& c : cases) {
         const int live = TSampleWidget::Live;

@@ -154,9 +154,17 @@ KEM_CLASS_IMPL(TTestFrame)
 
 namespace {
 
-TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
+// Reads a form text into a new form and answers the form's inline frame Frame1.
+TTestFrame* ReadFrameHost(const QString& text, TForm*& form)
 {
     RegisterClasses({&TTestFrame::StaticClass()});
+    form = new TForm(nullptr);
+    ReadComponentText(text, form);
+    return dynamic_cast<TTestFrame*>(form->FindComponent(QStringLiteral("Frame1")));
+}
+
+TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
+{
     const QString text = QStringLiteral(
         "object HostForm: TForm\n"
         "  Left = 0\n"
@@ -173,9 +181,8 @@ TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
         "    end\n"
         "  end\n"
         "end\n");
-    auto* form = new TForm(nullptr);
-    ReadComponentText(text, form);
-    auto* frame = dynamic_cast<TTestFrame*>(form->FindComponent(QStringLiteral("Frame1")));
+    TForm* form = nullptr;
+    TTestFrame* frame = ReadFrameHost(text, form);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->ComponentState().Contains(csInline));
     EXPECT_EQ(frame->BoundsRect(), Rect(10, 20, 210, 80));
@@ -202,6 +209,31 @@ TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
     bad.replace(QStringLiteral("inherited Caption1"), QStringLiteral("inherited Missing1"));
     EXPECT_THROW(ReadComponentText(bad, other), EReadError);
     Free(other);
+}
+
+// A reference to a component of an inline frame goes through the frame's name and
+// reads back to the same component.
+TEST_F(TFormResourceTest, ReferenceIntoAnInlineFrameReadsBack)
+{
+    const QString text = QStringLiteral(
+        "object HostForm: TForm\n"
+        "  ActiveControl = Frame1.Edit1\n"
+        "  inline Frame1: TTestFrame\n"
+        "  end\n"
+        "end\n");
+    TForm* form = nullptr;
+    TTestFrame* frame = ReadFrameHost(text, form);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(form->ActiveControl(), frame->Edit1);
+    const QString written = WriteComponentText(form);
+    EXPECT_TRUE(written.contains(QStringLiteral("  ActiveControl = Frame1.Edit1\n"))) << written.toStdString();
+    TForm* copy = nullptr;
+    TTestFrame* copied = ReadFrameHost(written, copy);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copy->ActiveControl(), copied->Edit1);
+    EXPECT_EQ(WriteComponentText(copy).toStdString(), written.toStdString());
+    Free(copy);
+    Free(form);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "platform/app/Screen.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Streaming.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"
@@ -113,6 +115,43 @@ TEST_F(TDialogKeyTest, TabAndShiftTabCycleThroughTheTabOrder)
     EXPECT_EQ(Form->FindNextControl(nullptr, true, true), last);
     EXPECT_EQ(Form->FindNextControl(nullptr, true, false), last);
     EXPECT_EQ(Form->FindNextControl(first, true, false), panel);
+}
+
+// Stored tab orders are places among all siblings, whatever order they are read in;
+// the writer's own text reads back the same.
+TEST_F(TDialogKeyTest, StoredTabOrderSurvivesSaveAndReload)
+{
+    RegisterClasses({&TEdit::StaticClass(), &TPanel::StaticClass()});
+    auto* a = Add<TEdit>(10, 10);
+    auto* b = Add<TEdit>(10, 40);
+    auto* panel = Add<TPanel>(10, 70);
+    auto* inner1 = Add<TEdit>(5, 5, panel);
+    auto* inner2 = Add<TEdit>(5, 35, panel);
+    a->SetName(QStringLiteral("A"));
+    b->SetName(QStringLiteral("B"));
+    panel->SetName(QStringLiteral("P"));
+    inner1->SetName(QStringLiteral("I1"));
+    inner2->SetName(QStringLiteral("I2"));
+    panel->SetTabOrder(0);
+    b->SetTabOrder(1);
+    inner2->SetTabOrder(0); // stored as A 2, B 1, P 0; I1 1, I2 0
+    const QString text = WriteComponentText(Form);
+    auto* copy = new TForm(nullptr);
+    ReadComponentText(text, copy);
+    auto order = [copy](const char* name) {
+        return static_cast<TWinControl*>(copy->FindComponent(QLatin1String(name)))->TabOrder();
+    };
+    EXPECT_EQ(order("A"), 2);
+    EXPECT_EQ(order("B"), 1);
+    EXPECT_EQ(order("P"), 0);
+    EXPECT_EQ(order("I1"), 1);
+    EXPECT_EQ(order("I2"), 0);
+    EXPECT_EQ(WriteComponentText(copy).toStdString(), text.toStdString());
+    // Pasted into a parent that is not being read, a control takes its place at once.
+    ComponentsFromText(QStringLiteral("object C: TEdit\n  TabOrder = 0\nend\n"), copy, copy);
+    EXPECT_EQ(order("C"), 0);
+    EXPECT_EQ(order("P"), 1);
+    DestroyObject(copy);
 }
 
 TEST_F(TDialogKeyTest, KeyPreviewLetsTheFormTakeKeysFirst)

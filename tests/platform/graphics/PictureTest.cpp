@@ -1,7 +1,7 @@
 #include "platform/app/Screen.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ImageDraw.h"
+#include "platform/graphics/ImageDraw_p.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/RasterImage.h"
@@ -256,8 +256,13 @@ TEST(Metafile, BrokenMetafilesAreRefused)
     SetDword(lyingWords, 22 + 6, 0x10000000);
     QByteArray wmfRecord = PlaceableWmf();
     SetDword(wmfRecord, 22 + 18, 0x40000000);
+    QByteArray lyingLargest = PlaceableWmf();
+    SetDword(lyingLargest, 22 + 12, 0x7FFFFFFF); // the header's largest record
+    QByteArray smallLargest = PlaceableWmf();
+    SetDword(smallLargest, 22 + 12, 6);
     const QByteArray plain = PlaceableWmf().mid(22);
-    for (const QByteArray& bad : {lyingTotal, brokenChain, hugeRecord, badSum, lyingWords, wmfRecord, plain,
+    for (const QByteArray& bad : {lyingTotal, brokenChain, hugeRecord, badSum, lyingWords, wmfRecord, lyingLargest,
+             smallLargest, plain,
              Emf().left(50), Emf().left(120), PlaceableWmf().left(30), QByteArray()}) {
         TMetafile metafile;
         TBytesStream stream(bad);

@@ -82,6 +82,10 @@ TEST_P(EditWrapTest, TabsAdvanceToTheControlsStops)
     // Two tabs reach the second stop.
     EXPECT_EQ(EditWrapText(m.DC, "a\t\tb", 2 * stop + m.Extent("b")), QStringList{"a\t\tb"});
     EXPECT_EQ(EditWrapText(m.DC, "a\t\tb", 2 * stop + m.Extent("b") - 1), (QStringList{"a\t\t", "b"}));
+    // Stops of the caller's own.
+    const int own = stop + 10;
+    EXPECT_EQ(EditWrapText(m.DC, "ab\tcd", own + m.Extent("cd"), own), QStringList{"ab\tcd"});
+    EXPECT_EQ(EditWrapText(m.DC, "ab\tcd", own + m.Extent("cd") - 1, own), (QStringList{"ab\t", "cd"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, EditWrapTest, testing::Values(96, 300));

@@ -208,7 +208,8 @@ TEST_F(FormatRangeTest, AnUnbreakableWordBreaksWhereTheNextCharacterWouldOverflo
 }
 
 // A table row: each cell wraps within its own column (\\cellx less the gap on both
-// sides), the row is as high as its highest cell and moves to the next range whole.
+// sides), the row is as high as its highest cell and moves to the next range whole
+// unless it is higher than a whole range.
 TEST_F(FormatRangeTest, TableRowsLayTheirCellsOutInColumns)
 {
     Edit.LoadRtf("{\\rtf1 top\\par\\trowd\\trgaph60\\cellx1440\\cellx4320\\pard\\intbl one two three four five six\\cell"
@@ -253,14 +254,34 @@ TEST_F(FormatRangeTest, TableRowsLayTheirCellsOutInColumns)
     const int rowLines = (first.back().Y - first.front().Y) / line + 1;
     EXPECT_NEAR(fr.rc.bottom, Twips((rowLines + 2) * line), 3);
 
-    // Room for "top" and one more line: the row waits for the next range, where it is
-    // taken whole although higher than the rectangle.
+    // Room for "top" and one more line: the row waits for the next range. Higher than
+    // a whole rectangle, it is split by lines in the order of its text: every range
+    // keeps inside its rectangle, and each character is drawn once.
+    ASSERT_GT(rowLines, 2);
     RECT small{0, 0, 1440 * 5, Twips(2 * line)};
     LONG bottom = 0;
     EXPECT_EQ(Measure(0, -1, small, &bottom), 4);
-    EXPECT_EQ(Measure(4, -1, small, &bottom), rowEnd);
-    EXPECT_NEAR(bottom, Twips(rowLines * line), 3);
-    EXPECT_EQ(Measure(rowEnd, -1, small, &bottom), length);
+    LONG from = 4;
+    QString drawn;
+    bool splitInsideTheRow = false;
+    while (from < length) {
+        SCOPED_TRACE(from);
+        fr.rc = fr.rcPage = small;
+        fr.chrg = {from, -1};
+        GdiClearRecordedCalls(DC);
+        const LONG next = Edit.FormatRange(true, &fr);
+        ASSERT_GT(next, from) << "no progress";
+        EXPECT_LE(fr.rc.bottom, small.bottom);
+        for (const TRun& run : Runs(DC)) {
+            EXPECT_LE(run.Y, Pixels(small.bottom)) << run.Text.toStdString();
+            drawn += run.Text;
+        }
+        splitInsideTheRow = splitInsideTheRow || (next > 4 && next < rowEnd);
+        from = next;
+    }
+    EXPECT_EQ(from, length);
+    EXPECT_TRUE(splitInsideTheRow);
+    EXPECT_EQ(drawn.remove(u' ').toStdString(), "onetwothreefourfivesixrightbelow");
 }
 
 TEST_F(FormatRangeTest, ParagraphSpacingCountsInTheBottom)
@@ -307,6 +328,8 @@ TEST(RichRenderTest, MetafilePicturesFillTheirGoalRectangle)
     const QByteArray emf = fixtures::Emf().toHex();
     const QByteArray placeable = fixtures::PlaceableWmf();
     const QByteArray wmf = placeable.mid(22).toHex();
+    QByteArray lyingLargest = placeable.mid(22);
+    fixtures::SetDword(lyingLargest, 12, 0x7FFFFFFF); // the header's largest record: 4 GB
     struct TCase {
         const char* Name;
         QByteArray Picture;
@@ -319,6 +342,8 @@ TEST(RichRenderTest, MetafilePicturesFillTheirGoalRectangle)
         {"windows, placeable", "\\wmetafile8\\picwgoal1440\\pichgoal720 " + placeable.toHex(), 1440, 720},
         {"windows, scaled", "\\wmetafile8\\picw2540\\pich1270\\picscalex200\\picscaley50 " + wmf, 2880, 360},
         {"windows, cut off", "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + wmf.left(60), 0, 0},
+        {"windows, largest record lies",
+            "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + lyingLargest.toHex(), 0, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

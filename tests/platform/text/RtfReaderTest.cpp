@@ -1,5 +1,5 @@
 #include "platform/text/RichEdit.h"
-#include "platform/text/RichTextFormat.h"
+#include "platform/text/RichTextFormat_p.h"
 #include "platform/text/RtfReader.h"
 
 #include <QBuffer>

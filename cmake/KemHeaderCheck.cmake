@@ -1,0 +1,27 @@
+# Every public platform header compiles on its own with the QtCore include paths only:
+# Qt GUI types are forward-declared there, and whatever needs Qt GUI lives in the
+# internal headers (*_p.h) and the sources. One generated source per header; the test
+# builds them.
+# The internal headers of gdi and controls that still carry public names.
+set(kem_internal_named_public
+  platform/gdi/GdiContext.h platform/gdi/GdiObjects.h
+  platform/controls/ControlWidget.h platform/controls/MenuBar.h)
+file(GLOB_RECURSE kem_platform_headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platform/*.h)
+list(FILTER kem_platform_headers EXCLUDE REGEX "_p\\.h$")
+list(REMOVE_ITEM kem_platform_headers ${kem_internal_named_public})
+set(kem_header_sources "")
+foreach(header ${kem_platform_headers})
+  string(MAKE_C_IDENTIFIER ${header} stem)
+  set(source ${CMAKE_BINARY_DIR}/header-check/${stem}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+  list(APPEND kem_header_sources ${source})
+endforeach()
+add_library(kem_platform_header_check OBJECT EXCLUDE_FROM_ALL ${kem_header_sources})
+target_include_directories(kem_platform_header_check PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(kem_platform_header_check PRIVATE
+  $<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(kem_platform_header_check PRIVATE
+  $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_DEFINITIONS>)
+add_test(NAME PlatformHeadersCompileWithQtCoreOnly
+  COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target kem_platform_header_check)
