@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -41,6 +42,20 @@ void WithException(const std::exception_ptr& thrown, const std::function<void(co
     }
 }
 
+// Polling the window system, timers and sockets costs a system call, and a walk over
+// many records pumps after every one; so that pass runs at most once a millisecond,
+// which no user can tell from every time.
+bool WindowSystemPassDue()
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last;
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(1))
+        return false;
+    last = now;
+    return true;
+}
+
 } // namespace
 
 TApplication* const Application = [] {
@@ -59,8 +74,12 @@ TApplication::TApplication(TComponent* owner)
 
 void TApplication::ProcessMessages()
 {
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::processEvents();
+    if (QCoreApplication::instance() != nullptr) {
+        // Posted events (queued calls, zero timers) are delivered on every call.
+        QCoreApplication::sendPostedEvents();
+        if (WindowSystemPassDue())
+            QCoreApplication::processEvents();
+    }
     DispatchPostedMessages();
 }
 

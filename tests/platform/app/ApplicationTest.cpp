@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,28 @@ TEST_F(ApplicationTest, ProcessMessagesDeliversPostedMessagesAndWindowEvents)
         PostMessage(&target, WM_USER + 3, i, 0);
     Application->ProcessMessages();
     EXPECT_EQ(target.Got, (std::vector<WPARAM>{1, 2, 3}));
+    EXPECT_TRUE(timerFired);
+}
+
+// A pump called without pause, as a record walk does, still lets due timers run and
+// delivers every message posted between the calls.
+TEST_F(ApplicationTest, BackToBackProcessMessagesStillFireTimersAndDeliverEveryMessage)
+{
+    struct TTarget : TMessageTarget {
+        int Got = 0;
+        void DefaultHandler(TMessage&) override { ++Got; }
+    } target;
+    bool timerFired = false;
+    QTimer::singleShot(2, [&] { timerFired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    int posted = 0;
+    while (!timerFired && clock.elapsed() < 5000) {
+        PostMessage(&target, WM_USER, 0, 0);
+        ++posted;
+        Application->ProcessMessages();
+        ASSERT_EQ(target.Got, posted);
+    }
     EXPECT_TRUE(timerFired);
 }
 
