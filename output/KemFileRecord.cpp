@@ -3,10 +3,13 @@
 #include "output/KemFileIO.h"
 #include "output/KemUtilFile.h"
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Pen.h"
+#include "platform/graphics/RasterImage.h"
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
@@ -678,11 +681,11 @@ namespace {
 
 std::uint16_t GraphicKind(TGraphic* graphic)
 {
-    if (graphic->InheritsFrom(QStringLiteral("TBitmap")))
+    if (dynamic_cast<TBitmap*>(graphic))
         return 1;
-    if (graphic->InheritsFrom(QStringLiteral("TIcon")))
+    if (dynamic_cast<TIcon*>(graphic))
         return 0;
-    if (graphic->InheritsFrom(QStringLiteral("TMetafile")))
+    if (dynamic_cast<TMetafile*>(graphic))
         return 2;
     return 3;
 }

@@ -13,6 +13,7 @@
 #include "report/KemDS.h"
 #include "report/QorConst.h"
 #include "report/QorRep_p.h"
+#include "report/QorVar.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ void TQorPage::RemoveLabel(TQorLabel* label)
 void TQorPage::InsertVar(TQorVar* var)
 {
     QorListAddOnce(FVars, var);
-    if (var->InheritsFrom(QStringLiteral("TQorTotalvar")))
+    if (dynamic_cast<TQorTotalvar*>(var))
         QorListAddOnce(FTotalVars, var);
     Watch(var);
 }
