@@ -67,6 +67,16 @@ const std::vector<TGenerateCase> GenerateCases = {
         "PH p1 y0|GH p1 y30 g1|D p1 y40 n1|D p1 y70 n2|D p1 y100 n3|D p1 y130 n4|PF p1 y180|"
         "PH p2 y0|GH p2 y30 g1|D p2 y40 n5|D p2 y70 n6|GF p2 y100 g1|F p2 y110|PF p2 y180",
         2, 2},
+    // The break falls before the second group's header: page 2 repeats no header of the
+    // ended group and prints the new one once.
+    {"GroupNotYetStartedIsNotRepeated", {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}},
+        [](QorRepRunTest& t) {
+            t.AddGroup()->Header()->SetNewPageRepeat(true);
+            t.R.PageFoot->SetHeight(25);
+        },
+        "PH p1 y0|GH p1 y30 g1|D p1 y40 n1|D p1 y70 n2|D p1 y100 n3|D p1 y130 n4|GF p1 y160 g1|PF p1 y175|"
+        "PH p2 y0|GH p2 y30 g2|D p2 y40 n5|GF p2 y70 g2|F p2 y80|PF p2 y175",
+        2, 2},
     {"BandTallerThanThePageStillMakesProgress", {{1, 1}, {1, 2}, {1, 3}},
         [](QorRepRunTest& t) { t.R.Detail->SetHeight(500); },
         "PH p1 y0|D p1 y30 n1|PF p1 y180|PH p2 y0|D p2 y30 n2|PF p2 y180|PH p3 y0|D p3 y30 n3|PF p3 y180|"
@@ -170,7 +180,7 @@ TEST_P(QorRepGenerateCases, LogsEveryBandPrint)
     Application->SetOnException(TApplication::TExceptionEvent([](TObject*, const Exception&) {}));
     R.Report->Run();
     Application->SetOnException(nullptr);
-    EXPECT_EQ(Events.join(QLatin1Char('|')), QString::fromLatin1(c.Events));
+    EXPECT_EQ(Events.join(QLatin1Char('|')).toStdString(), std::string(c.Events));
     EXPECT_EQ(R.Page->PageCount(), c.PageCount);
     EXPECT_EQ(FilePages(), c.FilePages);
     EXPECT_FALSE(R.Report->Printing());
