@@ -9,7 +9,9 @@
 #include "platform/printers/Printers.h"
 #include "platform/rtl/StringTable.h"
 #include "report/QorConst.h"
+#include "report/QorDest.h"
 #include "report/QorRep_p.h"
+#include "report/QorStat.h"
 
 #include <QScopeGuard>
 
@@ -145,8 +147,7 @@ bool TQorReport::PromptPrint(TQorPage* page)
         return DoOnPromptPrint(page);
     if (CustomPrompt)
         return AnsweredOrNo([&](bool& result) { CustomPrompt(page, result); });
-    // Without a destination dialog the run goes to the page setup's destination.
-    return true;
+    return QorAskDestination(page->PageSetup());
 }
 
 bool TQorReport::DoOnPromptPrint(TQorPage* page)
@@ -238,9 +239,10 @@ bool TQorReport::WantsStatus() const
 
 void TQorReport::ShowStatus()
 {
-    // The built-in status window belongs to the run-time dialogs; the hook stands in.
     if (CustomStatus)
         CustomStatus(FGroupPage);
+    else
+        FStatusWin = QorShowPrintStatus(this, FGroupPage);
 }
 
 void TQorReport::Process()

@@ -13,6 +13,8 @@
 #include "platform/rtl/StringTable.h"
 #include "platform/rtl/Strings.h"
 
+#include <utility>
+
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
@@ -67,6 +69,7 @@ void TFormPrintStatus::SetReport(TQorReport* report)
 void TFormPrintStatus::FollowPage(TQorPage* page)
 {
     StopFollowing();
+    FPageHandler = page->OnUpdateStatus();
     page->SetOnUpdateStatus(TQorOnUpdateStatus(this, &TFormPrintStatus::UpdateStatus));
     FPage = page;
     FPage->FreeNotification(this);
@@ -76,7 +79,7 @@ void TFormPrintStatus::StopFollowing()
 {
     if (!FPage)
         return;
-    FPage->SetOnUpdateStatus(nullptr);
+    FPage->SetOnUpdateStatus(std::exchange(FPageHandler, nullptr));
     FPage->RemoveFreeNotification(this);
     FPage = nullptr;
 }

@@ -32,8 +32,9 @@ public:
     // The report whose run the window follows; not owned, cleared when it is freed.
     TQorReport* Report() const { return FReport; }
     void SetReport(TQorReport* report);
-    // Takes over page's OnUpdateStatus until the page reports ssEnd; a window freed
-    // before that clears the event, so the page never calls a freed window.
+    // Takes over page's OnUpdateStatus until the page reports ssEnd; then, or when the
+    // window is freed before that, the page gets back the handler it had, so it never
+    // calls a freed window and the application's handler serves later runs.
     void FollowPage(TQorPage* page);
 
     // Event handlers of the form and its controls.
@@ -54,6 +55,7 @@ private:
 
     TQorReport* FReport = nullptr;
     TQorPage* FPage = nullptr;
+    TQorOnUpdateStatus FPageHandler;
 };
 
 // Shows the status window of a pass of report's run on page: owned by the application,

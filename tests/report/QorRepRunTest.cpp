@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/printers/Printers.h"
+#include "report/QorDest.h"
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/ImageDC.h"
 
@@ -224,10 +225,22 @@ TEST_F(QorRepRun, PromptAnswersComeFromTheHandlerThenTheHookAndFailuresMeanNo)
     R.Report->Run();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Passes.size(), 2);
-    // Without handler and hook there is no dialog yet: the run goes ahead.
+    // Without handler and hook the destination dialog asks.
     R.Report->SetOnPromptPrint(nullptr);
     CustomPrompt = nullptr;
+    int shown = 0;
+    TModalResult answer = mrCancel;
+    SetModalHandler([&](TCustomForm& form) {
+        shown += dynamic_cast<TQorReportDestination*>(&form) != nullptr;
+        form.SetModalResult(answer);
+    });
+    auto clearHandler = qScopeGuard([] { SetModalHandler(nullptr); });
     R.Report->Run();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Passes.size(), 2) << "cancelled: no run";
+    answer = mrOk;
+    R.Report->Run();
+    EXPECT_EQ(shown, 2);
     EXPECT_EQ(Passes.size(), 4);
 }
 

@@ -174,7 +174,9 @@ TEST_F(QorStatTest, ShownForARunItFollowsThePageAndFreesItselfAtTheEnd)
 
     Parts.Page->SetPercentDone(100);
     Parts.Page->OnUpdateStatus()(Parts.Page, ssEnd);
-    EXPECT_FALSE(Parts.Page->OnUpdateStatus().Assigned());
+    ASSERT_TRUE(Parts.Page->OnUpdateStatus().Assigned()) << "the application's handler is back";
+    Parts.Page->OnUpdateStatus()(Parts.Page, ssGenerating);
+    EXPECT_EQ(appCalls, 1);
     EXPECT_EQ(Status->LoadMeter->Progress(), 100);
     EXPECT_TRUE(Status->Closing);
     EXPECT_TRUE(Alive(Handle())) << "freed once the pending messages are handled";
@@ -192,6 +194,16 @@ TEST_F(QorStatTest, AWindowFreedBeforeTheEndLetsThePageGo)
     Status = nullptr;
     EXPECT_FALSE(Parts.Page->OnUpdateStatus().Assigned()) << "the page calls no freed window";
     Parts.Page->OnUpdateStatus()(Parts.Page, ssGenerating);
+
+    int appCalls = 0;
+    Parts.Page->SetOnUpdateStatus(TQorOnUpdateStatus([&](TQorPage*, TQorStatus) { ++appCalls; }));
+    Status = QorShowPrintStatus(Parts.Report, Parts.Page);
+    DestroyObject(Status);
+    Status = nullptr;
+    ASSERT_TRUE(Parts.Page->OnUpdateStatus().Assigned()) << "the application's handler is back";
+    Parts.Page->OnUpdateStatus()(Parts.Page, ssGenerating);
+    EXPECT_EQ(appCalls, 1);
+    Parts.Page->SetOnUpdateStatus(nullptr);
 
     // The page going first leaves the window nothing to clear.
     Status = QorShowPrintStatus(Parts.Report, Parts.Page);
