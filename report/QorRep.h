@@ -234,6 +234,8 @@ private:
     // Whether the pass about to start shows a status window.
     bool WantsStatus() const;
     void ShowStatus();
+    // Frees the built-in status window when a failed pass leaves it open.
+    void CloseStatusWindow();
     // Ends the report after a failure while a pass starts or ends, then lets it go on.
     template <class F>
     void EndingOnFailure(F step);

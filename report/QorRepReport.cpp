@@ -125,6 +125,8 @@ void TQorReport::RemovePage(TQorPage* page)
 void TQorReport::Notification(TComponent* component, TOperation operation)
 {
     TScrollBox::Notification(component, operation);
+    if (operation == opRemove && component == FStatusWin)
+        FStatusWin = nullptr;
     // Every page is taken out, not only the current one, so that no entry outlives it.
     if (operation == opRemove && component != this)
         if (auto* page = dynamic_cast<TQorPage*>(component); page && QorListHas(FPages, page)) {

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -177,6 +178,7 @@ void TQorReport::EndingOnFailure(F step)
         try {
             FGroupPage->SetPrinting(false);
             FGroupPage->DiscardViewer();
+            CloseStatusWindow();
             EndReport();
         } catch (...) {
             FPrinting = false;
@@ -241,8 +243,14 @@ void TQorReport::ShowStatus()
 {
     if (CustomStatus)
         CustomStatus(FGroupPage);
-    else
-        FStatusWin = QorShowPrintStatus(this, FGroupPage);
+    else if ((FStatusWin = QorShowPrintStatus(this, FGroupPage)))
+        FStatusWin->FreeNotification(this);
+}
+
+void TQorReport::CloseStatusWindow()
+{
+    if (TForm* window = std::exchange(FStatusWin, nullptr))
+        Free(window);
 }
 
 void TQorReport::Process()

@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 #include "platform/printers/Printers.h"
 #include "report/QorDest.h"
+#include "report/QorStat.h"
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/ImageDC.h"
 
@@ -331,6 +332,20 @@ TEST_F(QorRepRun, UnwritableTargetFailsTheRunAndTheNextRunWorks)
     R.Page->SetKemFileName(target);
     R.Report->Run();
     EXPECT_EQ(FilePages(), 2);
+}
+
+TEST_F(QorRepRun, AFailedPassClosesTheStatusWindow)
+{
+    const auto statusWindows = [] {
+        int count = 0;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            count += dynamic_cast<TFormPrintStatus*>(Application->Components(i)) != nullptr;
+        return count;
+    };
+    R.Report->SetSuppressStatus(false);
+    R.Page->SetKemFileName(Dir.filePath(QStringLiteral("missing/run.kem")));
+    EXPECT_THROW(R.Report->Run(), Exception);
+    EXPECT_EQ(statusWindows(), 0);
 }
 
 TEST_F(QorRepRun, DiscardAfterAPreviewHandlerTookThePageFileLeavesItToTheHandler)
