@@ -257,7 +257,7 @@ TEST_F(DesignWindowTest, AFormIsDesignedSavedAndReopenedThroughTheWindow)
     Select(panel);
     QApplication::processEvents();
     const QImage shot = Window->Screenshot();
-    const QDir out(QDir::current().filePath(QStringLiteral("design-screenshots")));
+    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
     QDir().mkpath(out.path());
     EXPECT_TRUE(shot.save(out.filePath(QStringLiteral("designer-form-inspector.png"))));
     const QRect formOnShot = Form()->Widget()->geometry().translated(-Window->frameGeometry().topLeft());
