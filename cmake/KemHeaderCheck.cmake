@@ -2,14 +2,9 @@
 # Qt GUI types are forward-declared there, and whatever needs Qt GUI lives in the
 # internal headers (*_p.h) and the sources. One generated source per header; the test
 # builds them.
-# The internal headers of gdi and controls that still carry public names.
-set(kem_internal_named_public
-  platform/gdi/GdiContext.h platform/gdi/GdiObjects.h
-  platform/controls/ControlWidget.h platform/controls/MenuBar.h)
 file(GLOB_RECURSE kem_platform_headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/platform/*.h)
 list(FILTER kem_platform_headers EXCLUDE REGEX "_p\\.h$")
-list(REMOVE_ITEM kem_platform_headers ${kem_internal_named_public})
 set(kem_header_sources "")
 foreach(header ${kem_platform_headers})
   string(MAKE_C_IDENTIFIER ${header} stem)

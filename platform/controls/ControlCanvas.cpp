@@ -1,5 +1,5 @@
 #include "platform/classes/PropertyBuilder.h"
-#include "platform/controls/ControlWidget.h"
+#include "platform/controls/ControlWidget_p.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/GdiDevice.h"
 

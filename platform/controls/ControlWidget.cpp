@@ -1,4 +1,4 @@
-#include "platform/controls/ControlWidget.h"
+#include "platform/controls/ControlWidget_p.h"
 
 #include "platform/app/Application.h"
 #include "platform/controls/DragControl.h"

@@ -1,7 +1,7 @@
 #include "platform/controls/Controls.h"
 
 #include "platform/classes/PropertyBuilder.h"
-#include "platform/controls/ControlWidget.h"
+#include "platform/controls/ControlWidget_p.h"
 #include "platform/controls/DragControl.h"
 #include "platform/controls/Menus.h"
 #include "platform/rtl/Exceptions.h"

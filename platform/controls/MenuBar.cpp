@@ -1,4 +1,4 @@
-#include "platform/controls/MenuBar.h"
+#include "platform/controls/MenuBar_p.h"
 
 #include "platform/app/Application.h"
 #include "platform/controls/Menus.h"

@@ -1,7 +1,7 @@
 #include "platform/controls/Menus.h"
 
 #include "platform/classes/PropertyBuilder.h"
-#include "platform/controls/MenuBar.h"
+#include "platform/controls/MenuBar_p.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "platform/app/Application.h"
 #include "platform/classes/PropertyBuilder.h"
-#include "platform/controls/ControlWidget.h"
+#include "platform/controls/ControlWidget_p.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Forms.h"
 #include "platform/rtl/Exceptions.h"

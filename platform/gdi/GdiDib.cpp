@@ -1,5 +1,5 @@
 #include "platform/gdi/Dib.h"
-#include "platform/gdi/GdiContext.h"
+#include "platform/gdi/GdiContext_p.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiObjects_p.h"
 
 #include "platform/gdi/GdiConstants.h"
 

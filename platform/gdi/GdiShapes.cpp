@@ -1,4 +1,4 @@
-#include "platform/gdi/GdiContext.h"
+#include "platform/gdi/GdiContext_p.h"
 
 #include <QPainterPath>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/controls/ControlWidget.h"
+#include "platform/controls/ControlWidget_p.h"
 #include "platform/controls/Forms.h"
 #include "platform/ide/GrabHandles_p.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gdi/GdiDevice.h"
-#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiObjects_p.h"
 
 #include <QPainter>
 #include <QPainterPath>
