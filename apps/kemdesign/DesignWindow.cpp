@@ -1,7 +1,7 @@
 #include "apps/kemdesign/DesignWindow.h"
 
 #include "apps/kemdesign/ComponentPalette.h"
-#include "apps/kemdesign/ObjectInspector.h"
+#include "apps/kemdesign/PropertyInspector.h"
 #include "platform/app/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/ide/FormDesigner.h"
@@ -44,7 +44,7 @@ TDesignWindow::TDesignWindow()
     paletteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     paletteArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     paletteArea->setFixedHeight(FPalette->sizeHint().height() + 20);
-    FInspector = new TObjectInspector;
+    FInspector = new TPropertyInspector;
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +74,7 @@ TDesignWindow::TDesignWindow()
     edit->addAction(QStringLiteral("&Paste"), QKeySequence::Paste, this, [this] { Run([this] { FDesigner->PasteClipboard(); }); });
     edit->addAction(QStringLiteral("&Delete"), this, [this] { Run([this] { FDesigner->DeleteSelection(); }); });
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(QStringLiteral("&Object Inspector"), QKeySequence(Qt::Key_F11), this, [this] { ShowInspector(); });
+    view->addAction(QStringLiteral("&Inspector"), QKeySequence(Qt::Key_F11), this, [this] { ShowInspector(); });
 
     setGeometry(0, 0, 330, 640);
     NewForm();

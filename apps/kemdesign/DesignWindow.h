@@ -11,10 +11,10 @@ class QImage;
 class TComponent;
 class TComponentPalette;
 class TFormDesigner;
-class TObjectInspector;
+class TPropertyInspector;
 
 // The design host's main window: the File and Edit menus, the component palette and
-// the object inspector above each other, over one designed form whose own window
+// the property inspector above each other, over one designed form whose own window
 // shows beside it.
 class TDesignWindow : public QMainWindow {
 public:
@@ -35,8 +35,8 @@ public:
 
     TFormDesigner* Designer() const { return FDesigner.get(); }
     TComponentPalette* Palette() const { return FPalette; }
-    TObjectInspector* Inspector() const { return FInspector; }
-    // Shows the object inspector and gives it the focus (F11).
+    TPropertyInspector* Inspector() const { return FInspector; }
+    // Shows the property inspector and gives it the focus (F11).
     void ShowInspector();
     // The context menu of component: its editor's verbs, then the edit commands. The
     // menu last shown, for tests.
@@ -57,6 +57,6 @@ private:
     std::unique_ptr<TFormDesigner> FDesigner;
     QString FFileName;
     TComponentPalette* FPalette;
-    TObjectInspector* FInspector;
+    TPropertyInspector* FInspector;
     QPointer<QMenu> FContextMenu;
 };

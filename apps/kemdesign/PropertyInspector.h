@@ -12,15 +12,15 @@ class QTreeWidgetItem;
 class TFormDesigner;
 class TPropertyEditor;
 
-// The object inspector: the components of the designed form to choose from, and the
+// The property inspector: the components of the designed form to choose from, and the
 // properties and events of the selection as the registered property editors show
 // them, sub-properties unfolding below their property. A value is edited in place:
 // typed, or chosen from the editor's values, or through its dialog ("..."); a double
 // click on a row does what the editor's Edit does.
-class TObjectInspector : public QWidget {
+class TPropertyInspector : public QWidget {
 public:
-    explicit TObjectInspector(QWidget* parent = nullptr);
-    ~TObjectInspector() override;
+    explicit TPropertyInspector(QWidget* parent = nullptr);
+    ~TPropertyInspector() override;
 
     // Null: shows nothing.
     void SetDesigner(TFormDesigner* designer);

@@ -1,4 +1,4 @@
-#include "apps/kemdesign/ObjectInspector.h"
+#include "apps/kemdesign/PropertyInspector.h"
 
 #include "platform/app/Dialogs.h"
 #include "platform/classes/Component.h"
@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-struct TObjectInspector::TRow {
+struct TPropertyInspector::TRow {
     std::unique_ptr<TPropertyEditor> Editor;
     QTreeWidgetItem* Item = nullptr;
 };
@@ -45,9 +45,9 @@ QString PathOf(QTreeWidgetItem* item)
 
 } // namespace
 
-TObjectInspector::TObjectInspector(QWidget* parent) : QWidget(parent)
+TPropertyInspector::TPropertyInspector(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ObjectInspector"));
+    setObjectName(QStringLiteral("PropertyInspector"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     FComponents = new QComboBox(this);
@@ -74,15 +74,15 @@ TObjectInspector::TObjectInspector(QWidget* parent) : QWidget(parent)
     }
 }
 
-TObjectInspector::~TObjectInspector() = default;
+TPropertyInspector::~TPropertyInspector() = default;
 
-void TObjectInspector::SetDesigner(TFormDesigner* designer)
+void TPropertyInspector::SetDesigner(TFormDesigner* designer)
 {
     FDesigner = designer;
     Rebuild();
 }
 
-void TObjectInspector::Rebuild()
+void TPropertyInspector::Rebuild()
 {
     FFilling = true;
     EndEdit();
@@ -102,7 +102,7 @@ void TObjectInspector::Rebuild()
     FFilling = false;
 }
 
-void TObjectInspector::FillComponents()
+void TPropertyInspector::FillComponents()
 {
     FComponents->clear();
     if (!FDesigner)
@@ -122,7 +122,7 @@ void TObjectInspector::FillComponents()
         FComponents->setCurrentIndex(-1);
 }
 
-void TObjectInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::unique_ptr<TPropertyEditor> editor)
+void TPropertyInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::unique_ptr<TPropertyEditor> editor)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, editor->GetName());
@@ -137,12 +137,12 @@ void TObjectInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::u
         e->GetProperties([&](std::unique_ptr<TPropertyEditor> sub) { AddRow(tree, item, std::move(sub)); });
 }
 
-TObjectInspector::TRow* TObjectInspector::RowOf(QTreeWidgetItem* item) const
+TPropertyInspector::TRow* TPropertyInspector::RowOf(QTreeWidgetItem* item) const
 {
     return item ? reinterpret_cast<TRow*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
-void TObjectInspector::RefreshValues()
+void TPropertyInspector::RefreshValues()
 {
     for (const auto& row : FRows)
         row->Item->setText(1, row->Editor->AllEqual() ? row->Editor->GetValue() : QString());
@@ -152,7 +152,7 @@ void TObjectInspector::RefreshValues()
     FFilling = filling;
 }
 
-QTreeWidgetItem* TObjectInspector::FindItem(const QString& path, bool events) const
+QTreeWidgetItem* TPropertyInspector::FindItem(const QString& path, bool events) const
 {
     for (const auto& row : FRows)
         if (row->Item->treeWidget() == (events ? FEvents : FProperties)
@@ -161,7 +161,7 @@ QTreeWidgetItem* TObjectInspector::FindItem(const QString& path, bool events) co
     return nullptr;
 }
 
-void TObjectInspector::EndEdit()
+void TPropertyInspector::EndEdit()
 {
     if (FEditing && FEditing->treeWidget()) {
         // Freed later by the tree: out of sight now.
@@ -172,7 +172,7 @@ void TObjectInspector::EndEdit()
     FEditing = nullptr;
 }
 
-QWidget* TObjectInspector::BeginEdit(QTreeWidgetItem* item)
+QWidget* TPropertyInspector::BeginEdit(QTreeWidgetItem* item)
 {
     TRow* row = RowOf(item);
     if (!row)
@@ -224,7 +224,7 @@ QWidget* TObjectInspector::BeginEdit(QTreeWidgetItem* item)
     return box;
 }
 
-bool TObjectInspector::Commit(QTreeWidgetItem* item, const QString& text)
+bool TPropertyInspector::Commit(QTreeWidgetItem* item, const QString& text)
 {
     TRow* row = RowOf(item);
     if (!row)
@@ -241,7 +241,7 @@ bool TObjectInspector::Commit(QTreeWidgetItem* item, const QString& text)
     return true;
 }
 
-void TObjectInspector::EditRow(QTreeWidgetItem* item)
+void TPropertyInspector::EditRow(QTreeWidgetItem* item)
 {
     TRow* row = RowOf(item);
     if (!row)
