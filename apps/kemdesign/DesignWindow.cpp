@@ -1,7 +1,7 @@
 #include "apps/kemdesign/DesignWindow.h"
 
 #include "apps/kemdesign/ComponentPalette.h"
-#include "apps/kemdesign/PropertyInspector.h"
+#include "apps/kemdesign/PropertyList.h"
 #include "platform/app/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/ide/FormDesigner.h"
@@ -44,7 +44,7 @@ TDesignWindow::TDesignWindow()
     paletteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     paletteArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     paletteArea->setFixedHeight(FPalette->sizeHint().height() + 20);
-    FInspector = new TPropertyInspector;
+    FInspector = new TPropertyList;
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -11,7 +11,7 @@ class QImage;
 class TComponent;
 class TComponentPalette;
 class TFormDesigner;
-class TPropertyInspector;
+class TPropertyList;
 
 // The design host's main window: the File and Edit menus, the component palette and
 // the property inspector above each other, over one designed form whose own window
@@ -35,7 +35,7 @@ public:
 
     TFormDesigner* Designer() const { return FDesigner.get(); }
     TComponentPalette* Palette() const { return FPalette; }
-    TPropertyInspector* Inspector() const { return FInspector; }
+    TPropertyList* Inspector() const { return FInspector; }
     // Shows the property inspector and gives it the focus (F11).
     void ShowInspector();
     // The context menu of component: its editor's verbs, then the edit commands. The
@@ -57,6 +57,6 @@ private:
     std::unique_ptr<TFormDesigner> FDesigner;
     QString FFileName;
     TComponentPalette* FPalette;
-    TPropertyInspector* FInspector;
+    TPropertyList* FInspector;
     QPointer<QMenu> FContextMenu;
 };

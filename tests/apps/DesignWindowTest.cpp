@@ -1,7 +1,7 @@
 #include "apps/kemdesign/ComponentPalette.h"
 #include "apps/kemdesign/DesignPackages.h"
 #include "apps/kemdesign/DesignWindow.h"
-#include "apps/kemdesign/PropertyInspector.h"
+#include "apps/kemdesign/PropertyList.h"
 #include "apps/kemdesign/StandardControls.h"
 
 #include "platform/app/ScriptedDialogs.h"

@@ -17,10 +17,10 @@ class TPropertyEditor;
 // them, sub-properties unfolding below their property. A value is edited in place:
 // typed, or chosen from the editor's values, or through its dialog ("..."); a double
 // click on a row does what the editor's Edit does.
-class TPropertyInspector : public QWidget {
+class TPropertyList : public QWidget {
 public:
-    explicit TPropertyInspector(QWidget* parent = nullptr);
-    ~TPropertyInspector() override;
+    explicit TPropertyList(QWidget* parent = nullptr);
+    ~TPropertyList() override;
 
     // Null: shows nothing.
     void SetDesigner(TFormDesigner* designer);

@@ -1,4 +1,4 @@
-#include "apps/kemdesign/PropertyInspector.h"
+#include "apps/kemdesign/PropertyList.h"
 
 #include "platform/app/Dialogs.h"
 #include "platform/classes/Component.h"
@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-struct TPropertyInspector::TRow {
+struct TPropertyList::TRow {
     std::unique_ptr<TPropertyEditor> Editor;
     QTreeWidgetItem* Item = nullptr;
 };
@@ -45,9 +45,9 @@ QString PathOf(QTreeWidgetItem* item)
 
 } // namespace
 
-TPropertyInspector::TPropertyInspector(QWidget* parent) : QWidget(parent)
+TPropertyList::TPropertyList(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("PropertyInspector"));
+    setObjectName(QStringLiteral("PropertyList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     FComponents = new QComboBox(this);
@@ -74,15 +74,15 @@ TPropertyInspector::TPropertyInspector(QWidget* parent) : QWidget(parent)
     }
 }
 
-TPropertyInspector::~TPropertyInspector() = default;
+TPropertyList::~TPropertyList() = default;
 
-void TPropertyInspector::SetDesigner(TFormDesigner* designer)
+void TPropertyList::SetDesigner(TFormDesigner* designer)
 {
     FDesigner = designer;
     Rebuild();
 }
 
-void TPropertyInspector::Rebuild()
+void TPropertyList::Rebuild()
 {
     FFilling = true;
     EndEdit();
@@ -102,7 +102,7 @@ void TPropertyInspector::Rebuild()
     FFilling = false;
 }
 
-void TPropertyInspector::FillComponents()
+void TPropertyList::FillComponents()
 {
     FComponents->clear();
     if (!FDesigner)
@@ -122,7 +122,7 @@ void TPropertyInspector::FillComponents()
         FComponents->setCurrentIndex(-1);
 }
 
-void TPropertyInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::unique_ptr<TPropertyEditor> editor)
+void TPropertyList::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::unique_ptr<TPropertyEditor> editor)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, editor->GetName());
@@ -137,12 +137,12 @@ void TPropertyInspector::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std:
         e->GetProperties([&](std::unique_ptr<TPropertyEditor> sub) { AddRow(tree, item, std::move(sub)); });
 }
 
-TPropertyInspector::TRow* TPropertyInspector::RowOf(QTreeWidgetItem* item) const
+TPropertyList::TRow* TPropertyList::RowOf(QTreeWidgetItem* item) const
 {
     return item ? reinterpret_cast<TRow*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
-void TPropertyInspector::RefreshValues()
+void TPropertyList::RefreshValues()
 {
     for (const auto& row : FRows)
         row->Item->setText(1, row->Editor->AllEqual() ? row->Editor->GetValue() : QString());
@@ -152,7 +152,7 @@ void TPropertyInspector::RefreshValues()
     FFilling = filling;
 }
 
-QTreeWidgetItem* TPropertyInspector::FindItem(const QString& path, bool events) const
+QTreeWidgetItem* TPropertyList::FindItem(const QString& path, bool events) const
 {
     for (const auto& row : FRows)
         if (row->Item->treeWidget() == (events ? FEvents : FProperties)
@@ -161,7 +161,7 @@ QTreeWidgetItem* TPropertyInspector::FindItem(const QString& path, bool events) 
     return nullptr;
 }
 
-void TPropertyInspector::EndEdit()
+void TPropertyList::EndEdit()
 {
     if (FEditing && FEditing->treeWidget()) {
         // Freed later by the tree: out of sight now.
@@ -172,7 +172,7 @@ void TPropertyInspector::EndEdit()
     FEditing = nullptr;
 }
 
-QWidget* TPropertyInspector::BeginEdit(QTreeWidgetItem* item)
+QWidget* TPropertyList::BeginEdit(QTreeWidgetItem* item)
 {
     TRow* row = RowOf(item);
     if (!row)
@@ -224,7 +224,7 @@ QWidget* TPropertyInspector::BeginEdit(QTreeWidgetItem* item)
     return box;
 }
 
-bool TPropertyInspector::Commit(QTreeWidgetItem* item, const QString& text)
+bool TPropertyList::Commit(QTreeWidgetItem* item, const QString& text)
 {
     TRow* row = RowOf(item);
     if (!row)
@@ -241,7 +241,7 @@ bool TPropertyInspector::Commit(QTreeWidgetItem* item, const QString& text)
     return true;
 }
 
-void TPropertyInspector::EditRow(QTreeWidgetItem* item)
+void TPropertyList::EditRow(QTreeWidgetItem* item)
 {
     TRow* row = RowOf(item);
     if (!row)
