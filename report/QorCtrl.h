@@ -332,3 +332,187 @@ private:
     TQorTotalType FTotalType = ttSum;
     std::unique_ptr<TQorFloatFormat> FDataFormat;
 };
+
+// --- graphic labels: check box, line, shape, image, vertical divider, custom ---
+
+class TGraphic;
+class TKemBitmap;
+class TMemoryStream;
+class TPicture;
+class TQorVar;
+
+KEM_ENUM(TQorCheckStyle, csCross, csCheck)
+KEM_ENUM(TQorLineType, ltHorizontal, ltVertical, ltDiagonalLeft, ltDiagonalRight)
+KEM_ENUM(TQorShapeType, sstCircle, sstEllipse, sstRectangle, sstRoundRect, sstRoundSquare, sstSquare)
+
+// The canvas is the TKemCanvas the label draws on.
+using TQorOnDrawEvent = TEvent<TQorLabel*, TObject*, TRect>;
+
+// A check box marked while a boolean variable is true; without a variable it is marked.
+// In rich text it writes "Y" or "N".
+class TQorCheckLabel : public TQorLabel {
+    KEM_CLASS(TQorCheckLabel, TQorLabel)
+public:
+    explicit TQorCheckLabel(TComponent* owner);
+
+    TQorVar* Variable() const { return FVariable; }
+    void SetVariable(TQorVar* value);
+    TQorCheckStyle CheckStyle() const { return FCheckStyle; }
+    void SetCheckStyle(TQorCheckStyle value);
+
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    // Without a variable there is no value to write: the label only ends.
+    void PrintRtf(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
+    // The label defines its tab stop while it writes its row.
+    void PrintTab(TQorPage*, TQorRtfFile*, int) override {}
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    QString GetDisplayText() override;
+
+private:
+    bool Marked();
+
+    TQorVar* FVariable = nullptr;
+    TQorCheckStyle FCheckStyle = csCross;
+};
+
+// A horizontal or vertical bar in the pen's colour and width, or a diagonal pen stroke.
+class TQorLine : public TQorLabel {
+    KEM_CLASS(TQorLine, TQorLabel)
+public:
+    explicit TQorLine(TComponent* owner);
+
+    TQorLineType LineType() const { return FLineType; }
+    void SetLineType(TQorLineType value);
+
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    // Absent from rich text.
+    void PrintRtf(TQorPage*, TQorRtfFile*, int) override { SetEndPrint(true); }
+    void PrintTab(TQorPage*, TQorRtfFile*, int) override {}
+
+private:
+    TQorLineType FLineType = ltHorizontal;
+};
+
+// A figure filled with the label's brush and outlined with its pen.
+class TQorShape : public TQorLabel {
+    KEM_CLASS(TQorShape, TQorLabel)
+public:
+    explicit TQorShape(TComponent* owner);
+
+    TQorShapeType ShapeType() const { return FShapeType; }
+    void SetShapeType(TQorShapeType value);
+
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    // Absent from rich text.
+    void PrintRtf(TQorPage*, TQorRtfFile*, int) override { SetEndPrint(true); }
+    void PrintTab(TQorPage*, TQorRtfFile*, int) override {}
+
+private:
+    TQorShapeType FShapeType = sstRectangle;
+};
+
+// A picture, fixed or from a graphic or blob variable, at its natural size (which sets
+// the height the label takes) or stretched over the label, optionally keeping its
+// aspect and centred.
+class TQorImageLabel : public TQorLabel {
+    KEM_CLASS(TQorImageLabel, TQorLabel)
+public:
+    explicit TQorImageLabel(TComponent* owner);
+    ~TQorImageLabel() override;
+
+    TQorVar* Variable() const { return FVariable; }
+    void SetVariable(TQorVar* value);
+    TPicture* Picture() const { return FPicture.get(); }
+    void SetPicture(const TPicture* value);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool value);
+    bool KeepAspect() const { return FKeepAspect; }
+    void SetAspect(bool value);
+    bool KeepBorderAspect() const { return FKeepBorderAspect; }
+    void SetBorderAspect(bool value);
+
+    // Prepares the image from the variable or the picture; unreadable bytes, an empty
+    // picture or one without size leave nothing prepared.
+    void UpdateImage();
+
+    void StartPrint() override;
+    int PrintHeight(TQorPage* page, int space, int taking) override;
+    int SpendHeight(TQorPage* page, int space) override;
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    // Absent from rich text.
+    void PrintRtf(TQorPage*, TQorRtfFile*, int) override { SetEndPrint(true); }
+    void PrintTab(TQorPage*, TQorRtfFile*, int) override {}
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    QString GetDisplayText() override;
+
+private:
+    // The bytes to show: the variable's, past a graphic-field header, or the picture's.
+    void FillImageStream();
+    // The size of the prepared image; 0, 0 with nothing prepared.
+    TSize ImageSize() const;
+    int HeightTaken();
+    void DrawImage(TKemCanvas* canvas, const TRect& target, bool stretched);
+
+    TQorVar* FVariable = nullptr;
+    std::unique_ptr<TPicture> FPicture;
+    std::unique_ptr<TGraphic> FData;
+    bool FCenter = false;
+    bool FKeepAspect = false;
+    bool FKeepBorderAspect = false;
+    std::unique_ptr<TMemoryStream> FImageStream;
+    std::unique_ptr<TKemBitmap> FKemBitmap;
+};
+
+// A vertical rule as tall as its band, drawn over the whole height the band takes for
+// every chunk, also on the pages a stretching band runs on to. Only its left edge moves.
+class TQorVerticalDivider : public TQorLabel {
+    KEM_CLASS(TQorVerticalDivider, TQorLabel)
+public:
+    explicit TQorVerticalDivider(TComponent* owner);
+
+    int DividerWidth() const { return FDividerWidth; }
+    void SetDividerWidth(int value);
+    TColor DividerColor() const { return FDividerColor; }
+    void SetDividerColor(TColor value);
+
+    // With a band: (left, 1, DividerWidth + 1, band height - 1); without: (left, 1, 2, 1000).
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetParent(TWinControl* parent) override;
+    // Prints over taking pixels, ends and asks for no height.
+    int PrintHeight(TQorPage* page, int space, int taking) override;
+    int SpendHeight(TQorPage* page, int space) override;
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    // Absent from rich text.
+    void PrintRtf(TQorPage*, TQorRtfFile*, int) override { SetEndPrint(true); }
+    void PrintTab(TQorPage*, TQorRtfFile*, int) override {}
+
+private:
+    int FDividerWidth = 1;
+    TColor FDividerColor = clBlack;
+};
+
+// Drawn by the application's OnDraw handler on the label's canvas and rectangle; an
+// exception of the handler reaches the caller of the print or paint.
+class TQorCustomLabel : public TQorLabel {
+    KEM_CLASS(TQorCustomLabel, TQorLabel)
+public:
+    explicit TQorCustomLabel(TComponent* owner);
+
+    const TQorOnDrawEvent& OnDraw() const { return FOnDraw; }
+    void SetOnDraw(TQorOnDrawEvent e) { FOnDraw = std::move(e); }
+
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    // Absent from rich text.
+    void PrintRtf(TQorPage*, TQorRtfFile*, int) override { SetEndPrint(true); }
+    void PrintTab(TQorPage*, TQorRtfFile*, int) override {}
+
+protected:
+    virtual void DrawLabel(TKemCanvas* canvas, const TRect& rect, int space);
+
+private:
+    TQorOnDrawEvent FOnDraw;
+};

@@ -839,6 +839,8 @@ public:
     void Loaded() override;
 
 protected:
+    // Keeps its vertical dividers as tall as the band.
+    void Resize() override;
     // A main band answers itself, an attached band the main band of its owner band.
     virtual TQorBand* GetMainBand() const;
     bool GetAllowDelete() const;

@@ -168,6 +168,16 @@ void TQorBand::RemoveLabel(TQorLabel* label)
         FPage->RemoveLabel(label);
 }
 
+void TQorBand::Resize()
+{
+    TCustomPanel::Resize();
+    if (!Parent() || !FLabels)
+        return;
+    for (TQorLabel* label : *FLabels)
+        if (auto* divider = dynamic_cast<TQorVerticalDivider*>(label))
+            divider->SetHeight(Height());
+}
+
 void TQorBand::Notification(TComponent* component, TOperation operation)
 {
     TCustomPanel::Notification(component, operation);
