@@ -361,13 +361,15 @@ public:
     void SetCheckStyle(TQorCheckStyle value);
 
     void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
-    // Without a variable there is no value to write: the label only ends.
+    // Defines its own tab stop and writes "Y" or "N"; without a variable there is no
+    // value to write, and the label only ends.
     void PrintRtf(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
-    // The label defines its tab stop while it writes its row.
     void PrintTab(TQorPage*, TQorRtfFile*, int) override {}
     void Notification(TComponent* component, TOperation operation) override;
 
 protected:
+    // "Y" or "N" by the variable.
+    QString GetDataNow() override;
     QString GetDisplayText() override;
 
 private:

@@ -3,11 +3,9 @@
 #include "output/KemOut.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/PropertyBuilder.h"
-#include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
 #include "report/QorCtrlGraphic_p.h"
 #include "report/QorRep.h"
-#include "report/QorRtf.h"
 #include "report/QorVar.h"
 
 namespace {
@@ -81,26 +79,19 @@ void TQorCheckLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int)
     PrintBorder(canvas, rect);
 }
 
+QString TQorCheckLabel::GetDataNow()
+{
+    if (!FVariable)
+        return TQorLabel::GetDataNow();
+    return FVariable->AsBoolean() ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
 void TQorCheckLabel::PrintRtf(TQorPage* page, TQorRtfFile* rtf, int printRow)
 {
-    if (!PrintOk())
-        return;
-    if (!RtfPrint() || !FVariable) {
+    if (!FVariable) {
         SetEndPrint(true);
         return;
     }
-    if (printRow != Row())
-        return;
-    BeforePrint();
-    // The tab in front of the mark is never underlined.
-    TFont plain;
-    plain.Assign(Font());
-    plain.SetStyle(plain.Style() - TFontStyles{fsUnderline});
-    rtf->SetFont(&plain);
     TQorLabel::PrintTab(page, rtf, printRow);
-    rtf->Tab();
-    rtf->SetFont(Font());
-    rtf->TextOut(FVariable->AsBoolean() ? QStringLiteral("Y") : QStringLiteral("N"));
-    AfterPrint();
-    SetEndPrint(true);
+    TQorLabel::PrintRtf(page, rtf, printRow);
 }
