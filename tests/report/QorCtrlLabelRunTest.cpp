@@ -114,6 +114,19 @@ TEST_F(QorCtrlLabelRun, CaptionVariableAndTotalLabelsPrintTheirLines)
     EXPECT_EQ(PageTexts(), QList<QStringList>({{"Numbers", "10", "20", "30", "60.00", "3"}}));
 }
 
+TEST_F(QorCtrlLabelRun, UseDisplayTextPrintsTheFieldsTextPastTheFormat)
+{
+    AddRecords({{1, 10}});
+    for (bool display : {false, true}) {
+        auto* label = AddVarLabel(R.Detail, display ? QStringLiteral("Shown") : QStringLiteral("Formatted"), NVar);
+        label->SetLeft(display ? 60 : 0);
+        label->DataFormat()->SetDisplayFormat(QStringLiteral("0.00"));
+        label->SetUseDisplayText(display);
+    }
+    R.Report->Run();
+    EXPECT_EQ(PageTexts(), QList<QStringList>({{"10.00", "10"}}));
+}
+
 TEST_F(QorCtrlLabelRun, TotalLabelsShowTheLevelOfTheirBand)
 {
     AddRecords({{1, 10}, {1, 20}, {2, 30}, {2, 1000}});
