@@ -125,6 +125,18 @@ TEST_F(QorCtrlMemo, StretchingChunksContinueWhereThePreviousStopped)
     EXPECT_TRUE(label->EndPrint());
 }
 
+TEST_F(QorCtrlMemo, TheDesignerShowsTheFirstLinesWhateverPrintedLast)
+{
+    TQorTextLabel* label = Memo(Numbered(9));
+    label->SetHeight(Room(2));
+    label->StartPrint();
+    label->PrintHeight(Page, Room(3), 0);
+    ASSERT_EQ(label->DataRow(), 3);
+    Dc.Clear();
+    label->PaintTo(Dc.DC);
+    EXPECT_EQ(Drawn(), QStringList({At("1", 2, 0), At("2", 2, 1)}));
+}
+
 TEST_F(QorCtrlMemo, TheFirstChunkShowsALineAndTheDesignHeightAtLeast)
 {
     TQorTextLabel* label = Memo(Numbered(3), 5, 4);
