@@ -218,14 +218,46 @@ TEST_F(RunCommandTest, RunsThroughThePdfFilePrinter)
 
 TEST_F(RunCommandTest, RunsToAPrinter)
 {
-    const QString name = InstallStandard();
-    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("printer")});
-    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(name));
-    ASSERT_EQ(Fake->Documents().size(), 1u);
-    EXPECT_EQ(Fake->Documents()[0].Printer, name);
-    EXPECT_EQ(Fake->Documents()[0].Pages.size(), 3u);
-    EXPECT_TRUE(Fake->Documents()[0].Finished);
+    const QString other = Install(TFakePrinter::Standard(QStringLiteral("Other")));
+    const QString name = InstallStandard(); // the default
+    const std::pair<QStringList, QString> cases[] = {
+        {{FormName, QStringLiteral("--to"), QStringLiteral("printer")}, name},
+        // --printer alone prints there.
+        {{FormName, QStringLiteral("--printer"), other}, other},
+    };
+    for (const auto& [arguments, printer] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const std::size_t before = Fake->Documents().size();
+        const TCommandRun run = RunForm(arguments);
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(printer));
+        ASSERT_EQ(Fake->Documents().size(), before + 1);
+        const TFakeDocument& document = Fake->Documents().back();
+        EXPECT_EQ(document.Printer, printer);
+        EXPECT_EQ(document.Pages.size(), 3u);
+        EXPECT_TRUE(document.Finished);
+    }
+}
+
+TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
+{
+    UsePdfPrinterOnly();
+    // The statement fails at the seventh customer, on the second page.
+    WriteBytes(Path(QStringLiteral("late.dfm")),
+        FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'",
+            "'SELECT CustNo, CASE WHEN CustNo > 1006 THEN abs(-9223372036854775808) END FROM customers ORDER BY CustNo'"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        SCOPED_TRACE(to);
+        const QString target = QStringLiteral("earlier.") + QLatin1String(to);
+        WriteBytes(Path(target), "earlier");
+        const TCommandRun run = RunForm({QStringLiteral("late.dfm"), QStringLiteral("--to"), QLatin1String(to),
+                                         QStringLiteral("--output"), target});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, QStringLiteral("late.dfm: integer overflow\n"));
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_EQ(ReadBytes(Path(target)), QByteArray("earlier"));
+        EXPECT_FALSE(Printer().Printing());
+    }
 }
 
 TEST_F(RunCommandTest, RunsIntoAnRtfFileThatLibreOfficeReads)
@@ -311,7 +343,7 @@ TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
     // The form's report runs by itself when read and names its own files: the command
     // runs it once, into the file it was given.
     WriteBytes(Path(QStringLiteral("own.dfm")),
-        FormWith("    AutoRun = False\n", "    AutoRun = True\n")
+        FormWith("    Prompt = True\n    AutoRun = False\n", "    Prompt = False\n    AutoRun = True\n")
             .replace("      KemFileName = ''\n",
                 "      KemFileName = 'own.kem'\n      PageSetup.Destination = destFile\n"
                 "      RtfFile = 'own.rtf'\n"));
