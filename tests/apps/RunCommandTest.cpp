@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -376,10 +377,18 @@ TEST_F(RunCommandTest, ProgressShowsOnTheTerminalAndIsClearedAtTheEnd)
     const TCommandRun run = RunForm({FormName, QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")}, true);
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to out.kem\n"));
-    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("\rpage 1 (0%)\x1b[K"))) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("\rpage 3 ("))) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.endsWith(QStringLiteral("\r\x1b[K"))) << run.Err.toStdString();
-    EXPECT_FALSE(run.Err.contains(u'\n'));
+    // One line, rewritten for every page with the share of the customers done.
+    EXPECT_EQ(run.Err.toStdString(), "\rpage 1 (0%)\x1b[K\rpage 2 (33%)\x1b[K\rpage 3 (66%)\x1b[K\rpage 3 (100%)\x1b[K\r\x1b[K");
+
+    // The program shows it only when its standard error is a terminal.
+    QProcess program;
+    program.setWorkingDirectory(Dir.path());
+    program.start(QStringLiteral(KEM_KEMREPORT), {QStringLiteral("run"), FormName, QStringLiteral("--to=file"),
+                                                 QStringLiteral("--output=piped.kem")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("3 pages to piped.kem\n"));
+    EXPECT_FALSE(QString::fromLocal8Bit(program.readAllStandardError()).contains(QLatin1String("page")));
 }
 
 TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
