@@ -250,8 +250,12 @@ TEST_F(QorRichTextRun, SpendHeightMeasuresTheNextChunk)
     Label->SetTop(5);
     Label->StartPrint();
     EXPECT_EQ(Label->SpendHeight(R.Page, 20), 5 + 30);
+    // A measure in less room is forgotten when more room is offered.
+    const int low = Label->SpendHeight(R.Page, 80);
+    EXPECT_GT(low, 5 + 30);
+    EXPECT_LE(low, 80);
     const int tall = Label->SpendHeight(R.Page, 150);
-    EXPECT_GT(tall, 5 + 30);
+    EXPECT_GT(tall, low);
     EXPECT_LE(tall, 150);
     Label->SetFirstTime(false);
     const int later = Label->SpendHeight(R.Page, 150);
