@@ -7,6 +7,7 @@
 #include "report/QorVar.h"
 #include "tests/output/RtfProbeFilter.h"
 #include "tests/report/SofficeText.h"
+#include "tests/support/ImageDC.h"
 
 #include <QImage>
 #include <QPainter>
@@ -193,25 +194,60 @@ TEST_F(QorRichTextRun, StretchingTextPrintsEveryCharacterOnceInsideItsChunks)
     EXPECT_EQ(WithoutSpaces(drawn), WithoutSpaces(expected));
 }
 
-// Without Stretch the label prints what fits into its height less the margins, once.
+// Without Stretch the label prints what fits into its height less the margins, once, in a
+// stretching band as in one that does not stretch.
 TEST_F(QorRichTextRun, StretchOffCutsTheTextAtTheLabelsHeight)
 {
     const QByteArray document = RichText(24);
     AddDocuments({document});
-    R.Detail->SetStretch(true);
     Label->SetHeight(70);
-    const std::vector<TReplayedPage> pages = RunAndReplay();
-    ASSERT_EQ(pages.size(), 1u);
-    ASSERT_EQ(pages[0].Chunks.size(), 1u);
-    const TRtfProbeFilter::TCall& chunk = pages[0].Chunks[0];
-    EXPECT_EQ(chunk.StartPos, 0);
-    EXPECT_GT(chunk.EndPos, 0);
-    EXPECT_LT(chunk.EndPos, TextLength(document));
-    // 70 - 2 x 2 - 20 pixels of text below the border margin.
-    EXPECT_EQ(chunk.Rect.bottom - chunk.Rect.top, 70 - 2 * 2 - 20);
-    EXPECT_LE(pages[0].Ink.bottom(), chunk.Rect.bottom);
-    EXPECT_TRUE(WithoutSpaces(PlainParagraph(0) + PlainParagraph(1)).startsWith(WithoutSpaces(pages[0].Text)))
-        << pages[0].Text.toStdString();
+    R.Detail->SetHeight(70);
+    for (const bool bandStretches : {true, false}) {
+        SCOPED_TRACE(bandStretches ? "stretching band" : "band that does not stretch");
+        R.Detail->SetStretch(bandStretches);
+        const std::vector<TReplayedPage> pages = RunAndReplay();
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].Chunks.size(), 1u);
+        const TRtfProbeFilter::TCall& chunk = pages[0].Chunks[0];
+        EXPECT_EQ(chunk.StartPos, 0);
+        EXPECT_GT(chunk.EndPos, 0);
+        EXPECT_LT(chunk.EndPos, TextLength(document));
+        // 70 - 2 x 2 - 20 pixels of text below the border margin.
+        EXPECT_EQ(chunk.Rect, Bounds(50 + 10 + 2, 50 + 30 + 2, 180 - 4, 70 - 2 * 2 - 20));
+        EXPECT_LE(pages[0].Ink.bottom(), chunk.Rect.bottom + 1);
+        EXPECT_TRUE(WithoutSpaces(PlainParagraph(0) + PlainParagraph(1)).startsWith(WithoutSpaces(pages[0].Text)))
+            << pages[0].Text.toStdString();
+    }
+}
+
+// The designer shows the first chunk of the variable's current text; without a variable
+// only the background and the outline of a borderless label.
+TEST_F(QorRichTextRun, PaintShowsTheFirstChunk)
+{
+    auto* var = Make<TQorVar>(Form.get(), R.Page, QStringLiteral("BlobVar"));
+    var->SetDataType(dtypeBlob);
+    TRecordingDC dc;
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound ? "bound" : "unbound");
+        Label->SetVariable(bound ? var : nullptr);
+        if (bound) {
+            var->Initialize();
+            TBytesStream document(RichText(24));
+            var->SetAsStream(&document);
+        }
+        Label->SetTransparent(false);
+        dc.Clear();
+        Label->PaintTo(dc.DC);
+        const QStringList texts = dc.Calls().filter(QStringLiteral("ExtTextOutW("));
+        if (bound) {
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_TRUE(texts.front().contains(QStringLiteral("Paragraph"))) << texts.front().toStdString();
+        } else {
+            EXPECT_TRUE(texts.isEmpty());
+        }
+        EXPECT_FALSE(dc.Calls().filter(QStringLiteral("LineTo(")).isEmpty());
+        EXPECT_FALSE(dc.Calls().filter(QStringLiteral("FillRect(")).isEmpty());
+    }
 }
 
 // A first chunk that needs less than the label's height still takes it; BottomMargin 0
