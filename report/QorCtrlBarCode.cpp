@@ -27,7 +27,7 @@ KEM_CLASS_IMPL(TQorBarCodeLabel)
     p.Enum("BarCodeType", &TQorBarCodeLabel::BarCodeType, &TQorBarCodeLabel::SetBarCodeType).Default(bct3of9);
     p.Boolean("WidthInInches_1000", &TQorBarCodeLabel::WidthInInches_1000, &TQorBarCodeLabel::SetWidthInInches_1000)
         .Default(false);
-    QorPublishLabelLook(p);
+    QorPublishLabelFrame(p);
 }
 
 TQorBarCodeLabel::TQorBarCodeLabel(TComponent* owner)

@@ -3,9 +3,10 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "report/QorCtrl.h"
 
-// The look of a label as its descendants publish it, with the stream defaults of labels.
+// The frame of a label (colour, border, alignment and margin) as the bar-code and
+// rich-text labels publish it, with the stream defaults of labels.
 template <class T>
-void QorPublishLabelLook(TPropertyBuilder<T>& p)
+void QorPublishLabelFrame(TPropertyBuilder<T>& p)
 {
     p.Boolean("ParentColor", &T::ParentColor, &T::SetParentColor).Default(true);
     p.Boolean("Transparent", &T::Transparent, &T::SetTransparent).Default(true);

@@ -32,7 +32,7 @@ KEM_CLASS_IMPL(TQorRichTextLabel)
     p.Integer("BottomMargin", &TQorRichTextLabel::BottomMargin, &TQorRichTextLabel::SetBottomMargin);
     p.Boolean("SetDefaultFont", &TQorRichTextLabel::SetDefaultFont, &TQorRichTextLabel::SetSetDefaultFont)
         .Default(false);
-    QorPublishLabelLook(p);
+    QorPublishLabelFrame(p);
     p.Enum("ClipType", &TQorRichTextLabel::ClipType, &TQorRichTextLabel::SetClipType).Default(ctDefault);
     p.Boolean("Stretch", &TQorRichTextLabel::Stretch, &TQorRichTextLabel::SetStretch).Default(false);
     p.Enum("Shade", &TQorRichTextLabel::Shade, &TQorRichTextLabel::SetShade).Default(spNone);
