@@ -9,10 +9,16 @@
 #include <memory>
 
 class TBrush;
+class TGraphic;
+class TKemBitmap;
 class TKemCanvas;
 class TKemMemo;
+class TKemRtfDraw;
+class TMemoryStream;
 class TPen;
+class TPicture;
 class TQorBand;
+class TQorLabel;
 class TQorLevel;
 class TQorPage;
 class TQorRtfFile;
@@ -37,7 +43,6 @@ using TQorRotateFont = std::int16_t;
 // rectangle without a full frame gets a dotted outline.
 void QorDrawBorder(TKemCanvas* canvas, const TRect& rect, TQorBorderType borderType, bool design);
 
-class TQorLabel;
 using TQorLabelPrintWhenEvent = TEvent<TQorLabel*, bool&>;
 using TQorLabelPrintEvent = TEvent<TQorLabel*>;
 
@@ -338,14 +343,6 @@ private:
     std::unique_ptr<TQorFloatFormat> FDataFormat;
 };
 
-// --- graphic labels: check box, line, shape, image, vertical divider, custom ---
-
-class TGraphic;
-class TKemBitmap;
-class TMemoryStream;
-class TPicture;
-class TQorVar;
-
 KEM_ENUM(TQorCheckStyle, csCross, csCheck)
 KEM_ENUM(TQorLineType, ltHorizontal, ltVertical, ltDiagonalLeft, ltDiagonalRight)
 KEM_ENUM(TQorShapeType, sstCircle, sstEllipse, sstRectangle, sstRoundRect, sstRoundSquare, sstSquare)
@@ -522,4 +519,109 @@ protected:
 
 private:
     TQorOnDrawEvent FOnDraw;
+};
+
+KEM_ENUM(TQorBarCodeType, bct3of9, bct2of5)
+KEM_ENUM(TQorDirection, bdVertical, bdHorizontal)
+
+// Prints the current value of a variable as a Code 39 or Interleaved 2 of 5 bar code,
+// placed inside the label by its alignment. Without an active variable it prints like a
+// plain label. Bar codes are absent from RTF output.
+class TQorBarCodeLabel : public TQorLabel {
+    KEM_CLASS(TQorBarCodeLabel, TQorLabel)
+public:
+    explicit TQorBarCodeLabel(TComponent* owner);
+    ~TQorBarCodeLabel() override;
+
+    TQorVar* Variable() const { return FVariable; }
+    void SetVariable(TQorVar* value);
+    TQorDirection Direction() const { return FDirection; }
+    void SetDirection(TQorDirection value);
+    // Element widths: device pixels, or thousandths of an inch with WidthInInches_1000.
+    int NarrowWidth() const { return FNarrowWidth; }
+    void SetNarrowWidth(int value);
+    int WideWidth() const { return FWideWidth; }
+    void SetWideWidth(int value);
+    TBrush* BarCodeBrush() const { return FBarCodeBrush.get(); }
+    void SetBarCodeBrush(const TBrush* value);
+    TQorBarCodeType BarCodeType() const { return FBarCodeType; }
+    void SetBarCodeType(TQorBarCodeType value);
+    bool WidthInInches_1000() const { return FWidthInInches_1000; }
+    void SetWidthInInches_1000(bool value);
+
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    void PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
+    void PrintRtf(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    // The variable's name, or "Fill in variable.".
+    QString GetDisplayText() override;
+
+private:
+    TQorVar* FVariable = nullptr;
+    TQorDirection FDirection = bdHorizontal;
+    int FNarrowWidth = 1;
+    int FWideWidth = 3;
+    std::unique_ptr<TBrush> FBarCodeBrush;
+    TQorBarCodeType FBarCodeType = bct3of9;
+    bool FWidthInInches_1000 = false;
+};
+
+// Prints the rich text a variable's stream holds, measured chunk by chunk so that a
+// stretching label continues it across band chunks and pages. BottomMargin pixels at
+// the bottom of every chunk stay free. The label is absent from RTF output.
+class TQorRichTextLabel : public TQorLabel {
+    KEM_CLASS(TQorRichTextLabel, TQorLabel)
+public:
+    explicit TQorRichTextLabel(TComponent* owner);
+    ~TQorRichTextLabel() override;
+
+    TQorVar* Variable() const { return FVariable; }
+    // Also makes the variable's name (or "Fill in variable.") the caption.
+    void SetVariable(TQorVar* value);
+    int BottomMargin() const { return FBottomMargin; }
+    void SetBottomMargin(int value);
+    // Apply the label's font to the rich text's default character attributes.
+    bool SetDefaultFont() const { return FSetDefaultFont; }
+    void SetSetDefaultFont(bool value);
+    // The measurer of the current print; its Position is the next character to print.
+    TKemRtfDraw* RtfDraw() const { return FRtfDraw.get(); }
+
+    void Print(TQorPage* page, int space) override;
+    void StartPrint() override;
+    int PrintHeight(TQorPage* page, int space, int taking) override;
+    int SpendHeight(TQorPage* page, int space) override;
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+    void PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
+    void PrintRtf(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    QString GetDataNow() override;
+    // The variable's name, or "Fill in variable.".
+    QString GetDisplayText() override;
+    void Paint() override;
+
+private:
+    // What fits of the text from the measurer's Position into a text rectangle.
+    struct TChunk {
+        int Count;
+        int Height;
+        // False when not even the first line fits, which the measurer takes regardless.
+        bool Fits;
+    };
+
+    // A fresh measurer with the label's font, loaded from the variable when it is active.
+    void NewRtfDraw();
+    TChunk Measure(const TRect& textRect);
+    // Prints the next chunk into rect and answers its height; unless mayOverflow, a chunk
+    // whose first line does not fit prints nothing and takes the whole space.
+    int PrintMemo(TKemCanvas* canvas, const TRect& rect, int space, bool mayOverflow);
+
+    TQorVar* FVariable = nullptr;
+    std::unique_ptr<TKemRtfDraw> FRtfDraw;
+    int FBottomMargin = 20;
+    bool FSetDefaultFont = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
 #include "platform/rtl/Streams.h"
+#include "tests/output/RtfProbeFilter.h"
 #include "tests/support/ImageDC.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -369,61 +370,6 @@ TEST(KemFilePlay, RichTextBeforeAnyFontDrawsNothing)
     EXPECT_LT(ink.bottom(), 30) << "only the text out inks";
     EXPECT_LT(ink.right(), 60) << "only the text out inks";
 }
-
-// An export filter that keeps the arguments of its rich-text calls and counts the others.
-class TRtfProbeFilter : public TKemExportFilter {
-public:
-    using TKemExportFilter::TKemExportFilter;
-    struct TCall {
-        TRect Rect;
-        QByteArray Bytes;
-        int StartPos;
-        int EndPos;
-        bool SetDefault;
-    };
-    std::vector<TCall> Calls;
-    int Others = 0;
-
-    void RtfDraw(const TRect& rect, TStream& stream, int startPos, int endPos, bool setDefaultFont) override
-    {
-        QByteArray bytes(qsizetype(stream.Size() - stream.Position()), '\0');
-        stream.ReadBuffer(bytes.data(), bytes.size());
-        Calls.push_back({rect, bytes, startPos, endPos, setDefaultFont});
-    }
-    void GenerateToFile(TStream&, const QString&, int) override {}
-    void GenerateToStream(TStream&, TStream&) override {}
-    void BeginDoc() override {}
-    void EndDoc() override {}
-    void BeginPage() override {}
-    void EndPage() override {}
-    void SetFont(TFont*) override {}
-    void SetLogFont(TFont*, const TKemLogFont&) override {}
-    void SetPen(TPen*) override {}
-    void SetBrush(TBrush*) override {}
-    void SetTextAlign(std::uint16_t) override {}
-    void Textout(int, int, const QString&) override { ++Others; }
-    void MoveTo(int, int) override { ++Others; }
-    void LineTo(int, int) override { ++Others; }
-    void PTextout(int, int, const QChar*, int) override { ++Others; }
-    void ExtTextout(int, int, std::uint16_t, const TRect&, const QChar*, std::uint16_t) override { ++Others; }
-    void TextRect(const TRect&, int, int, const QString&) override { ++Others; }
-    void FillRect(const TRect&) override { ++Others; }
-    void Rectangle(int, int, int, int) override { ++Others; }
-    void RoundRect(int, int, int, int, int, int) override { ++Others; }
-    void Ellipse(int, int, int, int) override { ++Others; }
-    void Draw(int, int, TGraphic*) override { ++Others; }
-    void StretchDraw(const TRect&, TGraphic*) override { ++Others; }
-    void DrawBitmap(int, int, TStream&) override { ++Others; }
-    void StretchDrawBitmap(const TRect&, TStream&) override { ++Others; }
-    void ShadeRect(const TRect&, TKemShadePercent) override { ++Others; }
-    void SetBkColor(std::int32_t) override { ++Others; }
-    void TextJustify(const TRect&, int, int, const QString&, bool, const TRect&) override { ++Others; }
-    void DrawCheckBox(const TRect&, TKemCheckStyle, std::int32_t, int) override { ++Others; }
-    void DrawShapeType(TKemDrawType, int, int, int, int, int, int, int, int) override { ++Others; }
-    void PolyDrawType(TKemPolyType, const TPoint*, int) override { ++Others; }
-    void Print3of9Barcode(int, int, int, int, int, int, bool, bool, const QString&) override { ++Others; }
-    void Print2of5Barcode(int, int, int, int, int, int, bool, bool, const QString&) override { ++Others; }
-};
 
 // Replayed into an export filter, rich text reaches the filter as one call with the stored
 // bytes from their start, the rectangle scaled to the replay's resolution, the range and the
