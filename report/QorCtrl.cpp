@@ -1,6 +1,7 @@
 #include "report/QorCtrl.h"
 
 #include "platform/app/Screen.h"
+#include "platform/classes/Filer.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
@@ -183,3 +184,10 @@ void TQorLabel::SetParentComponent(TComponent* parent)
 {
     QorReadParent(this, parent, [&] { TGraphicControl::SetParentComponent(parent); });
 }
+
+void TQorLabel::ReadAutoSize(TReader& reader)
+{
+    reader.ReadBoolean();
+}
+
+void TQorLabel::WriteAutoSize(TWriter&) {}

@@ -3,16 +3,25 @@
 #include "output/KemUtil.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/controls/Controls.h"
+#include "report/QorData.h"
 
 #include <cstdint>
 #include <memory>
 
 class TBrush;
 class TKemCanvas;
+class TKemMemo;
 class TPen;
 class TQorBand;
+class TQorLevel;
 class TQorPage;
 class TQorRtfFile;
+class TQorTotalvar;
+class TQorVar;
+class TReader;
+class TStringList;
+class TStrings;
+class TWriter;
 
 KEM_ENUM(TQorClipTypes, ctDefault, ctClip, ctNoClip)
 KEM_ENUM(TQorVerticalAlign, laTop, laMiddle, laBottom, laCenterVert)
@@ -141,6 +150,11 @@ protected:
     // The background: clear for a transparent label, else the shade or the colour.
     void InitPrint(TKemCanvas* canvas, const TRect& rect);
     void PrintBorder(TKemCanvas* canvas, const TRect& rect);
+    // One line of text with background and border: what PrintLabel draws for DataNow.
+    void PrintText(TKemCanvas* canvas, const TRect& rect, const QString& text);
+    // The legacy "AutoSize" stream value: read and dropped, never written.
+    void ReadAutoSize(TReader& reader);
+    void WriteAutoSize(TWriter& writer);
     bool Painting() const { return FPainting; }
     int GetPPI() const;
     TQorPage* getpage() const;
@@ -176,4 +190,145 @@ private:
     int FBorderMargin = 2;
     bool FIsVisible = true;
     bool FAutoSize = false;
+};
+
+// Memo line height in percent of the font height.
+using TQorWrapHeightPercent = int;
+
+// The text label: a variable's value through a display format, a caption or fixed lines,
+// printed as one line or as a word-wrapped memo that stretches over band chunks and pages.
+class TQorTVLabel : public TQorLabel {
+    KEM_CLASS(TQorTVLabel, TQorLabel)
+public:
+    explicit TQorTVLabel(TComponent* owner);
+    ~TQorTVLabel() override;
+
+    TQorVar* Variable() const { return FVariable; }
+    void SetVariable(TQorVar* value);
+    // The next memo line to print.
+    int DataRow() const { return FDataRow; }
+    void SetDataRow(int value) { FDataRow = value; }
+    TQorWrapHeightPercent WrapHeightPercent() const { return FWrapHeightPercent; }
+    // 25 to 300; anything else raises EPropertyError.
+    void SetWrapHeightPercent(TQorWrapHeightPercent value);
+    TKemMemo* KemMemo() const { return FKemMemo.get(); }
+    bool JustifyMemo() const { return FJustifyMemo; }
+    void SetJustifyMemo(bool value);
+    TQorFormat* DataFormat() const { return FDataFormat.get(); }
+    void SetDataFormat(const TQorFormat* value);
+    bool SuppressRepeats() const { return FSuppressRepeats; }
+    void SetSuppressRepeats(bool value) { FSuppressRepeats = value; }
+    TStrings* Lines() const;
+    void SetLines(const TStrings* value);
+    bool SuppressBlankLines() const { return FSuppressBlankLines; }
+    void SetSuppressBlankLines(bool value) { FSuppressBlankLines = value; }
+    bool SuppressWhiteSpace() const { return FSuppressWhiteSpace; }
+    void SetSuppressWhiteSpace(bool value) { FSuppressWhiteSpace = value; }
+    bool UseDisplayText() const { return FUseDisplayText; }
+    void SetUseDisplayText(bool value) { FUseDisplayText = value; }
+
+    // A variable label of a memo or blob variable, else WrapText.
+    bool IsMemo() const;
+    // Loads the label's text into its memo and re-wraps it.
+    virtual void UpdateMemo();
+
+    void Print(TQorPage* page, int space) override;
+    void StartPrint() override;
+    int PrintHeight(TQorPage* page, int space, int taking) override;
+    int SpendHeight(TQorPage* page, int space) override;
+    void PrintRtf(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
+    void PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow) override;
+    void PrintLabel(TKemCanvas* canvas, const TRect& rect, int space) override;
+
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    QString GetDataNow() override;
+    QString GetDisplayText() override;
+    // Shows the first lines of a memo.
+    void Paint() override;
+    // Prints the next run of memo lines into rect and answers the height drawn; at least
+    // one line prints on the first chunk and at the top of a page.
+    int PrintMemo(TKemCanvas* canvas, const TRect& rect, int space, bool pageTop);
+    // The height the next memo chunk needs, measured from the band's top.
+    int SpendMemo(TQorPage* page, int space);
+
+private:
+    // A variable label whose variable holds the value it printed for the previous record.
+    bool IsRepeat() const;
+    // The one-line text of a print: the field's display text or DataNow.
+    QString PrintedText();
+
+    TQorVar* FVariable = nullptr;
+    int FDataRow = 0;
+    TQorWrapHeightPercent FWrapHeightPercent = 100;
+    std::unique_ptr<TKemMemo> FKemMemo;
+    bool FJustifyMemo = false;
+    std::unique_ptr<TQorFormat> FDataFormat;
+    bool FSuppressRepeats = false;
+    std::unique_ptr<TStringList> FLines;
+    bool FSuppressBlankLines = false;
+    bool FSuppressWhiteSpace = false;
+    bool FUseDisplayText = false;
+};
+
+// The variable label.
+class TQorvarlabel : public TQorTVLabel {
+    KEM_CLASS(TQorvarlabel, TQorTVLabel)
+public:
+    explicit TQorvarlabel(TComponent* owner);
+};
+
+// The caption label. Streaming it tells its band, which turns a copied text label into
+// a variable label on the clipboard.
+class TQorTextLabel : public TQorTVLabel {
+    KEM_CLASS(TQorTextLabel, TQorTVLabel)
+public:
+    explicit TQorTextLabel(TComponent* owner);
+
+    void WriteState(TWriter& writer) override;
+
+protected:
+    QString GetDisplayText() override;
+};
+
+// One accumulated value of a total variable for an update level, by default the level
+// of the label's band: a group subtotal in a group footer, a grand total in the report
+// footer.
+class TQorTotalvarLabel : public TQorLabel {
+    KEM_CLASS(TQorTotalvarLabel, TQorLabel)
+public:
+    explicit TQorTotalvarLabel(TComponent* owner);
+    ~TQorTotalvarLabel() override;
+
+    TQorTotalvar* TotalVariable() const { return FTotalVariable; }
+    void SetVariable(TQorTotalvar* value);
+    bool AutoLevel() const { return FAutoLevel; }
+    void SetAutoLevel(bool value) { FAutoLevel = value; }
+    // Cleared when the level is freed.
+    TQorLevel* Level() const { return FLevel; }
+    void SetLevel(TQorLevel* value);
+    TQorTotalType TotalType() const { return FTotalType; }
+    void SetTotalType(TQorTotalType value) { FTotalType = value; }
+    TQorFloatFormat* DataFormat() const { return FDataFormat.get(); }
+    void SetDataFormat(const TQorFloatFormat* value);
+    // The level whose total prints: the band's unless AutoLevel is off and Level is set.
+    TQorLevel* PrintLevel() const;
+
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    QString GetDataNow() override;
+    QString GetDisplayText() override;
+
+private:
+    QString FormattedTotal(const TQorLevel* level);
+
+    TQorTotalvar* FTotalVariable = nullptr;
+    bool FAutoLevel = true;
+    TQorLevel* FLevel = nullptr;
+    TQorTotalType FTotalType = ttSum;
+    std::unique_ptr<TQorFloatFormat> FDataFormat;
 };

@@ -6,6 +6,7 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-// The resolution design-time fonts are laid out for.
-constexpr int DesignPixelsPerInch = 96;
 constexpr TColor BorderSilver = 0xC0C0C0;
 
 void Bar(TKemCanvas* canvas, int left, int top, int width, int height)
@@ -267,15 +266,19 @@ void TQorLabel::PrintBorder(TKemCanvas* canvas, const TRect& rect)
 
 void TQorLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int)
 {
+    PrintText(canvas, rect, DataNow());
+}
+
+void TQorLabel::PrintText(TKemCanvas* canvas, const TRect& rect, const QString& text)
+{
     const int x = GetXSpot(rect);
     const int y = GetYSpot(rect);
     InitPrint(canvas, rect);
     canvas->SetFont(Font());
     if (QorDesigning(this))
-        canvas->Font()->SetSize(canvas->Font()->Size() * DesignPixelsPerInch / Screen->PixelsPerInch());
+        canvas->Font()->SetSize(QorDesignFontSize(canvas->Font()->Size()));
     canvas->SetTextAlign(AlignFlags());
     canvas->SetFontAngle(FRotateFont);
-    const QString text = DataNow();
     if (ClipRect())
         canvas->TextRect(rect, x, y, text);
     else

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Numbers.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
 #include "report/QorRtf.h"
@@ -19,6 +20,36 @@ int QorTabPosition(const TQorLabel* label)
     return label->Left();
 }
 
+TQorTabAlignment QorTabAlignment(TQorHorizontalAlign align)
+{
+    switch (align) {
+    case laCenter:
+        return TQorTabAlignment::taCenter;
+    case laRight:
+        return TQorTabAlignment::taRight;
+    case laLeft:
+        break;
+    }
+    return TQorTabAlignment::taLeft;
+}
+
+int QorTwips(int pixels, int pixelsPerInch)
+{
+    return int(Round(double(pixels) / pixelsPerInch * 1440));
+}
+
+void QorRtfTabText(TQorRtfFile* rtf, const TFont* font, const QString& text)
+{
+    // The tab in front of the text is never underlined.
+    TFont plain;
+    plain.Assign(font);
+    plain.SetStyle(plain.Style() - TFontStyles{fsUnderline});
+    rtf->SetFont(&plain);
+    rtf->Tab();
+    rtf->SetFont(font);
+    rtf->TextOut(text);
+}
+
 void TQorLabel::PrintRtf(TQorPage*, TQorRtfFile* rtf, int printRow)
 {
     if (!PrintOk())
@@ -30,14 +61,7 @@ void TQorLabel::PrintRtf(TQorPage*, TQorRtfFile* rtf, int printRow)
     if (printRow != FRow)
         return;
     BeforePrint();
-    // The tab in front of the text is never underlined.
-    TFont plain;
-    plain.Assign(Font());
-    plain.SetStyle(plain.Style() - TFontStyles{fsUnderline});
-    rtf->SetFont(&plain);
-    rtf->Tab();
-    rtf->SetFont(Font());
-    rtf->TextOut(DataNow());
+    QorRtfTabText(rtf, Font(), DataNow());
     AfterPrint();
     FEndPrint = true;
 }
@@ -46,10 +70,5 @@ void TQorLabel::PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow)
 {
     if (!PrintOk() || printRow != FRow || !FRtfPrint)
         return;
-    TQorTabAlignment alignment = TQorTabAlignment::taLeft;
-    if (FHorizontalAlign == laCenter)
-        alignment = TQorTabAlignment::taCenter;
-    else if (FHorizontalAlign == laRight)
-        alignment = TQorTabAlignment::taRight;
-    rtf->DefineTab(int(Round(double(QorTabPosition(this)) / page->PixelsPerInch() * 1440)), alignment);
+    rtf->DefineTab(QorTwips(QorTabPosition(this), page->PixelsPerInch()), QorTabAlignment(FHorizontalAlign));
 }
