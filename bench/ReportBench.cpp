@@ -134,16 +134,6 @@ void Fill(TDatabase& db, int rows)
         {rows});
 }
 
-// A bench label printing its variable's text.
-class TBenchLabel : public TQorLabel {
-public:
-    explicit TBenchLabel(TComponent* owner) : TQorLabel(owner) {}
-    TQorVar* Variable = nullptr;
-
-protected:
-    QString GetDataNow() override { return Variable ? Variable->AsString() : Caption(); }
-};
-
 // The report on a form of its own, over the table's first records.
 class TListReport {
 public:
@@ -178,7 +168,10 @@ public:
         TQorBand* detail = Band(&TQorPage::SetDetail, RowHeight);
         TQorBand* pageFoot = Band(&TQorPage::SetPageFoot, PageFootHeight);
 
-        Label(pageHead, nullptr, 0, 300, PageHeadHeight)->SetCaption(Title);
+        auto* title = new TQorTextLabel(FForm);
+        title->SetParent(pageHead);
+        title->SetBounds(0, 0, 300, PageHeadHeight);
+        title->SetCaption(Title);
         for (const TColumn& column : Columns) {
             auto* var = new TQorDBVar(FForm);
             var->SetParent(FPage);
@@ -227,13 +220,12 @@ private:
         return band;
     }
 
-    TBenchLabel* Label(TQorBand* band, TQorVar* var, int left, int width, int height)
+    void Label(TQorBand* band, TQorVar* var, int left, int width, int height)
     {
-        auto* label = new TBenchLabel(FForm);
+        auto* label = new TQorvarlabel(FForm);
         label->SetParent(band);
         label->SetBounds(left, 0, width, height);
-        label->Variable = var;
-        return label;
+        label->SetVariable(var);
     }
 
     TForm* FForm;
