@@ -11,13 +11,22 @@ std::optional<QString> TCommandArguments::Option(const QString& name) const
 }
 
 std::optional<QString> ParseCommandArguments(const QStringList& arguments, const QStringList& options,
-                                             TCommandArguments& parsed)
+                                             TCommandArguments& parsed, const QStringList& flags,
+                                             const QString& fileKind)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument.startsWith(QLatin1String("--"))) {
             const qsizetype equals = argument.indexOf(u'=');
             const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+            if (flags.contains(name)) {
+                if (equals >= 0)
+                    return QStringLiteral("--%1 takes no value").arg(name);
+                if (parsed.Flags.contains(name))
+                    return QStringLiteral("--%1 is given twice").arg(name);
+                parsed.Flags.append(name);
+                continue;
+            }
             if (!options.contains(name))
                 return QStringLiteral("unknown option \"%1\"").arg(argument);
             QString value;
@@ -37,7 +46,7 @@ std::optional<QString> ParseCommandArguments(const QStringList& arguments, const
         }
     }
     if (parsed.File.isEmpty())
-        return QStringLiteral("the page file is missing");
+        return QStringLiteral("the %1 is missing").arg(fileKind);
     return std::nullopt;
 }
 

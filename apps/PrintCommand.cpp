@@ -15,10 +15,6 @@
 
 #include <exception>
 
-namespace {
-
-// Selects the printer the arguments ask for; answers where the pages go, for the
-// message of success.
 QString SelectPrinter(const TCommandArguments& arguments)
 {
     TPrinter& printer = Printer();
@@ -54,8 +50,6 @@ QString PrintedText(int pages, int copies, const QString& where)
         text += QStringLiteral(", %1 copies,").arg(copies);
     return text + QStringLiteral(" to ") + where;
 }
-
-} // namespace
 
 int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {

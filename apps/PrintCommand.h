@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QTextStream;
+struct TCommandArguments;
 
 inline constexpr const char* PrintSynopsis = "kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]";
 
@@ -13,3 +14,10 @@ inline constexpr const char* PrintSynopsis = "kemreport print FILE.kem [--printe
 // to out/a.pdf"). Answers the exit code: 2 for wrong arguments, 1 with the message on
 // err when printing fails.
 int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// Selects the printer that --printer and --output ask for, as print does (raising
+// EPrinter for a printer that is not there, or for "PDF file" without --output);
+// answers where the pages go, for the message of success.
+QString SelectPrinter(const TCommandArguments& arguments);
+// What was printed where: "3 pages to out/a.pdf", "1 page, 2 copies, to Office".
+QString PrintedText(int pages, int copies, const QString& where);

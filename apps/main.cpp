@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
     TGuiApplication app(argc, argv);
@@ -14,5 +16,5 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    return RunCommandLine(arguments, out, err, app.Headless());
+    return RunCommandLine(arguments, out, err, app.Headless(), isatty(fileno(stderr)) == 1);
 }

@@ -398,6 +398,8 @@ public:
     void SetYPos(int value) { FyPos = value; }
     int PageNumber() const { return FPageNumber; }
     int PagesPrinted() const { return FPagesPrinted; }
+    // The pages the last pass recorded into its page file (0 for rich-text output).
+    int PagesRecorded() const { return FPagesRecorded; }
     int LastPagePos() const { return FLastPagePos; }
     int AtGroupLevel() const { return FAtGroupLevel; }
     int PFHeight() const { return FPFHeight; }
@@ -617,6 +619,7 @@ private:
     bool FAbortPrinting = false;
     int FPageNumber = 0;
     int FPagesPrinted = 0;
+    int FPagesRecorded = 0;
     int FPgNum = 0;
     TQorPageState FPageState;
     TQorUnits SaveUnits = unitInches;

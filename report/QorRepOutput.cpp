@@ -40,6 +40,7 @@ void TQorPage::BeginDoc()
     FPgNum = 1;
     FPageNumber = 1;
     FPagesPrinted = 0;
+    FPagesRecorded = 0;
     FPreviewTaken = false;
     if (FOutputType == otNormal && FPrintTo) {
         FPrintTo->SetCreateFile(FPageSetup->Destination() == destFile);
@@ -127,6 +128,8 @@ void TQorPage::EndDoc()
     // handler's (screen); the job no longer holds it.
     std::unique_ptr<TKemKemFile> owned;
     TKemKemFile* kemFile = FPrintTo->ReleaseKemFile();
+    if (recorded && kemFile)
+        FPagesRecorded = kemFile->PageCount();
     if (recorded && FPageSetup->Destination() != destScreen)
         owned.reset(kemFile);
     if (recorded && owned && FPageSetup->Destination() == destPrinter) {

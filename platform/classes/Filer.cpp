@@ -249,7 +249,13 @@ void TReader::Discard() noexcept
 
 TComponent* TReader::ReadRootComponent(const QString& text, TComponent* root, TComponent* owner)
 {
-    const std::vector<TFormObject> nodes = ParseFormText(text);
+    return ReadRootObject(ParseFormText(text), root, owner);
+}
+
+TComponent* TReader::ReadRootObject(const std::vector<TFormObject>& nodes, TComponent* root, TComponent* owner)
+{
+    if (nodes.empty())
+        Error(QStringLiteral("Object expected"), 1);
     if (nodes.size() > 1)
         Error(QStringLiteral("End of file expected"), nodes[1].Line);
     const TFormObject& node = nodes.front();

@@ -57,6 +57,10 @@ public:
     // Reads the single object of text into root, or, when root is null, into a new
     // instance of the registered class that the text names, owned by owner.
     TComponent* ReadRootComponent(const QString& text, TComponent* root = nullptr, TComponent* owner = nullptr);
+    // The same from parsed text (ParseFormText), for callers that look at the objects
+    // before they are read.
+    TComponent* ReadRootObject(const std::vector<TFormObject>& nodes, TComponent* root = nullptr,
+        TComponent* owner = nullptr);
     // Reads every object of text as a new component owned by owner and parented on
     // parent; names already taken in owner are changed to the next free name of the
     // same stem (Label1 -> Label2), and references among the pasted components follow.

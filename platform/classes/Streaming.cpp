@@ -19,8 +19,13 @@ QString DecodeFormText(const QByteArray& bytes)
 
 TComponent* ReadComponentText(const QString& text, TComponent* root, TComponent* owner)
 {
+    return ReadComponentObjects(ParseFormText(text), root, owner);
+}
+
+TComponent* ReadComponentObjects(const std::vector<TFormObject>& nodes, TComponent* root, TComponent* owner)
+{
     TReader reader;
-    TComponent* result = reader.ReadRootComponent(text, root, owner);
+    TComponent* result = reader.ReadRootObject(nodes, root, owner);
     try {
         reader.EndLoading();
     } catch (...) {

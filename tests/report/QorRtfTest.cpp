@@ -6,16 +6,14 @@
 #include "platform/rtl/Streams.h"
 #include "report/PSetup.h"
 #include "tests/output/FakePrinterFixture.h"
+#include "tests/support/OfficeTools.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -64,40 +62,13 @@ protected:
     // What the writer added to the body since it was made.
     static QByteArray Added(const TQorRtfFile& rtf) { return rtf.Stream().mid(int(qstrlen(BodyStart))); }
 
-    // LibreOffice's conversion of file into format (a --convert-to argument) as UTF-8
-    // text without its byte-order mark; every run has a profile of its own so runs in
-    // parallel do not meet. Empty when the tool fails.
-    static QString Converted(const QString& soffice, const QString& file, const QString& format,
-                             const QString& extension)
-    {
-        QTemporaryDir work;
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), work.path());
-        process.setProcessEnvironment(environment);
-        process.start(soffice,
-                      {QStringLiteral("-env:UserInstallation=")
-                           + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
-                       QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), file});
-        if (!process.waitForFinished(180000) || process.exitCode() != 0)
-            return {};
-        QString text = QString::fromUtf8(ReadBytes(
-            work.filePath(QStringLiteral("out/%1.%2").arg(QFileInfo(file).completeBaseName(), extension))));
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-
-    static QString Soffice() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }
-
     // A real reader opens the file and finds text in it; the rest of the test has run.
     static void ExpectReadsAs(const QString& file, const QString& text)
     {
         const QString soffice = Soffice();
         if (soffice.isEmpty())
             GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
-        EXPECT_EQ(Converted(soffice, file, QStringLiteral("txt:Text"), QStringLiteral("txt")), text) << file.toStdString();
+        EXPECT_EQ(OfficeConverted(soffice, file, QStringLiteral("txt:Text"), QStringLiteral("txt")), text) << file.toStdString();
     }
 
     QTemporaryDir Dir;
@@ -316,7 +287,7 @@ TEST_F(QorRtfTest, StylesDoNotCarryPastTheParagraphDefault)
     const QString soffice = Soffice();
     if (soffice.isEmpty())
         return;
-    const QString html = Converted(soffice, file, QStringLiteral("html"), QStringLiteral("html"));
+    const QString html = OfficeConverted(soffice, file, QStringLiteral("html"), QStringLiteral("html"));
     static const QRegularExpression light(QStringLiteral("<p[^>]*>((?:(?!</p>).)*light)"),
                                           QRegularExpression::DotMatchesEverythingOption);
     const auto match = light.match(html);

@@ -1,0 +1,231 @@
+#include "apps/RunForm.h"
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormParser.h"
+#include "platform/classes/Streaming.h"
+#include "platform/controls/Forms.h"
+#include "platform/data/BinaryFields.h"
+#include "platform/data/BooleanField.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/DateTimeFields.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/data/NumericFields.h"
+#include "platform/data/Query.h"
+#include "platform/data/StringFields.h"
+#include "platform/data/Table.h"
+#include "platform/rtl/Exceptions.h"
+#include "report/QorRep.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+// The classes a report form holds besides the report's own, which the report engine
+// registers: the form and the data components with their persistent fields.
+void RegisterFormClasses()
+{
+    static const bool registered = (RegisterClasses({&TForm::StaticClass(), &TFrame::StaticClass(),
+        &TDatabase::StaticClass(), &TQuery::StaticClass(), &TTable::StaticClass(), &TMemDataSet::StaticClass(),
+        &TDataSource::StaticClass(), &TStringField::StaticClass(), &TWideStringField::StaticClass(),
+        &TSmallintField::StaticClass(), &TIntegerField::StaticClass(), &TWordField::StaticClass(),
+        &TAutoIncField::StaticClass(), &TLargeintField::StaticClass(), &TFloatField::StaticClass(),
+        &TCurrencyField::StaticClass(), &TBCDField::StaticClass(), &TFMTBCDField::StaticClass(),
+        &TBooleanField::StaticClass(), &TDateTimeField::StaticClass(), &TDateField::StaticClass(),
+        &TTimeField::StaticClass(), &TSQLTimeStampField::StaticClass(), &TBytesField::StaticClass(),
+        &TVarBytesField::StaticClass(), &TBlobField::StaticClass(), &TMemoField::StaticClass(),
+        &TWideMemoField::StaticClass(), &TGraphicField::StaticClass()}), true);
+    (void)registered;
+}
+
+bool Inherits(const TFormObject& node, const TClassInfo& base)
+{
+    const TClassInfo* cls = GetClass(node.ClassName);
+    return cls && cls->InheritsFrom(base);
+}
+
+// Removes every assignment of the property; answers whether the last one said True.
+bool TakeProperty(TFormObject& node, const QString& name)
+{
+    bool on = false;
+    auto& props = node.Properties;
+    for (const TFormProperty& prop : props)
+        if (prop.Name.compare(name, Qt::CaseInsensitive) == 0)
+            on = prop.Value.Type == vaIdent && prop.Value.Text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    props.erase(std::remove_if(props.begin(), props.end(),
+                    [&](const TFormProperty& prop) { return prop.Name.compare(name, Qt::CaseInsensitive) == 0; }),
+        props.end());
+    return on;
+}
+
+void SetStringProperty(TFormObject& node, const QString& name, const QString& value)
+{
+    TakeProperty(node, name);
+    TFormProperty prop;
+    prop.Name = name;
+    prop.Line = node.Line;
+    prop.Value.Type = vaString;
+    prop.Value.Line = node.Line;
+    prop.Value.Text = value;
+    node.Properties.push_back(prop);
+}
+
+// What the form stores as open, to be opened once it has been read.
+struct TStreamedOpen {
+    std::vector<TFormObject*> Databases;
+    std::set<QString> Connected;
+    std::set<QString> Active;
+};
+
+void Prepare(TFormObject& node, TStreamedOpen& open)
+{
+    if (Inherits(node, TQorReport::StaticClass()))
+        TakeProperty(node, QStringLiteral("AutoRun"));
+    if (Inherits(node, TDatabase::StaticClass())) {
+        open.Databases.push_back(&node);
+        if (TakeProperty(node, QStringLiteral("Connected")))
+            open.Connected.insert(node.Name);
+    }
+    if (Inherits(node, TDataSet::StaticClass()) && TakeProperty(node, QStringLiteral("Active")))
+        open.Active.insert(node.Name);
+    for (TFormObject& child : node.Children)
+        Prepare(child, open);
+}
+
+void PointAt(const QString& fileName, const std::vector<TFormObject*>& databases, const QString& database)
+{
+    if (databases.size() != 1)
+        throw Exception(databases.empty()
+                ? QStringLiteral("%1: the form has no database component for --database").arg(fileName)
+                : QStringLiteral("%1: the form has %2 database components; --database needs exactly one")
+                      .arg(fileName)
+                      .arg(databases.size()));
+    const QFileInfo info(database);
+    if (!info.isFile())
+        throw Exception(QStringLiteral("%1: no such database file").arg(database));
+    SetStringProperty(*databases.front(), QStringLiteral("DriverName"), QStringLiteral("SQLITE"));
+    SetStringProperty(*databases.front(), QStringLiteral("DatabaseName"), info.absoluteFilePath());
+}
+
+void OpenDatabase(TDatabase* database)
+{
+    try {
+        database->Open();
+        // SQLite opens any file; the first look at its schema tells a database.
+        if (database->DriverName().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
+            database->Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const Exception& e) {
+        database->Close();
+        throw Exception(QStringLiteral("%1: the database does not open: %2").arg(database->DatabaseName(), e.Message()));
+    }
+}
+
+// Connects the databases the form stores as connected or its datasets use, then opens
+// the datasets it stores as active.
+void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open)
+{
+    std::vector<TDatabase*> databases;
+    auto use = [&](TDatabase* database) {
+        if (database && std::find(databases.begin(), databases.end(), database) == databases.end())
+            databases.push_back(database);
+    };
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        TComponent* component = form->Components(i);
+        if (auto* database = dynamic_cast<TDatabase*>(component); database && open.Connected.count(database->Name()))
+            use(database);
+        if (auto* dataSet = dynamic_cast<TDBDataSet*>(component))
+            use(dataSet->Database());
+    }
+    for (TDatabase* database : databases)
+        OpenDatabase(database);
+    for (const QString& name : open.Active)
+        if (auto* dataSet = dynamic_cast<TDataSet*>(form->FindComponent(name))) {
+            try {
+                dataSet->Open();
+            } catch (const Exception& e) {
+                throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, name, e.Message()));
+            }
+        }
+}
+
+} // namespace
+
+void TRunFormDeleter::operator()(TObject* form) const noexcept
+{
+    DestroyObject(form);
+}
+
+TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& database)
+{
+    RegisterFormClasses();
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        throw Exception(QStringLiteral("%1: no such file").arg(fileName));
+    if (info.isDir())
+        throw Exception(QStringLiteral("%1: a folder, not a form file").arg(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    const auto named = [&fileName](const Exception& e) { return Exception(QStringLiteral("%1: %2").arg(fileName, e.Message())); };
+    std::vector<TFormObject> nodes;
+    try {
+        nodes = ParseFormText(DecodeFormText(file.readAll()));
+    } catch (const Exception& e) {
+        throw named(e);
+    }
+    if (nodes.empty())
+        throw Exception(QStringLiteral("%1: the file holds no form").arg(fileName));
+    TStreamedOpen open;
+    for (TFormObject& node : nodes)
+        Prepare(node, open);
+    // The command never shows the form that holds the report.
+    TakeProperty(nodes.front(), QStringLiteral("Visible"));
+    if (database)
+        PointAt(fileName, open.Databases, *database);
+    TRunFormPtr form;
+    try {
+        form.reset(ReadComponentObjects(nodes));
+    } catch (const Exception& e) {
+        throw named(e);
+    }
+    OpenStreamed(form.get(), fileName, open);
+    return form;
+}
+
+void CheckRunData(const TQorPage* page, const QString& fileName)
+{
+    std::vector<TDataSet*> dataSets{page->DataSet()};
+    if (page->SubDataBands())
+        for (const TQorSubDataBand* band : *page->SubDataBands())
+            dataSets.push_back(band->DataSet());
+    for (TDataSet* dataSet : dataSets) {
+        auto* sql = dynamic_cast<TDBDataSet*>(dataSet);
+        if (!sql || sql->Active())
+            continue;
+        try {
+            sql->UpdateFieldDefs();
+        } catch (const Exception& e) {
+            throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, sql->Name(), e.Message()));
+        }
+    }
+}
+
+TQorReport* FindRunReport(TComponent* form, const QString& fileName, const std::optional<QString>& name)
+{
+    QStringList names;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* report = dynamic_cast<TQorReport*>(form->Components(i))) {
+            if (!name || report->Name().compare(*name, Qt::CaseInsensitive) == 0)
+                return report;
+            names << report->Name();
+        }
+    if (names.isEmpty())
+        throw Exception(QStringLiteral("%1: the form holds no report").arg(fileName));
+    throw Exception(QStringLiteral("%1: the form holds no report named \"%2\" (it holds %3)")
+                        .arg(fileName, *name, names.join(QStringLiteral(", "))));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TComponent;
+class TObject;
+class TQorPage;
+class TQorReport;
+
+struct TRunFormDeleter {
+    void operator()(TObject* form) const noexcept;
+};
+using TRunFormPtr = std::unique_ptr<TComponent, TRunFormDeleter>;
+
+// Reads the form file of a run: a form with its reports and data components, as the
+// design host writes it. The command runs the report itself, so a report's AutoRun is
+// not read and the form is not shown; databases connect and datasets open (those the
+// form stores as connected or active) only after reading, each failure naming the
+// database. database points the form's one database component at that SQLite file.
+// Every failure raises Exception with one line naming the file and the cause.
+TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& database);
+
+// The form's report named name (any case), or its first report without a name; raises
+// Exception "FILE: ..." when there is none.
+TQorReport* FindRunReport(TComponent* form, const QString& fileName, const std::optional<QString>& name);
+
+// Raises Exception "FILE: Query1 does not open: ..." for a dataset of the page (the
+// master's, the sub-data bands') whose statement fails: the run itself would only
+// find it closed.
+void CheckRunData(const TQorPage* page, const QString& fileName);

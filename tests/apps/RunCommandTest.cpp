@@ -1,0 +1,453 @@
+#include "apps/CommandLine.h"
+#include "apps/DumpCommand.h"
+#include "apps/RunCommand.h"
+
+#include "output/KemView.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/ide/FormDesigner.h"
+#include "platform/printers/PdfFileBackend.h"
+#include "report/QorDest.h"
+
+#include "../output/FakePrinterFixture.h"
+#include "../support/OfficeTools.h"
+#include "../support/PdfTools.h"
+#include "../support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCommandRun {
+    int Code;
+    QString Out;
+    QString Err;
+};
+
+TCommandRun RunForm(const QStringList& arguments, bool progress = false)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = RunCommand(arguments, o, e, progress);
+    o.flush();
+    e.flush();
+    return {code, out, err};
+}
+
+QByteArray ReadBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The dump of a page file: the number of pages its header states and, for every page,
+// how many rectangles it fills (each band draws its border as four).
+struct TPageFileSummary {
+    int Pages = -1;
+    QList<int> FillsPerPage;
+};
+
+TPageFileSummary Summarize(const QString& file)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    TPageFileSummary summary;
+    if (DumpCommand({file}, o, e) != 0)
+        return summary;
+    o.flush();
+    for (const QString& line : out.split(u'\n')) {
+        if (line.startsWith(QLatin1String("pages ")))
+            summary.Pages = line.mid(6).toInt();
+        else if (line.endsWith(QLatin1String(" page start")))
+            summary.FillsPerPage << 0;
+        else if (line.contains(QLatin1String(" fill rect ")) && !summary.FillsPerPage.isEmpty())
+            ++summary.FillsPerPage.last();
+    }
+    return summary;
+}
+
+// customers.dfm: a form as the writer writes it, holding the database "SampleDb"
+// ('sample.db', found in the current folder), a query over the 12 customers, and two
+// reports on 3 by 3 inch paper (2 inches printable at 96 pixels per inch) whose page
+// header (30 pixels), detail and page footer (20) draw a border each. Report1's detail
+// is 30 pixels high (four customers a page: 3 pages), Report2's 60 (two a page: 6).
+const QString FormName = QStringLiteral("customers.dfm");
+
+// Every test runs in a folder of its own holding the form and a copy of the sample
+// database; it is the current folder, so that what a run writes by itself would show.
+class RunCommandTest : public FakePrinterTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_TEST_DATA_DIR "/customers.dfm"), Path(FormName)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path(QStringLiteral("sample.db"))));
+        QFile::setPermissions(Path(QStringLiteral("sample.db")), QFile::ReadOwner | QFile::WriteOwner);
+        Before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    }
+
+    void TearDown() override
+    {
+        SetModalHandler(nullptr);
+        QDir::setCurrent(Before);
+        FakePrinterTest::TearDown();
+    }
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+
+    void UsePdfPrinterOnly() { Printer().SetBackends({std::make_shared<TPdfFileBackend>()}); }
+
+    // The form text with one replacement made.
+    QByteArray FormWith(const QByteArray& before, const QByteArray& after) const
+    {
+        QByteArray text = ReadBytes(Path(FormName));
+        EXPECT_TRUE(text.contains(before)) << before.toStdString();
+        return text.replace(before, after);
+    }
+
+    // A copy of the sample database holding only the customers up to lastCustomer.
+    QString SmallerDatabase(const QString& name, int lastCustomer) const
+    {
+        const QString path = Path(name);
+        EXPECT_TRUE(QFile::copy(Path(QStringLiteral("sample.db")), path));
+        TDatabase db(nullptr);
+        db.SetDatabaseName(path);
+        db.Open();
+        db.Execute(QStringLiteral("DELETE FROM order_lines"));
+        db.Execute(QStringLiteral("DELETE FROM orders"));
+        db.Execute(QStringLiteral("DELETE FROM customers WHERE CustNo > ?"), {lastCustomer});
+        db.Close();
+        return path;
+    }
+
+    QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir Dir;
+    QString Before;
+};
+
+TEST_F(RunCommandTest, RunsTheFirstReportIntoAPageFile)
+{
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("file"), QStringLiteral("--output"),
+                                 QStringLiteral("out.kem")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to out.kem\n"));
+    EXPECT_TRUE(run.Err.isEmpty()) << "no progress without a terminal";
+    const TPageFileSummary summary = Summarize(Path(QStringLiteral("out.kem")));
+    EXPECT_EQ(summary.Pages, 3);
+    // Page header, four customers and the page footer on every page.
+    EXPECT_EQ(summary.FillsPerPage, QList<int>({24, 24, 24}));
+    EXPECT_EQ(Files(), QStringList({FormName, QStringLiteral("out.kem"), QStringLiteral("sample.db")}));
+}
+
+TEST_F(RunCommandTest, ReportChoosesTheReportByNameInAnyCase)
+{
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--report=report2"), QStringLiteral("--to=file"),
+                                 QStringLiteral("--output=two.kem")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("6 pages to two.kem\n"));
+    const TPageFileSummary summary = Summarize(Path(QStringLiteral("two.kem")));
+    EXPECT_EQ(summary.Pages, 6);
+    EXPECT_EQ(summary.FillsPerPage, QList<int>({16, 16, 16, 16, 16, 16}));
+}
+
+TEST_F(RunCommandTest, DatabasePointsTheFormsDatabaseAtAnotherFile)
+{
+    const QString other = SmallerDatabase(QStringLiteral("five.db"), 1005);
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--database"), other, QStringLiteral("--to"),
+                                 QStringLiteral("file"), QStringLiteral("--output"), QStringLiteral("five.kem")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("2 pages to five.kem\n"));
+    EXPECT_EQ(Summarize(Path(QStringLiteral("five.kem"))).FillsPerPage, QList<int>({24, 12}));
+
+    // A form that connects its database and opens its query when read connects to the
+    // file given instead: its own is not even there.
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("sample.db"))));
+    WriteBytes(Path(QStringLiteral("open.dfm")),
+        FormWith("    DatabaseName = 'sample.db'\n", "    DatabaseName = 'sample.db'\n    Connected = True\n")
+            .replace("    Database = SampleDb\n", "    Database = SampleDb\n    Active = True\n"));
+    const TCommandRun open = RunForm({QStringLiteral("open.dfm"), QStringLiteral("--database=") + other,
+                                  QStringLiteral("--to=file"), QStringLiteral("--output=open.kem")});
+    ASSERT_EQ(open.Code, 0) << open.Err.toStdString();
+    EXPECT_EQ(open.Out, QStringLiteral("2 pages to open.kem\n"));
+}
+
+TEST_F(RunCommandTest, RunsThroughThePdfFilePrinter)
+{
+    UsePdfPrinterOnly();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+    struct Case {
+        QStringList arguments;
+        const char* said;
+        int pages;
+    };
+    const Case cases[] = {
+        {{FormName, QStringLiteral("--to"), QStringLiteral("pdf"), QStringLiteral("--output"), QStringLiteral("out/a.pdf")},
+         "3 pages to out/a.pdf\n", 3},
+        // --output alone means a PDF, as it does for print.
+        {{FormName, QStringLiteral("--output=out/a.pdf"), QStringLiteral("--report=Report2")}, "6 pages to out/a.pdf\n", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const TCommandRun run = RunForm(c.arguments);
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QLatin1String(c.said));
+        const QList<QSize> sizes = PdfSheetSizes(Path(QStringLiteral("out/a.pdf")));
+        EXPECT_EQ(sizes, QList<QSize>(c.pages, QSize(216, 216))) << "3 by 3 inches";
+        EXPECT_FALSE(Printer().Printing());
+    }
+}
+
+TEST_F(RunCommandTest, RunsToAPrinter)
+{
+    const QString name = InstallStandard();
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("printer")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(name));
+    ASSERT_EQ(Fake->Documents().size(), 1u);
+    EXPECT_EQ(Fake->Documents()[0].Printer, name);
+    EXPECT_EQ(Fake->Documents()[0].Pages.size(), 3u);
+    EXPECT_TRUE(Fake->Documents()[0].Finished);
+}
+
+TEST_F(RunCommandTest, RunsIntoAnRtfFileThatLibreOfficeReads)
+{
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("rtf"), QStringLiteral("--output"),
+                                 QStringLiteral("out.rtf")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("rich text to out.rtf\n"));
+    const QByteArray rtf = ReadBytes(Path(QStringLiteral("out.rtf")));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\paperw4320\\paperh4320")) << "3 by 3 inches: " << rtf.toStdString();
+    EXPECT_EQ(Files(), QStringList({FormName, QStringLiteral("out.rtf"), QStringLiteral("sample.db")}));
+    const QString soffice = Soffice();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
+    const QString html = OfficeConverted(soffice, Path(QStringLiteral("out.rtf")), QStringLiteral("html"),
+                                         QStringLiteral("html"));
+    EXPECT_TRUE(html.contains(QLatin1String("<body"), Qt::CaseInsensitive)) << html.toStdString();
+}
+
+TEST_F(RunCommandTest, PreviewShowsTheReportInTheViewerUntilItCloses)
+{
+    QString shown;
+    SetModalHandler([&](TCustomForm& form) {
+        auto& viewer = dynamic_cast<TKemViewer&>(form);
+        shown = viewer.PageNum->Caption();
+        viewer.Close();
+    });
+    const TCommandRun run = RunForm({FormName});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("Page: 1/3"));
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to the viewer\n"));
+    EXPECT_EQ(Files(), QStringList({FormName, QStringLiteral("sample.db")}));
+}
+
+TEST_F(RunCommandTest, PromptAsksForTheDestinationFirst)
+{
+    UsePdfPrinterOnly();
+    int asked = 0;
+    // The dialog as a user answers it: pages 2 to 3 of the report, then Print.
+    SetModalHandler([&](TCustomForm& form) {
+        auto& dialog = dynamic_cast<TQorReportDestination&>(form);
+        ++asked;
+        EXPECT_TRUE(dialog.goPrinter->Checked()) << "the PDF goes through a printer";
+        dialog.rangePages->SetChecked(true);
+        dialog.StartRange->SetText(QStringLiteral("2"));
+        dialog.EndRange->SetText(QStringLiteral("3"));
+        dialog.btnPrint->Click();
+    });
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--prompt"), QStringLiteral("--output"), QStringLiteral("a.pdf")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(run.Out, QStringLiteral("2 pages to a.pdf\n"));
+    EXPECT_EQ(PdfSheetSizes(Path(QStringLiteral("a.pdf"))).size(), 2);
+
+    // Cancelled, the run makes nothing.
+    SetModalHandler([&](TCustomForm& form) {
+        ++asked;
+        dynamic_cast<TQorReportDestination&>(form).btnCancel->Click();
+    });
+    const TCommandRun cancelled =
+        RunForm({FormName, QStringLiteral("--prompt"), QStringLiteral("--output"), QStringLiteral("b.pdf")});
+    EXPECT_EQ(cancelled.Code, 1);
+    EXPECT_EQ(cancelled.Err, FormName + QStringLiteral(": the destination dialog was cancelled, nothing was made\n"));
+    EXPECT_TRUE(cancelled.Out.isEmpty());
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("b.pdf"))));
+}
+
+TEST_F(RunCommandTest, ProgressShowsOnTheTerminalAndIsClearedAtTheEnd)
+{
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")}, true);
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to out.kem\n"));
+    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("\rpage 1 (0%)\x1b[K"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("\rpage 3 ("))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.endsWith(QStringLiteral("\r\x1b[K"))) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains(u'\n'));
+}
+
+TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
+{
+    // The form's report runs by itself when read and names its own files: the command
+    // runs it once, into the file it was given.
+    WriteBytes(Path(QStringLiteral("own.dfm")),
+        FormWith("    AutoRun = False\n", "    AutoRun = True\n")
+            .replace("      KemFileName = ''\n",
+                "      KemFileName = 'own.kem'\n      PageSetup.Destination = destFile\n"
+                "      RtfFile = 'own.rtf'\n"));
+    for (const char* to : {"file", "rtf"}) {
+        SCOPED_TRACE(to);
+        const QString output = QStringLiteral("given.") + QLatin1String(to);
+        const TCommandRun run = RunForm({QStringLiteral("own.dfm"), QStringLiteral("--to"), QLatin1String(to),
+                                     QStringLiteral("--output"), output});
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_TRUE(QFile::exists(Path(output)));
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("own.kem"))));
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("own.rtf"))));
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("KemRtf.rtf"))));
+    }
+}
+
+TEST_F(RunCommandTest, AFormSavedByTheDesignHostRuns)
+{
+    RegisterClasses({&TForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass(),
+        &TDataSource::StaticClass()});
+    {
+        const std::unique_ptr<TFormDesigner> designer = TFormDesigner::FromFile(Path(FormName));
+        designer->SaveToFile(Path(QStringLiteral("saved.dfm")));
+    }
+    const TCommandRun run = RunForm({QStringLiteral("saved.dfm"), QStringLiteral("--to"), QStringLiteral("file"),
+                                 QStringLiteral("--output"), QStringLiteral("saved.kem")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to saved.kem\n"));
+    EXPECT_EQ(Summarize(Path(QStringLiteral("saved.kem"))).FillsPerPage, QList<int>({24, 24, 24}));
+}
+
+TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
+{
+    const QString printer = InstallStandard();
+    WriteBytes(Path(QStringLiteral("garbage.dfm")), QByteArray("\x01\x02 not a form \xff", 16));
+    WriteBytes(Path(QStringLiteral("cut.dfm")), ReadBytes(Path(FormName)).left(600));
+    WriteBytes(Path(QStringLiteral("alien.dfm")), FormWith("TQorDBVar", "TNoSuchVar"));
+    WriteBytes(Path(QStringLiteral("empty.dfm")), QByteArray());
+    WriteBytes(Path(QStringLiteral("noreport.dfm")), "object Data: TForm\n  object Db: TDatabase\n  end\nend\n");
+    WriteBytes(Path(QStringLiteral("nopage.dfm")), "object Data: TForm\n  object Empty: TQorReport\n  end\nend\n");
+    WriteBytes(Path(QStringLiteral("twodb.dfm")),
+        FormWith("  object Customers: TQuery\n", "  object Db2: TDatabase\n  end\n  object Customers: TQuery\n"));
+    WriteBytes(Path(QStringLiteral("lost.dfm")), FormWith("'sample.db'", "'lost.db'"));
+    WriteBytes(Path(QStringLiteral("badsql.dfm")), FormWith("FROM customers", "FROM nowhere"));
+    WriteBytes(Path(QStringLiteral("notadb.db")), QByteArray(4096, 'x'));
+    const QStringList before = Files();
+    const QString usage = QStringLiteral("\nusage: ") + QLatin1String(RunSynopsis) + u'\n';
+    auto wrong = [&usage](const QString& message) { return QStringLiteral("kemreport run: ") + message + usage; };
+    const QStringList out = {QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")};
+    struct Case {
+        QStringList arguments;
+        int code;
+        QString err;
+    };
+    const Case cases[] = {
+        {{}, 2, wrong(QStringLiteral("the form file is missing"))},
+        {{FormName, FormName}, 2, wrong(QStringLiteral("unexpected argument \"%1\"").arg(FormName))},
+        {{FormName, QStringLiteral("--to")}, 2, wrong(QStringLiteral("--to needs a value"))},
+        {{FormName, QStringLiteral("--to=screen")}, 2,
+         wrong(QStringLiteral("--to takes preview, printer, file, pdf or rtf, not \"screen\""))},
+        {{FormName, QStringLiteral("--to=preview"), QStringLiteral("--output=out.kem")}, 2, wrong(QStringLiteral("--output does not go with --to preview"))},
+        {{FormName, QStringLiteral("--prompt=yes")}, 2, wrong(QStringLiteral("--prompt takes no value"))},
+        {{FormName, QStringLiteral("--prompt"), QStringLiteral("--prompt")}, 2, wrong(QStringLiteral("--prompt is given twice"))},
+        {{FormName, QStringLiteral("--copies=2")}, 2, wrong(QStringLiteral("unknown option \"--copies=2\""))},
+        {QStringList{QStringLiteral("missing.dfm")} + out, 1, QStringLiteral("missing.dfm: no such file\n")},
+        {QStringList{QStringLiteral(".")} + out, 1, QStringLiteral(".: a folder, not a form file\n")},
+        {QStringList{QStringLiteral("garbage.dfm")} + out, 1, QStringLiteral("garbage.dfm: 'object' expected on line 1\n")},
+        {QStringList{QStringLiteral("empty.dfm")} + out, 1, QStringLiteral("empty.dfm: Object expected on line 1\n")},
+        {QStringList{QStringLiteral("cut.dfm")} + out, 1, QStringLiteral("cut.dfm: Unexpected end of file on line 29\n")},
+        {QStringList{QStringLiteral("alien.dfm")} + out, 1, QStringLiteral("alien.dfm: Class TNoSuchVar not found on line 135\n")},
+        {QStringList{QStringLiteral("noreport.dfm")} + out, 1, QStringLiteral("noreport.dfm: the form holds no report\n")},
+        {QStringList{FormName, QStringLiteral("--report=Report3")} + out, 1,
+         FormName + QStringLiteral(": the form holds no report named \"Report3\" (it holds Report1, Report2)\n")},
+        {QStringList{QStringLiteral("nopage.dfm")} + out, 1, QStringLiteral("nopage.dfm: Empty has no page to run\n")},
+        {QStringList{FormName, QStringLiteral("--database=missing.db")} + out, 1, QStringLiteral("missing.db: no such database file\n")},
+        {QStringList{FormName, QStringLiteral("--database=notadb.db")} + out, 1,
+         Path(QStringLiteral("notadb.db")) + QStringLiteral(": the database does not open: file is not a database\n")},
+        {QStringList{QStringLiteral("noreport.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
+         QStringLiteral("noreport.dfm: the form holds no report\n")},
+        {QStringList{QStringLiteral("nopage.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
+         QStringLiteral("nopage.dfm: the form has no database component for --database\n")},
+        {QStringList{QStringLiteral("twodb.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
+         QStringLiteral("twodb.dfm: the form has 2 database components; --database needs exactly one\n")},
+        {QStringList{QStringLiteral("lost.dfm")} + out, 1,
+         QStringLiteral("lost.db: the database does not open: unable to open database file\n")},
+        {QStringList{QStringLiteral("badsql.dfm")} + out, 1, QStringLiteral("badsql.dfm: Customers does not open: no such table: nowhere\n")},
+        {{FormName, QStringLiteral("--to=printer"), QStringLiteral("--printer=Nowhere")}, 1,
+         QStringLiteral("Printer \"Nowhere\" is not installed\n")},
+        {{FormName, QStringLiteral("--to=file"), QStringLiteral("--printer=Nowhere"), QStringLiteral("--output=a.kem")}, 1,
+         QStringLiteral("Printer \"Nowhere\" is not installed\n")},
+        {{FormName, QStringLiteral("--to=pdf"), QStringLiteral("--printer=") + printer, QStringLiteral("--output=a.pdf")}, 1,
+         QStringLiteral("--output writes through the \"PDF file\" printer, not \"%1\"\n").arg(printer)},
+        {{FormName, QStringLiteral("--to=file")}, 1, FormName + QStringLiteral(": --to file needs --output FILE.kem\n")},
+        {{FormName, QStringLiteral("--to=pdf")}, 1, FormName + QStringLiteral(": --to pdf needs --output FILE.pdf\n")},
+        {{FormName, QStringLiteral("--to=rtf")}, 1, FormName + QStringLiteral(": --to rtf needs --output FILE.rtf\n")},
+        {{FormName, QStringLiteral("--to=rtf"), QStringLiteral("--output=no/such/folder/a.rtf")}, 1,
+         FormName + QStringLiteral(": Cannot create file \"%1\". No such file or directory\n")
+                        .arg(Path(QStringLiteral("no/such/folder/a.rtf")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const TCommandRun run = RunForm(c.arguments);
+        EXPECT_EQ(run.Code, c.code);
+        EXPECT_EQ(run.Err.toStdString(), c.err.toStdString());
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_EQ(Files().join(u' ').toStdString(), before.join(u' ').toStdString()) << "nothing is written";
+        EXPECT_FALSE(Printer().Printing());
+    }
+}
+
+TEST_F(RunCommandTest, ThePreviewAndTheDialogNeedADisplay)
+{
+    const QString needs =
+        QStringLiteral("kemreport run: needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n");
+    struct Case {
+        QStringList arguments;
+        int code;
+        bool needsDisplay;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("run"), FormName}, 1, true},
+        {{QStringLiteral("run"), FormName, QStringLiteral("--to=preview")}, 1, true},
+        {{QStringLiteral("run"), FormName, QStringLiteral("--prompt"), QStringLiteral("--output=a.kem"),
+          QStringLiteral("--to=file")}, 1, true},
+        // Wrong arguments are named first.
+        {{QStringLiteral("run"), FormName, QStringLiteral("--to=preview"), QStringLiteral("--output=a.pdf")}, 2, false},
+        {{QStringLiteral("run"), FormName, QStringLiteral("--to=file"), QStringLiteral("--output=a.kem")}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        EXPECT_EQ(RunCommandLine(c.arguments, o, e, true), c.code);
+        e.flush();
+        EXPECT_EQ(err == needs, c.needsDisplay) << err.toStdString();
+    }
+}
+
+} // namespace
