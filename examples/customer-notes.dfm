@@ -88,7 +88,6 @@ object CustomerNotes: TForm
       ParentColor = False
       Color = clWhite
       TabOrder = 0
-      TwoPass = True
       ClipLabels = False
       PageSetup.Size = psA4
       PageSetup.Height = 11.692913385826772

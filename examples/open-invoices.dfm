@@ -69,7 +69,6 @@ object OpenInvoices: TForm
       ParentColor = False
       Color = clWhite
       TabOrder = 0
-      TwoPass = True
       ClipLabels = False
       PageSetup.Size = psA4
       PageSetup.Height = 11.692913385826772
@@ -136,8 +135,11 @@ object OpenInvoices: TForm
         BandName = ''
         Updatelevel = DetailLevel
         NewPage = False
-        NewPageRepeat = False
+        NewPageRepeat = True
         BorderType = btNone
+        ReserveSpace.Band = LineBand
+        ReserveSpace.BandCount = 2
+        ReserveSpace.Space = 24
         KeepTogether = False
         Shade = spNone
         object InvoiceCaption: TQorTextLabel
@@ -368,7 +370,7 @@ object OpenInvoices: TForm
         Stretch = False
         BandName = ''
         NewPage = False
-        NewPageRepeat = False
+        NewPageRepeat = True
         BorderType = btUnderLine
         KeepTogether = False
         Shade = spNone
