@@ -41,10 +41,11 @@
 
 namespace {
 
-// The layout in pixels at 96 per inch, on a Letter sheet with half-inch margins: a
-// 40-pixel page header, 17-pixel detail rows, a 24-pixel page footer.
+// The layout in pixels at 96 per inch, on an A4 sheet with half-inch margins: a 40-pixel
+// page header, 17-pixel detail rows, a 24-pixel page footer at the foot of the sheet.
 constexpr int Dpi = 96;
 constexpr int Margin = Dpi / 2;
+constexpr int SheetHeight = 1123;
 constexpr int PageHeadHeight = 40;
 constexpr int RowHeight = 17;
 constexpr int PageFootHeight = 24;
@@ -156,6 +157,7 @@ public:
         FPage->Font()->SetName(QStringLiteral("Arial"));
         FPage->Font()->SetSize(Points);
         TQorPageSetup* setup = FPage->PageSetup();
+        setup->SetSize(psA4);
         for (auto set : {&TQorPageSetup::SetTopMargin, &TQorPageSetup::SetBottomMargin,
                  &TQorPageSetup::SetLeftMargin, &TQorPageSetup::SetRightMargin})
             (setup->*set)(0.5);
@@ -233,7 +235,7 @@ private:
     TQorGrouppage* FPage = nullptr;
 };
 
-// What a program drawing with Qt alone writes: the same rows on the same Letter sheets
+// What a program drawing with Qt alone writes: the same rows on the same A4 sheets
 // at 600 dpi, read with a forward-only QSqlQuery; the page count is known beforehand.
 int PlainLoop(TDatabase& db, int records, int rowsPerPage, const QString& pdf)
 {
@@ -241,7 +243,7 @@ int PlainLoop(TDatabase& db, int records, int rowsPerPage, const QString& pdf)
     const int pages = (records + rowsPerPage - 1) / rowsPerPage;
     QPdfWriter writer(pdf);
     writer.setResolution(Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(Points * Resolution / 72);
@@ -256,11 +258,11 @@ int PlainLoop(TDatabase& db, int records, int rowsPerPage, const QString& pdf)
     query.exec(Select(records));
     int page = 0;
     int row = rowsPerPage;
-    const int footTop = PageHeadHeight + rowsPerPage * RowHeight;
+    const int footBottom = SheetHeight - 2 * Margin;
     while (query.next()) {
         if (row == rowsPerPage) {
             if (page > 0) {
-                text(0, footTop + PageFootHeight, PageText(page, pages));
+                text(0, footBottom, PageText(page, pages));
                 writer.newPage();
             }
             ++page;
@@ -272,7 +274,7 @@ int PlainLoop(TDatabase& db, int records, int rowsPerPage, const QString& pdf)
             text(Columns[c].Left, bottom, query.value(c).toString());
         ++row;
     }
-    text(0, footTop + PageFootHeight, PageText(page, pages));
+    text(0, footBottom, PageText(page, pages));
     painter.end();
     return page;
 }
