@@ -3,10 +3,16 @@
 #include "platform/app/Screen.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/gdi/GdiDevice.h"
 #include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Pen.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
+
+#include <QScopeGuard>
+
+#include <cstdlib>
 
 KEM_CLASS_IMPL(TQorLabel)
 {
@@ -149,7 +155,42 @@ void TQorLabel::SetBorderMargin(int value)
     if (value == FBorderMargin)
         return;
     FBorderMargin = value;
-    Invalidate();
+    if (FAutoSize)
+        AdjustBounds();
+    else
+        Invalidate();
+}
+
+void TQorLabel::SetAutoSize(bool value)
+{
+    FAutoSize = value;
+    AdjustBounds();
+}
+
+void TQorLabel::WndProc(TMessage& message)
+{
+    TGraphicControl::WndProc(message);
+    if (message.Msg == CM_TEXTCHANGED || message.Msg == CM_FONTCHANGED)
+        AdjustBounds();
+}
+
+void TQorLabel::AdjustBounds()
+{
+    const TQorPage* page = Page();
+    if (QorReading(this) || !FAutoSize || !QorDesigning(this) || !page || page->Printing())
+        return;
+    HDC dc = GdiCreateRecordingDC(GdiScreenDeviceInfo());
+    auto released = qScopeGuard([dc] { DeleteDC(dc); });
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    canvas.Font()->Assign(Font());
+    // Measuring selects the font into the device.
+    const int textWidth = canvas.TextWidth(Caption());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(canvas.Handle(), &tm);
+    const int width = textWidth + 2 * FBorderMargin + tm.tmMaxCharWidth;
+    canvas.SetHandle(nullptr);
+    SetBounds(Left(), Top(), width, std::abs(int(tm.tmHeight)) + 2 * FBorderMargin);
 }
 
 bool TQorLabel::Transparent() const

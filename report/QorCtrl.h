@@ -92,7 +92,8 @@ public:
     bool IsVisible() const { return FIsVisible; }
     void SetIsVisible(bool value) { FIsVisible = value; }
     bool AutoSize() const { return FAutoSize; }
-    virtual void SetAutoSize(bool value) { FAutoSize = value; }
+    // In the designer the label then fits its caption.
+    virtual void SetAutoSize(bool value);
     // True while the control is not opaque.
     bool Transparent() const;
     void SetTransparent(bool value);
@@ -135,6 +136,8 @@ public:
     void SetParent(TWinControl* parent) override;
     void Loaded() override;
     void SetParentComponent(TComponent* parent) override;
+    // A changed caption or font refits an AutoSize label.
+    void WndProc(TMessage& message) override;
 
 protected:
     virtual QString GetDataNow();
@@ -155,6 +158,8 @@ protected:
     // The legacy "AutoSize" stream value: read and dropped, never written.
     void ReadAutoSize(TReader& reader);
     void WriteAutoSize(TWriter& writer);
+    // Fits the bounds to the caption, in the designer only and never while the page prints.
+    void AdjustBounds();
     bool Painting() const { return FPainting; }
     int GetPPI() const;
     TQorPage* getpage() const;

@@ -104,9 +104,7 @@ void TQorTVLabel::SetLines(const TStrings* value)
 
 bool TQorTVLabel::IsMemo() const
 {
-    if (FVariable && dynamic_cast<const TQorvarlabel*>(this) && IsStreamType(FVariable->DataType()))
-        return true;
-    return WrapText();
+    return WrapText() || (FVariable && IsStreamType(FVariable->DataType()) && dynamic_cast<const TQorvarlabel*>(this));
 }
 
 QString TQorTVLabel::GetDisplayText()

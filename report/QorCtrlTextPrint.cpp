@@ -17,8 +17,8 @@ bool TQorTVLabel::IsRepeat() const
 
 QString TQorTVLabel::PrintedText()
 {
-    auto* dbVar = dynamic_cast<TQorDBVar*>(FVariable);
-    return dbVar && FUseDisplayText ? dbVar->DisplayText() : DataNow();
+    auto* dbVar = FUseDisplayText ? dynamic_cast<TQorDBVar*>(FVariable) : nullptr;
+    return dbVar ? dbVar->DisplayText() : DataNow();
 }
 
 void TQorTVLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int space)

@@ -1,6 +1,7 @@
 #include "tests/report/QorRepRunFixture.h"
 
 #include "output/KemFile.h"
+#include "output/KemMemoU.h"
 #include "tests/support/ImageDC.h"
 
 #include <QRegularExpression>
@@ -51,8 +52,30 @@ protected:
         return label;
     }
 
+    // A memo of the given lines on the stretching detail band, drawn a line per call.
+    TQorTextLabel* AddMemo(const QStringList& lines)
+    {
+        R.Page->PageSetup()->SetTextDriverCompatibility(true);
+        R.Detail->SetStretch(true);
+        R.Detail->SetHeight(10);
+        auto* memo = AddLabel<TQorTextLabel>(R.Detail, QStringLiteral("Memo"));
+        memo->SetWidth(150);
+        memo->SetCaption(lines.join(QLatin1Char('\n')));
+        memo->SetWrapText(true);
+        return memo;
+    }
+
+    // Stops a run that makes more pages than any case here needs.
+    void LimitPages(int pages)
+    {
+        R.Page->SetOnNewPage(TQorOnNewPage([this, pages](TQorGrouppage*, TObject*, int page) {
+            if (page > pages)
+                R.Page->SetAbortPrinting(true);
+        }));
+    }
+
     // The texts each page of the run's page file draws, in order.
-    QList<QStringList> PageTexts() const
+    QList<QStringList> PageTexts(QList<QList<int>>* tops = nullptr) const
     {
         static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
         TKemKemFile file;
@@ -61,11 +84,17 @@ protected:
         for (int page = 1; page <= file.PageCount(); ++page) {
             TRecordingDC dc(100);
             file.PlayPage(dc.DC, page);
+            static const QRegularExpression top(QStringLiteral("^[A-Za-z]+\\(-?\\d+,(-?\\d+),"));
             QStringList texts;
+            QList<int> ys;
             for (const QString& call : dc.Calls())
-                if (call.startsWith(QLatin1String("TextOutW(")) || call.startsWith(QLatin1String("ExtTextOutW(")))
+                if (call.startsWith(QLatin1String("TextOutW(")) || call.startsWith(QLatin1String("ExtTextOutW("))) {
                     texts << quoted.match(call).captured(1);
+                    ys << top.match(call).captured(1).toInt();
+                }
             pages << texts;
+            if (tops)
+                *tops << ys;
         }
         return pages;
     }
@@ -83,6 +112,19 @@ TEST_F(QorCtrlLabelRun, CaptionVariableAndTotalLabelsPrintTheirLines)
     count->DataFormat()->SetDigits(0);
     R.Report->Run();
     EXPECT_EQ(PageTexts(), QList<QStringList>({{"Numbers", "10", "20", "30", "60.00", "3"}}));
+}
+
+TEST_F(QorCtrlLabelRun, UseDisplayTextPrintsTheFieldsTextPastTheFormat)
+{
+    AddRecords({{1, 10}});
+    for (bool display : {false, true}) {
+        auto* label = AddVarLabel(R.Detail, display ? QStringLiteral("Shown") : QStringLiteral("Formatted"), NVar);
+        label->SetLeft(display ? 60 : 0);
+        label->DataFormat()->SetDisplayFormat(QStringLiteral("0.00"));
+        label->SetUseDisplayText(display);
+    }
+    R.Report->Run();
+    EXPECT_EQ(PageTexts(), QList<QStringList>({{"10.00", "10"}}));
 }
 
 TEST_F(QorCtrlLabelRun, TotalLabelsShowTheLevelOfTheirBand)
@@ -114,6 +156,46 @@ TEST_F(QorCtrlLabelRun, SuppressedRepeatsPrintAValueOnlyWhenItChanges)
     AddVarLabel(R.Detail, QStringLiteral("NLabel"), NVar)->SetSuppressRepeats(true);
     R.Report->Run();
     EXPECT_EQ(PageTexts(), QList<QStringList>({{"10", "20"}, {"10"}}));
+}
+
+TEST_F(QorCtrlLabelRun, AMemoStretchesOverPagesPrintingEveryLineOnceInOrder)
+{
+    AddRecords({{1, 1}, {1, 2}});
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    TQorTextLabel* memo = AddMemo(lines);
+    memo->UpdateMemo();
+    const int lineHeight = memo->KemMemo()->LineHeight();
+    LimitPages(50);
+    R.Report->Run();
+    QList<QList<int>> tops;
+    const QList<QStringList> pages = PageTexts(&tops);
+    ASSERT_GT(pages.size(), 2);
+    QStringList printed;
+    for (const QStringList& page : pages)
+        printed += page;
+    EXPECT_EQ(printed, lines + lines);
+    // Between the page header and the page footer: 50 + 30 to 50 + 200 - 20 at 100 ppi.
+    for (int page = 0; page < tops.size(); ++page)
+        for (int y : tops[page]) {
+            EXPECT_GE(y, 80) << "page " << page + 1;
+            EXPECT_LE(y + lineHeight, 230) << "page " << page + 1;
+        }
+}
+
+// A line taller than the page body prints alone on a page, and the memo goes on.
+TEST_F(QorCtrlLabelRun, AMemoLineTallerThanThePageMakesNoEndlessPages)
+{
+    AddRecords({{1, 1}});
+    TQorTextLabel* memo = AddMemo({"A", "B", "C"});
+    memo->Font()->SetSize(150);
+    memo->UpdateMemo();
+    ASSERT_GT(memo->KemMemo()->LineHeight(), 150);
+    R.Foot->SetVisible(false);
+    LimitPages(20);
+    R.Report->Run();
+    EXPECT_EQ(PageTexts(), QList<QStringList>({{"A"}, {"B"}, {"C"}}));
 }
 
 } // namespace

@@ -192,6 +192,44 @@ TEST_F(QorCtrlText, WrapHeightPercentOutsideItsRangeIsRefused)
     EXPECT_EQ(label->WrapHeightPercent(), 300);
 }
 
+TEST_F(QorCtrlText, AutoSizeFitsTheCaptionInTheDesignerOnly)
+{
+    struct Case {
+        const char* what;
+        bool designing;
+        bool printing;
+        bool fits;
+    } cases[] = {
+        {"designer", true, false, true},
+        {"run time", false, false, false},
+        {"designer while the page prints", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormPtr form = NewForm(c.designing);
+        TReportParts r = MakeReport(form.get());
+        r.Page->SetPrinting(c.printing);
+        auto* label = Make<TQorTextLabel>(form.get(), r.Detail, QStringLiteral("Label1"));
+        label->SetBounds(10, 5, 300, 100);
+        label->SetCaption(QStringLiteral("Short"));
+        label->SetAutoSize(true);
+        const TSize fitted{label->Width(), label->Height()};
+        EXPECT_EQ(fitted.cx != 300 || fitted.cy != 100, c.fits);
+        label->SetCaption(QStringLiteral("A longer caption"));
+        EXPECT_EQ(label->Width() > fitted.cx, c.fits);
+        const int width = label->Width();
+        label->SetBorderMargin(5);
+        EXPECT_EQ(label->Width(), c.fits ? width + 6 : 300);
+        EXPECT_EQ(label->Height(), c.fits ? fitted.cy + 6 : 100);
+        const int height = label->Height();
+        label->Font()->SetSize(label->Font()->Size() * 2);
+        EXPECT_EQ(label->Height() > height, c.fits);
+        EXPECT_EQ(label->Left(), 10);
+        EXPECT_EQ(label->Top(), 5);
+        r.Page->SetPrinting(false);
+    }
+}
+
 // --- streaming ---
 
 class QorCtrlTextStream : public QorRepTest {
