@@ -7,6 +7,7 @@
 
 #include "output/KemUtilView.h"
 #include "platform/app/Application.h"
+#include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
 #include "report/PSetup.h"
@@ -88,7 +89,7 @@ public:
             throw Exception(QStringLiteral("%1: --to %2 needs --output %3")
                                 .arg(FArguments.File, QLatin1String(FTarget.Name), QLatin1String(FTarget.OutputKind)));
         if (FTarget.To == TRunTo::Printer || FTarget.To == TRunTo::Pdf) {
-            FPrinterWhere = ::SelectPrinter(FArguments);
+            ::SelectPrinter(FArguments);
         } else if (const std::optional<QString> name = FArguments.Option(PrinterOption)) {
             // The printer whose papers and margins the report is laid out for.
             Printer().SetPrinter(*name, QString(), QString(), nullptr);
@@ -139,16 +140,17 @@ public:
         case destPrinter:
             break;
         }
-        QString where = FPrinterWhere;
-        if (where.isEmpty() && Printer().PrinterIndex() >= 0)
-            where = Printer().Printers()[Printer().PrinterIndex()];
-        return PrintedText(pages, copies, where);
+        // The printer the pages went to: the printer set-up of the destination dialog may
+        // have chosen another one; "PDF file" wrote where --output said.
+        TPrinter& printer = Printer();
+        const QString name = printer.PrinterIndex() >= 0 ? printer.Printers()[printer.PrinterIndex()] : QString();
+        const bool pdfFile = name.compare(TPdfFileBackend::PrinterName, Qt::CaseInsensitive) == 0;
+        return PrintedText(pages, copies, pdfFile && !output.isEmpty() ? output : name);
     }
 
 private:
     const TCommandArguments& FArguments;
     const TRunTarget& FTarget;
-    QString FPrinterWhere;
 };
 
 // The first failure the run shows through the application's exception handler (a

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -58,10 +59,12 @@ void WriteBytes(const QString& name, const QByteArray& bytes)
 }
 
 // The dump of a page file: the number of pages its header states and, for every page,
-// how many rectangles it fills (each band draws its border as four).
+// how many rectangles it fills (each band draws its border as four) and the texts it
+// writes.
 struct TPageFileSummary {
     int Pages = -1;
     QList<int> FillsPerPage;
+    QList<QStringList> TextsPerPage;
 };
 
 TPageFileSummary Summarize(const QString& file)
@@ -72,22 +75,50 @@ TPageFileSummary Summarize(const QString& file)
     if (DumpCommand({file}, o, e) != 0)
         return summary;
     o.flush();
+    static const QRegularExpression text(QStringLiteral(" text out -?\\d+ -?\\d+ \"(.*)\"$"));
     for (const QString& line : out.split(u'\n')) {
-        if (line.startsWith(QLatin1String("pages ")))
+        if (line.startsWith(QLatin1String("pages "))) {
             summary.Pages = line.mid(6).toInt();
-        else if (line.endsWith(QLatin1String(" page start")))
+        } else if (line.endsWith(QLatin1String(" page start"))) {
             summary.FillsPerPage << 0;
-        else if (line.contains(QLatin1String(" fill rect ")) && !summary.FillsPerPage.isEmpty())
+            summary.TextsPerPage << QStringList();
+        } else if (summary.FillsPerPage.isEmpty()) {
+            continue;
+        } else if (line.contains(QLatin1String(" fill rect "))) {
             ++summary.FillsPerPage.last();
+        } else if (const QRegularExpressionMatch m = text.match(line); m.hasMatch()) {
+            summary.TextsPerPage.last() << m.captured(1);
+        }
     }
     return summary;
 }
 
-// customers.dfm: a form as the writer writes it, holding the database "SampleDb"
+// The lines of text of a page of a PDF or of a text, blank ones left out.
+QStringList TextLines(const QString& text)
+{
+    return text.split(u'\n').filter(QRegularExpression(QStringLiteral("\\S"))).replaceInStrings(
+        QRegularExpression(QStringLiteral("^\\s+|\\s+$")), QString());
+}
+
+// What the first report prints on each of its pages: the title and the customer numbers.
+QList<QStringList> CustomerPages(int customers)
+{
+    QList<QStringList> pages;
+    for (int i = 0; i < customers; ++i) {
+        if (i % 4 == 0)
+            pages << QStringList{QStringLiteral("Customers")};
+        pages.last() << QString::number(1001 + i);
+    }
+    return pages;
+}
+
+// customers.dfm: a form as the design host writes it, holding the database "SampleDb"
 // ('sample.db', found in the current folder), a query over the 12 customers, and two
 // reports on 3 by 3 inch paper (2 inches printable at 96 pixels per inch) whose page
 // header (30 pixels), detail and page footer (20) draw a border each. Report1's detail
-// is 30 pixels high (four customers a page: 3 pages), Report2's 60 (two a page: 6).
+// is 30 pixels high (four customers a page: 3 pages) and shows the customer number, its
+// page header the title "Customers"; Report2's detail is 60 pixels high (two customers
+// a page: 6 pages) and shows nothing.
 const QString FormName = QStringLiteral("customers.dfm");
 
 // Every test runs in a folder of its own holding the form and a copy of the sample
@@ -155,6 +186,7 @@ TEST_F(RunCommandTest, RunsTheFirstReportIntoAPageFile)
     EXPECT_EQ(summary.Pages, 3);
     // Page header, four customers and the page footer on every page.
     EXPECT_EQ(summary.FillsPerPage, QList<int>({24, 24, 24}));
+    EXPECT_EQ(summary.TextsPerPage, CustomerPages(12));
     EXPECT_EQ(Files(), QStringList({FormName, QStringLiteral("out.kem"), QStringLiteral("sample.db")}));
 }
 
@@ -167,6 +199,7 @@ TEST_F(RunCommandTest, ReportChoosesTheReportByNameInAnyCase)
     const TPageFileSummary summary = Summarize(Path(QStringLiteral("two.kem")));
     EXPECT_EQ(summary.Pages, 6);
     EXPECT_EQ(summary.FillsPerPage, QList<int>({16, 16, 16, 16, 16, 16}));
+    EXPECT_EQ(summary.TextsPerPage, QList<QStringList>(6));
 }
 
 TEST_F(RunCommandTest, DatabasePointsTheFormsDatabaseAtAnotherFile)
@@ -176,7 +209,9 @@ TEST_F(RunCommandTest, DatabasePointsTheFormsDatabaseAtAnotherFile)
                                  QStringLiteral("file"), QStringLiteral("--output"), QStringLiteral("five.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("2 pages to five.kem\n"));
-    EXPECT_EQ(Summarize(Path(QStringLiteral("five.kem"))).FillsPerPage, QList<int>({24, 12}));
+    const TPageFileSummary summary = Summarize(Path(QStringLiteral("five.kem")));
+    EXPECT_EQ(summary.FillsPerPage, QList<int>({24, 12}));
+    EXPECT_EQ(summary.TextsPerPage, CustomerPages(5));
 
     // A form that connects its database and opens its query when read connects to the
     // file given instead: its own is not even there.
@@ -210,22 +245,57 @@ TEST_F(RunCommandTest, RunsThroughThePdfFilePrinter)
         const TCommandRun run = RunForm(c.arguments);
         ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
         EXPECT_EQ(run.Out, QLatin1String(c.said));
-        const QList<QSize> sizes = PdfSheetSizes(Path(QStringLiteral("out/a.pdf")));
-        EXPECT_EQ(sizes, QList<QSize>(c.pages, QSize(216, 216))) << "3 by 3 inches";
+        const QString pdf = Path(QStringLiteral("out/a.pdf"));
+        EXPECT_EQ(PdfSheetSizes(pdf), QList<QSize>(c.pages, QSize(216, 216))) << "3 by 3 inches";
+        const QList<QStringList> texts = c.pages == 3 ? CustomerPages(12) : QList<QStringList>(6);
+        for (int page = 1; page <= c.pages; ++page)
+            EXPECT_EQ(TextLines(PdfPageText(pdf, page)), texts[page - 1]) << "page " << page;
         EXPECT_FALSE(Printer().Printing());
     }
 }
 
 TEST_F(RunCommandTest, RunsToAPrinter)
 {
-    const QString name = InstallStandard();
-    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("printer")});
-    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(name));
-    ASSERT_EQ(Fake->Documents().size(), 1u);
-    EXPECT_EQ(Fake->Documents()[0].Printer, name);
-    EXPECT_EQ(Fake->Documents()[0].Pages.size(), 3u);
-    EXPECT_TRUE(Fake->Documents()[0].Finished);
+    const QString other = Install(TFakePrinter::Standard(QStringLiteral("Other")));
+    const QString name = InstallStandard(); // the default
+    const std::pair<QStringList, QString> cases[] = {
+        {{FormName, QStringLiteral("--to"), QStringLiteral("printer")}, name},
+        // --printer alone prints there.
+        {{FormName, QStringLiteral("--printer"), other}, other},
+    };
+    for (const auto& [arguments, printer] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const std::size_t before = Fake->Documents().size();
+        const TCommandRun run = RunForm(arguments);
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(printer));
+        ASSERT_EQ(Fake->Documents().size(), before + 1);
+        const TFakeDocument& document = Fake->Documents().back();
+        EXPECT_EQ(document.Printer, printer);
+        EXPECT_EQ(document.Pages.size(), 3u);
+        EXPECT_TRUE(document.Finished);
+    }
+}
+
+TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
+{
+    UsePdfPrinterOnly();
+    // The statement fails at the seventh customer, on the second page.
+    WriteBytes(Path(QStringLiteral("late.dfm")),
+        FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'",
+            "'SELECT CustNo, CASE WHEN CustNo > 1006 THEN abs(-9223372036854775808) END FROM customers ORDER BY CustNo'"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        SCOPED_TRACE(to);
+        const QString target = QStringLiteral("earlier.") + QLatin1String(to);
+        WriteBytes(Path(target), "earlier");
+        const TCommandRun run = RunForm({QStringLiteral("late.dfm"), QStringLiteral("--to"), QLatin1String(to),
+                                         QStringLiteral("--output"), target});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, QStringLiteral("late.dfm: integer overflow\n"));
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_EQ(ReadBytes(Path(target)), QByteArray("earlier"));
+        EXPECT_FALSE(Printer().Printing());
+    }
 }
 
 TEST_F(RunCommandTest, RunsIntoAnRtfFileThatLibreOfficeReads)
@@ -241,9 +311,13 @@ TEST_F(RunCommandTest, RunsIntoAnRtfFileThatLibreOfficeReads)
     const QString soffice = Soffice();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
-    const QString html = OfficeConverted(soffice, Path(QStringLiteral("out.rtf")), QStringLiteral("html"),
-                                         QStringLiteral("html"));
-    EXPECT_TRUE(html.contains(QLatin1String("<body"), Qt::CaseInsensitive)) << html.toStdString();
+    // One continuous document without pages: the title once, then every customer.
+    const QString text = OfficeConverted(soffice, Path(QStringLiteral("out.rtf")), QStringLiteral("txt:Text"),
+                                         QStringLiteral("txt"));
+    QStringList expected{QStringLiteral("Customers")};
+    for (int customer = 1001; customer <= 1012; ++customer)
+        expected << QString::number(customer);
+    EXPECT_EQ(TextLines(text), expected) << text.toStdString();
 }
 
 TEST_F(RunCommandTest, PreviewShowsTheReportInTheViewerUntilItCloses)
@@ -280,6 +354,8 @@ TEST_F(RunCommandTest, PromptAsksForTheDestinationFirst)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(run.Out, QStringLiteral("2 pages to a.pdf\n"));
     EXPECT_EQ(PdfSheetSizes(Path(QStringLiteral("a.pdf"))).size(), 2);
+    EXPECT_EQ(TextLines(PdfPageText(Path(QStringLiteral("a.pdf")), 1)), CustomerPages(12)[1])
+        << "the report's second page first";
 
     // Cancelled, the run makes nothing.
     SetModalHandler([&](TCustomForm& form) {
@@ -311,7 +387,7 @@ TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
     // The form's report runs by itself when read and names its own files: the command
     // runs it once, into the file it was given.
     WriteBytes(Path(QStringLiteral("own.dfm")),
-        FormWith("    AutoRun = False\n", "    AutoRun = True\n")
+        FormWith("    Prompt = True\n    AutoRun = False\n", "    Prompt = False\n    AutoRun = True\n")
             .replace("      KemFileName = ''\n",
                 "      KemFileName = 'own.kem'\n      PageSetup.Destination = destFile\n"
                 "      RtfFile = 'own.rtf'\n"));
@@ -340,7 +416,9 @@ TEST_F(RunCommandTest, AFormSavedByTheDesignHostRuns)
                                  QStringLiteral("--output"), QStringLiteral("saved.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to saved.kem\n"));
-    EXPECT_EQ(Summarize(Path(QStringLiteral("saved.kem"))).FillsPerPage, QList<int>({24, 24, 24}));
+    const TPageFileSummary summary = Summarize(Path(QStringLiteral("saved.kem")));
+    EXPECT_EQ(summary.FillsPerPage, QList<int>({24, 24, 24}));
+    EXPECT_EQ(summary.TextsPerPage, CustomerPages(12));
 }
 
 TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
@@ -381,7 +459,7 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {QStringList{QStringLiteral("garbage.dfm")} + out, 1, QStringLiteral("garbage.dfm: 'object' expected on line 1\n")},
         {QStringList{QStringLiteral("empty.dfm")} + out, 1, QStringLiteral("empty.dfm: Object expected on line 1\n")},
         {QStringList{QStringLiteral("cut.dfm")} + out, 1, QStringLiteral("cut.dfm: Unexpected end of file on line 29\n")},
-        {QStringList{QStringLiteral("alien.dfm")} + out, 1, QStringLiteral("alien.dfm: Class TNoSuchVar not found on line 135\n")},
+        {QStringList{QStringLiteral("alien.dfm")} + out, 1, QStringLiteral("alien.dfm: Class TNoSuchVar not found on line 149\n")},
         {QStringList{QStringLiteral("noreport.dfm")} + out, 1, QStringLiteral("noreport.dfm: the form holds no report\n")},
         {QStringList{FormName, QStringLiteral("--report=Report3")} + out, 1,
          FormName + QStringLiteral(": the form holds no report named \"Report3\" (it holds Report1, Report2)\n")},

@@ -77,6 +77,13 @@ object CustomerList: TForm
         BorderType = btSingle
         KeepTogether = False
         Shade = spNone
+        object Title1: TQorTextLabel
+          Left = 4
+          Top = 4
+          Width = 120
+          Height = 20
+          Caption = 'Customers'
+        end
       end
       object PageHead1Level: TQorLevel
         Left = 0
@@ -101,6 +108,13 @@ object CustomerList: TForm
         BorderType = btSingle
         KeepTogether = False
         Shade = spNone
+        object CustNoLabel1: TQorvarlabel
+          Left = 4
+          Top = 4
+          Width = 120
+          Height = 20
+          Variable = CustNoVar1
+        end
       end
       object Detail1Level: TQorLevel
         Left = 0
