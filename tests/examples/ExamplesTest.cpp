@@ -1,0 +1,155 @@
+#include "apps/CommandLine.h"
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Streaming.h"
+#include "platform/controls/Forms.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/printers/PdfFileBackend.h"
+#include "platform/printers/Printers.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The forms of examples/, each with the pages it makes over the sample database and
+// texts its PDF holds: data from the queries and the totals. Every page ends in "Page n".
+struct TExample {
+    const char* Name;
+    int Pages;
+    std::vector<const char*> Texts;
+};
+
+const TExample Examples[] = {
+    {"customer-list", 2,
+        {"Customer list", "Alpine Gear AG", "Lukas Meier", "Zürich", "+41 44 201 22 00", "30,000.00",
+            "Tidewater Goods", "customer since 2016-10-08", "inactive"}},
+    {"orders-by-customer", 2,
+        {"Orders by customer", "Blue Ridge Trading", "5010", "2025-03-05", "Courier", "46.25",
+            "Customer total", "8,344.11", "9,970.55", "All customers", "58,787.64"}},
+    {"open-invoices", 5,
+        {"Open invoices", "Invoice", "5001", "Northwind Outfitters", "Rain Jacket", "129.50", "10 %", "Freight",
+            "Total of the lines", "1,158.25"}},
+    {"customer-notes", 4,
+        {"Customer notes", "Alpine Gear AG", "Order 5015 was placed on 2025-01-21", "No orders yet.",
+            "Climbing Rope 60m at 199.00"}},
+};
+
+QString ExampleForm(const TExample& example)
+{
+    return QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example.Name));
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+struct TCommandResult {
+    int Code = 0;
+    QString Out;
+    QString Err;
+};
+
+TCommandResult Command(const QStringList& arguments)
+{
+    TCommandResult result;
+    QTextStream out(&result.Out), err(&result.Err);
+    result.Code = RunCommandLine(arguments, out, err, true);
+    out.flush();
+    err.flush();
+    return result;
+}
+
+// Runs the examples through the command line over the built sample database. Only the
+// "PDF file" printer exists, so that no page setup depends on the machine's printers.
+class ExamplesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Printer().SetBackends({std::make_shared<TPdfFileBackend>()}); }
+
+    TCommandResult Run(const TExample& example, const char* to, const QString& output)
+    {
+        return Command({QStringLiteral("run"), ExampleForm(example), QStringLiteral("--to"), QLatin1String(to),
+            QStringLiteral("--output"), output, QStringLiteral("--database"), QStringLiteral(KEM_SAMPLE_DB)});
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(ExamplesTest, EveryFormIsTheTextTheWriterMakes)
+{
+    RegisterClasses({&TForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass(),
+        &TDataSource::StaticClass()});
+    for (const TExample& example : Examples) {
+        SCOPED_TRACE(example.Name);
+        const QString text = ReadText(ExampleForm(example));
+        ASSERT_FALSE(text.isEmpty());
+        TComponent* form = ReadComponentText(text);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(WriteComponentText(form), text);
+        DestroyObject(form);
+    }
+}
+
+// The reviewed dump of each example's page file is in data/NAME.txt; a run that differs
+// leaves its dump in the build folder (examples/NAME.txt) for review.
+TEST_F(ExamplesTest, EveryExampleRunsToItsReviewedPageFile)
+{
+    const QString reviewDir = QStringLiteral(KEM_TEST_OUTPUT_DIR "/examples");
+    for (const TExample& example : Examples) {
+        SCOPED_TRACE(example.Name);
+        const QString kem = Dir.filePath(QLatin1String(example.Name) + QStringLiteral(".kem"));
+        const TCommandResult run = Run(example, "file", kem);
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        const TCommandResult dump = Command({QStringLiteral("dump"), kem});
+        ASSERT_EQ(dump.Code, 0) << dump.Err.toStdString();
+        const QString golden = QStringLiteral(KEM_TEST_DATA_DIR "/%1.txt").arg(QLatin1String(example.Name));
+        const QString expected = ReadText(golden);
+        if (dump.Out != expected) {
+            QDir().mkpath(reviewDir);
+            QFile actual(reviewDir + QStringLiteral("/%1.txt").arg(QLatin1String(example.Name)));
+            if (actual.open(QIODevice::WriteOnly))
+                actual.write(dump.Out.toUtf8());
+            ADD_FAILURE() << "the dump differs from " << golden.toStdString() << "; this run's is in "
+                          << actual.fileName().toStdString();
+        }
+    }
+}
+
+TEST_F(ExamplesTest, EveryExampleRunsToAPdfWithItsDataAndPageNumbers)
+{
+    for (const TExample& example : Examples) {
+        SCOPED_TRACE(example.Name);
+        const QString pdf = Dir.filePath(QLatin1String(example.Name) + QStringLiteral(".pdf"));
+        const TCommandResult run = Run(example, "pdf", pdf);
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        const QList<QSize> sheets = PdfSheetSizes(pdf);
+        ASSERT_EQ(sheets.size(), example.Pages);
+        for (const QSize& sheet : sheets)
+            EXPECT_EQ(sheet, QSize(595, 842)); // A4 in points
+        QString all;
+        for (int page = 1; page <= example.Pages; ++page) {
+            const QString text = PdfPageText(pdf, page);
+            EXPECT_TRUE(text.contains(QStringLiteral("Page %1\n").arg(page)))
+                << "page " << page << ":\n" << text.toStdString();
+            all += text;
+        }
+        for (const char* expected : example.Texts)
+            EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+    }
+}
+
+} // namespace
