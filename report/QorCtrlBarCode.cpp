@@ -5,7 +5,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
-#include "report/QorCtrlProps_p.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorRep_p.h"
 #include "report/QorVar.h"
 
@@ -99,7 +99,7 @@ void TQorBarCodeLabel::SetWidthInInches_1000(bool value)
 
 QString TQorBarCodeLabel::GetDisplayText()
 {
-    return FVariable ? FVariable->Name() : QStringLiteral("Fill in variable.");
+    return QorVariableText(FVariable);
 }
 
 void TQorBarCodeLabel::Notification(TComponent* component, TOperation operation)

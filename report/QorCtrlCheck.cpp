@@ -4,7 +4,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/graphics/Pen.h"
-#include "report/QorCtrlGraphic_p.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 

@@ -6,7 +6,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/Streams.h"
-#include "report/QorCtrlGraphic_p.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorVar.h"
 
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include "report/QorCtrl_p.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
+#include "report/QorVar.h"
 
 #include <QScopeGuard>
 
@@ -296,3 +297,28 @@ void TQorLabel::Paint()
     canvas.SetHandle(nullptr);
 }
 
+
+bool QorBeginLabelPrint(TQorLabel* label)
+{
+    label->SetEndPrint(false);
+    const TQorPage* page = label->Page();
+    if (!label->PrintOk() || (!label->RtfPrint() && page && page->OutputType() == otRichText)) {
+        label->SetEndPrint(true);
+        return false;
+    }
+    return true;
+}
+
+QString QorVariableText(const TQorVar* var)
+{
+    return var ? var->Name() : QStringLiteral("Fill in variable.");
+}
+
+TQorVar* QorDesignVariable(TQorVar* var)
+{
+    if (!var)
+        return nullptr;
+    if (!var->Initialized())
+        var->Initialize();
+    return var->Active() && var->Initialized() ? var : nullptr;
+}

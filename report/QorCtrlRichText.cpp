@@ -5,7 +5,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/graphics/Font.h"
-#include "report/QorCtrlProps_p.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
 #include "report/QorVar.h"
@@ -18,11 +18,6 @@ namespace {
 
 // Height of the rectangle in which a chunk is measured on its own, in pixels.
 constexpr int UnboundedHeight = 100000;
-
-bool AtPageTop(const TQorPage* page)
-{
-    return page->YPos() == page->LastPagePos();
-}
 
 } // namespace
 
@@ -77,7 +72,7 @@ QString TQorRichTextLabel::GetDataNow()
 
 QString TQorRichTextLabel::GetDisplayText()
 {
-    return FVariable ? FVariable->Name() : QStringLiteral("Fill in variable.");
+    return QorVariableText(FVariable);
 }
 
 void TQorRichTextLabel::Notification(TComponent* component, TOperation operation)
@@ -141,16 +136,8 @@ TQorRichTextLabel::TChunk TQorRichTextLabel::Measure(const TRect& textRect)
 
 void TQorRichTextLabel::StartPrint()
 {
-    SetEndPrint(false);
-    if (!PrintOk()) {
-        SetEndPrint(true);
+    if (!QorBeginLabelPrint(this))
         return;
-    }
-    const TQorPage* page = Page();
-    if (!RtfPrint() && page && page->OutputType() == otRichText) {
-        SetEndPrint(true);
-        return;
-    }
     SetFirstTime(true);
     if (FVariable) {
         NewRtfDraw();
@@ -187,14 +174,14 @@ int TQorRichTextLabel::SpendHeight(TQorPage* page, int space)
         const TChunk chunk = Measure(Bounds(page->XPos() + Left() + margin, page->YPos() + Top() + margin,
                                             Width() - 2 * margin, avail - 2 * margin - FBottomMargin));
         // Not even a line fits below other bands: the band takes the rest of the page.
-        if (!chunk.Fits && !AtPageTop(page))
+        if (!chunk.Fits && !QorAtPageTop(page))
             return space;
         const int h = Top() + chunk.Height + 2 * margin + FBottomMargin;
         return Top() + Height() > h && Top() + Height() <= space ? Top() + Height() : h;
     }
     const TChunk chunk = Measure(Bounds(page->XPos() + Left() + margin, page->YPos() + margin, Width() - 2 * margin,
                                         space - 2 * margin - FBottomMargin));
-    if (!chunk.Fits && !AtPageTop(page))
+    if (!chunk.Fits && !QorAtPageTop(page))
         return space;
     return chunk.Height + 2 * margin + FBottomMargin + 1;
 }
@@ -209,7 +196,7 @@ int TQorRichTextLabel::PrintHeight(TQorPage* page, int space, int)
     if (first)
         BeforePrint();
     TKemCanvas* canvas = QorPrintCanvas(page, this);
-    const bool atTop = AtPageTop(page);
+    const bool atTop = QorAtPageTop(page);
     int h;
     if (first)
         h = Top()

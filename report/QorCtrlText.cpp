@@ -111,7 +111,7 @@ QString TQorTVLabel::GetDisplayText()
 {
     if (FVariable)
         return FVariable->Name();
-    return Painting() ? QStringLiteral("Fill in variable.") : QString();
+    return Painting() ? QorVariableText(nullptr) : QString();
 }
 
 QString TQorTVLabel::GetDataNow()

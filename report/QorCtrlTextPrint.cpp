@@ -45,16 +45,8 @@ void TQorTVLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int space)
 
 void TQorTVLabel::StartPrint()
 {
-    SetEndPrint(false);
-    if (!PrintOk()) {
-        SetEndPrint(true);
+    if (!QorBeginLabelPrint(this))
         return;
-    }
-    const TQorPage* page = Page();
-    if (!RtfPrint() && page && page->OutputType() == otRichText) {
-        SetEndPrint(true);
-        return;
-    }
     FDataRow = 0;
     SetFirstTime(true);
     // Only a memo reads its wrapped lines; a one-line label prints the same without them.

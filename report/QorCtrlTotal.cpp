@@ -86,7 +86,7 @@ TQorLevel* TQorTotalvarLabel::PrintLevel() const
 
 QString TQorTotalvarLabel::GetDisplayText()
 {
-    return FTotalVariable ? FTotalVariable->Name() : QStringLiteral("Fill in variable.");
+    return QorVariableText(FTotalVariable);
 }
 
 QString TQorTotalvarLabel::FormattedTotal(const TQorLevel* level)
