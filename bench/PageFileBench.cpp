@@ -4,6 +4,7 @@
 // QPainter loop drawing the same text, lines and boxes at the same places. For each step:
 // pages per second by the clock and by processor time, each with its ratio to the plain
 // loop, the step's own peak resident memory and the size of the file it writes.
+#include "bench/BenchMeasure.h"
 #include "output/KemFile.h"
 #include "output/KemUtilFile.h"
 
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -81,38 +81,6 @@ void VisitPage(const TPageVisitor& v, int page, int pages)
     for (int block = 0; block < Rows / 10; ++block)
         v.Box(40, Top - 4 + block * 10 * RowHeight, 768, Top - 4 + (block + 1) * 10 * RowHeight);
     v.Text(48, Top + Rows * RowHeight + 16, Footer(page, pages), false);
-}
-
-// The peak resident memory since the last reset, in MiB; resetting needs Linux 4.0.
-void ResetPeak()
-{
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
-double PeakMiB()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
-            break;
-    std::fclose(f);
-    return kib / 1024.0;
-}
-
-// The process's processor time in seconds: on a busy machine a steadier measure than
-// the clock on the wall.
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 struct TResult {

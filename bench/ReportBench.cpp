@@ -5,6 +5,7 @@
 // that reads the same rows and draws the same text at the same places. For each: pages
 // per second by the clock and by processor time, the ratio to the plain loop, and the
 // run's own peak resident memory. Usage: kem_bench_report [records...]
+#include "bench/BenchMeasure.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Forms.h"
 #include "platform/data/DataSource.h"
@@ -35,8 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <malloc.h>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -66,39 +65,6 @@ QString PageText(int page, int pages)
 QString Select(int records)
 {
     return QStringLiteral("SELECT Id, Name, City, Amount FROM bench_rows WHERE Id <= %1 ORDER BY Id").arg(records);
-}
-
-// The peak resident memory since the last reset, in MiB (Linux). Memory that earlier
-// runs freed goes back to the system first, so that it does not count as resident.
-void ResetPeak()
-{
-    malloc_trim(0);
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
-double PeakMiB()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
-            break;
-    std::fclose(f);
-    return kib / 1024.0;
-}
-
-// The process's processor time: on a busy machine steadier than the clock.
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 struct TResult {
