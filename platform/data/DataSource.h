@@ -46,6 +46,7 @@ private:
 
     void DataEvent(TDataEvent event, std::intptr_t info);
     void FieldRemoved(TField* field) noexcept;
+    void FieldDisplayChanging(TField* field);
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link) noexcept;
     void UpdateState();

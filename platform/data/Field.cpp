@@ -5,6 +5,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 KEM_CLASS_IMPL(TField)
@@ -104,6 +106,8 @@ void TField::SetDisplayWidth(int width)
 
 QVariant TField::RawValue() const
 {
+    if (FShownValue)
+        return *FShownValue;
     if (!FDataSet || FFieldNo <= 0)
         return {};
     return FDataSet->CurrentValue(FFieldNo - 1);
@@ -117,6 +121,20 @@ bool TField::IsNull() const
 QString TField::DisplayText() const
 {
     return AsString();
+}
+
+QString TField::DisplayTextOf(const QVariant& stored) const
+{
+    const QVariant* const saved = FShownValue;
+    FShownValue = &stored;
+    const auto restore = qScopeGuard([&] { FShownValue = saved; });
+    return DisplayText();
+}
+
+void TField::DisplayChanging()
+{
+    if (FDataSet)
+        FDataSet->FieldDisplayChanging(this);
 }
 
 QString TField::AsString() const
