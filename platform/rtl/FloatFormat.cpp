@@ -175,7 +175,13 @@ QString FloatToStr(double value, const TFormatSettings& settings)
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
     const TFormatSettings& settings)
 {
-    return FormatDecimal(FloatToDecimal(value), format, std::min(precision, kMaxPrecision), digits, settings);
+    precision = std::min(precision, kMaxPrecision);
+    // The general text of 15 digits, which every float value answers for each record,
+    // from the shortest digits where they are no more than those 15.
+    if (format == ffGeneral && precision == 15)
+        if (const std::optional<TFloatRec> rec = FloatToShortDecimal(value))
+            return FormatDecimal(*rec, format, precision, digits, settings);
+    return FormatDecimal(FloatToDecimal(value), format, precision, digits, settings);
 }
 
 QString CurrToStr(Currency value, const TFormatSettings& settings)
