@@ -28,6 +28,45 @@ char16_t Upper(QChar c)
     return c.toUpper().unicode();
 }
 
+// The text being written, held on the stack while it is as short as nearly every date
+// text is; made a string once at the end.
+class TextBuffer {
+public:
+    void Append(const char16_t* text, qsizetype count)
+    {
+        if (FSpill.isNull() && FSize + count <= qsizetype(std::size(FBuffer))) {
+            std::copy_n(text, count, FBuffer + FSize);
+            FSize += count;
+            return;
+        }
+        if (FSpill.isNull())
+            FSpill = QString(reinterpret_cast<const QChar*>(FBuffer), FSize);
+        FSpill.append(reinterpret_cast<const QChar*>(text), count);
+    }
+    void operator+=(QChar c)
+    {
+        const char16_t unit = c.unicode();
+        Append(&unit, 1);
+    }
+    void operator+=(QStringView text) { Append(text.utf16(), text.size()); }
+    void operator+=(const QString& text) { *this += QStringView(text); }
+    void operator+=(QLatin1StringView text)
+    {
+        for (const char c : text)
+            *this += QLatin1Char(c);
+    }
+
+    QString Text() const
+    {
+        return FSpill.isNull() ? QString(reinterpret_cast<const QChar*>(FBuffer), FSize) : FSpill;
+    }
+
+private:
+    char16_t FBuffer[64];
+    qsizetype FSize = 0;
+    QString FSpill;
+};
+
 class DateWriter {
 public:
     // The time and the day of the week are decoded when a pattern first shows them:
@@ -39,17 +78,15 @@ public:
 
     QString Write(const QString& format)
     {
-        FOut.reserve(32);
         Append(format.isEmpty() ? QStringLiteral("c") : format, 0);
-        return FOut;
+        return FOut.Text();
     }
 
     // What Write("ddddd") writes, without reading that pattern first.
     QString WriteShortDate()
     {
-        FOut.reserve(32);
         Append(FSettings.ShortDateFormat, 1);
-        return FOut;
+        return FOut.Text();
     }
 
 private:
@@ -82,10 +119,7 @@ private:
         } while (rest != 0);
         while (end - p < width)
             *--p = u'0';
-        // Grown in place, which is cheaper for a few characters than append(const QChar*, n).
-        const qsizetype at = FOut.size();
-        FOut.resize(at + (end - p));
-        std::copy(p, end, reinterpret_cast<char16_t*>(FOut.data()) + at);
+        FOut.Append(p, end - p);
     }
 
     // Whether the hour at i is shown on the 12-hour clock: an am/pm marker comes later
@@ -265,7 +299,7 @@ private:
     int FDayOfWeek = -1;
     bool FTimeDecoded = false;
     bool FHasTime = false;
-    QString FOut;
+    TextBuffer FOut;
 };
 
 } // namespace
