@@ -289,12 +289,17 @@ std::optional<TDateTime> ToDateTime(const QVariant& value)
     const QStringView s = QStringView(text).trimmed();
     if (s.isEmpty())
         return std::nullopt;
+    // One pass finds where a date ends, or whether the text without one is a time.
     qsizetype dateEnd = -1;
-    for (qsizetype i = 0; i < s.size() && dateEnd < 0; ++i)
-        if (s[i] == u'T' || s[i] == u' ')
+    bool colon = false;
+    for (qsizetype i = 0; i < s.size() && dateEnd < 0; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'T' || c == u' ')
             dateEnd = i;
+        colon = colon || c == u':';
+    }
     if (dateEnd < 0)
-        return s.contains(u':') ? ParseTime(s, false) : ParseDate(s);
+        return colon ? ParseTime(s, false) : ParseDate(s);
     const auto date = ParseDate(s.left(dateEnd));
     const auto time = ParseTime(s.mid(dateEnd + 1).trimmed(), true);
     if (!date || !time)
