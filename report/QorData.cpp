@@ -187,7 +187,7 @@ void TQorInteger::SetValue(const void* Value)
 void TQorInteger::SetData(const TQorData* Data)
 {
     const TQorData& source = Checked(Data, "SetData");
-    const auto* integer = dynamic_cast<const TQorInteger*>(&source);
+    const auto* integer = QorCast<const TQorInteger>(&source);
     FValueInteger = integer ? integer->FValueInteger : source.AsInteger();
     FIsNull = source.IsNull();
 }

@@ -302,7 +302,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftLargeint:
     case ftLongWord:
         // 64-bit columns keep their whole value.
-        if (auto* integer = now.DataType() == dtypeInteger ? dynamic_cast<TQorInteger*>(&now) : nullptr) {
+        if (auto* integer = QorCast<TQorInteger>(&now)) {
             integer->SetValueLargeInt(field.AsLargeInt());
             return;
         }
@@ -325,7 +325,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftFMTBcd:
     case ftSingle:
         // A currency value takes the field's exact amount rather than its double.
-        if (auto* currency = now.DataType() == dtypeCurrency ? dynamic_cast<TQorCurrency*>(&now) : nullptr)
+        if (auto* currency = QorCast<TQorCurrency>(&now))
             currency->SetAsCurrency(isNull ? Currency() : field.AsCurrency());
         else
             now.SetAsFloat(isNull ? 0.0 : field.AsFloat());

@@ -492,7 +492,7 @@ TEST_F(QorVarDB, DisplayTextIsTheFieldsAtTheLastUpdate)
     };
 
     // Records 1 and 2 (whose SMALLINT the field cannot show), asked for after the move.
-    for (const QStringList expected : {QStringList{"1", "28.02.1850", "-12.50", "First", "1"},
+    for (const QStringList& expected : {QStringList{"1", "28.02.1850", "-12.50", "First", "1"},
              QStringList{"2", "31.12.2024", "0.00", "Second", ""}}) {
         EXPECT_EQ(updateAll(), expected);
         query.Next();
