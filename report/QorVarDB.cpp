@@ -258,7 +258,8 @@ void TQorDBVar::UpdateData()
         } else {
             now->SetIsNull(false);
             try {
-                StoreField(*field, *now, isNull);
+                // The field reads the value just kept rather than the record again.
+                field->ReadStored(FDisplayValue, [&] { StoreField(*field, *now, isNull); });
             } catch (const Exception&) {
                 now->Reset();
             }
@@ -302,7 +303,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftLargeint:
     case ftLongWord:
         // 64-bit columns keep their whole value.
-        if (auto* integer = QorCast<TQorInteger>(&now)) {
+        if (auto* integer = now.DataType() == dtypeInteger ? QorCast<TQorInteger>(&now) : nullptr) {
             integer->SetValueLargeInt(field.AsLargeInt());
             return;
         }
@@ -325,7 +326,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftFMTBcd:
     case ftSingle:
         // A currency value takes the field's exact amount rather than its double.
-        if (auto* currency = QorCast<TQorCurrency>(&now))
+        if (auto* currency = now.DataType() == dtypeCurrency ? QorCast<TQorCurrency>(&now) : nullptr)
             currency->SetAsCurrency(isNull ? Currency() : field.AsCurrency());
         else
             now.SetAsFloat(isNull ? 0.0 : field.AsFloat());

@@ -5,8 +5,6 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exceptions.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 
 KEM_CLASS_IMPL(TField)
@@ -125,10 +123,7 @@ QString TField::DisplayText() const
 
 QString TField::DisplayTextOf(const QVariant& stored) const
 {
-    const QVariant* const saved = FShownValue;
-    FShownValue = &stored;
-    const auto restore = qScopeGuard([&] { FShownValue = saved; });
-    return DisplayText();
+    return ReadStored(stored, [this] { return DisplayText(); });
 }
 
 void TField::DisplayChanging()

@@ -60,6 +60,15 @@ public:
     QVariant StoredValue() const { return RawValue(); }
     // The display text of a value that StoredValue gave, with the field's settings now.
     QString DisplayTextOf(const QVariant& stored) const;
+    // Every read of the field in read (the accessors, DisplayText) sees stored, a value
+    // that StoredValue gave, in place of the current record's: a reader that has just
+    // taken the value does not ask the dataset for it again.
+    template <class F>
+    decltype(auto) ReadStored(const QVariant& stored, F read) const
+    {
+        const TShownValue shown(*this, stored);
+        return read();
+    }
     virtual QString AsString() const;
     virtual int AsInteger() const;
     virtual qint64 AsLargeInt() const;
@@ -106,8 +115,23 @@ private:
     int FDisplayWidth = 0;
     QString FEditMask;
     TAlignment FAlignment = taLeftJustify;
-    // While DisplayTextOf runs: the value read instead of the current record's.
+    // While ReadStored runs: the value read instead of the current record's.
     mutable const QVariant* FShownValue = nullptr;
+
+    class TShownValue {
+    public:
+        TShownValue(const TField& field, const QVariant& stored) : FField(field), FSaved(field.FShownValue)
+        {
+            field.FShownValue = &stored;
+        }
+        ~TShownValue() { FField.FShownValue = FSaved; }
+        TShownValue(const TShownValue&) = delete;
+        TShownValue& operator=(const TShownValue&) = delete;
+
+    private:
+        const TField& FField;
+        const QVariant* const FSaved;
+    };
 };
 
 // The fields of a dataset in column order. Names are compared without regard to case.
