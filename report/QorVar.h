@@ -194,6 +194,9 @@ private:
     mutable QString FDisplayText;
     mutable QVariant FDisplayValue;
     mutable const TField* FDisplayField = nullptr;
+    // The field of the last update, watched so that its freeing is heard whatever
+    // dataset or data source it belongs to by then.
+    TField* FWatchedField = nullptr;
 };
 
 using TGetDataEvent = TEvent<TQorVar*>;

@@ -172,6 +172,18 @@ void TQorDBVar::Notification(TComponent* component, TOperation operation)
     TQorVar::Notification(component, operation);
     if (operation == opRemove && component != this && component == GetDataSource())
         SetDataSource(nullptr);
+    if (operation == opRemove && component != nullptr && component == FWatchedField) {
+        FWatchedField = nullptr;
+        // Freed by its owner or dataset the field is whole yet and makes the text; deleted
+        // outright it is no field any more, and the text it owed is lost.
+        if (auto* field = dynamic_cast<TField*>(component))
+            MakeDisplayText(field);
+        else if (FDisplayField == component) {
+            FDisplayField = nullptr;
+            FDisplayText.clear();
+            FDisplayValue = QVariant();
+        }
+    }
 }
 
 TQorDataTypes TQorDBVar::GetDataType() const
@@ -251,6 +263,12 @@ void TQorDBVar::UpdateData()
         // The kept value outlives the record, also where a forward-only dataset reuses it.
         FDisplayValue = field->StoredValue();
         FDisplayField = field;
+        if (field != FWatchedField) {
+            if (FWatchedField)
+                RemoveFreeNotification(FWatchedField);
+            FWatchedField = field;
+            FreeNotification(field);
+        }
         const bool isNull = FDisplayValue.isNull();
         if (isNull && !NullReadsAsValue(field->DataSet())) {
             now->Reset();

@@ -63,6 +63,10 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
     if (FDataSet) {
         FDataSet->RemoveDataSource(this);
         RemoveFreeNotification(FDataSet);
+        // The links leave the old dataset first, so that none keeps a field of it when
+        // the new one is open as well.
+        FDataSet = nullptr;
+        UpdateState();
     }
     FDataSet = dataSet;
     if (FDataSet) {

@@ -25,6 +25,7 @@ public:
     ~TDataSource() override;
 
     TDataSet* DataSet() const { return FDataSet; }
+    // Another dataset takes the links through the inactive state, open or not.
     void SetDataSet(TDataSet* dataSet);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);

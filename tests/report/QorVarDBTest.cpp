@@ -523,3 +523,35 @@ TEST_F(QorVarDB, DisplayTextIsTheFieldsAtTheLastUpdate)
     for (TQorDBVar* var : vars)
         Free(var);
 }
+
+// A field freed while its data source already shows another dataset still makes the text
+// it owes; one deleted outright leaves none rather than a dangling read.
+TEST_F(QorVarDB, DisplayTextOutlivesTheFieldsDataset)
+{
+    auto first = std::make_unique<TValueAndNull>(ftInteger, 0, 41);
+    TValueAndNull second(ftInteger, 0, 42);
+    TDataSource source(nullptr);
+    source.SetDataSet(&first->Data);
+    TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+    var->Initialize();
+    Update(var);
+    source.SetDataSet(&second.Data);
+    first.reset();
+    EXPECT_EQ(var->DisplayText(), QStringLiteral("41"));
+
+    TMemDataSet persistent(nullptr);
+    persistent.FieldDefs()->Add(QStringLiteral("F"), ftInteger);
+    auto* field = new TIntegerField(nullptr);
+    field->SetFieldName(QStringLiteral("F"));
+    field->SetDataSet(&persistent);
+    persistent.Open();
+    persistent.AppendRecord({43});
+    source.SetDataSet(&persistent);
+    var->Initialize();
+    Update(var);
+    persistent.Close();
+    field->SetDataSet(nullptr);
+    delete field;
+    EXPECT_EQ(var->DisplayText(), QStringLiteral("43")) << "made when the field left its dataset";
+    Free(var);
+}
