@@ -633,6 +633,18 @@ TEST(QorData, CopiesFromTheExactClassDerivedClassesAndNoOther)
     text.SetAsString(QStringLiteral("42"));
     integer.SetData(&text);
     EXPECT_EQ(integer.ValueLargeInt(), 42) << "another class is read as an Integer";
+
+    // A string copies the text a derived class shows, not the one it holds.
+    struct TShoutingString : TQorString {
+        QString GetAsString() const override { return TQorString::GetAsString().toUpper(); }
+    };
+    TShoutingString shouting;
+    shouting.SetAsString(QStringLiteral("loud"));
+    TQorString copy;
+    copy.SetData(&shouting);
+    EXPECT_EQ(copy.AsString(), QStringLiteral("LOUD"));
+    copy.SetData(&text);
+    EXPECT_EQ(copy.AsString(), QStringLiteral("42"));
 }
 
 } // namespace
