@@ -261,6 +261,15 @@ std::optional<TDateTime> ParseTime(QStringView s, bool allowZone)
     return result;
 }
 
+// The text of a value, read in place when it is a string, else converted into converted.
+QStringView TextView(const QVariant& value, QString& converted)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    converted = value.toString();
+    return converted;
+}
+
 } // namespace
 
 std::optional<TDateTime> ToDateTime(const QVariant& value)
@@ -284,9 +293,9 @@ std::optional<TDateTime> ToDateTime(const QVariant& value)
     }
     if (IsIntegerType(value))
         return double(value.toLongLong());
-    // Parsed by hand: a date is read for every record of a report.
-    const QString text = value.toString();
-    const QStringView s = QStringView(text).trimmed();
+    // Parsed by hand, a string in place: a date is read for every record of a report.
+    QString converted;
+    const QStringView s = TextView(value, converted).trimmed();
     if (s.isEmpty())
         return std::nullopt;
     // One pass finds where a date ends, or whether the text without one is a time.
