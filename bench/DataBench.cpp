@@ -4,7 +4,7 @@
 // text for every record) and once through a plain forward-only QSqlQuery over the
 // same table, and prints the processor time of each, the ratios to the plain walk and
 // the peak resident memory of each walk. Usage: kem_bench_data [folder for the
-// database] (default: a temporary folder).
+// database, "" for a temporary one] [records...] (default: 100 000 and 1 000 000).
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <malloc.h>
 #include <functional>
@@ -29,7 +30,7 @@
 
 namespace {
 
-const int Sizes[] = {100000, 1000000};
+const std::vector<int> DefaultSizes = {100000, 1000000};
 const char* const Columns = "Id, Name, Born, Amount";
 
 // One value of the current record as text.
@@ -193,7 +194,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir temp;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    const QString folder = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = DefaultSizes;
     const QString path = folder + QStringLiteral("/kem_bench_data.db");
     QFile::remove(path);
     QFile create(path);
@@ -204,14 +210,14 @@ int main(int argc, char** argv)
     TDatabase db(nullptr);
     db.SetDatabaseName(path);
     db.Open();
-    Fill(db, Sizes[std::size(Sizes) - 1]);
+    Fill(db, *std::max_element(sizes.begin(), sizes.end()));
 
     // "values ms": the TQuery walk looking at the stored values without making text. The last
     // column, a bidirectional TQuery that keeps every record it reached, shows what the
     // unidirectional one saves.
     std::printf("%10s %12s %10s %12s %8s %8s %10s %12s %11s %12s %12s\n", "records", "TQuery ms", "report ms",
         "QSqlQuery ms", "ratio", "report", "values ms", "TQuery KiB", "report KiB", "QSqlQuery KiB", "BiDi KiB");
-    for (int size : Sizes) {
+    for (int size : sizes) {
         // Alternate the walks and keep the fastest of each; the peaks are the highest.
         const int rounds = size > 100000 ? 3 : 7;
         TWalk query{1e18}, report{1e18}, plain{1e18}, values{1e18};

@@ -56,7 +56,9 @@ void TQorCurrency::SetValue(const void* Value)
 
 void TQorCurrency::SetData(const TQorData* Data)
 {
-    const TQorCurrency* source = As<TQorCurrency>(Data);
+    const TQorCurrency* source = QorCast<const TQorCurrency>(Data);
+    if (!source)
+        source = As<TQorCurrency>(Data);
     if (!source)
         throw EInvalidArgument(QString::fromLatin1(SQorNoValue).arg(QLatin1String("SetData")));
     if (source == this)

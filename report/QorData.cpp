@@ -149,7 +149,10 @@ void TQorString::SetValue(const void* Value)
 void TQorString::SetData(const TQorData* Data)
 {
     const TQorData& source = Checked(Data, "SetData");
-    FValueString = source.AsString();
+    // A value of exactly this class gives its text without the virtual read, which a
+    // derived class may answer otherwise.
+    FValueString = typeid(source) == typeid(TQorString) ? static_cast<const TQorString&>(source).FValueString
+                                                        : source.AsString();
     FIsNull = source.IsNull();
 }
 
@@ -187,7 +190,7 @@ void TQorInteger::SetValue(const void* Value)
 void TQorInteger::SetData(const TQorData* Data)
 {
     const TQorData& source = Checked(Data, "SetData");
-    const auto* integer = dynamic_cast<const TQorInteger*>(&source);
+    const auto* integer = QorCast<const TQorInteger>(&source);
     FValueInteger = integer ? integer->FValueInteger : source.AsInteger();
     FIsNull = source.IsNull();
 }

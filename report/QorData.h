@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 class TComponent;
 class TQorRootFormat;
@@ -23,6 +25,19 @@ KEM_ENUM_INFO(TFloatFormat, ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency
 
 // The value truncated toward zero; EInvalidOp when it does not fit an Integer.
 int QorTruncToInteger(double value);
+
+class TQorData;
+
+// data as a T, null when it is none: values are copied and stored for every record, and
+// a value is nearly always of exactly the class asked for, which one type comparison
+// tells; the cast searches the classes only for the others.
+template <class T>
+T* QorCast(std::conditional_t<std::is_const_v<T>, const TQorData, TQorData>* data)
+{
+    if (data && typeid(*data) == typeid(T))
+        return static_cast<T*>(data);
+    return dynamic_cast<T*>(data);
+}
 
 // A typed value: one stored value of a data type, readable and writable as every access
 // type. A conversion that the class does not support raises EAbstractError.

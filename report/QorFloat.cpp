@@ -48,7 +48,9 @@ void TQorFloat::SetValue(const void* Value)
 
 void TQorFloat::SetData(const TQorData* Data)
 {
-    const TQorFloat* source = As<TQorFloat>(Data);
+    const TQorFloat* source = QorCast<const TQorFloat>(Data);
+    if (!source)
+        source = As<TQorFloat>(Data);
     if (!source)
         throw EInvalidArgument(QString::fromLatin1(SQorNoValue).arg(QLatin1String("SetData")));
     if (source == this)

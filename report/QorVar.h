@@ -4,6 +4,7 @@
 #include "platform/data/DataTypes.h"
 #include "report/QorData.h"
 
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -148,6 +149,7 @@ TQorDataTypes GetKemDataType(TFieldType type);
 // The value of one field of a dataset, reached through a data source.
 class TQorDBVar : public TQorVar {
     KEM_CLASS(TQorDBVar, TQorVar)
+    friend class TQorDBVarLink;
 public:
     explicit TQorDBVar(TComponent* owner);
     ~TQorDBVar() override;
@@ -161,7 +163,7 @@ public:
     TField* Field() const { return GetField(); }
     TFieldType FieldDataType() const { return GetFieldDataType(); }
     // The field's display text at the last update.
-    const QString& DisplayText() const { return FDisplayText; }
+    const QString& DisplayText() const;
 
     TQorDataTypes GetDataType() const override;
     void UpdateData() override;
@@ -177,13 +179,24 @@ protected:
 private:
     // The dataset opened or closed: bind the field anew, or drop it.
     void ActiveChange(TObject* sender);
-    // Stores the bound field's value, not null, into the current value.
-    void StoreField(TField& field, TQorData& now);
+    // Stores the bound field's value into the current value; isNull for a null that
+    // reads as a value.
+    void StoreField(TField& field, TQorData& now, bool isNull);
+    // Makes the display text still owed for the last update; before field (null: any
+    // field) goes or changes how it shows values.
+    void MakeDisplayText(const TField* field = nullptr) const;
 
     int FFieldNo = -1;
     QString FDataField;
     std::unique_ptr<TFieldDataLink> FDataLink;
-    QString FDisplayText;
+    // The display text is made when first asked for, from the value the last update
+    // kept: most updates are never shown through it.
+    mutable QString FDisplayText;
+    mutable QVariant FDisplayValue;
+    mutable const TField* FDisplayField = nullptr;
+    // The field of the last update, watched so that its freeing is heard whatever
+    // dataset or data source it belongs to by then.
+    TField* FWatchedField = nullptr;
 };
 
 using TGetDataEvent = TEvent<TQorVar*>;

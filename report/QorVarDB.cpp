@@ -32,6 +32,24 @@ bool NullReadsAsValue(const TDataSet* dataSet)
 
 } // namespace
 
+// The variable's field data link, which also hears when a field goes or changes how it
+// shows values, so that the variable makes the display text it still owes first.
+class TQorDBVarLink final : public TFieldDataLink {
+public:
+    explicit TQorDBVarLink(const TQorDBVar& var) : FVar(var) {}
+
+protected:
+    void FieldRemoved(TField* field) noexcept override
+    {
+        FVar.MakeDisplayText(field);
+        TFieldDataLink::FieldRemoved(field);
+    }
+    void FieldDisplayChanging(TField* field) override { FVar.MakeDisplayText(field); }
+
+private:
+    const TQorDBVar& FVar;
+};
+
 TQorDataTypes GetKemDataType(TFieldType type)
 {
     switch (type) {
@@ -109,7 +127,7 @@ KEM_CLASS_IMPL(TQorDBVar)
 }
 
 TQorDBVar::TQorDBVar(TComponent* owner)
-    : TQorVar(owner), FDataLink(std::make_unique<TFieldDataLink>())
+    : TQorVar(owner), FDataLink(std::make_unique<TQorDBVarLink>(*this))
 {
     SetId(vidDBVar);
     SetActive(false);
@@ -130,6 +148,9 @@ TDataSource* TQorDBVar::GetDataSource() const
 
 void TQorDBVar::SetDataSource(TDataSource* source)
 {
+    // The link no longer hears of the old source's fields.
+    if (source != GetDataSource())
+        MakeDisplayText();
     FDataLink->SetDataSource(source);
     if (source)
         source->FreeNotification(this);
@@ -151,6 +172,18 @@ void TQorDBVar::Notification(TComponent* component, TOperation operation)
     TQorVar::Notification(component, operation);
     if (operation == opRemove && component != this && component == GetDataSource())
         SetDataSource(nullptr);
+    if (operation == opRemove && component != nullptr && component == FWatchedField) {
+        FWatchedField = nullptr;
+        // Freed by its owner or dataset the field is whole yet and makes the text; deleted
+        // outright it is no field any more, and the text it owed is lost.
+        if (auto* field = dynamic_cast<TField*>(component))
+            MakeDisplayText(field);
+        else if (FDisplayField == component) {
+            FDisplayField = nullptr;
+            FDisplayText.clear();
+            FDisplayValue = QVariant();
+        }
+    }
 }
 
 TQorDataTypes TQorDBVar::GetDataType() const
@@ -182,6 +215,7 @@ TFieldType TQorDBVar::GetFieldDataType() const
 // Active was out of step with its dataset cannot end up inverted.
 void TQorDBVar::ActiveChange(TObject*)
 {
+    MakeDisplayText();
     if (FDataLink->Active()) {
         SetActive(true);
         Initialize();
@@ -226,20 +260,24 @@ void TQorDBVar::UpdateData()
     if (now && !field)
         now->Reset();
     if (now && field) {
-        // A value the field cannot show (out of its column's range) fails this record's
-        // read below, not the whole update.
-        try {
-            FDisplayText = field->DisplayText();
-        } catch (const Exception&) {
-            FDisplayText.clear();
+        // The kept value outlives the record, also where a forward-only dataset reuses it.
+        FDisplayValue = field->StoredValue();
+        FDisplayField = field;
+        if (field != FWatchedField) {
+            if (FWatchedField)
+                RemoveFreeNotification(FWatchedField);
+            FWatchedField = field;
+            FreeNotification(field);
         }
-        if (field->IsNull() && !NullReadsAsValue(field->DataSet())) {
+        const bool isNull = FDisplayValue.isNull();
+        if (isNull && !NullReadsAsValue(field->DataSet())) {
             now->Reset();
             now->SetIsNull(true);
         } else {
             now->SetIsNull(false);
             try {
-                StoreField(*field, *now);
+                // The field reads the value just kept rather than the record again.
+                field->ReadStored(FDisplayValue, [&] { StoreField(*field, *now, isNull); });
             } catch (const Exception&) {
                 now->Reset();
             }
@@ -248,7 +286,28 @@ void TQorDBVar::UpdateData()
     SetUpdateMode(umNoUpdate);
 }
 
-void TQorDBVar::StoreField(TField& field, TQorData& now)
+const QString& TQorDBVar::DisplayText() const
+{
+    MakeDisplayText();
+    return FDisplayText;
+}
+
+void TQorDBVar::MakeDisplayText(const TField* field) const
+{
+    if (!FDisplayField || (field && field != FDisplayField))
+        return;
+    const TField* shown = FDisplayField;
+    FDisplayField = nullptr;
+    // A value the field cannot show (out of its column's range) gives no text.
+    try {
+        FDisplayText = shown->DisplayTextOf(FDisplayValue);
+    } catch (const Exception&) {
+        FDisplayText.clear();
+    }
+    FDisplayValue = QVariant();
+}
+
+void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
 {
     switch (field.DataType()) {
     case ftUnknown:
@@ -262,7 +321,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now)
     case ftLargeint:
     case ftLongWord:
         // 64-bit columns keep their whole value.
-        if (auto* integer = dynamic_cast<TQorInteger*>(&now)) {
+        if (auto* integer = now.DataType() == dtypeInteger ? QorCast<TQorInteger>(&now) : nullptr) {
             integer->SetValueLargeInt(field.AsLargeInt());
             return;
         }
@@ -285,17 +344,17 @@ void TQorDBVar::StoreField(TField& field, TQorData& now)
     case ftFMTBcd:
     case ftSingle:
         // A currency value takes the field's exact amount rather than its double.
-        if (auto* currency = dynamic_cast<TQorCurrency*>(&now))
-            currency->SetAsCurrency(field.IsNull() ? Currency() : field.AsCurrency());
+        if (auto* currency = now.DataType() == dtypeCurrency ? QorCast<TQorCurrency>(&now) : nullptr)
+            currency->SetAsCurrency(isNull ? Currency() : field.AsCurrency());
         else
-            now.SetAsFloat(field.IsNull() ? 0.0 : field.AsFloat());
+            now.SetAsFloat(isNull ? 0.0 : field.AsFloat());
         return;
     case ftDate:
     case ftTime:
     case ftDateTime:
     case ftTimeStamp:
     case ftOraTimeStamp:
-        now.SetAsDateTime(field.IsNull() ? TDateTime(0.0) : field.AsDateTime());
+        now.SetAsDateTime(isNull ? TDateTime(0.0) : field.AsDateTime());
         return;
     case ftMemo: {
         // The field's own text, saved as lines: hard line breaks stay, nothing is wrapped.

@@ -21,6 +21,8 @@ void TBooleanField::SetDisplayValues(const QString& values)
     const int sep = values.indexOf(QLatin1Char(';'));
     if (sep < 0 || values.indexOf(QLatin1Char(';'), sep + 1) >= 0 || values.size() == 1)
         throw EDatabaseError(QStringLiteral("'%1' is not a valid boolean value pair").arg(values));
+    if (values != FDisplayValues)
+        DisplayChanging();
     FDisplayValues = values;
     FTrueText = values.left(sep);
     FFalseText = values.mid(sep + 1);

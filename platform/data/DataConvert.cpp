@@ -261,6 +261,15 @@ std::optional<TDateTime> ParseTime(QStringView s, bool allowZone)
     return result;
 }
 
+// The text of a value, read in place when it is a string, else converted into converted.
+QStringView TextView(const QVariant& value, QString& converted)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    converted = value.toString();
+    return converted;
+}
+
 } // namespace
 
 std::optional<TDateTime> ToDateTime(const QVariant& value)
@@ -284,17 +293,22 @@ std::optional<TDateTime> ToDateTime(const QVariant& value)
     }
     if (IsIntegerType(value))
         return double(value.toLongLong());
-    // Parsed by hand: a date is read for every record of a report.
-    const QString text = value.toString();
-    const QStringView s = QStringView(text).trimmed();
+    // Parsed by hand, a string in place: a date is read for every record of a report.
+    QString converted;
+    const QStringView s = TextView(value, converted).trimmed();
     if (s.isEmpty())
         return std::nullopt;
+    // One pass finds where a date ends, or whether the text without one is a time.
     qsizetype dateEnd = -1;
-    for (qsizetype i = 0; i < s.size() && dateEnd < 0; ++i)
-        if (s[i] == u'T' || s[i] == u' ')
+    bool colon = false;
+    for (qsizetype i = 0; i < s.size() && dateEnd < 0; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'T' || c == u' ')
             dateEnd = i;
+        colon = colon || c == u':';
+    }
     if (dateEnd < 0)
-        return s.contains(u':') ? ParseTime(s, false) : ParseDate(s);
+        return colon ? ParseTime(s, false) : ParseDate(s);
     const auto date = ParseDate(s.left(dateEnd));
     const auto time = ParseTime(s.mid(dateEnd + 1).trimmed(), true);
     if (!date || !time)

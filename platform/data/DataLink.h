@@ -39,6 +39,9 @@ protected:
     virtual void LayoutChanged() { DataSetChanged(); }
     // A field of the dataset is about to go; drop any reference to it.
     virtual void FieldRemoved(TField*) noexcept {}
+    // A setting of a field of the dataset that changes its display text is about to
+    // change; texts still to be made with the old one are made now.
+    virtual void FieldDisplayChanging(TField*) {}
     // The dataset this link drives (a detail's link to its master), if any.
     virtual TDataSet* DrivenDataSet() const { return nullptr; }
 

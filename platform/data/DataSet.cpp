@@ -6,6 +6,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -209,6 +211,12 @@ void TDataSet::RemoveField(TField* field) noexcept
     field->FFieldNo = 0;
     for (TDataSource* s : FDataSources)
         s->FieldRemoved(field);
+}
+
+void TDataSet::FieldDisplayChanging(TField* field)
+{
+    for (TDataSource* s : FDataSources)
+        s->FieldDisplayChanging(field);
 }
 
 void TDataSet::CheckActive() const
@@ -448,8 +456,9 @@ void TDataSet::DataEvent(TDataEvent event, std::intptr_t info)
         FEnableEventPending = true;
         return;
     }
-    // A handler may detach sources; walk a copy and skip the ones that left.
-    const std::vector<TDataSource*> sources = FDataSources;
+    // A handler may detach sources; walk a copy and skip the ones that left. The copy
+    // stays off the heap for the few sources a dataset has: this runs for every record.
+    const QVarLengthArray<TDataSource*, 8> sources(FDataSources.begin(), FDataSources.end());
     for (TDataSource* s : sources)
         if (std::find(FDataSources.begin(), FDataSources.end(), s) != FDataSources.end())
             s->DataEvent(event, info);

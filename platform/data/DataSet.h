@@ -146,6 +146,7 @@ private:
 
     void AddField(TField* field);
     void RemoveField(TField* field) noexcept;
+    void FieldDisplayChanging(TField* field);
     void Detach() noexcept;
     void BindFields();
     void FreeDefaultFields() noexcept;

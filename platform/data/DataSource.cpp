@@ -6,6 +6,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 KEM_CLASS_IMPL(TDataSource)
@@ -61,6 +63,10 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
     if (FDataSet) {
         FDataSet->RemoveDataSource(this);
         RemoveFreeNotification(FDataSet);
+        // The links leave the old dataset first, so that none keeps a field of it when
+        // the new one is open as well.
+        FDataSet = nullptr;
+        UpdateState();
     }
     FDataSet = dataSet;
     if (FDataSet) {
@@ -126,7 +132,8 @@ void TDataSource::DataEvent(TDataEvent event, std::intptr_t info)
     }
     if (FState == dsInactive)
         return;
-    const std::vector<TDataLink*> links = FLinks;
+    // Off the heap for the usual number of links: this runs for every record.
+    const QVarLengthArray<TDataLink*, 16> links(FLinks.begin(), FLinks.end());
     for (TDataLink* link : links)
         if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end())
             link->DataEvent(event, info);
@@ -137,6 +144,12 @@ void TDataSource::FieldRemoved(TField* field) noexcept
 {
     for (TDataLink* link : FLinks)
         link->FieldRemoved(field);
+}
+
+void TDataSource::FieldDisplayChanging(TField* field)
+{
+    for (TDataLink* link : FLinks)
+        link->FieldDisplayChanging(field);
 }
 
 void TDataSource::AddLink(TDataLink* link)

@@ -25,6 +25,7 @@ public:
     ~TDataSource() override;
 
     TDataSet* DataSet() const { return FDataSet; }
+    // Another dataset takes the links through the inactive state, open or not.
     void SetDataSet(TDataSet* dataSet);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
@@ -46,6 +47,7 @@ private:
 
     void DataEvent(TDataEvent event, std::intptr_t info);
     void FieldRemoved(TField* field) noexcept;
+    void FieldDisplayChanging(TField* field);
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link) noexcept;
     void UpdateState();

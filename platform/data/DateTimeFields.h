@@ -12,7 +12,12 @@ public:
     explicit TDateTimeField(TComponent* owner);
 
     const QString& DisplayFormat() const { return FDisplayFormat; }
-    void SetDisplayFormat(const QString& format) { FDisplayFormat = format; }
+    void SetDisplayFormat(const QString& format)
+    {
+        if (format != FDisplayFormat)
+            DisplayChanging();
+        FDisplayFormat = format;
+    }
 
     QString DisplayText() const override;
     QString AsString() const override;

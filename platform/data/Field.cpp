@@ -104,6 +104,8 @@ void TField::SetDisplayWidth(int width)
 
 QVariant TField::RawValue() const
 {
+    if (FShownValue)
+        return *FShownValue;
     if (!FDataSet || FFieldNo <= 0)
         return {};
     return FDataSet->CurrentValue(FFieldNo - 1);
@@ -117,6 +119,17 @@ bool TField::IsNull() const
 QString TField::DisplayText() const
 {
     return AsString();
+}
+
+QString TField::DisplayTextOf(const QVariant& stored) const
+{
+    return ReadStored(stored, [this] { return DisplayText(); });
+}
+
+void TField::DisplayChanging()
+{
+    if (FDataSet)
+        FDataSet->FieldDisplayChanging(this);
 }
 
 QString TField::AsString() const

@@ -43,13 +43,32 @@ public:
     int DisplayWidth() const;
     void SetDisplayWidth(int width);
     const QString& EditMask() const { return FEditMask; }
-    void SetEditMask(const QString& mask) { FEditMask = mask; }
+    void SetEditMask(const QString& mask)
+    {
+        if (mask != FEditMask)
+            DisplayChanging();
+        FEditMask = mask;
+    }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment alignment) { FAlignment = alignment; }
 
     bool IsNull() const;
     // The value as shown: formatted by the field's display format or edit mask.
     virtual QString DisplayText() const;
+    // The current record's value as the dataset stores it (null when there is none):
+    // cheap to keep, so that its display text can be made after the record has gone.
+    QVariant StoredValue() const { return RawValue(); }
+    // The display text of a value that StoredValue gave, with the field's settings now.
+    QString DisplayTextOf(const QVariant& stored) const;
+    // Every read of the field in read (the accessors, DisplayText) sees stored, a value
+    // that StoredValue gave, in place of the current record's: a reader that has just
+    // taken the value does not ask the dataset for it again.
+    template <class F>
+    decltype(auto) ReadStored(const QVariant& stored, F read) const
+    {
+        const TShownValue shown(*this, stored);
+        return read();
+    }
     virtual QString AsString() const;
     virtual int AsInteger() const;
     virtual qint64 AsLargeInt() const;
@@ -77,6 +96,9 @@ protected:
     [[noreturn]] void AccessError(const char* typeName) const;
     // Raises EDatabaseError "'text' is not a valid value for field 'X'".
     [[noreturn]] void ValueError(const QString& text) const;
+    // Called before a setting that changes the display text takes effect, so that data
+    // links can make the texts they still owe with the old setting.
+    void DisplayChanging();
 
     void PrepareDestroy() noexcept override;
 
@@ -93,6 +115,23 @@ private:
     int FDisplayWidth = 0;
     QString FEditMask;
     TAlignment FAlignment = taLeftJustify;
+    // While ReadStored runs: the value read instead of the current record's.
+    mutable const QVariant* FShownValue = nullptr;
+
+    class TShownValue {
+    public:
+        TShownValue(const TField& field, const QVariant& stored) : FField(field), FSaved(field.FShownValue)
+        {
+            field.FShownValue = &stored;
+        }
+        ~TShownValue() { FField.FShownValue = FSaved; }
+        TShownValue(const TShownValue&) = delete;
+        TShownValue& operator=(const TShownValue&) = delete;
+
+    private:
+        const TField& FField;
+        const QVariant* const FSaved;
+    };
 };
 
 // The fields of a dataset in column order. Names are compared without regard to case.

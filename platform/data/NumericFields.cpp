@@ -152,7 +152,10 @@ TFloatField::TFloatField(TComponent* owner) : TNumericField(owner)
 
 void TFloatField::SetPrecision(int value)
 {
-    FPrecision = value < 2 ? 2 : (value > 15 ? 15 : value);
+    const int precision = value < 2 ? 2 : (value > 15 ? 15 : value);
+    if (precision != FPrecision)
+        DisplayChanging();
+    FPrecision = precision;
 }
 
 std::optional<double> TFloatField::Read() const

@@ -11,7 +11,12 @@ public:
     explicit TNumericField(TComponent* owner);
 
     const QString& DisplayFormat() const { return FDisplayFormat; }
-    void SetDisplayFormat(const QString& format) { FDisplayFormat = format; }
+    void SetDisplayFormat(const QString& format)
+    {
+        if (format != FDisplayFormat)
+            DisplayChanging();
+        FDisplayFormat = format;
+    }
 
 private:
     QString FDisplayFormat;
@@ -87,7 +92,12 @@ public:
     explicit TFloatField(TComponent* owner);
 
     bool Currency() const { return FCurrency; }
-    void SetCurrency(bool value) { FCurrency = value; }
+    void SetCurrency(bool value)
+    {
+        if (value != FCurrency)
+            DisplayChanging();
+        FCurrency = value;
+    }
     int Precision() const { return FPrecision; }
     void SetPrecision(int value);
 
@@ -121,9 +131,19 @@ public:
     explicit TBCDField(TComponent* owner);
 
     bool Currency() const { return FCurrency; }
-    void SetCurrency(bool value) { FCurrency = value; }
+    void SetCurrency(bool value)
+    {
+        if (value != FCurrency)
+            DisplayChanging();
+        FCurrency = value;
+    }
     int Precision() const { return FPrecision; }
-    void SetPrecision(int value) { FPrecision = value; }
+    void SetPrecision(int value)
+    {
+        if (value != FPrecision)
+            DisplayChanging();
+        FPrecision = value;
+    }
 
     QString DisplayText() const override;
     QString AsString() const override;

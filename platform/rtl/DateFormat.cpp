@@ -28,24 +28,84 @@ char16_t Upper(QChar c)
     return c.toUpper().unicode();
 }
 
+// The text being written, held on the stack while it is as short as nearly every date
+// text is; made a string once at the end.
+class TextBuffer {
+public:
+    void Append(const char16_t* text, qsizetype count)
+    {
+        if (FSpill.isNull() && FSize + count <= qsizetype(std::size(FBuffer))) {
+            std::copy_n(text, count, FBuffer + FSize);
+            FSize += count;
+            return;
+        }
+        if (FSpill.isNull())
+            FSpill = QString(reinterpret_cast<const QChar*>(FBuffer), FSize);
+        FSpill.append(reinterpret_cast<const QChar*>(text), count);
+    }
+    void operator+=(QChar c)
+    {
+        const char16_t unit = c.unicode();
+        Append(&unit, 1);
+    }
+    void operator+=(QStringView text) { Append(text.utf16(), text.size()); }
+    void operator+=(const QString& text) { *this += QStringView(text); }
+    void operator+=(QLatin1StringView text)
+    {
+        for (const char c : text)
+            *this += QLatin1Char(c);
+    }
+
+    QString Text() const
+    {
+        return FSpill.isNull() ? QString(reinterpret_cast<const QChar*>(FBuffer), FSize) : FSpill;
+    }
+
+private:
+    char16_t FBuffer[64];
+    qsizetype FSize = 0;
+    QString FSpill;
+};
+
 class DateWriter {
 public:
-    DateWriter(TDateTime value, const TFormatSettings& s) : FSettings(s)
+    // The time and the day of the week are decoded when a pattern first shows them:
+    // most patterns show a date only.
+    DateWriter(TDateTime value, const TFormatSettings& s) : FSettings(s), FValue(value)
     {
         DecodeDate(value, FYear, FMonth, FDay);
-        DecodeTime(value, FHour, FMin, FSec, FMSec);
-        FDayOfWeek = DayOfWeek(value);
-        FHasTime = FHour != 0 || FMin != 0 || FSec != 0;
     }
 
     QString Write(const QString& format)
     {
-        FOut.reserve(32);
         Append(format.isEmpty() ? QStringLiteral("c") : format, 0);
-        return FOut;
+        return FOut.Text();
+    }
+
+    // What Write("ddddd") writes, without reading that pattern first.
+    QString WriteShortDate()
+    {
+        Append(FSettings.ShortDateFormat, 1);
+        return FOut.Text();
     }
 
 private:
+    void NeedTime()
+    {
+        if (FTimeDecoded)
+            return;
+        FTimeDecoded = true;
+        DecodeTime(FValue, FHour, FMin, FSec, FMSec);
+        FHasTime = FHour != 0 || FMin != 0 || FSec != 0;
+    }
+
+    int WeekDay()
+    {
+        if (FDayOfWeek < 0)
+            FDayOfWeek = DayOfWeek(FValue);
+        return FDayOfWeek;
+    }
+
     // The value's digits, left-padded with zeros to `width`; every value is 0 or more.
     void Number(int value, int width)
     {
@@ -59,10 +119,7 @@ private:
         } while (rest != 0);
         while (end - p < width)
             *--p = u'0';
-        // Grown in place, which is cheaper for a few characters than append(const QChar*, n).
-        const qsizetype at = FOut.size();
-        FOut.resize(at + (end - p));
-        std::copy(p, end, reinterpret_cast<char16_t*>(FOut.data()) + at);
+        FOut.Append(p, end - p);
     }
 
     // Whether the hour at i is shown on the 12-hour clock: an am/pm marker comes later
@@ -128,9 +185,9 @@ private:
                 repeat();
                 if (count <= 2)
                     Number(FDay, static_cast<int>(count));
-                else if (count == 3 && FDayOfWeek > 0)
+                else if (count == 3 && WeekDay() > 0)
                     FOut += FSettings.ShortDayNames[FDayOfWeek - 1];
-                else if (count == 4 && FDayOfWeek > 0)
+                else if (count == 4 && WeekDay() > 0)
                     FOut += FSettings.LongDayNames[FDayOfWeek - 1];
                 else if (count == 5)
                     Append(FSettings.ShortDateFormat, level + 1);
@@ -147,6 +204,7 @@ private:
                 break;
             case 'H': {
                 repeat();
+                NeedTime();
                 int hour = FHour;
                 if (TwelveHour(f, i + count)) {
                     hour %= 12;
@@ -158,14 +216,17 @@ private:
             }
             case 'N':
                 repeat();
+                NeedTime();
                 Number(FMin, count == 1 ? 1 : 2);
                 break;
             case 'S':
                 repeat();
+                NeedTime();
                 Number(FSec, count == 1 ? 1 : 2);
                 break;
             case 'Z':
                 repeat();
+                NeedTime();
                 Number(FMSec, count <= 2 ? 1 : 3);
                 break;
             case 'T':
@@ -175,6 +236,7 @@ private:
             case 'C':
                 repeat();
                 Append(FSettings.ShortDateFormat, level + 1);
+                NeedTime();
                 if (FHasTime) {
                     FOut += u' ';
                     Append(FSettings.LongTimeFormat, level + 1);
@@ -194,6 +256,7 @@ private:
     // am/pm, a/p or ampm at i; a lone 'a' is literal. Returns the characters used.
     qsizetype Marker(const QString& f, qsizetype i)
     {
+        NeedTime();
         const bool pm = FHour >= 12;
         if (StartsWithNoCase(f, i, "am/pm"_L1)) {
             FOut += QStringView(f).sliced(pm ? i + 3 : i, 2);
@@ -230,11 +293,13 @@ private:
     }
 
     const TFormatSettings& FSettings;
+    TDateTime FValue;
     int FYear = 0, FMonth = 0, FDay = 0;
     int FHour = 0, FMin = 0, FSec = 0, FMSec = 0;
-    int FDayOfWeek = 0;
+    int FDayOfWeek = -1;
+    bool FTimeDecoded = false;
     bool FHasTime = false;
-    QString FOut;
+    TextBuffer FOut;
 };
 
 } // namespace
@@ -246,7 +311,7 @@ QString FormatDateTime(const QString& format, TDateTime value, const TFormatSett
 
 QString DateToStr(TDateTime value, const TFormatSettings& settings)
 {
-    return FormatDateTime(QStringLiteral("ddddd"), value, settings);
+    return DateWriter(value, settings).WriteShortDate();
 }
 
 QString TimeToStr(TDateTime value, const TFormatSettings& settings)

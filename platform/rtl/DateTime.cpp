@@ -67,6 +67,19 @@ bool CivilDate(qint64 day, int& year, int& month, int& dayOfMonth)
     return true;
 }
 
+// The day number of a valid proleptic Gregorian date, the inverse of CivilDate: the
+// date readers encode a date per record.
+qint64 CivilDay(int year, int month, int dayOfMonth)
+{
+    constexpr qint64 kDaysFromMarch0 = 693899;
+    const qint64 y = month <= 2 ? year - 1 : year;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + dayOfMonth - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - kDaysFromMarch0;
+}
+
 } // namespace
 
 TDateTime Now()
@@ -102,7 +115,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return false;
-    result = static_cast<double>(QDate(year, month, day).toJulianDay() - kJulianDayZero);
+    result = static_cast<double>(CivilDay(year, month, day));
     return true;
 }
 

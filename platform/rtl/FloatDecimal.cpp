@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -49,6 +51,35 @@ TFloatRec FloatToDecimal(double value)
     // The point goes; the first digit moves next to the others.
     buffer[1] = buffer[0];
     return RecordOf(buffer + 1, e, exponent + 1, std::signbit(value));
+}
+
+std::optional<TFloatRec> FloatToShortDecimal(double value)
+{
+    if (value == 0)
+        return TFloatRec();
+    // Within half a unit in the last place of a normal double lies only one number of 15
+    // significant digits; subnormals carry too few bits for that.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= std::numeric_limits<double>::min()))
+        return std::nullopt;
+    // Amounts and counts have few decimals: the first whole number n with n / 10^k equal
+    // to the value (the division rounds correctly, so n * 10^-k reads back as the value)
+    // gives its digits.
+    constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int k = 0; k < int(std::size(kPowers)); ++k) {
+        const double scaled = std::nearbyint(magnitude * kPowers[k]);
+        if (scaled >= 1e15)
+            break;
+        if (scaled / kPowers[k] != magnitude)
+            continue;
+        char buffer[24];
+        char* const end = buffer + sizeof buffer;
+        char* p = end;
+        for (auto n = static_cast<uint64_t>(scaled); n != 0; n /= 10)
+            *--p = static_cast<char>('0' + n % 10);
+        return RecordOf(p, end, static_cast<int>(end - p) - k, std::signbit(value));
+    }
+    return std::nullopt;
 }
 
 TFloatRec CurrToDecimal(Currency value)

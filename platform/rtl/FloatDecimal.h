@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 // The digits of a record as ASCII characters, held in place: a record is made for every
 // number formatted, and a double has 18 significant digits, an amount 19.
@@ -50,6 +51,11 @@ struct TFloatRec {
 
 // The double to 18 significant digits (the nearest, as the formatters see it).
 TFloatRec FloatToDecimal(double value);
+// The digits of a double that has a short decimal form (at most 15 significant digits,
+// at most 9 of them after the point) that reads back as it: then they are also its 18
+// digits rounded to 15 (RoundDecimal(FloatToDecimal(value), 15)), found for less.
+// Nothing for other values, subnormals, infinities and NaN.
+std::optional<TFloatRec> FloatToShortDecimal(double value);
 // The amount's exact digits.
 TFloatRec CurrToDecimal(Currency value);
 

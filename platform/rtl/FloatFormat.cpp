@@ -97,19 +97,25 @@ QString General(const TFloatRec& rec, int precision, int digits, const TFormatSe
         return QStringLiteral("0");
     if (r.Exponent > precision || r.Exponent < -3)
         return Scientific(r, digits, false, static_cast<int>(r.Digits.size()), s);
-    QString out;
-    out.reserve(r.Digits.size() + 6);
+    // A sign, at most 19 digits, a point and at most three zeros after it: written in
+    // place, as this text is made for every float value shown.
+    char16_t buffer[48];
+    char16_t* p = buffer;
+    const qsizetype count = r.Digits.size();
+    const auto digit = [&](qsizetype i) { return i >= 0 && i < count ? char16_t(r.Digits.at(i)) : u'0'; };
     if (r.Negative)
-        out += u'-';
+        *p++ = u'-';
     if (r.Exponent > 0)
-        AppendDigits(out, r, 0, r.Exponent);
+        for (qsizetype i = 0; i < r.Exponent; ++i)
+            *p++ = digit(i);
     else
-        out += u'0';
-    if (r.Digits.size() > r.Exponent) {
-        out += s.DecimalSeparator;
-        AppendDigits(out, r, r.Exponent, r.Digits.size());
+        *p++ = u'0';
+    if (count > r.Exponent) {
+        *p++ = s.DecimalSeparator.unicode();
+        for (qsizetype i = r.Exponent; i < count; ++i)
+            *p++ = digit(i);
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
 }
 
 QString Placed(const char* pattern, const QString& amount, const QString& symbol)
@@ -175,7 +181,13 @@ QString FloatToStr(double value, const TFormatSettings& settings)
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
     const TFormatSettings& settings)
 {
-    return FormatDecimal(FloatToDecimal(value), format, std::min(precision, kMaxPrecision), digits, settings);
+    precision = std::min(precision, kMaxPrecision);
+    // The general text of 15 digits, which every float value answers for each record,
+    // from the shortest digits where they are no more than those 15.
+    if (format == ffGeneral && precision == 15)
+        if (const std::optional<TFloatRec> rec = FloatToShortDecimal(value))
+            return FormatDecimal(*rec, format, precision, digits, settings);
+    return FormatDecimal(FloatToDecimal(value), format, precision, digits, settings);
 }
 
 QString CurrToStr(Currency value, const TFormatSettings& settings)

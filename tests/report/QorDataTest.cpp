@@ -596,4 +596,55 @@ TEST(QorData, StringDateKeepsTheDayAlone)
     EXPECT_EQ(v.AsDateTime(), 43831.0);
 }
 
+// Copies between values find the exact class by a type comparison and derived classes
+// by the cast; a value of another class is refused as before.
+TEST(QorData, CopiesFromTheExactClassDerivedClassesAndNoOther)
+{
+    struct TDerivedFloat : TQorFloat {};
+    struct TDerivedCurrency : TQorCurrency {};
+    struct TDerivedInteger : TQorInteger {};
+    TQorFloat plain;
+    TDerivedFloat derived;
+    TQorInteger integer;
+    EXPECT_EQ(QorCast<const TQorFloat>(&plain), &plain);
+    EXPECT_EQ(QorCast<TQorFloat>(static_cast<TQorData*>(&derived)), &derived);
+    EXPECT_EQ(QorCast<const TQorFloat>(&integer), nullptr);
+    EXPECT_EQ(QorCast<const TQorFloat>(nullptr), nullptr);
+
+    derived.SetAsFloat(2.5);
+    derived.SetIsNull(true);
+    plain.SetData(&derived);
+    EXPECT_EQ(plain.AsFloat(), 2.5);
+    EXPECT_TRUE(plain.IsNull());
+    EXPECT_THROW(plain.SetData(&integer), EInvalidCast);
+
+    TDerivedCurrency derivedAmount;
+    derivedAmount.SetAsCurrency(Currency::FromRaw(12345));
+    TQorCurrency amount;
+    amount.SetData(&derivedAmount);
+    EXPECT_EQ(amount.AsCurrency().Raw(), 12345);
+    EXPECT_THROW(amount.SetData(&plain), EInvalidCast);
+
+    TDerivedInteger big;
+    big.SetValueLargeInt(5000000000);
+    integer.SetData(&big);
+    EXPECT_EQ(integer.ValueLargeInt(), 5000000000);
+    TQorString text;
+    text.SetAsString(QStringLiteral("42"));
+    integer.SetData(&text);
+    EXPECT_EQ(integer.ValueLargeInt(), 42) << "another class is read as an Integer";
+
+    // A string copies the text a derived class shows, not the one it holds.
+    struct TShoutingString : TQorString {
+        QString GetAsString() const override { return TQorString::GetAsString().toUpper(); }
+    };
+    TShoutingString shouting;
+    shouting.SetAsString(QStringLiteral("loud"));
+    TQorString copy;
+    copy.SetData(&shouting);
+    EXPECT_EQ(copy.AsString(), QStringLiteral("LOUD"));
+    copy.SetData(&text);
+    EXPECT_EQ(copy.AsString(), QStringLiteral("42"));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/BinaryFields.h"
+#include "platform/data/DateTimeFields.h"
+#include "platform/data/NumericFields.h"
 #include "platform/data/Table.h"
 #include "report/KemDS.h"
 #include "report/QorConst.h"
@@ -448,3 +450,108 @@ TEST_F(QorVarDB, LargeIntegersKeepTheirSixtyFourBits)
 }
 
 } // namespace
+
+// The display text is the field's at the last update, also when it is asked for after a
+// forward-only dataset has read the next record over it, after the field's display format
+// changed and after the dataset closed and freed its fields.
+TEST_F(QorVarDB, DisplayTextIsTheFieldsAtTheLastUpdate)
+{
+    TSampleQuery sample({"CREATE TABLE shown (Id INTEGER, Born DATE, Amount NUMERIC(12,2), Name VARCHAR(20), "
+                         "Small SMALLINT)",
+                            "INSERT INTO shown VALUES (1, '1850-02-28', -12.5, 'First', 1), "
+                            "(2, '2024-12-31', 0, 'Second', 70000), (3, NULL, NULL, NULL, NULL), "
+                            "(4, '1999-01-02', 1234.56, 'Fourth', 4), (5, '2000-01-01', 1, 'Fifth', 5)"},
+        "SELECT Id, Born, Amount, Name, Small FROM shown ORDER BY Id");
+    TQuery& query = sample.Query;
+    query.SetUniDirectional(true);
+    std::vector<TQorDBVar*> vars;
+    for (const char* name : {"Id", "Born", "Amount", "Name", "Small"})
+        vars.push_back(MakeVar(&sample.Source, QString::fromLatin1(name)));
+    query.Open();
+    for (TQorDBVar* var : vars)
+        var->Initialize();
+    As<TDateTimeField>(query.FieldByName(QStringLiteral("Born")))->SetDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+    As<TNumericField>(query.FieldByName(QStringLiteral("Amount")))->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    const auto updateAll = [&] {
+        QStringList shown;
+        for (TQorDBVar* var : vars) {
+            Update(var);
+            try {
+                shown << var->Field()->DisplayText();
+            } catch (const Exception&) {
+                shown << QString();
+            }
+        }
+        return shown;
+    };
+    const auto texts = [&] {
+        QStringList shown;
+        for (TQorDBVar* var : vars)
+            shown << var->DisplayText();
+        return shown;
+    };
+
+    // Records 1 and 2 (whose SMALLINT the field cannot show), asked for after the move.
+    for (const QStringList& expected : {QStringList{"1", "28.02.1850", "-12.50", "First", "1"},
+             QStringList{"2", "31.12.2024", "0.00", "Second", ""}}) {
+        EXPECT_EQ(updateAll(), expected);
+        query.Next();
+        EXPECT_EQ(texts(), expected);
+        EXPECT_EQ(texts(), expected) << "a second read gives the same";
+    }
+
+    // Record 3: nulls show as nothing.
+    EXPECT_EQ(updateAll(), QStringList({"3", "", "", "", ""}));
+    query.Next();
+    EXPECT_EQ(texts(), QStringList({"3", "", "", "", ""}));
+
+    // Record 4: the formats change before the text is asked for; it keeps the old ones.
+    EXPECT_EQ(updateAll(), QStringList({"4", "02.01.1999", "1,234.56", "Fourth", "4"}));
+    As<TDateTimeField>(query.FieldByName(QStringLiteral("Born")))->SetDisplayFormat(QStringLiteral("yyyy"));
+    As<TNumericField>(query.FieldByName(QStringLiteral("Amount")))->SetDisplayFormat(QString());
+    TField* name = query.FieldByName(QStringLiteral("Name"));
+    name->SetEditMask(QStringLiteral(">LLLLLL;0;_"));
+    EXPECT_EQ(name->DisplayText(), QStringLiteral("FOURTH"));
+    EXPECT_EQ(texts(), QStringList({"4", "02.01.1999", "1,234.56", "Fourth", "4"}));
+    name->SetEditMask(QString());
+    query.Next();
+    EXPECT_EQ(updateAll(), QStringList({"5", "2000", "1", "Fifth", "5"}));
+
+    // Record 5: the dataset closes, its fields go; the text stays.
+    query.Close();
+    EXPECT_EQ(texts(), QStringList({"5", "2000", "1", "Fifth", "5"}));
+    for (TQorDBVar* var : vars)
+        Free(var);
+}
+
+// A field freed while its data source already shows another dataset still makes the text
+// it owes; one deleted outright leaves none rather than a dangling read.
+TEST_F(QorVarDB, DisplayTextOutlivesTheFieldsDataset)
+{
+    auto first = std::make_unique<TValueAndNull>(ftInteger, 0, 41);
+    TValueAndNull second(ftInteger, 0, 42);
+    TDataSource source(nullptr);
+    source.SetDataSet(&first->Data);
+    TQorDBVar* var = MakeVar(&source, QStringLiteral("F"));
+    var->Initialize();
+    Update(var);
+    source.SetDataSet(&second.Data);
+    first.reset();
+    EXPECT_EQ(var->DisplayText(), QStringLiteral("41"));
+
+    TMemDataSet persistent(nullptr);
+    persistent.FieldDefs()->Add(QStringLiteral("F"), ftInteger);
+    auto* field = new TIntegerField(nullptr);
+    field->SetFieldName(QStringLiteral("F"));
+    field->SetDataSet(&persistent);
+    persistent.Open();
+    persistent.AppendRecord({43});
+    source.SetDataSet(&persistent);
+    var->Initialize();
+    Update(var);
+    persistent.Close();
+    field->SetDataSet(nullptr);
+    delete field;
+    EXPECT_EQ(var->DisplayText(), QStringLiteral("43")) << "made when the field left its dataset";
+    Free(var);
+}

@@ -3,6 +3,8 @@
 #include "platform/data/BinaryFields.h"
 #include "platform/data/BooleanField.h"
 #include "platform/data/ColumnTypes.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/DateTimeFields.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/NumericFields.h"
@@ -306,6 +308,71 @@ TEST(MemDataSetFieldsTest, DisplayTextFollowsFormatsAndLabels)
     EXPECT_EQ(name->DisplayWidth(), 12);
     name->SetDisplayWidth(30);
     EXPECT_EQ(name->DisplayWidth(), 30);
+}
+
+// A value kept by StoredValue reads as it did, through every accessor and the display
+// text, after the dataset has moved on; the field reads its current record again after.
+TEST(MemDataSetFieldsTest, KeptValuesReadAsTheyWereAfterAMove)
+{
+    TMemDataSet ds(nullptr);
+    ds.FieldDefs()->Add(QStringLiteral("Qty"), ftInteger);
+    ds.FieldDefs()->Add(QStringLiteral("When"), ftDate);
+    ds.Open();
+    ds.AppendRecord({7, QDate(1850, 2, 28)});
+    ds.AppendRecord({QVariant(), QDate(2024, 12, 31)});
+    ds.First();
+    TField* qty = ds.FieldByName(QStringLiteral("Qty"));
+    auto* when = static_cast<TDateTimeField*>(ds.FieldByName(QStringLiteral("When")));
+    when->SetDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+    const QVariant keptQty = qty->StoredValue();
+    const QVariant keptWhen = when->StoredValue();
+    ds.Next();
+    EXPECT_EQ(qty->DisplayTextOf(keptQty), QStringLiteral("7"));
+    EXPECT_EQ(qty->ReadStored(keptQty, [&] { return qty->AsInteger(); }), 7);
+    EXPECT_EQ(when->DisplayTextOf(keptWhen), QStringLiteral("28.02.1850"));
+    EXPECT_EQ(when->ReadStored(keptWhen, [&] { return when->AsDateTime(); }), EncodeDate(1850, 2, 28));
+    EXPECT_THROW(qty->ReadStored(keptQty, [&]() -> int { throw EDatabaseError(QStringLiteral("x")); }),
+        EDatabaseError);
+    EXPECT_TRUE(qty->IsNull()) << "the current record again, also after a failed read";
+    EXPECT_EQ(when->DisplayText(), QStringLiteral("31.12.2024"));
+    EXPECT_EQ(qty->DisplayTextOf(QVariant()), QString());
+}
+
+// Links hear of a display setting before it changes, once per real change.
+TEST(MemDataSetFieldsTest, DisplaySettingChangesAreAnnouncedToTheLinks)
+{
+    struct TListener : TDataLink {
+        void FieldDisplayChanging(TField* field) override { Heard << field->FieldName(); }
+        QStringList Heard;
+    };
+    TMemDataSet ds(nullptr);
+    ds.FieldDefs()->Add(QStringLiteral("Qty"), ftInteger);
+    ds.FieldDefs()->Add(QStringLiteral("Price"), ftFloat);
+    ds.FieldDefs()->Add(QStringLiteral("Amount"), ftBCD, 2, false, 10);
+    ds.FieldDefs()->Add(QStringLiteral("Paid"), ftBoolean);
+    ds.FieldDefs()->Add(QStringLiteral("Name"), ftString, 12);
+    ds.FieldDefs()->Add(QStringLiteral("When"), ftDate);
+    ds.Open();
+    TDataSource source(nullptr);
+    source.SetDataSet(&ds);
+    TListener link;
+    link.SetDataSource(&source);
+    const auto f = [&](const char* n) { return ds.FieldByName(QString::fromLatin1(n)); };
+    auto* price = static_cast<TFloatField*>(f("Price"));
+    auto* amount = static_cast<TBCDField*>(f("Amount"));
+    static_cast<TNumericField*>(f("Qty"))->SetDisplayFormat(QStringLiteral("0"));
+    static_cast<TNumericField*>(f("Qty"))->SetDisplayFormat(QStringLiteral("0"));
+    price->SetCurrency(true);
+    price->SetPrecision(price->Precision());
+    price->SetPrecision(99); // cut to 15, which it is
+    price->SetPrecision(4);
+    amount->SetCurrency(true);
+    amount->SetPrecision(12);
+    static_cast<TBooleanField*>(f("Paid"))->SetDisplayValues(QStringLiteral("Yes;No"));
+    f("Name")->SetEditMask(QStringLiteral(">L;0;_"));
+    static_cast<TDateTimeField*>(f("When"))->SetDisplayFormat(QStringLiteral("yyyy"));
+    EXPECT_EQ(link.Heard, QStringList({"Qty", "Price", "Price", "Amount", "Amount", "Paid", "Name", "When"}));
+    link.SetDataSource(nullptr);
 }
 
 TEST(FieldDefsTest, ClosedTableDescribesItsColumnsWithoutOpening)

@@ -144,6 +144,29 @@ TEST_F(LinkFixture, FieldDataLinkBindsItsFieldWhileOpen)
     EXPECT_EQ(link.Field(), nullptr);
 }
 
+// A source moved from one open dataset to another takes its links through the inactive
+// state, so that a field link binds the new dataset's field instead of keeping the old one.
+TEST_F(LinkFixture, ASourceMovedBetweenOpenDatasetsRebindsItsLinks)
+{
+    TFieldDataLink link;
+    QStringList events;
+    link.SetOnActiveChange(TNotifyEvent([&](TObject*) { events.append(link.Field() ? link.Field()->AsString() : "none"); }));
+    link.SetFieldName(QStringLiteral("Name"));
+    link.SetDataSource(&Source);
+    DataSet.Open();
+    TMemDataSet other(nullptr);
+    other.FieldDefs()->Add(QStringLiteral("Name"), ftString, 10);
+    other.Open();
+    other.AppendRecord({QStringLiteral("other")});
+    Take();
+    Source.SetDataSet(&other);
+    EXPECT_EQ(link.Field(), other.FieldByName(QStringLiteral("Name")));
+    EXPECT_EQ(events, QStringList({"n1", "none", "other"}));
+    EXPECT_EQ(Take(), QStringList({"source state dsInactive", "source state dsBrowse"}));
+    DataSet.Close();
+    EXPECT_EQ(events.size(), 3) << "the old dataset no longer reaches the link";
+}
+
 TEST_F(LinkFixture, FreeingTheDatasetOrTheSourceDetachesEverything)
 {
     TFieldDataLink link;

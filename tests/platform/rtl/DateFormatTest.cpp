@@ -100,3 +100,23 @@ TEST(DateFormat, DateToStrTimeToStrDateTimeToStr)
     EXPECT_EQ(DateTimeToStr(EncodeDate(2000, 2, 29)), QStringLiteral("2/29/2000"));
     EXPECT_EQ(TimeToStr(0.5), QStringLiteral("12:00:00 PM"));
 }
+
+// DateToStr writes the short date without reading "ddddd" first; it must answer what that
+// pattern gives, for dates before 1900 and before day 0, times of day, and short date
+// formats that show times, names or nothing, or name themselves.
+TEST(DateFormat, DateToStrAgreesWithTheShortDatePattern)
+{
+    const TDateTime values[] = {0.0, -0.5, -1.25, -693593.0, 1.0, 0.75, EncodeDate(1, 1, 1), EncodeDate(1899, 12, 29),
+        EncodeDate(1850, 2, 28) + EncodeTime(23, 59, 59, 999), Afternoon(), EarlyMorning(), EncodeDate(9999, 12, 31),
+        EncodeDate(2000, 2, 29) + EncodeTime(12, 0, 0, 0)};
+    const char* const formats[] = {"m/d/yyyy", "dd.mm.yy", "yyyy-mm-dd", "", "ddd dd mmm yyyy hh:nn am/pm", "c",
+        "ddddd|", "dddddd t", "'on' dddd"};
+    for (const char* format : formats) {
+        TFormatSettings s = TFormatSettings::USEnglish();
+        s.ShortDateFormat = QString::fromLatin1(format);
+        for (const TDateTime value : values)
+            EXPECT_EQ(DateToStr(value, s), FormatDateTime(QStringLiteral("ddddd"), value, s)) << format << " " << value;
+    }
+    EXPECT_EQ(DateToStr(EncodeDate(1850, 2, 28)), QStringLiteral("2/28/1850"));
+    EXPECT_EQ(DateToStr(-1.25), QStringLiteral("12/29/1899"));
+}

@@ -143,6 +143,22 @@ TEST(DateTime, DecodeDateAgreesWithQDateOnEveryDay)
     }
 }
 
+// EncodeDate computes the day itself too; every day of the years 1 to 9999 must encode
+// to QDate's day number.
+TEST(DateTime, EncodeDateAgreesWithQDateOnEveryDay)
+{
+    const QDate zero(1899, 12, 30);
+    int mismatches = 0;
+    for (QDate date(1, 1, 1); date.year() <= 9999 && mismatches < 5; date = date.addDays(1)) {
+        const double expected = static_cast<double>(zero.daysTo(date));
+        TDateTime value = 0;
+        if (!TryEncodeDate(date.year(), date.month(), date.day(), value) || value != expected) {
+            ADD_FAILURE() << date.toString(Qt::ISODate).toStdString() << ": " << value << ", expected " << expected;
+            ++mismatches;
+        }
+    }
+}
+
 TEST(DateTime, DayOfWeekStartsOnSunday)
 {
     EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7);  // Saturday

@@ -1,5 +1,6 @@
 #include "platform/rtl/FloatFormat.h"
 
+#include "platform/rtl/FloatDecimal.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,7 +42,8 @@ TEST(FloatFormat, FloatToStrGivesFifteenSignificantDigits)
         {123456789012345.0, "123456789012345"}, {1e15, "1E15"},
         {1234567890123456.0, "1.23456789012346E15"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},
         {1.23e-10, "1.23E-10"}, {-2.5e300, "-2.5E300"}, {kNaN, "NAN"}, {kInf, "INF"},
-        {-kInf, "-INF"}, {-0.0, "0"},
+        {-kInf, "-INF"}, {-0.0, "0"}, {0.00123, "0.00123"}, {-0.000999, "-0.000999"}, {1234567.5, "1234567.5"},
+        {-100.25, "-100.25"}, {1e14 + 0.5, "100000000000001"}, {0.125, "0.125"}, {-1e-4, "-0.0001"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStr(c.value), QString::fromLatin1(c.text)) << c.value;
@@ -269,4 +272,62 @@ TEST(FloatFormat, ExponentDigitsAgreeWithPrintf)
         std::snprintf(expected, sizeof expected, "%.17E", value);
         EXPECT_EQ(FloatToStrF(value, ffExponent, 18, 2), QString::fromLatin1(expected)) << expected;
     }
+}
+
+// The general text of 15 digits takes a short decimal form where a value has one; it
+// must spell what the 18 rounded digits give, on every sign, magnitude and halfway
+// case, and for the values without such a form that still take the long way.
+TEST(FloatFormat, ShortDigitsGiveTheSameGeneralText)
+{
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.125, 2.675, 1.005, 0.045, 1.15, -1.15,
+        0.1 + 0.2, 1.0 / 3, 999999999999999.0, 999999999999999.5, 1e15, 1e15 - 1, 1e15 + 1, 123456789.123456,
+        1234567.891, 1e-9, 1.5e-9, 1e-10, 9.999999999e-5, 0.0001, 0.00015, 1e300, -2.5e300, 1e22, 4.35, 0.29,
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(), std::nextafter(1.0, 2.0), std::nextafter(100.0, 0.0)};
+    // Amounts of two to four decimals, as a money column holds them, and their negatives.
+    for (int64_t cents = 0; cents < 200000; cents += 7) {
+        values.push_back(double(cents) / 100.0);
+        values.push_back(double(-cents) / 1000.0);
+        values.push_back(double(cents * 9973) / 10000.0);
+    }
+    // Every bit pattern kind, from a fixed sequence.
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double value = 0;
+        std::memcpy(&value, &state, sizeof value);
+        values.push_back(value);
+        values.push_back(std::round(value * 1e3) / 1e3);
+    }
+    for (const double value : values)
+        for (int digits : {0, 2, 4})
+            ASSERT_EQ(FloatToStrF(value, ffGeneral, 15, digits),
+                FormatDecimal(FloatToDecimal(value), ffGeneral, 15, digits, FormatSettings()))
+                << value;
+    EXPECT_EQ(FloatToStr(2.675), QStringLiteral("2.675"));
+    EXPECT_EQ(FloatToStr(-1234.56), QStringLiteral("-1234.56"));
+    EXPECT_EQ(FloatToStr(999999999999999.0), QStringLiteral("999999999999999"));
+    EXPECT_EQ(FloatToStr(0.29, German()), QStringLiteral("0,29"));
+}
+
+TEST(FloatFormat, ShortDecimalOnlyForShortForms)
+{
+    const auto digits = [](double value) {
+        const std::optional<TFloatRec> rec = FloatToShortDecimal(value);
+        return rec ? QString::fromLatin1(rec->Digits.constData(), rec->Digits.size()) + u'e'
+                + QString::number(rec->Exponent) + (rec->Negative ? u'-' : u'+')
+                   : QStringLiteral("none");
+    };
+    EXPECT_EQ(digits(123.45), QStringLiteral("12345e3+"));
+    EXPECT_EQ(digits(-0.001), QStringLiteral("1e-2-"));
+    EXPECT_EQ(digits(1200.0), QStringLiteral("12e4+"));
+    EXPECT_EQ(digits(0.0), QStringLiteral("e0+"));
+    EXPECT_EQ(digits(1.0 / 3), QStringLiteral("none"));
+    EXPECT_EQ(digits(1e15), QStringLiteral("none"));
+    EXPECT_EQ(digits(1e-10), QStringLiteral("none"));
+    EXPECT_EQ(digits(std::numeric_limits<double>::denorm_min()), QStringLiteral("none"));
+    EXPECT_EQ(digits(kNaN), QStringLiteral("none"));
+    EXPECT_EQ(digits(kInf), QStringLiteral("none"));
 }
