@@ -5,6 +5,7 @@
 // same table, and prints the processor time of each, the ratios to the plain walk and
 // the peak resident memory of each walk. Usage: kem_bench_data [folder for the
 // database, "" for a temporary one] [records...] (default: 100 000 and 1 000 000).
+#include "bench/BenchMeasure.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <malloc.h>
 #include <functional>
 #include <vector>
 
@@ -46,35 +45,6 @@ std::vector<TTextReader> FieldReaders(TDataSet& dataSet)
     return readers;
 }
 
-// The peak resident set since the last reset, in KiB (Linux). Memory that earlier
-// walks freed goes back to the system first, so that it does not count as resident.
-void ResetPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-long PeakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Processor time of this thread, less disturbed by other load than the clock.
-qint64 CpuMicroseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
 struct TWalk {
     double Ms = 0;
     long PeakKiB = 0;
@@ -85,11 +55,11 @@ template <class F>
 TWalk Measure(F walk)
 {
     ResetPeak();
-    const qint64 start = CpuMicroseconds();
+    const double start = CpuSeconds();
     TWalk result;
     result.Characters = walk();
-    result.Ms = double(CpuMicroseconds() - start) / 1000.0;
-    result.PeakKiB = PeakKilobytes();
+    result.Ms = (CpuSeconds() - start) * 1000.0;
+    result.PeakKiB = long(PeakMiB() * 1024);
     return result;
 }
 
