@@ -2,6 +2,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/controls/Controls.h"
 #include "platform/rtl/DateFormat.h"
 #include "platform/rtl/EditMask.h"
 #include "platform/rtl/Encodings.h"
@@ -435,6 +436,9 @@ void TQorRootFormat::Change(T& field, const T& value)
     if (field == value)
         return;
     field = value;
+    // The designer shows the label with its new format at once.
+    if (auto* label = dynamic_cast<TControl*>(FQorLabel))
+        label->Invalidate();
 }
 
 void TQorRootFormat::SetDisplayFormat(const QString& value) { Change(FDisplayFormat, value); }

@@ -3,6 +3,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/classes/Streaming.h"
 #include "platform/classes/TypInfo.h"
+#include "report/QorCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,48 @@ TEST(QorFormat, AssignCopiesEverySetting)
     EXPECT_EQ(copy.FloatFormat(), ffFixed);
     EXPECT_TRUE(copy.SuppressNulls());
     EXPECT_TRUE(copy.UseCurrencyDecimals());
+}
+
+// Counts the repaints its format asks for.
+template <class Label>
+class TRepaintCounter : public Label {
+public:
+    TRepaintCounter() : Label(nullptr) {}
+    void Invalidate() override { ++Repaints; }
+    int Repaints = 0;
+};
+
+TEST(QorFormat, ASettingThatChangesRepaintsTheLabel)
+{
+    const struct {
+        const char* name;
+        std::function<void(TQorRootFormat&)> set;
+    } setters[] = {
+        {"DisplayFormat", [](TQorRootFormat& f) { f.SetDisplayFormat(QStringLiteral("0.00")); }},
+        {"TextCase", [](TQorRootFormat& f) { f.SetTextCase(tcUpper); }},
+        {"FloatFormat", [](TQorRootFormat& f) { f.SetFloatFormat(ffFixed); }},
+        {"Width", [](TQorRootFormat& f) { f.SetWidth(9); }},
+        {"Digits", [](TQorRootFormat& f) { f.SetDigits(4); }},
+        {"SuppressNulls", [](TQorRootFormat& f) { f.SetSuppressNulls(true); }},
+        {"UseCurrencyDecimals", [](TQorRootFormat& f) { f.SetCurrencyDecimals(true); }},
+    };
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.name);
+        TRepaintCounter<TQorvarlabel> text;
+        TRepaintCounter<TQorTotalvarLabel> total;
+        const std::pair<TQorRootFormat*, int*> formats[] = {{text.DataFormat(), &text.Repaints},
+                                                            {total.DataFormat(), &total.Repaints}};
+        for (auto [format, repaints] : formats) {
+            *repaints = 0;
+            setter.set(*format);
+            EXPECT_EQ(*repaints, 1);
+            setter.set(*format);
+            EXPECT_EQ(*repaints, 1) << "the same value again repaints nothing";
+        }
+    }
+    TQorFormat unlinked;
+    unlinked.SetDigits(4);
+    EXPECT_EQ(unlinked.Digits(), 4);
 }
 
 } // namespace
