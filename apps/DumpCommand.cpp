@@ -191,7 +191,10 @@ QString RecordText(TKemKemFile& f, std::uint16_t type)
         return QStringLiteral("printer record ") + text;
     }
     case KemRecPrinterSetup: {
+        // A page's record holds only what was set for it; the rest is the document's, as
+        // printing reads it.
         TKemPrinterSetup setup;
+        setup.Assign(&f.KemPrinterSetup());
         setup.ReadFromStream(*f.Stream());
         QString text;
         QTextStream s(&text);

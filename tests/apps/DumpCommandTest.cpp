@@ -213,6 +213,29 @@ TEST_F(DumpCommandTest, PrintsHeaderSetupObjectsAndEveryRecord)
     EXPECT_EQ(previous + headerLen + 2, bytes.size());
 }
 
+// A page's setup record holds only what was set for that page: the dump shows the rest as
+// the document's, as printing takes it, not a fresh setup's Letter size.
+TEST_F(DumpCommandTest, APageSetupShowsTheDocumentsSettingsItDoesNotHold)
+{
+    TKemKemFile file;
+    TKemPrinterSetup& setup = file.KemPrinterSetup();
+    setup.SetPaperSize(256);
+    setup.SetLength(3);
+    setup.SetWidth(4);
+    file.BeginDoc();
+    setup.ClearSettings();
+    file.NewPage();
+    file.EndDoc();
+    TBytesStream saved;
+    file.SaveToStream(saved);
+    const TDumped d = Dump({Write(QStringLiteral("custom.kem"), saved.Bytes())});
+    ASSERT_EQ(d.Code, 0) << d.Err.toStdString();
+    const QStringList pageSetups = d.Lines.filter(QRegularExpression(QStringLiteral("^\\d+ 101 printer setup ")));
+    ASSERT_EQ(pageSetups.size(), 2) << d.Lines.join(u'\n').toStdString();
+    for (const QString& line : pageSetups)
+        EXPECT_TRUE(line.contains(QStringLiteral(" paper 256 length 3 width 4 "))) << line.toStdString();
+}
+
 TEST_F(DumpCommandTest, OlderVersionShowsItsNumber)
 {
     const QDir corpus(QStringLiteral(KEM_SOURCE_DIR "/tests/output/data/kem-corpus"));
