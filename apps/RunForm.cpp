@@ -1,9 +1,11 @@
 #include "apps/RunForm.h"
 
+#include "apps/RunForm_p.h"
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormParser.h"
 #include "platform/classes/Streaming.h"
-#include "platform/controls/Forms.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/data/BinaryFields.h"
 #include "platform/data/BooleanField.h"
 #include "platform/data/DataSource.h"
@@ -16,6 +18,7 @@
 #include "platform/data/Table.h"
 #include "platform/rtl/Exceptions.h"
 #include "report/QorRep.h"
+#include "report/QorVar.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,19 +30,21 @@
 namespace {
 
 // The classes a report form holds besides the report's own, which the report engine
-// registers: the form and the data components with their persistent fields.
+// registers: the form, the plain controls the design host offers, and the data
+// components with their persistent fields.
 void RegisterFormClasses()
 {
-    static const bool registered = (RegisterClasses({&TForm::StaticClass(), &TFrame::StaticClass(),
-        &TDatabase::StaticClass(), &TQuery::StaticClass(), &TTable::StaticClass(), &TMemDataSet::StaticClass(),
-        &TDataSource::StaticClass(), &TStringField::StaticClass(), &TWideStringField::StaticClass(),
-        &TSmallintField::StaticClass(), &TIntegerField::StaticClass(), &TWordField::StaticClass(),
-        &TAutoIncField::StaticClass(), &TLargeintField::StaticClass(), &TFloatField::StaticClass(),
-        &TCurrencyField::StaticClass(), &TBCDField::StaticClass(), &TFMTBCDField::StaticClass(),
-        &TBooleanField::StaticClass(), &TDateTimeField::StaticClass(), &TDateField::StaticClass(),
-        &TTimeField::StaticClass(), &TSQLTimeStampField::StaticClass(), &TBytesField::StaticClass(),
-        &TVarBytesField::StaticClass(), &TBlobField::StaticClass(), &TMemoField::StaticClass(),
-        &TWideMemoField::StaticClass(), &TGraphicField::StaticClass()}), true);
+    static const bool registered = (RegisterStandardControlClasses(),
+        RegisterClasses({&TDatabase::StaticClass(), &TQuery::StaticClass(), &TTable::StaticClass(),
+            &TMemDataSet::StaticClass(), &TDataSource::StaticClass(), &TStringField::StaticClass(),
+            &TWideStringField::StaticClass(), &TSmallintField::StaticClass(), &TIntegerField::StaticClass(),
+            &TWordField::StaticClass(), &TAutoIncField::StaticClass(), &TLargeintField::StaticClass(),
+            &TFloatField::StaticClass(), &TCurrencyField::StaticClass(), &TBCDField::StaticClass(),
+            &TFMTBCDField::StaticClass(), &TBooleanField::StaticClass(), &TDateTimeField::StaticClass(),
+            &TDateField::StaticClass(), &TTimeField::StaticClass(), &TSQLTimeStampField::StaticClass(),
+            &TBytesField::StaticClass(), &TVarBytesField::StaticClass(), &TBlobField::StaticClass(),
+            &TMemoField::StaticClass(), &TWideMemoField::StaticClass(), &TGraphicField::StaticClass()}),
+        true);
     (void)registered;
 }
 
@@ -153,6 +158,17 @@ void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen
         }
 }
 
+// The host's handlers give text: a variable of another type would fail in the run.
+void CheckHandlerTypes(TComponent* form, const QString& fileName)
+{
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        auto* var = dynamic_cast<TQorExprVar*>(form->Components(i));
+        if (var && var->OnGetData() && var->DataType() != dtypeString)
+            throw Exception(QStringLiteral("%1: %2 needs DataType = dtypeString for its handler %3")
+                                .arg(fileName, var->Name(), var->OnGetData().HandlerName()));
+    }
+}
+
 } // namespace
 
 void TRunFormDeleter::operator()(TObject* form) const noexcept
@@ -187,12 +203,19 @@ TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& d
     TakeProperty(nodes.front(), QStringLiteral("Visible"));
     if (database)
         PointAt(fileName, open.Databases, *database);
+    // A form as the design host writes it is read into the host form, whose handlers
+    // its variables may name; any other root is read as the class it names.
     TRunFormPtr form;
+    if (nodes.front().ClassName.compare(QLatin1String("TForm"), Qt::CaseInsensitive) == 0)
+        form.reset(new TRunHostForm(nullptr));
     try {
-        form.reset(ReadComponentObjects(nodes));
+        TComponent* read = ReadComponentObjects(nodes, form.get());
+        if (!form)
+            form.reset(read);
     } catch (const Exception& e) {
         throw named(e);
     }
+    CheckHandlerTypes(form.get(), fileName);
     OpenStreamed(form.get(), fileName, open);
     return form;
 }

@@ -20,6 +20,8 @@ using TRunFormPtr = std::unique_ptr<TComponent, TRunFormDeleter>;
 // not read and the form is not shown; databases connect and datasets open (those the
 // form stores as connected or active) only after reading, each failure naming the
 // database. database points the form's one database component at that SQLite file.
+// A root that is a TForm becomes the run's host form (TRunHostForm), whose handlers the
+// file may name.
 // Every failure raises Exception with one line naming the file and the cause.
 TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& database);
 

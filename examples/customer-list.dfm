@@ -257,8 +257,7 @@ object CustomerList: TForm
           Width = 200
           Height = 20
           AlignHorizontal = laRight
-          Variable = PageNumberVar
-          DataFormat.DisplayFormat = '"Page "0'
+          Variable = PageOfPagesVar
         end
       end
       object PageFootLevel: TQorLevel
@@ -375,15 +374,17 @@ object CustomerList: TForm
         AutoVar = False
         ID = vidDBVar
       end
-      object PageNumberVar: TQorPageVar
+      object PageOfPagesVar: TQorExprVar
         Left = 0
         Top = 0
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = PageHeadLevel
+        UpdateLevel = PageFootLevel
+        DataType = dtypeString
+        OnGetData = PageOfPages
         AutoVar = False
-        ID = vidPageVar
+        ID = vidExprVar
       end
     end
   end

@@ -1,6 +1,8 @@
 #include "apps/CommandLine.h"
 #include "apps/DumpCommand.h"
 #include "apps/RunCommand.h"
+#include "apps/RunForm.h"
+#include "apps/RunForm_p.h"
 
 #include "output/KemView.h"
 #include "platform/classes/ClassRegistry.h"
@@ -12,6 +14,8 @@
 #include "platform/ide/FormDesigner.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "report/QorDest.h"
+#include "report/QorRep.h"
+#include "report/QorVar.h"
 
 #include "../output/FakePrinterFixture.h"
 #include "../support/OfficeTools.h"
@@ -171,6 +175,32 @@ protected:
     }
 
     QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    // The form with Report1's page footer showing PagesVar1, an expression variable whose
+    // OnGetData names handler (of data type type), and Report1 in two passes or one.
+    QByteArray FormWithPageOfPages(bool twoPass, const QByteArray& handler = "PageOfPages",
+        const QByteArray& type = "dtypeString") const
+    {
+        const QByteArray text = FormWith("        Shade = spNone\n      end\n      object PageFoot1Level",
+            "        Shade = spNone\n"
+            "        object PagesLabel1: TQorvarlabel\n"
+            "          Left = 0\n          Top = 0\n          Width = 185\n          Height = 20\n"
+            "          Variable = PagesVar1\n"
+            "        end\n"
+            "      end\n      object PageFoot1Level");
+        const QByteArray var = "      object PagesVar1: TQorExprVar\n"
+                               "        Left = 0\n        Top = 0\n        Width = 0\n        Height = 0\n"
+                               "        Visible = False\n        UpdateLevel = PageFoot1Level\n"
+                               "        DataType = " + type + "\n        OnGetData = " + handler + "\n"
+                               "        AutoVar = False\n        ID = vidExprVar\n"
+                               "      end\n";
+        QByteArray result = QByteArray(text).replace("        ID = vidDBVar\n      end\n    end\n  end\n  object Report2",
+            "        ID = vidDBVar\n      end\n" + var + "    end\n  end\n  object Report2");
+        EXPECT_NE(result, text);
+        if (twoPass)
+            result.replace("      ClipLabels = False\n", "      TwoPass = True\n      ClipLabels = False\n");
+        return result;
+    }
 
     QTemporaryDir Dir;
     QString Before;
@@ -430,6 +460,105 @@ TEST_F(RunCommandTest, AFormSavedByTheDesignHostRuns)
     EXPECT_EQ(summary.TextsPerPage, CustomerPages(12));
 }
 
+// The footer of Report1 (three pages) through the command: the page count in two
+// passes, the page number alone in one.
+TEST_F(RunCommandTest, PageOfPagesPrintsThePageCountOfATwoPassRun)
+{
+    const struct {
+        bool twoPass;
+        QStringList footers;
+    } cases[] = {
+        {true, {QStringLiteral("Page 1 of 3"), QStringLiteral("Page 2 of 3"), QStringLiteral("Page 3 of 3")}},
+        {false, {QStringLiteral("Page 1"), QStringLiteral("Page 2"), QStringLiteral("Page 3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twoPass ? "two passes" : "one pass");
+        WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(c.twoPass));
+        const TCommandRun run = RunForm({QStringLiteral("pages.dfm"), QStringLiteral("--to=file"),
+            QStringLiteral("--output=pages.kem")});
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        const TPageFileSummary summary = Summarize(Path(QStringLiteral("pages.kem")));
+        QList<QStringList> expected = CustomerPages(12);
+        for (int page = 0; page < expected.size(); ++page)
+            expected[page] << c.footers[page];
+        EXPECT_EQ(summary.TextsPerPage, expected);
+    }
+}
+
+// What the handler gives in every pass: the page number alone while the count is not
+// known, the count of the first pass in the second; a run in one pass after one in two
+// (the page still holding the last count) knows no count.
+TEST_F(RunCommandTest, PageOfPagesKnowsTheCountOnlyInTheSecondPass)
+{
+    WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true));
+    const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
+    auto* host = dynamic_cast<TRunHostForm*>(form.get());
+    ASSERT_NE(host, nullptr) << "a TForm is read into the run's host form";
+    auto* report = dynamic_cast<TQorReport*>(form->FindComponent(QStringLiteral("Report1")));
+    auto* var = dynamic_cast<TQorExprVar*>(form->FindComponent(QStringLiteral("PagesVar1")));
+    ASSERT_TRUE(report && var);
+    ASSERT_EQ(var->OnGetData().HandlerName(), QStringLiteral("PageOfPages"));
+    auto* page = dynamic_cast<TQorGrouppage*>(report->Pages()->front());
+    QStringList given;
+    var->SetOnGetData(TGetDataEvent(
+        [&](TQorVar* v) {
+            host->PageOfPages(v);
+            given << QStringLiteral("%1: %2").arg(report->Pass()).arg(v->AsString());
+        },
+        QStringLiteral("PageOfPages")));
+    report->SetPrompt(false);
+    report->SetSuppressStatus(true);
+    page->PageSetup()->SetDestination(destFile);
+    page->SetKemFileName(Path(QStringLiteral("pages.kem")));
+    const struct {
+        bool twoPass;
+        QStringList given;
+    } runs[] = {
+        {true,
+            {QStringLiteral("1: Page 1"), QStringLiteral("1: Page 2"), QStringLiteral("1: Page 3"),
+                QStringLiteral("2: Page 1 of 3"), QStringLiteral("2: Page 2 of 3"), QStringLiteral("2: Page 3 of 3")}},
+        {false, {QStringLiteral("1: Page 1"), QStringLiteral("1: Page 2"), QStringLiteral("1: Page 3")}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.twoPass ? "two passes" : "one pass");
+        given.clear();
+        page->SetTwoPass(run.twoPass);
+        report->Run();
+        EXPECT_EQ(given, run.given);
+    }
+    EXPECT_EQ(page->PageCount(), 3) << "the one-pass run ends with its own count";
+}
+
+TEST_F(RunCommandTest, PageOfPagesTextWithAndWithoutACount)
+{
+    const struct {
+        int page, count;
+        const char* text;
+    } cases[] = {{1, 2, "Page 1 of 2"}, {2, 2, "Page 2 of 2"}, {1, 0, "Page 1"}, {12, 0, "Page 12"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PageOfPagesText(c.page, c.count), QLatin1String(c.text)) << c.page << " " << c.count;
+}
+
+// A form the design host saved with its plain controls on the form (a label, a button on
+// a panel) runs: the run knows every class the host offers.
+TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
+{
+    WriteBytes(Path(QStringLiteral("controls.dfm")),
+        FormWith("  object SampleDb: TDatabase\n",
+            "  object Label1: TLabel\n    Left = 8\n    Top = 8\n    Width = 60\n    Height = 16\n"
+            "    Caption = 'Customers'\n  end\n"
+            "  object Panel1: TPanel\n    Left = 8\n    Top = 32\n    Width = 120\n    Height = 40\n"
+            "    TabOrder = 1\n"
+            "    object Button1: TButton\n      Left = 4\n      Top = 4\n      Width = 75\n      Height = 25\n"
+            "      Caption = 'Run'\n      TabOrder = 0\n    end\n  end\n"
+            "  object SampleDb: TDatabase\n"));
+    const TCommandRun run = RunForm({QStringLiteral("controls.dfm"), QStringLiteral("--to=file"),
+        QStringLiteral("--output=controls.kem")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to controls.kem\n"));
+    EXPECT_EQ(Summarize(Path(QStringLiteral("controls.kem"))).TextsPerPage, CustomerPages(12));
+}
+
 TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
 {
     const QString printer = InstallStandard();
@@ -444,6 +573,8 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
     WriteBytes(Path(QStringLiteral("lost.dfm")), FormWith("'sample.db'", "'lost.db'"));
     WriteBytes(Path(QStringLiteral("badsql.dfm")), FormWith("FROM customers", "FROM nowhere"));
     WriteBytes(Path(QStringLiteral("notadb.db")), QByteArray(4096, 'x'));
+    WriteBytes(Path(QStringLiteral("nohandler.dfm")), FormWithPageOfPages(true, "PageOfPagez"));
+    WriteBytes(Path(QStringLiteral("inttype.dfm")), FormWithPageOfPages(true, "PageOfPages", "dtypeInteger"));
     const QStringList before = Files();
     const QString usage = QStringLiteral("\nusage: ") + QLatin1String(RunSynopsis) + u'\n';
     auto wrong = [&usage](const QString& message) { return QStringLiteral("kemreport run: ") + message + usage; };
@@ -485,6 +616,10 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {QStringList{QStringLiteral("lost.dfm")} + out, 1,
          QStringLiteral("lost.db: the database does not open: unable to open database file\n")},
         {QStringList{QStringLiteral("badsql.dfm")} + out, 1, QStringLiteral("badsql.dfm: Customers does not open: no such table: nowhere\n")},
+        {QStringList{QStringLiteral("nohandler.dfm")} + out, 1,
+         QStringLiteral("nohandler.dfm: Method PageOfPagez not found for PagesVar1.OnGetData on line 177\n")},
+        {QStringList{QStringLiteral("inttype.dfm")} + out, 1,
+         QStringLiteral("inttype.dfm: PagesVar1 needs DataType = dtypeString for its handler PageOfPages\n")},
         {{FormName, QStringLiteral("--to=printer"), QStringLiteral("--printer=Nowhere")}, 1,
          QStringLiteral("Printer \"Nowhere\" is not installed\n")},
         {{FormName, QStringLiteral("--to=file"), QStringLiteral("--printer=Nowhere"), QStringLiteral("--output=a.kem")}, 1,

@@ -6,6 +6,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
+#include "platform/ide/FormDesigner.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "tests/support/PdfTools.h"
@@ -18,29 +19,32 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
-// The forms of examples/, each with the pages it makes over the sample database and
-// texts its PDF holds: data from the queries and the totals. Every page ends in "Page n".
+// The forms of examples/, each with the pages it makes over the sample database,
+// whether every page ends in "Page n of N" (else "Page n") and texts its PDF holds:
+// data from the queries and the totals.
 struct TExample {
     const char* Name;
     int Pages;
+    bool PageOfPages;
     std::vector<const char*> Texts;
 };
 
 const TExample Examples[] = {
-    {"customer-list", 2,
+    {"customer-list", 2, true,
         {"Customer list", "Alpine Gear AG", "Lukas Meier", "Zürich", "+41 44 201 22 00", "30,000.00",
             "Tidewater Goods", "customer since 2016-10-08", "inactive"}},
-    {"orders-by-customer", 2,
+    {"orders-by-customer", 2, false,
         {"Orders by customer", "Blue Ridge Trading", "5010", "2025-03-05", "Courier", "46.25",
             "Customer total", "8,344.11", "9,970.55", "All customers", "58,787.64"}},
-    {"open-invoices", 5,
+    {"open-invoices", 5, false,
         {"Open invoices", "Invoice", "5001", "Northwind Outfitters", "Rain Jacket", "129.50", "10 %", "Freight",
             "Total of the lines", "1,158.25"}},
-    {"customer-notes", 4,
+    {"customer-notes", 4, false,
         {"Customer notes", "Alpine Gear AG", "Order 5015 was placed on 2025-01-21", "No orders yet.",
             "Climbing Rope 60m at 199.00"}},
 };
@@ -89,6 +93,8 @@ protected:
     QTemporaryDir Dir;
 };
 
+// Opened and saved as the design host does it, each form is the same text: handler
+// names (customer-list's OnGetData = PageOfPages) are kept though no class has them.
 TEST_F(ExamplesTest, EveryFormIsTheTextTheWriterMakes)
 {
     RegisterClasses({&TForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass(),
@@ -97,10 +103,8 @@ TEST_F(ExamplesTest, EveryFormIsTheTextTheWriterMakes)
         SCOPED_TRACE(example.Name);
         const QString text = ReadText(ExampleForm(example));
         ASSERT_FALSE(text.isEmpty());
-        TComponent* form = ReadComponentText(text);
-        ASSERT_NE(form, nullptr);
-        EXPECT_EQ(WriteComponentText(form), text);
-        DestroyObject(form);
+        const std::unique_ptr<TFormDesigner> designer = TFormDesigner::FromFile(ExampleForm(example));
+        EXPECT_EQ(WriteComponentText(designer->Form()), text);
     }
 }
 
@@ -143,7 +147,10 @@ TEST_F(ExamplesTest, EveryExampleRunsToAPdfWithItsDataAndPageNumbers)
         QString all;
         for (int page = 1; page <= example.Pages; ++page) {
             const QString text = PdfPageText(pdf, page);
-            EXPECT_TRUE(text.contains(QStringLiteral("Page %1\n").arg(page)))
+            const QString footer = example.PageOfPages
+                ? QStringLiteral("Page %1 of %2\n").arg(page).arg(example.Pages)
+                : QStringLiteral("Page %1\n").arg(page);
+            EXPECT_TRUE(text.contains(footer))
                 << "page " << page << ":\n" << text.toStdString();
             all += text;
         }
