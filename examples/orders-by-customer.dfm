@@ -108,6 +108,7 @@ object OrdersByCustomer: TForm
           Top = 34
           Width = 60
           Height = 20
+          Row = 1
           Caption = 'Order'
         end
         object DateCaption: TQorTextLabel
@@ -115,6 +116,7 @@ object OrdersByCustomer: TForm
           Top = 34
           Width = 100
           Height = 20
+          Row = 1
           Caption = 'Date'
         end
         object ShipCaption: TQorTextLabel
@@ -122,6 +124,7 @@ object OrdersByCustomer: TForm
           Top = 34
           Width = 100
           Height = 20
+          Row = 1
           Caption = 'Shipped by'
         end
         object FreightCaption: TQorTextLabel
@@ -129,6 +132,7 @@ object OrdersByCustomer: TForm
           Top = 34
           Width = 90
           Height = 20
+          Row = 1
           AlignHorizontal = laRight
           Caption = 'Freight'
         end
@@ -137,6 +141,7 @@ object OrdersByCustomer: TForm
           Top = 34
           Width = 120
           Height = 20
+          Row = 1
           AlignHorizontal = laRight
           Caption = 'Amount'
         end

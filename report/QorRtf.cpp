@@ -10,6 +10,8 @@
 #include "platform/rtl/Strings.h"
 #include "report/PSetup.h"
 
+#include <algorithm>
+
 namespace {
 
 QString FamilyWord(std::uint8_t pitchAndFamily)
@@ -251,7 +253,9 @@ void TQorRtfFile::DefineTab(int xPos, TQorTabAlignment alignment)
         Write(QStringLiteral("\\tqc"));
     else if (alignment == TQorTabAlignment::taRight)
         Write(QStringLiteral("\\tqr"));
-    Write(QStringLiteral("\\tx%1 ").arg(xPos));
+    // A tab from the start of a line moves to the first stop beyond it, so a stop at the
+    // left edge would send a label there into the next label's column.
+    Write(QStringLiteral("\\tx%1 ").arg(std::max(xPos, 1)));
 }
 
 void TQorRtfFile::Tab()
