@@ -598,7 +598,7 @@ void TQorPage::PrintBorder()
         return;
     const int left = LeftMarginPixels();
     const int top = TopMarginPixels();
-    QorDrawBorder(Canvas(), TRect(left, top, left + PageWidth() - 1, top + PageHeight()), btSingle, false);
+    QorDrawBorder(Canvas(), TRect{left, top, left + PageWidth() - 1, top + PageHeight()}, btSingle, false);
 }
 
 void TQorPage::PrintGroupHeads(int from)
