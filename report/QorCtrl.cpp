@@ -7,12 +7,30 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Pen.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
 
 #include <QScopeGuard>
 
 #include <cstdlib>
+
+namespace {
+
+// About 10,000 inches at 96 pixels per inch: a few such measures still add up in an int.
+constexpr int MaxLabelExtent = 1 << 20;
+
+} // namespace
+
+void QorCheckLabelExtent(const char* name, int value)
+{
+    if (value < -MaxLabelExtent || value > MaxLabelExtent)
+        throw EPropertyError(QStringLiteral("%1 %2 is out of range (%3 to %4)")
+                                 .arg(QLatin1String(name))
+                                 .arg(value)
+                                 .arg(-MaxLabelExtent)
+                                 .arg(MaxLabelExtent));
+}
 
 KEM_CLASS_IMPL(TQorLabel)
 {
@@ -152,6 +170,7 @@ void TQorLabel::SetShade(TKemShadePercent value)
 
 void TQorLabel::SetBorderMargin(int value)
 {
+    QorCheckLabelExtent("BorderMargin", value);
     if (value == FBorderMargin)
         return;
     FBorderMargin = value;
@@ -159,6 +178,15 @@ void TQorLabel::SetBorderMargin(int value)
         AdjustBounds();
     else
         Invalidate();
+}
+
+void TQorLabel::SetBounds(int left, int top, int width, int height)
+{
+    QorCheckLabelExtent("Left", left);
+    QorCheckLabelExtent("Top", top);
+    QorCheckLabelExtent("Width", width);
+    QorCheckLabelExtent("Height", height);
+    TGraphicControl::SetBounds(left, top, width, height);
 }
 
 void TQorLabel::SetAutoSize(bool value)

@@ -308,9 +308,11 @@ void TQorPage::Process()
         FPrinting = !FDataIsFinished && !FAbortPrinting;
         FInProcess = false;
     } catch (...) {
-        // A failing record ends the data; the pass closes with what it has made.
+        // A failing record ends the data; the pass closes with what it has made. The
+        // failure is shown, so that a cut report is never taken for a whole one.
         FInProcess = false;
         FPrinting = false;
+        Application->HandleException(this);
     }
 }
 
