@@ -22,7 +22,7 @@ constexpr int MaxLabelExtent = 1 << 20;
 
 } // namespace
 
-void QorCheckLabelExtent(const char* name, int value)
+void QorCheckExtent(const char* name, int value)
 {
     if (value < -MaxLabelExtent || value > MaxLabelExtent)
         throw EPropertyError(QStringLiteral("%1 %2 is out of range (%3 to %4)")
@@ -170,7 +170,7 @@ void TQorLabel::SetShade(TKemShadePercent value)
 
 void TQorLabel::SetBorderMargin(int value)
 {
-    QorCheckLabelExtent("BorderMargin", value);
+    QorCheckExtent("BorderMargin", value);
     if (value == FBorderMargin)
         return;
     FBorderMargin = value;
@@ -182,10 +182,10 @@ void TQorLabel::SetBorderMargin(int value)
 
 void TQorLabel::SetBounds(int left, int top, int width, int height)
 {
-    QorCheckLabelExtent("Left", left);
-    QorCheckLabelExtent("Top", top);
-    QorCheckLabelExtent("Width", width);
-    QorCheckLabelExtent("Height", height);
+    QorCheckExtent("Left", left);
+    QorCheckExtent("Top", top);
+    QorCheckExtent("Width", width);
+    QorCheckExtent("Height", height);
     TGraphicControl::SetBounds(left, top, width, height);
 }
 

@@ -64,7 +64,7 @@ void TQorBarCodeLabel::SetDirection(TQorDirection value)
 
 void TQorBarCodeLabel::SetNarrowWidth(int value)
 {
-    QorCheckLabelExtent("NarrowWidth", value);
+    QorCheckExtent("NarrowWidth", value);
     if (value == FNarrowWidth)
         return;
     FNarrowWidth = value;
@@ -73,7 +73,7 @@ void TQorBarCodeLabel::SetNarrowWidth(int value)
 
 void TQorBarCodeLabel::SetWideWidth(int value)
 {
-    QorCheckLabelExtent("WideWidth", value);
+    QorCheckExtent("WideWidth", value);
     if (value == FWideWidth)
         return;
     FWideWidth = value;

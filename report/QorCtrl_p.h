@@ -15,10 +15,6 @@ inline int QorDesignFontSize(int size)
     return size * 96 / Screen->PixelsPerInch();
 }
 
-// Raises EPropertyError when a label measure (a position, size, margin or bar width, in
-// pixels) lies beyond any paper: sums of such measures must not overflow while printing.
-void QorCheckLabelExtent(const char* name, int value);
-
 // Nothing but the page header and repeated bands has printed on the page yet.
 bool QorAtPageTop(const TQorPage* page);
 

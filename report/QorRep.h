@@ -837,6 +837,8 @@ public:
     void SetParent(TWinControl* parent) override;
     void SetParentComponent(TComponent* parent) override;
     void SetName(const QString& name) override;
+    // Positions and sizes beyond any paper raise EPropertyError.
+    void SetBounds(int left, int top, int width, int height) override;
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;

@@ -131,6 +131,15 @@ void TQorBand::SetParentComponent(TComponent* parent)
     QorReadParent(this, parent, [&] { TCustomPanel::SetParentComponent(parent); });
 }
 
+void TQorBand::SetBounds(int left, int top, int width, int height)
+{
+    QorCheckExtent("Left", left);
+    QorCheckExtent("Top", top);
+    QorCheckExtent("Width", width);
+    QorCheckExtent("Height", height);
+    TCustomPanel::SetBounds(left, top, width, height);
+}
+
 void TQorBand::SetParent(TWinControl* parent)
 {
     if (parent == Parent())

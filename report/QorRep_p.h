@@ -13,6 +13,11 @@ class TQorLabel;
 class TQorBand;
 class TQorPage;
 
+// Raises EPropertyError when a measure of a band or label (a position, size, margin or bar
+// width, in pixels) lies beyond any paper: sums of such measures must not overflow while
+// printing.
+void QorCheckExtent(const char* name, int value);
+
 // Component states the report model asks about.
 inline bool QorDesigning(const TComponent* c)
 {

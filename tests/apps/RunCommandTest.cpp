@@ -563,6 +563,10 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
         {"far-label", FormWith(label, label + "          Top = 2147483647\n"), 1,
          "far-label.dfm: Invalid property value for CustNoLabel1.Top: Top 2147483647 is out of range "
          "(-1048576 to 1048576) on line 114"},
+        {"far-band", FormWith("        Height = 30\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n",
+                         "        Height = 2147483647\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n"),
+         1, "far-band.dfm: Invalid property value for Detail1.Height: Height 2147483647 is out of range "
+         "(-1048576 to 1048576) on line 98"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
          "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
          "range (-1048576 to 1048576) on line 114"},
