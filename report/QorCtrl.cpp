@@ -15,21 +15,14 @@
 
 #include <cstdlib>
 
-namespace {
-
-// About 10,000 inches at 96 pixels per inch: a few such measures still add up in an int.
-constexpr int MaxLabelExtent = 1 << 20;
-
-} // namespace
-
 void QorCheckExtent(const char* name, int value)
 {
-    if (value < -MaxLabelExtent || value > MaxLabelExtent)
+    if (value < -QorMaxExtent || value > QorMaxExtent)
         throw EPropertyError(QStringLiteral("%1 %2 is out of range (%3 to %4)")
                                  .arg(QLatin1String(name))
                                  .arg(value)
-                                 .arg(-MaxLabelExtent)
-                                 .arg(MaxLabelExtent));
+                                 .arg(-QorMaxExtent)
+                                 .arg(QorMaxExtent));
 }
 
 KEM_CLASS_IMPL(TQorLabel)

@@ -567,6 +567,20 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
                          "        Height = 2147483647\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n"),
          1, "far-band.dfm: Invalid property value for Detail1.Height: Height 2147483647 is out of range "
          "(-1048576 to 1048576) on line 98"},
+        // More room reserved than a page has: every customer starts a page.
+        {"many-reserved-bands",
+         FormWith("        Updatelevel = Detail1Level\n",
+             "        Updatelevel = Detail1Level\n        ReserveSpace.Band = Detail1\n        ReserveSpace.BandCount = 1000000\n"),
+         0, "12 pages to out.kem"},
+        {"far-reserved-space",
+         FormWith("        Updatelevel = Detail1Level\n", "        Updatelevel = Detail1Level\n        ReserveSpace.Space = 2147483647\n"),
+         1, "far-reserved-space.dfm: Invalid property value for Detail1.ReserveSpace.Space: Space 2147483647 is out of "
+         "range (-1048576 to 1048576) on line 106"},
+        {"wide-divider",
+         FormWith(label, "        object Divider1: TQorVerticalDivider\n          Left = 130\n          DividerWidth = 2000000000\n"
+                         "        end\n" + label),
+         1, "wide-divider.dfm: Invalid property value for Divider1.DividerWidth: DividerWidth 2000000000 is out of "
+         "range (-1048576 to 1048576) on line 113"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
          "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
          "range (-1048576 to 1048576) on line 114"},
