@@ -581,6 +581,9 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
                          "        end\n" + label),
          1, "wide-divider.dfm: Invalid property value for Divider1.DividerWidth: DividerWidth 2000000000 is out of "
          "range (-1048576 to 1048576) on line 113"},
+        // A run that cannot start says why.
+        {"huge-paper", FormWith("      PageSetup.Height = 3.0\n", "      PageSetup.Height = 1e30\n"), 1,
+         "huge-paper.dfm: Invalid floating point operation"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
          "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
          "range (-1048576 to 1048576) on line 114"},
