@@ -25,6 +25,14 @@ void QorCheckExtent(const char* name, int value)
                                  .arg(QorMaxExtent));
 }
 
+void QorCheckBounds(int left, int top, int width, int height)
+{
+    QorCheckExtent("Left", left);
+    QorCheckExtent("Top", top);
+    QorCheckExtent("Width", width);
+    QorCheckExtent("Height", height);
+}
+
 KEM_CLASS_IMPL(TQorLabel)
 {
     p.Event("LabelPrintWhen", &TQorLabel::FLabelPrintWhen);
@@ -175,10 +183,7 @@ void TQorLabel::SetBorderMargin(int value)
 
 void TQorLabel::SetBounds(int left, int top, int width, int height)
 {
-    QorCheckExtent("Left", left);
-    QorCheckExtent("Top", top);
-    QorCheckExtent("Width", width);
-    QorCheckExtent("Height", height);
+    QorCheckBounds(left, top, width, height);
     TGraphicControl::SetBounds(left, top, width, height);
 }
 

@@ -149,10 +149,7 @@ void TQorBand::SetParentComponent(TComponent* parent)
 
 void TQorBand::SetBounds(int left, int top, int width, int height)
 {
-    QorCheckExtent("Left", left);
-    QorCheckExtent("Top", top);
-    QorCheckExtent("Width", width);
-    QorCheckExtent("Height", height);
+    QorCheckBounds(left, top, width, height);
     TCustomPanel::SetBounds(left, top, width, height);
 }
 

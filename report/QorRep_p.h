@@ -20,6 +20,8 @@ inline constexpr int QorMaxExtent = 1 << 20;
 // width, in pixels) lies beyond any paper: sums of such measures must not overflow while
 // printing.
 void QorCheckExtent(const char* name, int value);
+// QorCheckExtent for each of a control's Left, Top, Width and Height.
+void QorCheckBounds(int left, int top, int width, int height);
 
 // Component states the report model asks about.
 inline bool QorDesigning(const TComponent* c)
