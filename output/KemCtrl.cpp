@@ -5,6 +5,9 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/rtl/Numbers.h"
 
+#include <algorithm>
+#include <climits>
+
 const QString Bar3of9Char = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ-. *$/+%");
 const std::uint8_t Bar3of9Code[44] = {0x90, 0x30, 0xB0, 0x18, 0x98, 0x38, 0x12, 0x92, 0x32, 0x1A, 0x84, 0x24, 0xA4,
     0x0C, 0x8C, 0x2C, 0x06, 0x86, 0x26, 0x0E, 0x81, 0x21, 0xA1, 0x09, 0x89, 0x29, 0x03, 0x83, 0x23, 0x0B, 0xC0,
@@ -17,6 +20,13 @@ namespace {
 bool WideBit(std::uint8_t pattern, int element)
 {
     return (pattern & (0x80 >> element)) != 0;
+}
+
+// Widths come from page files and forms: a long code of wide elements may pass the end of
+// the coordinate range, where it stops.
+int Saturated(long long value)
+{
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 int WideCount(std::uint8_t pattern)
@@ -59,23 +69,25 @@ int TKemBarCode::Wide(HDC handle) const
 void TKemBarCode::Element(HDC handle, HBRUSH brushHandle, int& x, int& y, int width, bool bar) const
 {
     if (FVertical) {
+        const int end = Saturated(static_cast<long long>(y) + width);
         if (bar) {
-            const RECT rect{x, y, x + FWidth, y + width};
+            const RECT rect{x, y, Saturated(static_cast<long long>(x) + FWidth), end};
             FillRect(handle, &rect, brushHandle);
         }
-        y += width;
+        y = end;
     } else {
+        const int end = Saturated(static_cast<long long>(x) + width);
         if (bar) {
-            const RECT rect{x, y, x + width, y + FHeight};
+            const RECT rect{x, y, end, Saturated(static_cast<long long>(y) + FHeight)};
             FillRect(handle, &rect, brushHandle);
         }
-        x += width;
+        x = end;
     }
 }
 
 int TKem3of9BarCode::BarCodeLength(HDC handle, const QString& code)
 {
-    return (int(code.size()) + 2) * (3 * Wide(handle) + 7 * Narrow(handle));
+    return Saturated((static_cast<long long>(code.size()) + 2) * (3LL * Wide(handle) + 7LL * Narrow(handle)));
 }
 
 void TKem3of9BarCode::PrintDC(HDC handle, HBRUSH brushHandle, int x, int y, const QString& text)
@@ -101,8 +113,10 @@ void TKem3of9BarCode::PrintDC(HDC handle, HBRUSH brushHandle, int x, int y, cons
 
 int TKem2of5BarCode::BarCodeLength(HDC handle, const QString& code)
 {
-    const int digits = int(code.size() + code.size() % 2);
-    return Wide(handle) + 6 * Narrow(handle) + digits * (2 * Wide(handle) + 3 * Narrow(handle));
+    const long long digits = code.size() + code.size() % 2;
+    const long long wide = Wide(handle);
+    const long long narrow = Narrow(handle);
+    return Saturated(wide + 6 * narrow + digits * (2 * wide + 3 * narrow));
 }
 
 void TKem2of5BarCode::PrintDC(HDC handle, HBRUSH brushHandle, int x, int y, const QString& text)

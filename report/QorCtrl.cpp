@@ -7,12 +7,31 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Pen.h"
+#include "report/QorCtrl_p.h"
 #include "report/QorRep.h"
 #include "report/QorRep_p.h"
 
 #include <QScopeGuard>
 
 #include <cstdlib>
+
+void QorCheckExtent(const char* name, int value)
+{
+    if (value < -QorMaxExtent || value > QorMaxExtent)
+        throw EPropertyError(QStringLiteral("%1 %2 is out of range (%3 to %4)")
+                                 .arg(QLatin1String(name))
+                                 .arg(value)
+                                 .arg(-QorMaxExtent)
+                                 .arg(QorMaxExtent));
+}
+
+void QorCheckBounds(int left, int top, int width, int height)
+{
+    QorCheckExtent("Left", left);
+    QorCheckExtent("Top", top);
+    QorCheckExtent("Width", width);
+    QorCheckExtent("Height", height);
+}
 
 KEM_CLASS_IMPL(TQorLabel)
 {
@@ -152,6 +171,7 @@ void TQorLabel::SetShade(TKemShadePercent value)
 
 void TQorLabel::SetBorderMargin(int value)
 {
+    QorCheckExtent("BorderMargin", value);
     if (value == FBorderMargin)
         return;
     FBorderMargin = value;
@@ -159,6 +179,12 @@ void TQorLabel::SetBorderMargin(int value)
         AdjustBounds();
     else
         Invalidate();
+}
+
+void TQorLabel::SetBounds(int left, int top, int width, int height)
+{
+    QorCheckBounds(left, top, width, height);
+    TGraphicControl::SetBounds(left, top, width, height);
 }
 
 void TQorLabel::SetAutoSize(bool value)

@@ -141,6 +141,8 @@ public:
     void SetParent(TWinControl* parent) override;
     void Loaded() override;
     void SetParentComponent(TComponent* parent) override;
+    // Positions and sizes beyond any paper raise EPropertyError.
+    void SetBounds(int left, int top, int width, int height) override;
     // A changed caption or font refits an AutoSize label.
     void WndProc(TMessage& message) override;
 

@@ -9,6 +9,8 @@
 #include "report/QorRep_p.h"
 #include "report/QorVar.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -62,6 +64,7 @@ void TQorBarCodeLabel::SetDirection(TQorDirection value)
 
 void TQorBarCodeLabel::SetNarrowWidth(int value)
 {
+    QorCheckExtent("NarrowWidth", value);
     if (value == FNarrowWidth)
         return;
     FNarrowWidth = value;
@@ -70,6 +73,7 @@ void TQorBarCodeLabel::SetNarrowWidth(int value)
 
 void TQorBarCodeLabel::SetWideWidth(int value)
 {
+    QorCheckExtent("WideWidth", value);
     if (value == FWideWidth)
         return;
     FWideWidth = value;
@@ -137,10 +141,11 @@ void TQorBarCodeLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int spa
     code->SetWidthInInches_1000(FWidthInInches_1000);
     code->SetVertical(vertical);
     const QString data = FVariable->AsString().toUpper();
-    const int length = code->BarCodeLength(Canvas()->Handle(), data);
+    // A code longer than the coordinate range starts where the range does.
+    const long long length = code->BarCodeLength(Canvas()->Handle(), data);
     const int margin = BorderMargin();
-    int x = margin;
-    int y = margin;
+    long long x = margin;
+    long long y = margin;
     if (vertical) {
         if (AlignVertical() == laBottom)
             y = Height() - length - margin;
@@ -152,14 +157,16 @@ void TQorBarCodeLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int spa
         else if (AlignHorizontal() == laCenter)
             x = (Width() - length) / 2;
     }
+    const int left = int(std::clamp<long long>(rect.left + x, INT_MIN, INT_MAX));
+    const int top = int(std::clamp<long long>(rect.top + y, INT_MIN, INT_MAX));
     const int barWidth = vertical ? Width() - 2 * margin : 0;
     const int barHeight = vertical ? 0 : Height() - 2 * margin;
     canvas->SetBrush(FBarCodeBrush.get());
     if (FBarCodeType == bct2of5)
-        canvas->Print2of5Barcode(rect.left + x, rect.top + y, barWidth, barHeight, FNarrowWidth, FWideWidth,
+        canvas->Print2of5Barcode(left, top, barWidth, barHeight, FNarrowWidth, FWideWidth,
                                  FWidthInInches_1000, vertical, data);
     else
-        canvas->Print3of9Barcode(rect.left + x, rect.top + y, barWidth, barHeight, FNarrowWidth, FWideWidth,
+        canvas->Print3of9Barcode(left, top, barWidth, barHeight, FNarrowWidth, FWideWidth,
                                  FWidthInInches_1000, vertical, data);
     PrintBorder(canvas, rect);
 }

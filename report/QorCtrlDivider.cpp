@@ -6,6 +6,7 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
 #include "report/QorRep.h"
+#include "report/QorRep_p.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TQorVerticalDivider::TQorVerticalDivider(TComponent* owner) : TQorLabel(owner)
 
 void TQorVerticalDivider::SetDividerWidth(int value)
 {
+    QorCheckExtent("DividerWidth", value);
     FDividerWidth = value;
     SetWidth(value + 1);
 }

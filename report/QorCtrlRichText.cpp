@@ -51,6 +51,7 @@ void TQorRichTextLabel::SetVariable(TQorVar* value)
 
 void TQorRichTextLabel::SetBottomMargin(int value)
 {
+    QorCheckExtent("BottomMargin", value);
     if (value == FBottomMargin)
         return;
     FBottomMargin = value;

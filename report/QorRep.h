@@ -716,9 +716,10 @@ public:
     TCustomPanel* Band() const { return FBand; }
     void SetBand(TCustomPanel* band);
     int BandCount() const { return FBandCount; }
-    void SetBandCount(int value) { FBandCount = value; }
+    // Counts and spaces beyond any paper raise EPropertyError.
+    void SetBandCount(int value);
     int Space() const { return FSpace; }
-    void SetSpace(int value) { FSpace = value; }
+    void SetSpace(int value);
     TQorBand* Owner() const { return FOwner; }
     int Reserve() const { return GetReserve(); }
 
@@ -837,6 +838,8 @@ public:
     void SetParent(TWinControl* parent) override;
     void SetParentComponent(TComponent* parent) override;
     void SetName(const QString& name) override;
+    // Positions and sizes beyond any paper raise EPropertyError.
+    void SetBounds(int left, int top, int width, int height) override;
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
@@ -912,9 +915,10 @@ public:
     bool First() const { return FFirst; }
     virtual void SetFirst(bool value);
     int TopOffset() const { return FTopOffset; }
-    void SetTopOffset(int value) { FTopOffset = value; }
+    // Offsets beyond any paper raise EPropertyError.
+    void SetTopOffset(int value);
     int LeftOffset() const { return FLeftOffset; }
-    void SetLeftOffset(int value) { FLeftOffset = value; }
+    void SetLeftOffset(int value);
     bool UseMargins() const { return FUseMargins; }
     void SetUseMargins(bool value) { FUseMargins = value; }
 

@@ -11,6 +11,8 @@
 #include "report/QorConst.h"
 #include "report/QorRep_p.h"
 
+#include <algorithm>
+
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
@@ -45,9 +47,23 @@ void TQorReserveSpace::SetBand(TCustomPanel* band)
         band->FreeNotification(FOwner);
 }
 
+void TQorReserveSpace::SetBandCount(int value)
+{
+    QorCheckExtent("BandCount", value);
+    FBandCount = value;
+}
+
+void TQorReserveSpace::SetSpace(int value)
+{
+    QorCheckExtent("Space", value);
+    FSpace = value;
+}
+
 int TQorReserveSpace::GetReserve() const
 {
-    return FSpace + (FBand ? FBand->Height() * FBandCount : 0);
+    // Many bands of a high band ask for more than any page holds: no more than that.
+    const long long reserve = FSpace + (FBand ? static_cast<long long>(FBand->Height()) * FBandCount : 0);
+    return int(std::clamp<long long>(reserve, -QorMaxExtent, QorMaxExtent));
 }
 
 void TQorReserveSpace::Assign(const TPersistent* source)
@@ -129,6 +145,12 @@ void TQorBand::SafeDelete()
 void TQorBand::SetParentComponent(TComponent* parent)
 {
     QorReadParent(this, parent, [&] { TCustomPanel::SetParentComponent(parent); });
+}
+
+void TQorBand::SetBounds(int left, int top, int width, int height)
+{
+    QorCheckBounds(left, top, width, height);
+    TCustomPanel::SetBounds(left, top, width, height);
 }
 
 void TQorBand::SetParent(TWinControl* parent)
@@ -368,6 +390,18 @@ KEM_CLASS_IMPL(TQorOverlayBand)
 TQorOverlayBand::TQorOverlayBand(TComponent* owner)
     : TQorBand(owner)
 {
+}
+
+void TQorOverlayBand::SetTopOffset(int value)
+{
+    QorCheckExtent("TopOffset", value);
+    FTopOffset = value;
+}
+
+void TQorOverlayBand::SetLeftOffset(int value)
+{
+    QorCheckExtent("LeftOffset", value);
+    FLeftOffset = value;
 }
 
 void TQorOverlayBand::SetFirst(bool value)

@@ -308,9 +308,11 @@ void TQorPage::Process()
         FPrinting = !FDataIsFinished && !FAbortPrinting;
         FInProcess = false;
     } catch (...) {
-        // A failing record ends the data; the pass closes with what it has made.
+        // A failing record ends the data; the pass closes with what it has made. The
+        // failure is shown, so that a cut report is never taken for a whole one.
         FInProcess = false;
         FPrinting = false;
+        Application->HandleException(this);
     }
 }
 
@@ -598,7 +600,7 @@ void TQorPage::PrintBorder()
         return;
     const int left = LeftMarginPixels();
     const int top = TopMarginPixels();
-    QorDrawBorder(Canvas(), TRect(left, top, left + PageWidth() - 1, top + PageHeight()), btSingle, false);
+    QorDrawBorder(Canvas(), TRect{left, top, left + PageWidth() - 1, top + PageHeight()}, btSingle, false);
 }
 
 void TQorPage::PrintGroupHeads(int from)

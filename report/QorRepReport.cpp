@@ -152,8 +152,8 @@ void TQorReport::DefineProperties(TFiler& filer)
     }};
     for (const auto& [name, field] : integers)
         filer.DefineProperty(QString::fromLatin1(name),
-            [this, field](TReader& reader) { this->*field = reader.ReadInteger(); },
-            [this, field](TWriter& writer) { writer.WriteInteger(this->*field); }, true);
+            [this, field = field](TReader& reader) { this->*field = reader.ReadInteger(); },
+            [this, field = field](TWriter& writer) { writer.WriteInteger(this->*field); }, true);
     filer.DefineProperty(QStringLiteral("SAlign"),
         [this](TReader& reader) {
             const QString ident = reader.ReadIdent();

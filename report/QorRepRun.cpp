@@ -132,12 +132,14 @@ bool TQorReport::InitReport()
         if (!result)
             EndReport();
     } catch (...) {
-        // A run that cannot start ends without output and without a message.
+        // A run that cannot start ends without output; its cause (a busy printer, a paper
+        // no printer takes) is shown, or the run would end with no word why.
         try {
             EndReport();
         } catch (...) {
         }
         result = false;
+        Application->HandleException(this);
     }
     return result;
 }

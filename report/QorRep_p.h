@@ -13,6 +13,16 @@ class TQorLabel;
 class TQorBand;
 class TQorPage;
 
+// About 10,000 inches at 96 pixels per inch: a few such measures still add up in an int.
+inline constexpr int QorMaxExtent = 1 << 20;
+
+// Raises EPropertyError when a measure of a band or label (a position, size, margin or bar
+// width, in pixels) lies beyond any paper: sums of such measures must not overflow while
+// printing.
+void QorCheckExtent(const char* name, int value);
+// QorCheckExtent for each of a control's Left, Top, Width and Height.
+void QorCheckBounds(int left, int top, int width, int height);
+
 // Component states the report model asks about.
 inline bool QorDesigning(const TComponent* c)
 {

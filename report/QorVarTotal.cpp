@@ -50,6 +50,13 @@ void TQorTotalvar::SetVariable(TQorVar* value)
 {
     if (value == FVariable)
         return;
+    // A total may sum a total, but a chain of totals that leads back here never ends.
+    for (const TQorVar* source = value; source; ) {
+        if (source == this)
+            throw EPropertyError(QStringLiteral("%1 cannot total itself").arg(Name()));
+        const auto* total = dynamic_cast<const TQorTotalvar*>(source);
+        source = total ? total->Variable() : nullptr;
+    }
     FVariable = value;
     if (value)
         value->FreeNotification(this);

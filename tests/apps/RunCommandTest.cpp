@@ -644,6 +644,97 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
     }
 }
 
+// Hostile values of a form: each fails with its cause, or runs to a sound page file.
+TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
+{
+    const QByteArray label = "        object CustNoLabel1: TQorvarlabel\n          Left = 4\n          Top = 4\n";
+    const auto barCode = [&](const QByteArray& properties) {
+        return FormWith(label, "        object CustNoLabel1: TQorBarCodeLabel\n          Left = 4\n          Top = 4\n" + properties);
+    };
+    // Customer numbers of 8000 digits: a code whose bars pass the end of the coordinates.
+    const auto longCode = [](QByteArray form) {
+        return form.replace("'SELECT CustNo, Company FROM customers ORDER BY CustNo'",
+            "'SELECT printf(''%08000d'', CustNo) AS CustNo, Company FROM customers ORDER BY 1'");
+    };
+    const QByteArray wide = "          NarrowWidth = 30000\n          WideWidth = 30000\n";
+    // Totals after the first page's variable, and a label in the detail showing the last.
+    const auto totals = [&](const QByteArray& first, const QByteArray& second) {
+        const QByteArray total = "      object %1: TQorTotalvar\n        Visible = False\n"
+                                 "        UpdateLevel = Detail1Level\n        Variable = %2\n        ID = vidTotalVar\n"
+                                 "      end\n";
+        QByteArray added = QByteArray(total).replace("%1", "Total1").replace("%2", first);
+        if (!second.isEmpty())
+            added += QByteArray(total).replace("%1", "Total2").replace("%2", second);
+        return FormWith(label, "        object TotalLabel1: TQorTotalvarLabel\n          Left = 60\n          Top = 4\n"
+                               "          Width = 60\n          Height = 20\n          TotalVariable = "
+                       + (second.isEmpty() ? QByteArray("Total1") : QByteArray("Total2")) + "\n        end\n" + label)
+            .replace("        ID = vidDBVar\n      end\n    end\n  end\n  object Report2",
+                "        ID = vidDBVar\n      end\n" + added + "    end\n  end\n  object Report2");
+    };
+    struct Case {
+        const char* name;
+        QByteArray form;
+        int code;
+        QString output; // what the run says on success, or its error
+    };
+    const Case cases[] = {
+        {"huge-bars", barCode("          NarrowWidth = 2000000000\n          WideWidth = 2000000000\n"), 1,
+         "huge-bars.dfm: Invalid property value for CustNoLabel1.NarrowWidth: NarrowWidth 2000000000 is out of range "
+         "(-1048576 to 1048576) on line 114"},
+        {"negative-bars", barCode("          NarrowWidth = -5\n          WideWidth = -7\n"), 0, "3 pages to out.kem"},
+        {"long-3of9", longCode(barCode(wide)), 0, "3 pages to out.kem"},
+        {"long-2of5", longCode(barCode(wide + "          BarCodeType = bct2of5\n")), 0, "3 pages to out.kem"},
+        {"long-right", longCode(barCode(wide + "          AlignHorizontal = laRight\n")),
+         1, "long-right.dfm: A bar-code position or size of -2147483477 does not fit its 16-bit field of the page file "
+         "(-32768 to 32767)"},
+        // The page file keeps bar widths in 16 bits; the failing record fails the run.
+        {"bars-beyond-the-page-file", barCode("          NarrowWidth = 40000\n"), 1,
+         "bars-beyond-the-page-file.dfm: A bar-code position or size of 40000 does not fit its 16-bit field of the "
+         "page file (-32768 to 32767)"},
+        {"total-of-a-total", totals("CustNoVar1", "Total1"), 1,
+         "total-of-a-total.dfm: Invalid access to totalvar: Total1"},
+        {"total-of-itself", totals("Total1", ""), 1, "total-of-itself.dfm: Invalid property value for Total1.Variable: Total1 cannot total itself on line 171"},
+        {"total-cycle", totals("Total2", "Total1"), 1, "total-cycle.dfm: Invalid property value for Total2.Variable: Total2 cannot total itself on line 177"},
+        {"far-label", FormWith(label, label + "          Top = 2147483647\n"), 1,
+         "far-label.dfm: Invalid property value for CustNoLabel1.Top: Top 2147483647 is out of range "
+         "(-1048576 to 1048576) on line 114"},
+        {"far-band", FormWith("        Height = 30\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n",
+                         "        Height = 2147483647\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n"),
+         1, "far-band.dfm: Invalid property value for Detail1.Height: Height 2147483647 is out of range "
+         "(-1048576 to 1048576) on line 98"},
+        // More room reserved than a page has: every customer starts a page.
+        {"many-reserved-bands",
+         FormWith("        Updatelevel = Detail1Level\n",
+             "        Updatelevel = Detail1Level\n        ReserveSpace.Band = Detail1\n        ReserveSpace.BandCount = 1000000\n"),
+         0, "12 pages to out.kem"},
+        {"far-reserved-space",
+         FormWith("        Updatelevel = Detail1Level\n", "        Updatelevel = Detail1Level\n        ReserveSpace.Space = 2147483647\n"),
+         1, "far-reserved-space.dfm: Invalid property value for Detail1.ReserveSpace.Space: Space 2147483647 is out of "
+         "range (-1048576 to 1048576) on line 106"},
+        {"wide-divider",
+         FormWith(label, "        object Divider1: TQorVerticalDivider\n          Left = 130\n          DividerWidth = 2000000000\n"
+                         "        end\n" + label),
+         1, "wide-divider.dfm: Invalid property value for Divider1.DividerWidth: DividerWidth 2000000000 is out of "
+         "range (-1048576 to 1048576) on line 113"},
+        // A run that cannot start says why.
+        {"huge-paper", FormWith("      PageSetup.Height = 3.0\n", "      PageSetup.Height = 1e30\n"), 1,
+         "huge-paper.dfm: Invalid floating point operation"},
+        {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
+         "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
+         "range (-1048576 to 1048576) on line 114"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString form = QLatin1String(c.name) + QStringLiteral(".dfm");
+        WriteBytes(Path(form), c.form);
+        QFile::remove(Path(QStringLiteral("out.kem")));
+        const TCommandRun run = RunForm({form, QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")});
+        EXPECT_EQ(run.Code, c.code);
+        EXPECT_EQ((c.code == 0 ? run.Out : run.Err).toStdString(), (c.output + u'\n').toStdString());
+        EXPECT_EQ(QFile::exists(Path(QStringLiteral("out.kem"))), c.code == 0);
+    }
+}
+
 TEST_F(RunCommandTest, ThePreviewAndTheDialogNeedADisplay)
 {
     const QString needs =

@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -265,4 +267,45 @@ TEST(KemBarCode, VerticalCodesStackBarsDownwards)
         bar = !bar;
     }
     EXPECT_EQ(dc.Bars(), expected);
+}
+
+// Wide elements from a page file or a form: a code longer than the coordinate range
+// measures as the whole range, and its bars stop at the range's end instead of wrapping.
+TEST(KemBarCode, CodesPastTheEndOfTheCoordinatesStopThere)
+{
+    struct Case {
+        const char* Name;
+        bool Code39;
+        bool Vertical;
+    };
+    const Case cases[] = {{"3 of 9", true, false}, {"3 of 9 vertical", true, true}, {"2 of 5", false, false},
+        {"2 of 5 vertical", false, true}};
+    const QString text(16000, QLatin1Char('8'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBarDC dc;
+        std::unique_ptr<TKemBarCode> code;
+        if (c.Code39)
+            code = std::make_unique<TKem3of9BarCode>();
+        else
+            code = std::make_unique<TKem2of5BarCode>();
+        code->SetNarrowWidth(32767);
+        code->SetWideWidth(32767);
+        code->SetVertical(c.Vertical);
+        code->SetWidth(5);
+        code->SetHeight(5);
+        EXPECT_EQ(code->BarCodeLength(dc.DC, text), INT_MAX);
+        code->PrintDC(dc.DC, dc.Brush, 0, 0, text);
+        const std::vector<TBar> bars = dc.Bars();
+        ASSERT_FALSE(bars.empty());
+        int previous = 0;
+        for (const TBar& bar : bars) {
+            const int start = c.Vertical ? bar.Top : bar.Left;
+            const int end = c.Vertical ? bar.Bottom : bar.Right;
+            EXPECT_GE(start, previous);
+            EXPECT_GE(end, start);
+            previous = start;
+        }
+        EXPECT_EQ(c.Vertical ? bars.back().Bottom : bars.back().Right, INT_MAX);
+    }
 }
