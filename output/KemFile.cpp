@@ -123,10 +123,28 @@ TKemKemFileObject::~TKemKemFileObject()
         ::DeleteObject(SelectPen);
 }
 
+namespace {
+
+// Whether two wide-text fields hold the same text up to their first null character,
+// compared in place: every recorded label asks, so no strings are built.
+bool SameWideText(const std::uint8_t* a, const std::uint8_t* b, int maxChars)
+{
+    for (int i = 0; i < maxChars; ++i) {
+        const char16_t ca = static_cast<char16_t>(a[2 * i] | (a[2 * i + 1] << 8));
+        const char16_t cb = static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TKemKemFileObject::FontSame(const TKemLogFont& logFont) const
 {
-    return std::memcmp(&LogFont, &logFont, KemLogFontNameOffset) == 0
-           && KemWideText(LogFont.Name, 32) == KemWideText(logFont.Name, 32);
+    return std::memcmp(&LogFont, &logFont, KemLogFontNameOffset) == 0 && SameWideText(LogFont.Name, logFont.Name, 32);
 }
 
 bool TKemKemFileObject::PenSame(const TKemLogPen& logPen) const

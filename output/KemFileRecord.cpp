@@ -14,12 +14,57 @@
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
 using namespace KemFileIO;
 
 namespace {
+
+// The fixed fields of one record, little-endian, gathered so that the record stream takes
+// them in one write: every label records several short records, and each write costs.
+class TRecordFields {
+public:
+    explicit TRecordFields(std::uint16_t type) { Word(type); }
+
+    TRecordFields& Word(std::uint16_t value)
+    {
+        Q_ASSERT(FCount + 2 <= FBytes.size());
+        FBytes[FCount++] = static_cast<unsigned char>(value & 0xFF);
+        FBytes[FCount++] = static_cast<unsigned char>(value >> 8);
+        return *this;
+    }
+    TRecordFields& SmallInt(int value) { return Word(static_cast<std::uint16_t>(static_cast<std::int16_t>(value))); }
+    TRecordFields& Rect(const TRect& rect)
+    {
+        return SmallInt(rect.left).SmallInt(rect.top).SmallInt(rect.right).SmallInt(rect.bottom);
+    }
+
+    void WriteTo(TStream& stream) const { stream.WriteBuffer(FBytes.data(), static_cast<qint64>(FCount)); }
+    // The fields, then text as a string field: its length in bytes and its characters,
+    // in the same write where they fit a short buffer, as a label's text does.
+    void WriteTo(TStream& stream, const QString& text)
+    {
+        const auto length = static_cast<std::uint32_t>(text.size() * 2);
+        Word(static_cast<std::uint16_t>(length & 0xFFFF));
+        Word(static_cast<std::uint16_t>(length >> 16));
+        if (FCount + length > ShortRecord) {
+            WriteTo(stream);
+            stream.WriteBuffer(text.utf16(), length);
+            return;
+        }
+        std::array<unsigned char, ShortRecord> record;
+        std::memcpy(record.data(), FBytes.data(), FCount);
+        std::memcpy(record.data() + FCount, text.utf16(), length);
+        stream.WriteBuffer(record.data(), static_cast<qint64>(FCount + length));
+    }
+
+private:
+    static constexpr std::size_t ShortRecord = 256;
+    std::array<unsigned char, 24> FBytes{};
+    std::size_t FCount = 0;
+};
 
 void FillDescription(TKemFileHeader& header, const QString& description)
 {
@@ -505,15 +550,21 @@ bool TKemKemFile::GetPagePrinterInfo(TKemPrinterSetup& setup, int page)
 int TKemKemFile::FindOrAdd(TKemKemFileObjectTypes kind, const void* record)
 {
     Records(); // nothing enters the table of a file that is not recording
-    for (std::size_t i = 0; i < FObjects.size(); ++i) {
-        const TKemKemFileObject& o = *FObjects[i];
-        if (o.ObjectType != kind)
-            continue;
-        if ((kind == kotFont && o.FontSame(*static_cast<const TKemLogFont*>(record)))
-            || (kind == kotPen && o.PenSame(*static_cast<const TKemLogPen*>(record)))
-            || (kind == kotBrush && o.BrushSame(*static_cast<const TKemLogBrush*>(record))))
+    const auto same = [&](int index) {
+        const TKemKemFileObject& o = *FObjects[index];
+        return o.ObjectType == kind
+               && ((kind == kotFont && o.FontSame(*static_cast<const TKemLogFont*>(record)))
+                   || (kind == kotPen && o.PenSame(*static_cast<const TKemLogPen*>(record)))
+                   || (kind == kotBrush && o.BrushSame(*static_cast<const TKemLogBrush*>(record))));
+    };
+    // Recording adds no entry equal to one the table holds, so the selected entry, when
+    // it matches, is the only match; most selections repeat it.
+    const int current = kind == kotFont ? FCurrFont : kind == kotPen ? FCurrPen : FCurrBrush;
+    if (current >= 0 && current < static_cast<int>(FObjects.size()) && same(current))
+        return current;
+    for (std::size_t i = 0; i < FObjects.size(); ++i)
+        if (same(static_cast<int>(i)))
             return static_cast<int>(i);
-    }
     if (FObjects.size() >= 32767)
         throw EWriteError(QStringLiteral("A page file holds at most 32767 fonts, pens and brushes"));
     auto object = std::make_unique<TKemKemFileObject>();
@@ -530,8 +581,7 @@ int TKemKemFile::FindOrAdd(TKemKemFileObjectTypes kind, const void* record)
 
 void TKemKemFile::WriteSelect(int index)
 {
-    WriteType(KemRecSelectObject);
-    WriteSmallInt(static_cast<std::int16_t>(index));
+    TRecordFields(KemRecSelectObject).SmallInt(static_cast<std::int16_t>(index)).WriteTo(Records());
 }
 
 void TKemKemFile::SetFont(TFont* font)
@@ -586,17 +636,13 @@ void TKemKemFile::SetBrush(TBrush* brush)
 
 void TKemKemFile::SetTextAlign(std::uint16_t flags)
 {
-    WriteType(KemRecTextAlign);
-    WriteWord(flags);
+    TRecordFields(KemRecTextAlign).Word(flags).WriteTo(Records());
 }
 
 void TKemKemFile::Textout(int x, int y, const QString& text)
 {
     CheckSmallInts({x, y}, "coordinate");
-    WriteType(KemRecTextOut);
-    WriteSmallInt(x);
-    WriteSmallInt(y);
-    WriteString(text);
+    TRecordFields(KemRecTextOut).SmallInt(x).SmallInt(y).WriteTo(Records(), text);
 }
 
 void TKemKemFile::MoveTo(int x, int y)
@@ -640,18 +686,13 @@ void TKemKemFile::TextRect(const TRect& rect, int x, int y, const QString& text)
 {
     CheckSmallInts({x, y}, "coordinate");
     CheckRect(rect);
-    WriteType(KemRecTextRect);
-    WriteRect(rect);
-    WriteSmallInt(x);
-    WriteSmallInt(y);
-    WriteString(text);
+    TRecordFields(KemRecTextRect).Rect(rect).SmallInt(x).SmallInt(y).WriteTo(Records(), text);
 }
 
 void TKemKemFile::FillRect(const TRect& rect)
 {
     CheckRect(rect);
-    WriteType(KemRecFillRect);
-    WriteRect(rect);
+    TRecordFields(KemRecFillRect).Rect(rect).WriteTo(Records());
 }
 
 void TKemKemFile::Rectangle(int x1, int y1, int x2, int y2)

@@ -180,7 +180,9 @@ void TKemCanvas::SetPen(const TPen* value)
 void TKemCanvas::SetBrush(const TBrush* value)
 {
     FBrushUpdated = false;
-    FBrush->Assign(value);
+    // Most labels hand over the brush the canvas holds: only another one is assigned.
+    if (!value || value->Color() != FBrush->Color() || value->Style() != FBrush->Style())
+        FBrush->Assign(value);
     if (FBrushUpdated)
         return;
     if (Recording())

@@ -31,6 +31,17 @@ void SolidBrush(TKemCanvas* canvas, TColor color)
     brush->SetStyle(bsSolid);
 }
 
+// Gives the brush a label prints with its colour and style; the same ones as at the
+// label's last print leave it untouched, so most prints change nothing.
+void SetPrintBrush(TBrush& brush, TColor color, TBrushStyle style)
+{
+    if (brush.Color() == color && brush.Style() == style)
+        return;
+    brush.SetStyle(bsSolid);
+    brush.SetColor(color);
+    brush.SetStyle(style);
+}
+
 } // namespace
 
 void QorDrawBorder(TKemCanvas* canvas, const TRect& rect, TQorBorderType borderType, bool design)
@@ -240,25 +251,23 @@ int TQorLabel::GetYPos() const
 
 void TQorLabel::InitPrint(TKemCanvas* canvas, const TRect& rect)
 {
-    FBrushSet->Assign(FBrush.get());
     if (Transparent()) {
-        FBrushSet->SetColor(clWhite);
-        FBrushSet->SetStyle(bsClear);
+        SetPrintBrush(*FBrushSet, clWhite, bsClear);
         canvas->SetBrush(FBrushSet.get());
         return;
     }
-    FBrushSet->SetStyle(bsSolid);
     if (FShade != spNone) {
-        FBrushSet->SetColor(clWhite);
+        SetPrintBrush(*FBrushSet, clWhite, bsSolid);
         canvas->SetBrush(FBrushSet.get());
         canvas->ShadeRect(rect, FShade);
     } else {
-        FBrushSet->SetColor(Color());
+        SetPrintBrush(*FBrushSet, Color(), bsSolid);
         canvas->SetBrush(FBrushSet.get());
         canvas->FillRect(rect);
     }
     canvas->Brush()->SetStyle(bsClear);
 }
+
 
 void TQorLabel::PrintBorder(TKemCanvas* canvas, const TRect& rect)
 {

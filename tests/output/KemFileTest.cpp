@@ -122,6 +122,47 @@ TEST(KemKemFile, RecordLayouts)
     EXPECT_EQ(At<std::uint16_t>(records, 12 + 1025), 6);
 }
 
+// The records every label writes, byte by byte: text that fits the record's short buffer
+// and text that does not are laid out alike.
+TEST(KemKemFile, LabelRecordLayouts)
+{
+    const QString longText(200, u'w');
+    struct TCase {
+        const char* Name;
+        std::function<void(TKemKemFile&)> Record;
+        QByteArray Expected;
+    };
+    const auto text = [](const QString& s) {
+        QByteArray bytes;
+        const std::int32_t length = std::int32_t(s.size() * 2);
+        bytes.append(reinterpret_cast<const char*>(&length), 4);
+        bytes.append(reinterpret_cast<const char*>(s.utf16()), length);
+        return bytes;
+    };
+    const TCase cases[] = {
+        {"text align", [](TKemKemFile& f) { f.SetTextAlign(0x1234); }, QByteArray("\x14\x00\x34\x12", 4)},
+        {"text out", [](TKemKemFile& f) { f.Textout(-2, 300, QStringLiteral("Zürich")); },
+            QByteArray("\x15\x00\xfe\xff\x2c\x01", 6) + text(QStringLiteral("Zürich"))},
+        {"long text out", [&](TKemKemFile& f) { f.Textout(1, 2, longText); },
+            QByteArray("\x15\x00\x01\x00\x02\x00", 6) + text(longText)},
+        {"text rect", [&](TKemKemFile& f) { f.TextRect(Rect(1, 2, 3, 4), 5, 6, longText); },
+            QByteArray("\x1b\x00\x01\x00\x02\x00\x03\x00\x04\x00\x05\x00\x06\x00", 14) + text(longText)},
+        {"fill rect", [](TKemKemFile& f) { f.FillRect(Rect(-1, 2, 3, 4)); },
+            QByteArray("\x1c\x00\xff\xff\x02\x00\x03\x00\x04\x00", 10)},
+        {"select", [](TKemKemFile& f) { TBrush brush; f.SetBrush(&brush); },
+            QByteArray("\x04\x00\x00\x00", 4)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKemKemFile file;
+        file.BeginDoc();
+        const qint64 start = file.Stream()->Position();
+        c.Record(file);
+        EXPECT_EQ(Records(file).mid(start).toHex(), c.Expected.toHex());
+        file.EndDoc();
+    }
+}
+
 TEST(KemKemFile, ObjectsAreStoredOncePerValue)
 {
     TKemKemFile file;
@@ -131,10 +172,16 @@ TEST(KemKemFile, ObjectsAreStoredOncePerValue)
     for (int i = 0; i < 3; ++i)
         file.SetFont(&font);
     EXPECT_EQ(file.Objects().size(), 1u);
+    const TColor first = font.Color();
     font.SetColor(clRed);
     file.SetFont(&font);
     EXPECT_EQ(file.Objects().size(), 2u);
     EXPECT_EQ(file.CurrFont(), 1);
+    // Back to the first value: its entry is selected again, none is added.
+    font.SetColor(first);
+    file.SetFont(&font);
+    EXPECT_EQ(file.Objects().size(), 2u);
+    EXPECT_EQ(file.CurrFont(), 0);
     file.EndDoc();
 }
 
