@@ -30,7 +30,8 @@ void TBooleanField::SetDisplayValues(const QString& values)
 
 std::optional<bool> TBooleanField::Read() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return std::nullopt;
     const auto b = DataConvert::ToBoolean(v);

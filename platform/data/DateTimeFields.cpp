@@ -27,7 +27,8 @@ TSQLTimeStampField::TSQLTimeStampField(TComponent* owner) : TDateTimeField(owner
 
 std::optional<TDateTime> TDateTimeField::Read() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return std::nullopt;
     const auto d = DataConvert::ToDateTime(v);

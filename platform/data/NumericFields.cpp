@@ -77,7 +77,8 @@ TLargeintField::TLargeintField(TComponent* owner)
 
 std::optional<qint64> TIntegerField::Read() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return std::nullopt;
     const auto n = DataConvert::ToInt64(v);
@@ -160,7 +161,8 @@ void TFloatField::SetPrecision(int value)
 
 std::optional<double> TFloatField::Read() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return std::nullopt;
     const auto d = DataConvert::ToDouble(v);
@@ -243,7 +245,8 @@ TBCDField::TBCDField(TComponent* owner, TFieldType type) : TNumericField(owner)
 
 std::optional<::Currency> TBCDField::Read() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return std::nullopt;
     const auto c = DataConvert::ToCurrency(v);
@@ -308,7 +311,8 @@ TFMTBCDField::TFMTBCDField(TComponent* owner) : TBCDField(owner, ftFMTBcd)
 
 QString TFMTBCDField::AsString() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return {};
     const auto text = DataConvert::ToDecimalText(v);
@@ -319,7 +323,8 @@ QString TFMTBCDField::AsString() const
 
 double TFMTBCDField::AsFloat() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return 0;
     const auto d = DataConvert::ToDouble(v);
