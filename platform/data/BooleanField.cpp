@@ -32,11 +32,13 @@ std::optional<bool> TBooleanField::Read() const
 {
     QVariant holder;
     const QVariant& v = RawValue(holder);
-    if (v.isNull())
-        return std::nullopt;
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto b = DataConvert::ToBoolean(v);
-    if (!b)
+    if (!b) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     return b;
 }
 

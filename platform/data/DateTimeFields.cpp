@@ -29,11 +29,13 @@ std::optional<TDateTime> TDateTimeField::Read() const
 {
     QVariant holder;
     const QVariant& v = RawValue(holder);
-    if (v.isNull())
-        return std::nullopt;
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto d = DataConvert::ToDateTime(v);
-    if (!d)
+    if (!d) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     // A date column holds whole days, a time column the time of day only.
     if (DataType() == ftDate)
         return std::trunc(*d);

@@ -79,11 +79,13 @@ std::optional<qint64> TIntegerField::Read() const
 {
     QVariant holder;
     const QVariant& v = RawValue(holder);
-    if (v.isNull())
-        return std::nullopt;
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto n = DataConvert::ToInt64(v);
-    if (!n)
+    if (!n) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     if (*n < FMinValue || *n > FMaxValue)
         throw EDatabaseError(QString::fromLatin1(SFieldRangeError)
                                  .arg(Number(*n), DisplayLabel(), Number(FMinValue), Number(FMaxValue)));
@@ -163,11 +165,13 @@ std::optional<double> TFloatField::Read() const
 {
     QVariant holder;
     const QVariant& v = RawValue(holder);
-    if (v.isNull())
-        return std::nullopt;
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto d = DataConvert::ToDouble(v);
-    if (!d)
+    if (!d) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     return d;
 }
 
@@ -247,11 +251,13 @@ std::optional<::Currency> TBCDField::Read() const
 {
     QVariant holder;
     const QVariant& v = RawValue(holder);
-    if (v.isNull())
-        return std::nullopt;
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto c = DataConvert::ToCurrency(v);
-    if (!c)
+    if (!c) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     return c;
 }
 
