@@ -109,7 +109,8 @@ TGraphicField::TGraphicField(TComponent* owner) : TBlobField(owner, ftGraphic) {
 
 QString TMemoField::AsString() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return {};
     if (v.typeId() != QMetaType::QByteArray)

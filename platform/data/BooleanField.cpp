@@ -30,12 +30,15 @@ void TBooleanField::SetDisplayValues(const QString& values)
 
 std::optional<bool> TBooleanField::Read() const
 {
-    const QVariant v = RawValue();
-    if (v.isNull())
-        return std::nullopt;
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto b = DataConvert::ToBoolean(v);
-    if (!b)
+    if (!b) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     return b;
 }
 

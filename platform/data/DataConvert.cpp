@@ -11,6 +11,19 @@
 
 namespace DataConvert {
 
+namespace {
+
+// The stored value itself when the variant holds exactly a T, as a database column's
+// value nearly always does: fields are read for every record, and the variant's own
+// conversions go through the type registry first.
+template <class T>
+const T* Exactly(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(value.constData()) : nullptr;
+}
+
+} // namespace
+
 bool IsIntegerType(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -34,6 +47,8 @@ std::optional<qint64> ToInt64(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
+    if (const qlonglong* n = Exactly<qlonglong>(value))
+        return *n;
     if (value.typeId() == QMetaType::ULongLong) {
         const qulonglong u = value.toULongLong();
         if (u > qulonglong(std::numeric_limits<qint64>::max()))
@@ -67,6 +82,8 @@ std::optional<double> ToDouble(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
+    if (const double* d = Exactly<double>(value))
+        return *d;
     if (IsIntegerType(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return value.toDouble();
     if (value.typeId() == QMetaType::Bool)
@@ -109,12 +126,22 @@ std::optional<Currency> DecimalToCurrency(const QString& text)
     return Currency::FromRaw(raw);
 }
 
+// The amount of a finite double within the range of Currency.
+std::optional<Currency> FromDouble(double d)
+{
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e14)
+        return std::nullopt;
+    return Currency::FromDouble(d);
+}
+
 } // namespace
 
 std::optional<Currency> ToCurrency(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
+    if (const double* d = Exactly<double>(value))
+        return FromDouble(*d);
     if (value.typeId() == qMetaTypeId<Currency>())
         return value.value<Currency>();
     if (IsIntegerType(value)) {
@@ -123,12 +150,8 @@ std::optional<Currency> ToCurrency(const QVariant& value)
             return std::nullopt;
         return Currency::FromInt(n);
     }
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e14)
-            return std::nullopt;
-        return Currency::FromDouble(d);
-    }
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return FromDouble(value.toDouble());
     if (value.typeId() == QMetaType::Bool)
         return Currency::FromInt(value.toBool() ? 1 : 0);
     return DecimalToCurrency(value.toString());

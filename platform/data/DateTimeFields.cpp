@@ -27,12 +27,15 @@ TSQLTimeStampField::TSQLTimeStampField(TComponent* owner) : TDateTimeField(owner
 
 std::optional<TDateTime> TDateTimeField::Read() const
 {
-    const QVariant v = RawValue();
-    if (v.isNull())
-        return std::nullopt;
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto d = DataConvert::ToDateTime(v);
-    if (!d)
+    if (!d) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     // A date column holds whole days, a time column the time of day only.
     if (DataType() == ftDate)
         return std::trunc(*d);

@@ -134,7 +134,8 @@ void TField::DisplayChanging()
 
 QString TField::AsString() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     return v.isNull() ? QString() : v.toString();
 }
 

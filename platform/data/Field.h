@@ -93,6 +93,15 @@ protected:
     virtual int DefaultWidth() const { return 10; }
     // The stored value of the current record; null when there is none.
     QVariant RawValue() const;
+    // The same without a copy while ReadStored runs, else fetched into holder: a
+    // report reads every field of every record this way.
+    const QVariant& RawValue(QVariant& holder) const
+    {
+        if (FShownValue)
+            return *FShownValue;
+        holder = RawValue();
+        return holder;
+    }
     [[noreturn]] void AccessError(const char* typeName) const;
     // Raises EDatabaseError "'text' is not a valid value for field 'X'".
     [[noreturn]] void ValueError(const QString& text) const;

@@ -77,12 +77,15 @@ TLargeintField::TLargeintField(TComponent* owner)
 
 std::optional<qint64> TIntegerField::Read() const
 {
-    const QVariant v = RawValue();
-    if (v.isNull())
-        return std::nullopt;
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto n = DataConvert::ToInt64(v);
-    if (!n)
+    if (!n) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     if (*n < FMinValue || *n > FMaxValue)
         throw EDatabaseError(QString::fromLatin1(SFieldRangeError)
                                  .arg(Number(*n), DisplayLabel(), Number(FMinValue), Number(FMaxValue)));
@@ -160,12 +163,15 @@ void TFloatField::SetPrecision(int value)
 
 std::optional<double> TFloatField::Read() const
 {
-    const QVariant v = RawValue();
-    if (v.isNull())
-        return std::nullopt;
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto d = DataConvert::ToDouble(v);
-    if (!d)
+    if (!d) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     return d;
 }
 
@@ -243,12 +249,15 @@ TBCDField::TBCDField(TComponent* owner, TFieldType type) : TNumericField(owner)
 
 std::optional<::Currency> TBCDField::Read() const
 {
-    const QVariant v = RawValue();
-    if (v.isNull())
-        return std::nullopt;
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
+    // The conversion answers nothing for null too; only then is null asked about.
     const auto c = DataConvert::ToCurrency(v);
-    if (!c)
+    if (!c) {
+        if (v.isNull())
+            return std::nullopt;
         ValueError(v.toString());
+    }
     return c;
 }
 
@@ -308,7 +317,8 @@ TFMTBCDField::TFMTBCDField(TComponent* owner) : TBCDField(owner, ftFMTBcd)
 
 QString TFMTBCDField::AsString() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return {};
     const auto text = DataConvert::ToDecimalText(v);
@@ -319,7 +329,8 @@ QString TFMTBCDField::AsString() const
 
 double TFMTBCDField::AsFloat() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     if (v.isNull())
         return 0;
     const auto d = DataConvert::ToDouble(v);

@@ -32,7 +32,8 @@ QString TextOf(const QVariant& v)
 
 QString TStringField::AsString() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     return v.isNull() ? QString() : TextOf(v);
 }
 
@@ -106,6 +107,7 @@ TDateTime TStringField::AsDateTime() const
 
 QVariant TStringField::AsVariant() const
 {
-    const QVariant v = RawValue();
+    QVariant holder;
+    const QVariant& v = RawValue(holder);
     return v.isNull() ? QVariant() : QVariant(TextOf(v));
 }

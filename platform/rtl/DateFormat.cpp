@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +68,64 @@ private:
     QString FSpill;
 };
 
+// A date pattern read into its steps when it holds nothing but the year, the month and
+// the day as numbers (y, yy, yyy..., m, mm, d, dd, any case), the month's names (mmm,
+// mmmm...) and characters written as they are or as a separator; otherwise Simple is
+// false and the pattern is read as it is written.
+struct SimpleDatePattern {
+    enum StepKind : unsigned char { Year, Month, MonthName, Day, DateSeparator, TimeSeparator, Literal };
+    struct Step {
+        StepKind Kind;
+        unsigned char Width; // digits at least, for the numbers; 3 or 4 for a month's name
+        char16_t Char;       // for a literal
+    };
+
+    QString Format;
+    bool Simple = false;
+    std::vector<Step> Steps;
+
+    // The steps of the pattern last asked for on this thread, read again when it changes.
+    static const SimpleDatePattern& Of(const QString& format)
+    {
+        thread_local SimpleDatePattern last = Read(QString());
+        if (last.Format.isNull() != format.isNull() || last.Format != format)
+            last = Read(format);
+        return last;
+    }
+
+private:
+    static SimpleDatePattern Read(const QString& format)
+    {
+        SimpleDatePattern pattern;
+        pattern.Format = format;
+        pattern.Simple = true;
+        for (qsizetype i = 0; i < format.size();) {
+            const char16_t start = Upper(format.at(i));
+            qsizetype count = 1;
+            while (i + count < format.size() && Upper(format.at(i + count)) == start)
+                ++count;
+            if (start == u'Y') {
+                pattern.Steps.push_back({Year, static_cast<unsigned char>(count <= 2 ? 2 : 4), 0});
+            } else if (start == u'M') {
+                pattern.Steps.push_back(
+                    {count <= 2 ? Month : MonthName, static_cast<unsigned char>(std::min<qsizetype>(count, 4)), 0});
+            } else if (start == u'D' && count <= 2) {
+                pattern.Steps.push_back({Day, static_cast<unsigned char>(count), 0});
+            } else if ((start >= u'A' && start <= u'Z') || start == u'"' || start == u'\'') {
+                pattern.Simple = false;
+                pattern.Steps.clear();
+                return pattern;
+            } else {
+                count = 1;
+                const char16_t c = format.at(i).unicode();
+                pattern.Steps.push_back({c == u'/' ? DateSeparator : c == u':' ? TimeSeparator : Literal, 0, c});
+            }
+            i += count;
+        }
+        return pattern;
+    }
+};
+
 class DateWriter {
 public:
     // The time and the day of the week are decoded when a pattern first shows them:
@@ -82,10 +141,43 @@ public:
         return FOut.Text();
     }
 
-    // What Write("ddddd") writes, without reading that pattern first.
+    // What Write("ddddd") writes, without reading that pattern first. A pattern of
+    // numbers, month names and separators, as short date patterns nearly always are, is read
+    // once and then written step by step: a date is shown for every record of a report.
     QString WriteShortDate()
     {
-        Append(FSettings.ShortDateFormat, 1);
+        const SimpleDatePattern& pattern = SimpleDatePattern::Of(FSettings.ShortDateFormat);
+        if (!pattern.Simple) {
+            Append(FSettings.ShortDateFormat, 1);
+            return FOut.Text();
+        }
+        for (const SimpleDatePattern::Step& step : pattern.Steps) {
+            switch (step.Kind) {
+            case SimpleDatePattern::Year:
+                Number(step.Width == 2 ? FYear % 100 : FYear, step.Width);
+                break;
+            case SimpleDatePattern::Month:
+                if (FMonth >= 1)
+                    Number(FMonth, step.Width);
+                break;
+            case SimpleDatePattern::MonthName:
+                if (FMonth >= 1)
+                    FOut += step.Width == 3 ? FSettings.ShortMonthNames[FMonth - 1] : FSettings.LongMonthNames[FMonth - 1];
+                break;
+            case SimpleDatePattern::Day:
+                Number(FDay, step.Width);
+                break;
+            case SimpleDatePattern::DateSeparator:
+                FOut += FSettings.DateSeparator;
+                break;
+            case SimpleDatePattern::TimeSeparator:
+                FOut += FSettings.TimeSeparator;
+                break;
+            case SimpleDatePattern::Literal:
+                FOut += QChar(step.Char);
+                break;
+            }
+        }
         return FOut.Text();
     }
 

@@ -7,6 +7,7 @@
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -61,6 +62,64 @@ TEST(DataConvertTest, DateAndTimeTextReadsTheIsoForms)
         ASSERT_EQ(value.has_value(), c.Value.has_value());
         if (value) {
             EXPECT_DOUBLE_EQ(*value, *c.Value);
+        }
+    }
+}
+
+// A column value held as exactly a 64-bit integer or a double is read in place; it
+// converts as the same number held as another type does, at the ends of each range.
+TEST(DataConvertTest, NumbersConvertAlikeWhateverTypeHoldsThem)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const qint64 least = std::numeric_limits<qint64>::min();
+    struct Case {
+        QVariant Exact;
+        QVariant Other; // the same number as another type, or an invalid variant
+        std::optional<qint64> Int64;
+        std::optional<double> Double;
+        std::optional<qint64> CurrencyRaw;
+    };
+    const Case cases[] = {
+        {qlonglong(0), int(0), 0, 0.0, 0},
+        {qlonglong(-1), int(-1), -1, -1.0, -10000},
+        {qlonglong(2147483648LL), qulonglong(2147483648ULL), 2147483648LL, 2147483648.0, 21474836480000LL},
+        {qlonglong(most), qulonglong(most), most, double(most), std::nullopt},
+        {qlonglong(least), QVariant(), least, double(least), std::nullopt},
+        {qlonglong(most / 10000), qulonglong(most / 10000), most / 10000, double(most / 10000), most / 10000 * 10000},
+        {0.5, 0.5f, std::nullopt, 0.5, 5000},
+        {-2.25, -2.25f, std::nullopt, -2.25, -22500},
+        {-0.0, -0.0f, 0, -0.0, 0},
+        {1e10, 1e10f, 10000000000LL, 1e10, 100000000000000LL},
+        {0.00005, QVariant(), std::nullopt, 0.00005, 0},
+        {0.00015, QVariant(), std::nullopt, 0.00015, 1},
+        {919999999999999.0, QVariant(), 919999999999999LL, 919999999999999.0, 9199999999999989760LL},
+        {9.2e14, QVariant(), 920000000000000LL, 9.2e14, std::nullopt},
+        {-9.2e14, QVariant(), -920000000000000LL, -9.2e14, std::nullopt},
+        {9.3e18, QVariant(), std::nullopt, 9.3e18, std::nullopt},
+        {nan, QVariant::fromValue(float(nan)), std::nullopt, std::nullopt, std::nullopt},
+        {inf, QVariant::fromValue(float(inf)), std::nullopt, inf, std::nullopt},
+        {-inf, QVariant::fromValue(float(-inf)), std::nullopt, -inf, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const QVariant& value : {c.Exact, c.Other}) {
+            if (!value.isValid())
+                continue;
+            SCOPED_TRACE(value.metaType().name());
+            SCOPED_TRACE(c.Exact.toString().toStdString());
+            EXPECT_EQ(DataConvert::ToInt64(value), c.Int64);
+            const auto d = DataConvert::ToDouble(value);
+            ASSERT_EQ(d.has_value(), c.Double.has_value() || std::isnan(c.Exact.toDouble()));
+            if (d && !std::isnan(*d)) {
+                EXPECT_EQ(*d, *c.Double);
+                EXPECT_EQ(std::signbit(*d), std::signbit(*c.Double));
+            }
+            const auto currency = DataConvert::ToCurrency(value);
+            ASSERT_EQ(currency.has_value(), c.CurrencyRaw.has_value());
+            if (currency) {
+                EXPECT_EQ(currency->Raw(), *c.CurrencyRaw);
+            }
         }
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // Tuesday 15 December 2026, 14:05:09.045.
@@ -103,20 +105,28 @@ TEST(DateFormat, DateToStrTimeToStrDateTimeToStr)
 
 // DateToStr writes the short date without reading "ddddd" first; it must answer what that
 // pattern gives, for dates before 1900 and before day 0, times of day, and short date
-// formats that show times, names or nothing, or name themselves.
+// formats that show times, names or nothing, or name themselves; and the patterns it
+// writes from their steps: every count of y and m, one or two d, in either case,
+// separators, other letters and characters beyond ASCII.
 TEST(DateFormat, DateToStrAgreesWithTheShortDatePattern)
 {
     const TDateTime values[] = {0.0, -0.5, -1.25, -693593.0, 1.0, 0.75, EncodeDate(1, 1, 1), EncodeDate(1899, 12, 29),
         EncodeDate(1850, 2, 28) + EncodeTime(23, 59, 59, 999), Afternoon(), EarlyMorning(), EncodeDate(9999, 12, 31),
         EncodeDate(2000, 2, 29) + EncodeTime(12, 0, 0, 0)};
     const char* const formats[] = {"m/d/yyyy", "dd.mm.yy", "yyyy-mm-dd", "", "ddd dd mmm yyyy hh:nn am/pm", "c",
-        "ddddd|", "dddddd t", "'on' dddd"};
-    for (const char* format : formats) {
-        TFormatSettings s = TFormatSettings::USEnglish();
-        s.ShortDateFormat = QString::fromLatin1(format);
-        for (const TDateTime value : values)
-            EXPECT_EQ(DateToStr(value, s), FormatDateTime(QStringLiteral("ddddd"), value, s)) << format << " " << value;
-    }
+        "ddddd|", "dddddd t", "'on' dddd", "y", "yyy", "yyyyy", "M/D/YY", "D-M-Y", "yyyymmdd", "yyyy:mm",
+        "d. m. yyyy", "dd/mm h", "mm/dd/yy x", "d/mmm", "d MMM yyyy", "mmmm d, yyyy", "dd-mmmmm-yy", "\"d\"/m", "\xe9" "d/m\xe9", "m/ddd", "yy-mm-dd ampm"};
+    const std::pair<QChar, QChar> separators[] = {{u'/', u':'}, {u'.', u'-'}};
+    for (const auto& [date, time] : separators)
+        for (const char* format : formats) {
+            TFormatSettings s = TFormatSettings::USEnglish();
+            s.DateSeparator = date;
+            s.TimeSeparator = time;
+            s.ShortDateFormat = QString::fromLatin1(format);
+            for (const TDateTime value : values)
+                EXPECT_EQ(DateToStr(value, s), FormatDateTime(QStringLiteral("ddddd"), value, s))
+                    << format << " " << value;
+        }
     EXPECT_EQ(DateToStr(EncodeDate(1850, 2, 28)), QStringLiteral("2/28/1850"));
     EXPECT_EQ(DateToStr(-1.25), QStringLiteral("12/29/1899"));
 }
