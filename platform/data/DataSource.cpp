@@ -42,6 +42,7 @@ void TDataSource::DetachAll() noexcept
     while (!FLinks.empty()) {
         TDataLink* link = FLinks.back();
         FLinks.pop_back();
+        ++FLinkRemovals;
         link->FDataSource = nullptr;
         const bool wasActive = link->FActive;
         link->FActive = false;
@@ -132,10 +133,12 @@ void TDataSource::DataEvent(TDataEvent event, std::intptr_t info)
     }
     if (FState == dsInactive)
         return;
-    // Off the heap for the usual number of links: this runs for every record.
+    // Off the heap for the usual number of links: this runs for every record. A link
+    // is looked for only once some link has left during the walk.
     const QVarLengthArray<TDataLink*, 16> links(FLinks.begin(), FLinks.end());
+    const std::uint64_t removals = FLinkRemovals;
     for (TDataLink* link : links)
-        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end())
+        if (FLinkRemovals == removals || std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end())
             link->DataEvent(event, info);
     FOnDataChange(this, event == deRecordChange ? reinterpret_cast<TField*>(info) : nullptr);
 }
@@ -160,4 +163,5 @@ void TDataSource::AddLink(TDataLink* link)
 void TDataSource::RemoveLink(TDataLink* link) noexcept
 {
     FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end());
+    ++FLinkRemovals;
 }

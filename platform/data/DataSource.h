@@ -4,6 +4,7 @@
 #include "platform/classes/Events.h"
 #include "platform/data/DataTypes.h"
 
+#include <cstdint>
 #include <vector>
 
 class TDataLink;
@@ -58,6 +59,8 @@ private:
     bool FEnabled = true;
     TDataSetState FState = dsInactive;
     std::vector<TDataLink*> FLinks;
+    // Counts the links that left, so that a walk over the links knows whether one did.
+    std::uint64_t FLinkRemovals = 0;
     TDataChangeEvent FOnDataChange;
     TNotifyEvent FOnStateChange;
 };

@@ -8,6 +8,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
+#include <functional>
+
 namespace {
 
 // Records every notification a link hears, in order.
@@ -120,6 +122,36 @@ TEST_F(LinkFixture, DisabledSourceAndDetachedLinksHearNothing)
     EXPECT_EQ(Take(), QStringList({"link inactive"}));
     DataSet.Next();
     EXPECT_EQ(Take(), QStringList({"before scroll", "source data", "after scroll"}));
+}
+
+// A link's handler that detaches other links or attaches a new one during a move: the
+// links that left hear nothing more, the new one hears the next move only.
+TEST_F(LinkFixture, LinksThatLeaveOrJoinDuringAMoveAreNotToldOfIt)
+{
+    struct TDetachingLink : TDataLink {
+        std::function<void()> OnScroll;
+        void DataSetScrolled(int) override { OnScroll(); }
+    } first;
+    QStringList secondLog, thirdLog, lateLog;
+    TRecordingLink second(secondLog), third(thirdLog), late(lateLog);
+    first.SetDataSource(&Source);
+    second.SetDataSource(&Source);
+    third.SetDataSource(&Source);
+    DataSet.Open();
+    secondLog.clear();
+    thirdLog.clear();
+    first.OnScroll = [&] {
+        second.SetDataSource(nullptr);
+        late.SetDataSource(&Source);
+    };
+    DataSet.Next();
+    EXPECT_EQ(secondLog, QStringList({"link inactive"}));
+    EXPECT_EQ(thirdLog, QStringList({"link scrolled 1"}));
+    EXPECT_EQ(lateLog, QStringList({"link active"}));
+    first.OnScroll = [] {};
+    DataSet.Next();
+    EXPECT_EQ(secondLog, QStringList({"link inactive"}));
+    EXPECT_EQ(lateLog, QStringList({"link active", "link scrolled 1"}));
 }
 
 TEST_F(LinkFixture, FieldDataLinkBindsItsFieldWhileOpen)
