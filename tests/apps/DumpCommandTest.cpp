@@ -299,8 +299,9 @@ TEST_F(DumpCommandTest, BadFilesSayWhatIsWrongAndNameTheFile)
         const TDumped d = Dump({path});
         EXPECT_EQ(d.Code, 1) << c.name;
         EXPECT_EQ(d.Err, path + QStringLiteral(": ") + c.message + u'\n') << c.name;
-        if (c.lines >= 0)
+        if (c.lines >= 0) {
             EXPECT_EQ(d.Lines.size(), c.lines) << c.name;
+        }
     }
     EXPECT_LT(page2Select, good.size());
     EXPECT_GT(page2Select, records);
@@ -364,8 +365,9 @@ TEST_F(DumpCommandTest, DumpAndPrintAgreeOnDamagedFiles)
         e.flush();
         EXPECT_EQ(dumped, printed) << path.toStdString() << ": " << dumpErr.toStdString() << " / " << err.toStdString();
         EXPECT_EQ(dumpErr, err) << path.toStdString();
-        if (printed != 0)
+        if (printed != 0) {
             EXPECT_TRUE(err.startsWith(path + QStringLiteral(": "))) << err.toStdString();
+        }
         QFile::remove(pdf);
         return printed;
     };

@@ -106,8 +106,9 @@ TEST_F(KemOutTest, EveryDestinationRunsTheLifeCycleWhereItBelongs)
             EXPECT_TRUE(replay.Calls().contains(QStringLiteral("TextOutW(10,20,\"page 3\")")))
                 << replay.Calls().join(QLatin1Char('\n')).toStdString();
         }
-        if (!c.abort)
+        if (!c.abort) {
             EXPECT_EQ(job.LoadPercent(), 100);
+        }
     }
 }
 

@@ -830,8 +830,9 @@ TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
         }
         if (s.page == 1 && s.zoom == kz100)
             redAt100 = block.topLeft();
-        if (s.page == 1 && s.zoom == kz50)
+        if (s.page == 1 && s.zoom == kz50) {
             EXPECT_EQ(redAt100 - block.topLeft(), QPoint(48, 48)) << "the block starts an inch into the page";
+        }
     }
 }
 

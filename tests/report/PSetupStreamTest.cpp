@@ -201,8 +201,9 @@ TEST_F(PageSetupStreamTest, BadValuesAreRefusedWithTheirLine)
                 &holder);
             ADD_FAILURE() << "accepted";
         } catch (const EReadError& e) {
-            if (*c.Message)
+            if (*c.Message) {
                 EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
+            }
             EXPECT_TRUE(e.Message().endsWith(QStringLiteral("on line 3"))) << e.Message().toStdString();
         }
     }

@@ -53,8 +53,9 @@ TEST_F(QorCtrlDivider, RuleCoversTheBandFromItsTop)
         band->Print(Page);
         EXPECT_EQ(Bars(), c.bars);
         EXPECT_EQ(Calls({QStringLiteral("MoveToEx("), QStringLiteral("LineTo(")}), c.lines);
-        if (!c.lines.isEmpty())
+        if (!c.lines.isEmpty()) {
             EXPECT_EQ(Canvas().Pen()->Width(), 0);
+        }
         EXPECT_EQ(before, 1);
         Free(divider);
     }

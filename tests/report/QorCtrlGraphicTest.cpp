@@ -235,8 +235,9 @@ TEST_F(QorCtrlGraphic, StraightLinesAreBarsInThePensColourAndDiagonalsPenStrokes
         line->Print(Page, 100);
         EXPECT_EQ(Bars(), c.bars);
         EXPECT_EQ(Lines(), c.lines);
-        if (!c.lines.isEmpty())
+        if (!c.lines.isEmpty()) {
             EXPECT_EQ(Calls({QStringLiteral("SelectObject(PEN(")}).last(), QStringLiteral("SelectObject(PEN(0,2,RGB(255,0,0)))"));
+        }
         Free(line);
     }
 }

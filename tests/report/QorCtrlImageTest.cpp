@@ -196,7 +196,7 @@ class QorCtrlImageDesign : public QorImageTest {};
 TEST_F(QorCtrlImageDesign, TheDesignerFramesTheLabelAndFallsBackToThePicture)
 {
     Form->SetDesigning(true);
-    TQorImageLabel* label = ImageLabel({"design", srcBitmap, 50, 50, 100, 50, false, false, false, false});
+    TQorImageLabel* label = ImageLabel({"design", srcBitmap, 50, 50, 100, 50, false, false, false, false, "", "", 0, 0});
     auto* var = Make<TQorVar>(Form.get(), Page, QStringLiteral("Photo"));
     var->SetDataType(dtypeGraphic);
     var->SetActive(false);

@@ -90,8 +90,9 @@ TEST_F(QorCtrlPrint, ClippingFollowsTheClipTypeOrThePage)
             EXPECT_TRUE(texts.front().startsWith(QStringLiteral("ExtTextOutW(60,55,"))) << qPrintable(texts.front());
         else
             EXPECT_EQ(texts.front(), QStringLiteral("TextOutW(60,55,\"Label1\")"));
-        if (c.clipped)
+        if (c.clipped) {
             EXPECT_TRUE(texts.front().contains(QStringLiteral("[58,53,123,70]"))) << qPrintable(texts.front());
+        }
     }
 }
 
@@ -165,8 +166,9 @@ TEST_F(QorCtrlPrint, BordersAreFilledBarsAndADottedOutlineInTheDesigner)
             EXPECT_EQ(canvas.Pen()->Style(), psDot);
             EXPECT_EQ(canvas.Pen()->Mode(), pmBlack);
         }
-        if (c.type == btSingle || c.type == btUnderLine)
+        if (c.type == btSingle || c.type == btUnderLine) {
             EXPECT_EQ(canvas.Brush()->Style(), bsClear);
+        }
         canvas.SetHandle(nullptr);
     }
 }

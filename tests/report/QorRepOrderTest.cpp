@@ -129,8 +129,9 @@ TEST_F(QorRepOrder, PutsBandsIntoPrintOrderWithEachTieRule)
         c.build(form.get(), r);
         r.Page->OrderBands();
         EXPECT_EQ(Names(r.Page->Bands()), QString::fromLatin1(c.bands)) << c.what;
-        if (c.orders)
+        if (c.orders) {
             EXPECT_EQ(Orders(r.Page->Bands()), QString::fromLatin1(c.orders)) << c.what;
+        }
     }
 }
 

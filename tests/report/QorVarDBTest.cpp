@@ -246,8 +246,9 @@ TEST_F(QorVarDB, FmtBcdFieldsGiveCurrencyValuesWhenAsked)
         var->Initialize();
         Update(var);
         EXPECT_EQ(var->DataNow()->ClassName(), useCurrency ? QStringLiteral("TQorCurrency") : QStringLiteral("TQorFloat"));
-        if (useCurrency)
+        if (useCurrency) {
             EXPECT_EQ(var->AsCurrency().Raw(), 123456789012345678) << "the exact amount";
+        }
         Free(var);
     }
 }
@@ -431,8 +432,9 @@ TEST_F(QorVarDB, LargeIntegersKeepTheirSixtyFourBits)
         Update(amount);
         EXPECT_EQ(amount->AsString(), QString::fromLatin1(text));
         EXPECT_EQ(amount->AsFloat(), QString::fromLatin1(text).toDouble());
-        if (amount->AsFloat() > 2147483647.0 || amount->AsFloat() < -2147483648.0)
+        if (amount->AsFloat() > 2147483647.0 || amount->AsFloat() < -2147483648.0) {
             EXPECT_THROW(amount->AsInteger(), EInvalidOp) << "an Integer cannot hold it";
+        }
         Update(total);
         query.Next();
     }

@@ -31,8 +31,9 @@ TEST(GdiHandleTest, ForeignAndDeletedContextsAreRefused)
         EXPECT_EQ(GetDeviceCaps(bad, LOGPIXELSX), 0);
         EXPECT_EQ(IntersectClipRect(bad, 0, 0, 1, 1), RGN_ERROR);
         EXPECT_EQ(SelectObject(bad, GetStockObject(BLACK_PEN)), nullptr);
-        if (bad)
+        if (bad) {
             EXPECT_EQ(CreateCompatibleDC(bad), nullptr);
+        }
         EXPECT_EQ(CreateCompatibleBitmap(bad, 4, 4), nullptr);
         EXPECT_FALSE(BitBlt(bad, 0, 0, 1, 1, bad, 0, 0, SRCCOPY));
     }

@@ -32,7 +32,7 @@ TEST(GdiPainterTest, DrawsThroughTheCallersPainterAndGivesItsStateBack)
     EXPECT_EQ(GetObjectType(dc), OBJ_DC);
 
     HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
-    HGDIOBJ previous = SelectObject(dc, brush);
+    SelectObject(dc, brush);
     IntersectClipRect(dc, 0, 0, 15, 100);
     Rectangle(dc, 5, 5, 25, 15);
     GdiReleasePainter(dc);

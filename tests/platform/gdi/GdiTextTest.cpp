@@ -97,10 +97,12 @@ TEST(GdiTextTest, HeightsAreWholeDevicePixels)
         TFontScope font(dc, MakeLogFont(u"Arial", c.Height));
         TEXTMETRICW tm;
         ASSERT_TRUE(GetTextMetricsW(dc, &tm));
-        if (c.DeviceEm)
+        if (c.DeviceEm) {
             EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.DeviceEm * c.UnitsPerPixel);
-        if (c.DeviceCell)
+        }
+        if (c.DeviceCell) {
             EXPECT_EQ(tm.tmHeight, c.DeviceCell * c.UnitsPerPixel);
+        }
         EXPECT_EQ(tm.tmHeight % c.UnitsPerPixel, 0);
         EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
         EXPECT_EQ(tm.tmPitchAndFamily & TMPF_TRUETYPE, TMPF_TRUETYPE);

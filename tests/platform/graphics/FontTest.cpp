@@ -306,8 +306,9 @@ TEST(Brush, HandleDescribesStyleAndColour)
         ASSERT_EQ(GetObjectW(brush.Handle(), sizeof log, &log), int(sizeof log));
         EXPECT_EQ(log.lbStyle, c.Device) << int(c.Style);
         EXPECT_EQ(log.lbHatch, c.Hatch);
-        if (c.Style != bsClear)
+        if (c.Style != bsClear) {
             EXPECT_EQ(log.lbColor, COLORREF(clTeal));
+        }
     }
 }
 

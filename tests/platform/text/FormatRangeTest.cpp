@@ -58,7 +58,7 @@ std::vector<TRun> Runs(HDC dc)
         QRegularExpressionMatch m = call.match(line);
         if (!m.hasMatch())
             continue;
-        TRun run{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), 0};
+        TRun run{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), 0, {}};
         for (const QString& dx : m.captured(4).split(u',', Qt::SkipEmptyParts)) {
             run.Advances.push_back(dx.toInt());
             run.Width += dx.toInt();
@@ -146,8 +146,9 @@ TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
             LONG next = Measure(from, -1, rc, &bottom);
             ASSERT_GT(next, from) << "no progress";
             // Only a line higher than the whole rectangle may overrun it.
-            if (height >= 700)
+            if (height >= 700) {
                 EXPECT_LE(bottom, rc.bottom);
+            }
             // Rendering the range draws exactly the characters measured.
             FORMATRANGE fr;
             fr.hdc = fr.hdcTarget = DC;
@@ -200,8 +201,9 @@ TEST_F(FormatRangeTest, AnUnbreakableWordBreaksWhereTheNextCharacterWouldOverflo
         drawn += lines[k].Text;
         EXPECT_EQ(lines[k].X, 0);
         EXPECT_LE(lines[k].Width, width);
-        if (k + 1 < lines.size())
+        if (k + 1 < lines.size()) {
             EXPECT_GT(lines[k].Width + lines[k + 1].Advances.front(), width);
+        }
     }
     EXPECT_GT(lines.size(), 50u);
     EXPECT_EQ(drawn, word);
