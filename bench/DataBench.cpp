@@ -5,6 +5,7 @@
 // same table, and prints the processor time of each, the ratios to the plain walk and
 // the peak resident memory of each walk. Usage: kem_bench_data [folder for the
 // database, "" for a temporary one] [records...] (default: 100 000 and 1 000 000).
+#include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -16,7 +17,6 @@
 #include "report/QorVar.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -171,15 +171,9 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = DefaultSizes;
     const QString path = folder + QStringLiteral("/kem_bench_data.db");
-    QFile::remove(path);
-    QFile create(path);
-    if (!create.open(QIODevice::WriteOnly))
-        return 2;
-    create.close();
-
     TDatabase db(nullptr);
-    db.SetDatabaseName(path);
-    db.Open();
+    if (!OpenEmptyDatabase(db, path))
+        return 2;
     Fill(db, *std::max_element(sizes.begin(), sizes.end()));
 
     // "values ms": the TQuery walk looking at the stored values without making text. The last

@@ -5,6 +5,7 @@
 // that reads the same rows and draws the same text at the same places. For each: pages
 // per second by the clock and by processor time, the ratio to the plain loop, and the
 // run's own peak resident memory. Usage: kem_bench_report [records...]
+#include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Forms.h"
@@ -268,13 +269,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir temp;
     const QString path = temp.filePath(QStringLiteral("bench.db"));
-    QFile create(path);
-    if (!create.open(QIODevice::WriteOnly))
-        return 2;
-    create.close();
     TDatabase db(nullptr);
-    db.SetDatabaseName(path);
-    db.Open();
+    if (!OpenEmptyDatabase(db, path))
+        return 2;
     int largest = 0;
     for (int records : counts)
         largest = std::max(largest, records);
