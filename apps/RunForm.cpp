@@ -6,16 +6,10 @@
 #include "platform/classes/FormParser.h"
 #include "platform/classes/Streaming.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/data/BinaryFields.h"
-#include "platform/data/BooleanField.h"
+#include "platform/data/DataClasses.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
-#include "platform/data/DateTimeFields.h"
-#include "platform/data/MemDataSet.h"
-#include "platform/data/NumericFields.h"
 #include "platform/data/Query.h"
-#include "platform/data/StringFields.h"
-#include "platform/data/Table.h"
 #include "platform/rtl/Exceptions.h"
 #include "report/QorRep.h"
 #include "report/QorVar.h"
@@ -34,17 +28,7 @@ namespace {
 // components with their persistent fields.
 void RegisterFormClasses()
 {
-    static const bool registered = (RegisterStandardControlClasses(),
-        RegisterClasses({&TDatabase::StaticClass(), &TQuery::StaticClass(), &TTable::StaticClass(),
-            &TMemDataSet::StaticClass(), &TDataSource::StaticClass(), &TStringField::StaticClass(),
-            &TWideStringField::StaticClass(), &TSmallintField::StaticClass(), &TIntegerField::StaticClass(),
-            &TWordField::StaticClass(), &TAutoIncField::StaticClass(), &TLargeintField::StaticClass(),
-            &TFloatField::StaticClass(), &TCurrencyField::StaticClass(), &TBCDField::StaticClass(),
-            &TFMTBCDField::StaticClass(), &TBooleanField::StaticClass(), &TDateTimeField::StaticClass(),
-            &TDateField::StaticClass(), &TTimeField::StaticClass(), &TSQLTimeStampField::StaticClass(),
-            &TBytesField::StaticClass(), &TVarBytesField::StaticClass(), &TBlobField::StaticClass(),
-            &TMemoField::StaticClass(), &TWideMemoField::StaticClass(), &TGraphicField::StaticClass()}),
-        true);
+    static const bool registered = (RegisterStandardControlClasses(), RegisterDataClasses(), true);
     (void)registered;
 }
 

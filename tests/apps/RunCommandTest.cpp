@@ -8,9 +8,8 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/data/DataSource.h"
+#include "platform/data/DataClasses.h"
 #include "platform/data/Database.h"
-#include "platform/data/Query.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "report/QorDest.h"
@@ -445,8 +444,8 @@ TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
 
 TEST_F(RunCommandTest, AFormSavedByTheDesignHostRuns)
 {
-    RegisterClasses({&TForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass(),
-        &TDataSource::StaticClass()});
+    RegisterClasses({&TForm::StaticClass()});
+    RegisterDataClasses();
     {
         const std::unique_ptr<TFormDesigner> designer = TFormDesigner::FromFile(Path(FormName));
         designer->SaveToFile(Path(QStringLiteral("saved.dfm")));

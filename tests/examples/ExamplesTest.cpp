@@ -3,9 +3,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Streaming.h"
 #include "platform/controls/Forms.h"
-#include "platform/data/DataSource.h"
-#include "platform/data/Database.h"
-#include "platform/data/Query.h"
+#include "platform/data/DataClasses.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
@@ -97,8 +95,8 @@ protected:
 // names (customer-list's OnGetData = PageOfPages) are kept though no class has them.
 TEST_F(ExamplesTest, EveryFormIsTheTextTheWriterMakes)
 {
-    RegisterClasses({&TForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass(),
-        &TDataSource::StaticClass()});
+    RegisterClasses({&TForm::StaticClass()});
+    RegisterDataClasses();
     for (const TExample& example : Examples) {
         SCOPED_TRACE(example.Name);
         const QString text = ReadText(ExampleForm(example));

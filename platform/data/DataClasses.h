@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the data components and every persistent field class for streaming: what a
+// form may hold of the data layer.
+void RegisterDataClasses();
