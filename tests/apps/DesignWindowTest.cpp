@@ -310,6 +310,21 @@ TEST_F(DesignWindowTest, AFileThatDoesNotReadShowsWhyAndKeepsTheForm)
     }
 }
 
+// The example reports hold a report with its data components and persistent fields.
+TEST_F(DesignWindowTest, AReportFormWithItsDataComponentsOpens)
+{
+    const QStringList forms = QDir(QStringLiteral(KEM_SOURCE_DIR "/examples"))
+                                  .entryList({QStringLiteral("*.dfm")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(forms.isEmpty());
+    for (const QString& name : forms) {
+        SCOPED_TRACE(name.toStdString());
+        TScriptedDialogs dialogs;
+        EXPECT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/") + name));
+        EXPECT_TRUE(dialogs.Requests().empty()) << dialogs.Requests().front().Text.toStdString();
+        EXPECT_NE(Form()->FindComponent(QStringLiteral("SampleDb")), nullptr);
+    }
+}
+
 TEST_F(DesignWindowTest, KeysMenusAndDoubleClicksReachTheDesigner)
 {
     auto* button = Place<TButton>(QStringLiteral("TButton"), Form(), QPoint(16, 16));
