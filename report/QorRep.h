@@ -332,6 +332,8 @@ public:
     void PostUpdateVarlist();
     void VarChanged();
     virtual void Redraw();
+    // Stacks the bands with their heads at design time.
+    virtual void ArrangeBands();
 
     bool AllowDelete() const { return FAllowDelete; }
     void SetAllowDelete(bool value) { FAllowDelete = value; }

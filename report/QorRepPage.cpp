@@ -421,6 +421,10 @@ void TQorPage::VarChanged()
         FPageManager->Perform(PM_VARCHANGED);
 }
 
+void TQorPage::ArrangeBands()
+{
+}
+
 void TQorPage::Redraw()
 {
     if (!QorDesigning(this))
