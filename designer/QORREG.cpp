@@ -1,4 +1,76 @@
 #include "designer/QORREG.h"
 
-// The report components are not built yet: there is nothing to register.
-extern "C" void Register() {}
+#include "output/KemMeter.h"
+#include "output/KemPrev.h"
+#include "report/QorBtn.h"
+#include "report/QorCtrl.h"
+#include "report/QorRep.h"
+#include "report/QorVar.h"
+
+#include "platform/controls/ExtCtrls.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/ide/DesignRegistry.h"
+
+namespace {
+
+QString PalettePage()
+{
+    return QStringLiteral("KemReporter");
+}
+
+template <class T>
+const TClassInfo* Class()
+{
+    return &T::StaticClass();
+}
+
+} // namespace
+
+extern "C" void Register()
+{
+    RegisterComponents(PalettePage(), {Class<TQorvarlabel>(), Class<TQorTotalvarLabel>(), Class<TQorLine>(),
+        Class<TQorShape>(), Class<TQorImageLabel>(), Class<TQorVerticalDivider>(), Class<TQorCheckLabel>(),
+        Class<TQorBarCodeLabel>(), Class<TQorCustomLabel>()});
+    RegisterComponents(PalettePage(), {Class<TQorReportButton>()});
+    RegisterComponents(PalettePage(), {Class<TQorRichTextLabel>()});
+    RegisterComponents(PalettePage(), {Class<TQorReport>()});
+
+    // The parts of a report that the report, its page and the band manager make.
+    const std::initializer_list<const TClassInfo*> parts{Class<TQorTextLabel>(), Class<TQorGroup>(),
+        Class<TQorPage>(), Class<TQorBand>(), Class<TQorSubBand>(), Class<TQorSubDataBand>(),
+        Class<TQorGrouppage>(), Class<TQorDataSourceGuide>(), Class<TQorDataHeadBand>(), Class<TQorDataFootBand>(),
+        Class<TQorOverlayBand>()};
+    RegisterNoIcon(parts);
+    RegisterPackageClasses(parts);
+
+    RegisterPropertyEditor(TDataSet::StaticClass(), Class<TQorGrouppage>(), {},
+        PropertyEditorClass<TQorDataSetProperty>());
+    RegisterPropertyEditor(TDataSet::StaticClass(), Class<TQorSubDataBand>(), {},
+        PropertyEditorClass<TQorDataSetProperty>());
+
+    // Date-time and page variables are the page's own: streamed, never placed.
+    RegisterPackageClasses({Class<TQorLevel>(), Class<TQorExprVar>(), Class<TQorTotalvar>(), Class<TQorDateTimeVar>(),
+        Class<TQorPageVar>()});
+    RegisterPackageClasses({Class<TQorDBVar>()});
+    RegisterNoIcon({Class<TQorLevel>(), Class<TQorExprVar>(), Class<TQorTotalvar>()});
+    RegisterNoIcon({Class<TQorDBVar>()});
+
+    RegisterComponentEditor(TQorGrouppage::StaticClass(), ComponentEditorClass<TQorGrouppageEditor>());
+
+    RegisterPropertyEditor(TQorVar::StaticClass(), nullptr, {}, PropertyEditorClass<TQorVarProperty>());
+    RegisterPropertyEditor(TQorTotalvar::StaticClass(), nullptr, {}, PropertyEditorClass<TQorTotalVarProperty>());
+    RegisterPropertyEditor(TQorLevel::StaticClass(), nullptr, {}, PropertyEditorClass<TQorLevelProperty>());
+    RegisterPropertyEditor(TQorLevel::StaticClass(), Class<TQorTotalvarLabel>(), QStringLiteral("level"),
+        PropertyEditorClass<TQorTotalLevelProperty>());
+    RegisterPropertyEditor(TQorBand::StaticClass(), nullptr, {}, PropertyEditorClass<TQorReadOnlySubProperty>());
+    RegisterPropertyEditor(TQorLevel::StaticClass(), Class<TQorBand>(), {},
+        PropertyEditorClass<TQorReadOnlySubProperty>());
+    RegisterPropertyEditor(TCustomPanel::StaticClass(), Class<TQorReserveSpace>(), {},
+        PropertyEditorClass<TQorReserveBandProperty>());
+    RegisterPropertyEditor(TDataSource::StaticClass(), Class<TQorDataSourceGuide>(), {},
+        PropertyEditorClass<TQorDataSourceDSGProperty>());
+
+    RegisterComponents(PalettePage(), {Class<TKemMeter>()});
+    RegisterComponents(PalettePage(), {Class<TKemPreview>()});
+}

@@ -5,6 +5,7 @@
 #include "platform/ide/PropertyEditors.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,38 @@ TRegistry& Registry()
 {
     static TRegistry registry;
     return registry;
+}
+
+TDesignRegistrationObserver& Observer()
+{
+    static TDesignRegistrationObserver observer;
+    return observer;
+}
+
+void Tell(const TDesignRegistration& call)
+{
+    if (Observer())
+        Observer()(call);
+}
+
+TDesignRegistration ClassesCall(const char* routine, std::initializer_list<const TClassInfo*> classes)
+{
+    TDesignRegistration call;
+    call.Routine = QString::fromLatin1(routine);
+    call.Classes.assign(classes.begin(), classes.end());
+    return call;
+}
+
+TDesignRegistration PropertyEditorCall(const QString& propertyType, const TClassInfo* componentClass,
+    const QString& propertyName, TPropertyEditorClass editorClass)
+{
+    TDesignRegistration call;
+    call.Routine = QStringLiteral("RegisterPropertyEditor");
+    call.PropertyType = propertyType;
+    call.PropertyName = propertyName;
+    call.ComponentClass = componentClass;
+    call.PropertyEditor = editorClass;
+    return call;
 }
 
 // How many steps cls is below ancestor.
@@ -80,8 +113,16 @@ bool Better(const TPropertyEditorEntry& candidate, const TPropertyEditorEntry& b
 
 } // namespace
 
+TDesignRegistrationObserver SetDesignRegistrationObserver(TDesignRegistrationObserver observer)
+{
+    return std::exchange(Observer(), std::move(observer));
+}
+
 void RegisterComponents(const QString& page, std::initializer_list<const TClassInfo*> classes)
 {
+    TDesignRegistration call = ClassesCall("RegisterComponents", classes);
+    call.Page = page;
+    Tell(call);
     auto& pages = Registry().Pages;
     auto it = std::find_if(pages.begin(), pages.end(), [&](const TPalettePage& p) { return p.Name == page; });
     if (it == pages.end())
@@ -95,27 +136,41 @@ void RegisterComponents(const QString& page, std::initializer_list<const TClassI
 
 void RegisterNoIcon(std::initializer_list<const TClassInfo*> classes)
 {
+    Tell(ClassesCall("RegisterNoIcon", classes));
     auto& list = Registry().NoIcon;
     for (const TClassInfo* cls : classes)
         if (std::find(list.begin(), list.end(), cls) == list.end())
             list.push_back(cls);
 }
 
+void RegisterPackageClasses(std::initializer_list<const TClassInfo*> classes)
+{
+    Tell(ClassesCall("RegisterClasses", classes));
+    RegisterClasses(classes);
+}
+
 void RegisterPropertyEditor(const QString& propertyType, const TClassInfo* componentClass,
     const QString& propertyName, TPropertyEditorClass editorClass)
 {
+    Tell(PropertyEditorCall(propertyType, componentClass, propertyName, editorClass));
     Registry().PropertyEditors.push_back({propertyType, nullptr, componentClass, propertyName, editorClass});
 }
 
 void RegisterPropertyEditor(const TClassInfo& propertyType, const TClassInfo* componentClass,
     const QString& propertyName, TPropertyEditorClass editorClass)
 {
+    Tell(PropertyEditorCall(propertyType.ClassName(), componentClass, propertyName, editorClass));
     Registry().PropertyEditors.push_back(
         {propertyType.ClassName(), &propertyType, componentClass, propertyName, editorClass});
 }
 
 void RegisterComponentEditor(const TClassInfo& componentClass, TComponentEditorClass editorClass)
 {
+    TDesignRegistration call;
+    call.Routine = QStringLiteral("RegisterComponentEditor");
+    call.ComponentClass = &componentClass;
+    call.ComponentEditor = editorClass;
+    Tell(call);
     Registry().ComponentEditors.push_back({&componentClass, editorClass});
 }
 

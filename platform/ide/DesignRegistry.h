@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -38,11 +39,37 @@ TComponentEditorClass ComponentEditorClass()
     };
 }
 
+// One registration call of a design package, as the registration observer hears it.
+struct TDesignRegistration {
+    // "RegisterComponents", "RegisterNoIcon", "RegisterClasses", "RegisterPropertyEditor"
+    // or "RegisterComponentEditor".
+    QString Routine;
+    // The palette page of RegisterComponents.
+    QString Page;
+    // The classes of RegisterComponents, RegisterNoIcon and RegisterClasses, in call order.
+    std::vector<const TClassInfo*> Classes;
+    // The property type and name of a property editor (empty name: any name).
+    QString PropertyType;
+    QString PropertyName;
+    // The class an editor is for (null: any class).
+    const TClassInfo* ComponentClass = nullptr;
+    TPropertyEditorClass PropertyEditor = nullptr;
+    TComponentEditorClass ComponentEditor = nullptr;
+};
+using TDesignRegistrationObserver = std::function<void(const TDesignRegistration& call)>;
+
+// Installs the observer that hears every registration call from now on (empty: none)
+// and returns the one it replaces.
+TDesignRegistrationObserver SetDesignRegistrationObserver(TDesignRegistrationObserver observer);
+
 // Puts the classes on the palette page (made on first use, pages and classes in the
 // order of registration) and registers them for streaming.
 void RegisterComponents(const QString& page, std::initializer_list<const TClassInfo*> classes);
 // Makes the classes known to the designer as components that are not on the palette.
 void RegisterNoIcon(std::initializer_list<const TClassInfo*> classes);
+// RegisterClasses as a design package calls it: registers the classes for streaming
+// (platform/classes/ClassRegistry.h) and reports the call to the observer.
+void RegisterPackageClasses(std::initializer_list<const TClassInfo*> classes);
 // The editor for properties of a type (see PropertyTypeName; a class type also covers
 // its descendants), of componentClass and its descendants (null: of any class), named
 // propertyName (empty: any name). Where several fit, one with a name wins over one
