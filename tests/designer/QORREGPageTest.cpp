@@ -54,11 +54,10 @@ TEST_F(QorRegPageEditorTest, ALaterEditorShowsTheBandManagerAtOnceForItsDesigner
     const auto other = TFormDesigner::CreateNew(TForm::StaticClass());
     auto editor = GetComponentEditor(Page, other.get());
     EXPECT_EQ(Manager(), manager);
-    EXPECT_EQ(manager->PageDesigner(), Designer.get()) << "made by no editor, the form keeps its designer";
+    EXPECT_EQ(manager->PageDesigner(), Designer.get()) << "until its Edit, the new editor leaves the designer alone";
     editor->Edit();
     EXPECT_EQ(manager->PageDesigner(), other.get());
     EXPECT_TRUE(manager->Visible());
-    manager->Hide();
 }
 
 TEST_F(QorRegPageEditorTest, TheEditorHasOneVerb)
@@ -80,4 +79,19 @@ TEST_F(QorRegPageEditorTest, TheBandManagerGoesWithItsPage)
     const int owned = Application->ComponentCount();
     Designer.reset();
     EXPECT_EQ(Application->ComponentCount(), owned - 1);
+}
+
+// The design companion's own double click on a new page, as the form designer gets it:
+// the band manager is made and stays hidden; the page's verb then shows it.
+TEST_F(QorRegPageEditorTest, TheDesignersDoubleClickMakesTheBandManagerAndTheVerbShowsIt)
+{
+    SendMessage(Page, WM_LBUTTONDBLCLK, 0, 0);
+    TQorPageManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->Visible());
+    EXPECT_EQ(Designer->Verbs(Page), QStringList{QStringLiteral("Page Manager")});
+    EXPECT_FALSE(manager->Visible());
+    Designer->ExecuteVerb(Page, 0);
+    EXPECT_TRUE(manager->Visible());
+    EXPECT_EQ(Manager(), manager);
 }
