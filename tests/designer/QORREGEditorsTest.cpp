@@ -91,6 +91,8 @@ protected:
 
 TEST_F(QorRegEditorsTest, ReferenceEditorsOfferTheCandidatesOfTheirPage)
 {
+    auto* looseBand = Make<TQorBand>(nullptr, "LooseBand");
+    Make<TQorBand>(nullptr, "LooseBand2");
     struct TCase {
         TPersistent* Instance;
         const char* Property;
@@ -110,6 +112,8 @@ TEST_F(QorRegEditorsTest, ReferenceEditorsOfferTheCandidatesOfTheirPage)
         // The bands of the page holding the setting's band; no unnamed ones.
         {Detail->ReserveSpace(), "Band", "Detail GroupHead"},
         {OtherBand->ReserveSpace(), "Band", "OtherBand"},
+        // A band on no page has no neighbours, whatever else lies on no page.
+        {looseBand->ReserveSpace(), "Band", ""},
     };
     for (const TCase& c : cases) {
         auto editor = EditorOf(c.Instance, QString::fromLatin1(c.Property));
