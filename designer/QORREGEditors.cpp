@@ -80,8 +80,8 @@ TQorPage* LevelPage(TPersistent* inspected)
     return page;
 }
 
-// The page rebuilds its variables through its own message handler, as when it posts
-// the message to itself.
+// The page's handler of GPM_UPDATEVARLIST rebuilds its variables; performed, the
+// message is handled at once instead of after the current operation.
 void UpdateVarList(TQorPage* page)
 {
     page->Perform(GPM_UPDATEVARLIST);
@@ -93,8 +93,8 @@ std::vector<TQorVar*> Variables(const TQorPage* page)
     return list ? *list : std::vector<TQorVar*>();
 }
 
-// The named components of class T that the designed root owns and keep fits, in the
-// root's order.
+// The named components of class T that the designed root owns and that keep accepts,
+// in the root's order.
 template <class T, class Keep>
 std::vector<T*> RootComponents(const IDesigner* designer, Keep keep)
 {
