@@ -124,6 +124,7 @@ TEST_F(QorRegEditorsTest, ReferenceEditorsOfferTheCandidatesOfTheirPage)
 
 TEST_F(QorRegEditorsTest, ReferenceEditorsTakeACandidateByNameInAnyCase)
 {
+    TScriptedDialogs dialogs;
     struct TCase {
         TPersistent* Instance;
         const char* Property;
@@ -169,6 +170,7 @@ TEST_F(QorRegEditorsTest, ReferenceEditorsTakeACandidateByNameInAnyCase)
         const auto* now = dynamic_cast<const TComponent*>(GetObjectProp(c.Instance, property));
         EXPECT_EQ(editor->GetValue(), now ? now->Name() : QString()) << where;
     }
+    EXPECT_TRUE(dialogs.Requests().empty()) << "errors are raised, nothing is shown";
 }
 
 TEST_F(QorRegEditorsTest, ComponentsOffNoPageHaveNoCandidates)
