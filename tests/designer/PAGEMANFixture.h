@@ -81,11 +81,13 @@ protected:
     // An attached band of class T on owner; sub bands share the owner's level, the
     // others get one of their own.
     template <class T>
-    T* Attach(const char* name, TQorBand* owner)
+    T* Attach(const char* name, TQorBand* owner, bool above = false)
     {
         auto* band = Make<T>(Page, name);
         band->SetBandName(band->Name());
         band->SetBand(owner);
+        if (auto* sub = dynamic_cast<TQorSubBand*>(band))
+            sub->SetAbove(above);
         band->SetUpdatelevel(dynamic_cast<TQorSubBand*>(band) ? owner->Updatelevel() : NewLevel(band->Name()));
         band->SetOrderDirect(++NextOrder);
         Page->OrderBands();
@@ -93,10 +95,7 @@ protected:
     }
     TQorSubBand* Sub(const char* name, TQorBand* owner, bool above = false)
     {
-        auto* band = Attach<TQorSubBand>(name, owner);
-        band->SetAbove(above);
-        Page->OrderBands();
-        return band;
+        return Attach<TQorSubBand>(name, owner, above);
     }
     TQorOverlayBand* Overlay(const char* name, bool first)
     {

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -24,15 +25,25 @@ namespace {
 
 using PageManFormTest = PageManTest;
 
-// The bounding box of the pixels of one colour inside a rectangle of the image.
-QRect InkOf(const QImage& image, TColor color, const QRect& within)
+// Text is smoothed onto the background: a pixel counts as red ink when it is red
+// or a blend of red and white, as maroon ink when it is maroon or a blend of maroon
+// and white.
+bool RedInk(QRgb p)
 {
-    const COLORREF rgb = ColorToRGB(color);
-    const QRgb want = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)) & 0xFFFFFF;
+    return qRed(p) >= 230 && qRed(p) - qGreen(p) > 80 && std::abs(qGreen(p) - qBlue(p)) < 16;
+}
+bool MaroonInk(QRgb p)
+{
+    return qRed(p) < 190 && qRed(p) - qGreen(p) > 60 && std::abs(qGreen(p) - qBlue(p)) < 16;
+}
+
+// The bounding box of the ink pixels.
+QRect InkOf(const QImage& image, bool (*ink)(QRgb))
+{
     QRect box;
-    for (int y = within.top(); y <= within.bottom() && y < image.height(); ++y)
-        for (int x = within.left(); x <= within.right() && x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == want)
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ink(image.pixel(x, y)))
                 box |= QRect(x, y, 1, 1);
     return box;
 }
@@ -262,21 +273,23 @@ TEST_F(PageManFormTest, AMismatchedDataSourceMarksTheCaptionOnceInRed)
     const int row = 3;
     ASSERT_EQ(list->Items()->Objects(row), band);
     const TRect r = list->ItemRect(row);
-    const QRect rowArea(r.left, r.top, r.right - r.left, r.bottom - r.top);
     const int columnLeft = r.right - int(Round((r.right - r.left) * 0.4));
 
     for (int i = 0; i < 3; ++i)
         Shot(list);
     const QImage shot = Shot(list);
     EXPECT_EQ(Manager->Caption(), QStringLiteral("* Band Manager for Page1"));
-    const QRect red = InkOf(shot, clRed, rowArea);
+    // The red text lies in the row's data-source column (the picture includes the
+    // list's border of a pixel or two).
+    const QRect red = InkOf(shot, RedInk);
     ASSERT_FALSE(red.isNull()) << "the data-source text of the row is red";
     EXPECT_GE(red.left(), columnLeft);
-    EXPECT_FALSE(InkOf(shot, clMaroon, rowArea).isNull()) << "the band's name keeps the band's colour";
+    EXPECT_GE(red.top(), r.top);
+    EXPECT_LE(red.bottom(), r.bottom + 3);
+    const QRect maroon = InkOf(shot, MaroonInk);
+    EXPECT_FALSE(maroon.isNull()) << "the band's name keeps the band's colour";
+    EXPECT_LT(maroon.right(), columnLeft);
     EXPECT_EQ(Manager->dslabel->Left(), columnLeft);
-    // The Detail has no data source: nothing is red in its row.
-    const TRect d = list->ItemRect(2);
-    EXPECT_TRUE(InkOf(shot, clRed, QRect(d.left, d.top, d.right - d.left, d.bottom - d.top)).isNull());
 
     Manager->UpdateLists();
     EXPECT_EQ(Manager->Caption(), QStringLiteral("Band Manager for Page1"));
@@ -284,8 +297,7 @@ TEST_F(PageManFormTest, AMismatchedDataSourceMarksTheCaptionOnceInRed)
     auto* guide = Make<TQorDataSourceGuide>(Page, "LinesGuide");
     guide->SetDataSource(source);
     guide->SetUpdateLevel(band->Updatelevel());
-    const QImage matched = Shot(list);
-    EXPECT_TRUE(InkOf(matched, clRed, rowArea).isNull());
+    EXPECT_TRUE(InkOf(Shot(list), RedInk).isNull());
     EXPECT_EQ(Manager->Caption(), QStringLiteral("Band Manager for Page1"));
     Manager->Hide();
 }
