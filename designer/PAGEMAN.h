@@ -9,9 +9,6 @@
 #include <vector>
 
 class IDesigner;
-class TComponent;
-class TLabel;
-class TListBox;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;

@@ -103,9 +103,9 @@ void TQorPageManager::ShowNewBand(TQorBand* band)
 
 void TQorPageManager::BandListPopupPopup(TObject*)
 {
-    const TQorBand* band = SelectedBand();
+    const TQorBand* band = FPage ? SelectedBand() : nullptr;
     const TBandKind kind = KindOf(band);
-    const bool pageFoot = FPage && band && band == FPage->PageFoot();
+    const bool pageFoot = band && band == FPage->PageFoot();
     bool hasHeader = false;
     bool hasFooter = false;
     if (kind == TBandKind::SubData && FPage->DataHFBands())
@@ -121,7 +121,7 @@ void TQorPageManager::BandListPopupPopup(TObject*)
     switch (kind) {
     case TBandKind::SubData:
     case TBandKind::HeadFoot: addData = true; break;
-    case TBandKind::Sub: addData = !FPage || band->Band() != FPage->PageFoot(); break;
+    case TBandKind::Sub: addData = band->Band() != FPage->PageFoot(); break;
     case TBandKind::Other: addData = !pageFoot; break;
     case TBandKind::None:
     case TBandKind::Overlay: break;

@@ -412,3 +412,42 @@ TEST_F(PageManActionsTest, DroppingReparentsOnValidTargetsOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageManActionsTest, AMouseDragInTheBandTreeReparentsTheBand)
+{
+    auto* sub = Sub("DetailSub", Detail);
+    auto* data = Attach<TQorSubDataBand>("Data", Detail);
+    Manager->SetBounds(0, 0, 443, 400);
+    Manager->Show();
+    Manager->UpdateLists();
+    TListBox* list = Manager->BandList;
+    auto rowPoint = [&](const TQorBand* band) {
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            if (list->Items()->Objects(i) == band) {
+                const TRect r = list->ItemRect(i);
+                return Point(r.left + 30, r.top + 6);
+            }
+        return Point(-1, -1);
+    };
+    auto drag = [&](const TQorBand* from, const TQorBand* to) {
+        const TPoint start = rowPoint(from);
+        list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(start.x, start.y));
+        list->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(start.x, start.y + 8));
+        const TPoint end = list->ClientToScreen(rowPoint(to));
+        TControl::DragTo(end);
+        TControl::DragTo(Point(end.x + 1, end.y));
+        const TPoint release = list->ScreenToClient(Point(end.x + 1, end.y));
+        list->Perform(WM_LBUTTONUP, 0, MakeLParam(release.x, release.y));
+    };
+    drag(data, PageFoot);
+    EXPECT_EQ(data->Band(), Detail) << "the page footer refuses sub-data bands";
+    drag(sub, PageFoot);
+    EXPECT_EQ(sub->Band(), PageFoot);
+    EXPECT_EQ(sub->Updatelevel(), PageFoot->Updatelevel());
+    EXPECT_EQ(Rows(), QStringLiteral("Head PageHead Detail Data PageFoot DetailSub Foot"));
+    Manager->Hide();
+}
+
+} // namespace

@@ -1,11 +1,9 @@
 #include "tests/designer/PAGEMANFixture.h"
 
-#include "output/KemUtil.h"
 #include "platform/app/Messages.h"
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ExtCtrls.h"
-#include "platform/graphics/Colors.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiDevice.h"
 #include "platform/gdi/GdiTypes.h"
