@@ -104,7 +104,8 @@ TEST_F(PageManActionsTest, SubBandsAreNamedAfterTheirBandAndShareItsLevel)
     EXPECT_EQ(Rows(), QStringLiteral("Head PageHead DetailSub1 Detail DetailSub PageFoot Foot"));
     EXPECT_EQ(Manager->SelectedBand(), above);
     EXPECT_EQ(Designer->Selection(), std::vector<TPersistent*>{above});
-    EXPECT_GE(ModifiedCount, 2);
+    // Each add is a change of the designed form.
+    EXPECT_EQ(ModifiedCount, 2);
 }
 
 TEST_F(PageManActionsTest, DataBandsGetTheirOwnLevelAndTheChosenGuide)
@@ -173,6 +174,7 @@ TEST_F(PageManActionsTest, HeadFootAndOverlayBandsGetLevelsOfTheirKind)
     EXPECT_EQ(last->Updatelevel()->Name(), QStringLiteral("OverlayBandLevel"));
     EXPECT_EQ(Rows(), QStringLiteral("Head PageHead Detail LinesHeader Lines LinesFooter PageFoot Foot OverlayBand1 "
                                      "OverlayBand"));
+    EXPECT_EQ(ModifiedCount, 4);
 }
 
 TEST_F(PageManActionsTest, DeletingASubDataBandCascadesThroughEveryDepth)
@@ -448,6 +450,54 @@ TEST_F(PageManActionsTest, AMouseDragInTheBandTreeReparentsTheBand)
     EXPECT_EQ(sub->Updatelevel(), PageFoot->Updatelevel());
     EXPECT_EQ(Rows(), QStringLiteral("Head PageHead Detail Data PageFoot DetailSub Foot"));
     Manager->Hide();
+}
+
+} // namespace
+
+namespace {
+
+// A guide that refuses every new update level.
+class TRefusingGuide : public TQorDataSourceGuide {
+public:
+    using TQorDataSourceGuide::TQorDataSourceGuide;
+    void SetUpdateLevel(TQorLevel* level) override
+    {
+        if (level && Refuse)
+            throw Exception(QStringLiteral("binding failed"));
+        TQorDataSourceGuide::SetUpdateLevel(level);
+    }
+    bool Refuse = false;
+};
+
+TEST_F(PageManActionsTest, AFailedAddLeavesNothingBehind)
+{
+    auto* guide = Make<TRefusingGuide>(Page, "RefusingGuide");
+    auto* source = new TDataSource(Form);
+    guide->SetDataSource(source);
+    guide->Refuse = true;
+    const size_t levels = Page->Levels()->size();
+    Select(Detail);
+    BandMenu(Manager);
+    ASSERT_EQ(Manager->AddDataBand1->Count(), 2);
+    EXPECT_THROW(Manager->subdataaddClick(Manager->AddDataBand1->Items(1)), Exception);
+    EXPECT_EQ(Named("Data"), nullptr);
+    EXPECT_EQ(Named("DataLevel"), nullptr) << "the level made for the band goes with it";
+    EXPECT_EQ(Page->SubDataBands(), nullptr);
+    EXPECT_EQ(Page->Levels()->size(), levels);
+    Manager->UpdateLists();
+    EXPECT_EQ(Rows(), QStringLiteral("Head PageHead Detail PageFoot Foot"));
+
+    // A group whose page fails to arrange it is freed and leaves no row behind.
+    Group("Kept", 0);
+    Manager->UpdateLists();
+    Page->FailArrange = true;
+    EXPECT_THROW(Manager->GroupAddClick(nullptr), Exception);
+    Page->FailArrange = false;
+    EXPECT_EQ(Named("Group"), nullptr);
+    EXPECT_EQ(Manager->grouplist->Items()->Count(), 1);
+    ASSERT_EQ(Manager->GroupPosList().size(), 1u);
+    EXPECT_EQ(Manager->GroupPosList()[0]->Name(), QStringLiteral("Kept"));
+    EXPECT_EQ(Names(Page->Groups()), QStringLiteral("Kept"));
 }
 
 } // namespace

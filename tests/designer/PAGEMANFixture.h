@@ -9,12 +9,26 @@
 #include "platform/controls/Menus.h"
 #include "platform/data/DataSource.h"
 #include "platform/ide/FormDesigner.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "tests/output/FakePrinterFixture.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <memory>
 #include <vector>
+
+// A group page that can be told to fail when it arranges its bands.
+class TArrangeFailingPage : public TQorGrouppage {
+public:
+    using TQorGrouppage::TQorGrouppage;
+    void ArrangeBands() override
+    {
+        if (FailArrange)
+            throw Exception(QStringLiteral("arranging failed"));
+        TQorGrouppage::ArrangeBands();
+    }
+    bool FailArrange = false;
+};
 
 // A report with one group page and its five main bands (each with a level) on a form
 // being designed, with the page's band manager. Page setups read the current printer
@@ -29,7 +43,7 @@ protected:
         Form = Designer->Form();
         Designer->OnModified = [this] { ++ModifiedCount; };
         Report = Make<TQorReport>(Form, "Report1");
-        Page = Make<TQorGrouppage>(Report, "Page1");
+        Page = Make<TArrangeFailingPage>(Report, "Page1");
         Head = MainBand("Head", &TQorPage::SetHead);
         PageHead = MainBand("PageHead", &TQorPage::SetPageHead);
         Detail = MainBand("Detail", &TQorPage::SetDetail);
@@ -158,7 +172,7 @@ protected:
     std::unique_ptr<TFormDesigner> Designer;
     TCustomForm* Form = nullptr;
     TQorReport* Report = nullptr;
-    TQorGrouppage* Page = nullptr;
+    TArrangeFailingPage* Page = nullptr;
     TQorBand* Head = nullptr;
     TQorBand* PageHead = nullptr;
     TQorBand* Detail = nullptr;
