@@ -110,8 +110,12 @@ void TQorPageManager::BandListPopupPopup(TObject*)
     bool hasFooter = false;
     if (kind == TBandKind::SubData && FPage->DataHFBands())
         for (const TQorDataHeadBand* hf : *FPage->DataHFBands())
-            if (hf->Band() == band)
-                (dynamic_cast<const TQorDataFootBand*>(hf) ? hasFooter : hasHeader) = true;
+            if (hf->Band() == band) {
+                if (dynamic_cast<const TQorDataFootBand*>(hf))
+                    hasFooter = true;
+                else
+                    hasHeader = true;
+            }
 
     const bool move = kind == TBandKind::SubData || kind == TBandKind::Sub || kind == TBandKind::Overlay;
     MoveUp1->SetEnabled(move);
