@@ -8,6 +8,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Table.h"
 #include "platform/ide/DesignRegistry.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
 #include <QFileInfo>
@@ -35,7 +36,12 @@ void WithConnection(TDatabase* database, F&& list)
         if (!wasConnected && database->Connected())
             database->Close();
     });
-    database->Open();
+    try {
+        database->Open();
+    } catch (const EDatabaseError& e) {
+        // The driver's message alone does not say which database it means.
+        throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(database->DatabaseName(), e.Message()));
+    }
     list();
 }
 

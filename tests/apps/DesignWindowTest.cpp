@@ -6,6 +6,7 @@
 
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/app/Screen.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/ExtCtrls.h"
@@ -19,6 +20,7 @@
 #include "platform/data/Table.h"
 #include "platform/ide/ComponentEditors.h"
 #include "platform/ide/ComponentIcons_p.h"
+#include "platform/ide/PropertyEditors.h"
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"
@@ -569,7 +571,8 @@ TEST_F(DesignWindowTest, DataAccessEditorsOfferWhatTheDatabaseHolds)
         TScriptedDialogs dialogs;
         EXPECT_EQ(OfferedValues(Window->Inspector(), QStringLiteral("TableName")), QStringList());
         ASSERT_EQ(dialogs.Requests().size(), 1u);
-        EXPECT_TRUE(dialogs.Requests()[0].Text.contains(QStringLiteral("none.db"))) << dialogs.Requests()[0].Text.toStdString();
+        EXPECT_TRUE(dialogs.Requests()[0].Text.startsWith(QStringLiteral("Cannot open database /no/such/folder/none.db: ")))
+            << dialogs.Requests()[0].Text.toStdString();
     }
     Type(QStringLiteral("TableName"), QStringLiteral("orders"));
     EXPECT_EQ(table->TableName(), QStringLiteral("orders"));
