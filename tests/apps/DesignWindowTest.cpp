@@ -333,7 +333,15 @@ TEST_F(DesignWindowTest, AReportFormWithItsDataComponentsOpens)
         TScriptedDialogs dialogs;
         EXPECT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/") + name));
         EXPECT_TRUE(dialogs.Requests().empty()) << dialogs.Requests().front().Text.toStdString();
-        EXPECT_NE(Form()->FindComponent(QStringLiteral("SampleDb")), nullptr);
+        TComponent* database = Form()->FindComponent(QStringLiteral("SampleDb"));
+        ASSERT_NE(database, nullptr);
+        EXPECT_NE(Designer()->IconOf(database), nullptr) << "the data components show as icons";
+        if (name == forms.front()) {
+            QApplication::processEvents();
+            const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
+            QDir().mkpath(out.path());
+            EXPECT_TRUE(Window->Screenshot().save(out.filePath(QStringLiteral("designer-example-form.png"))));
+        }
     }
 }
 
