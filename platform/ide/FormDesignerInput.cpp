@@ -111,6 +111,13 @@ void TFormDesigner::IconMouse(TComponent& component, unsigned msg, bool shift, T
         window->setFocus(Qt::MouseFocusReason);
     switch (msg) {
     case WM_LBUTTONDOWN:
+        // An icon lies on the form: what the palette places goes there.
+        if (FPlaceClass) {
+            const TClassInfo* cls = FPlaceClass;
+            FPlaceClass = nullptr;
+            PlaceComponent(*cls, FForm, FForm->ScreenToClient(screenPoint));
+            return;
+        }
         ClickSelect(&component, shift);
         return;
     case WM_LBUTTONDBLCLK:

@@ -579,8 +579,8 @@ TEST_F(DesignWindowTest, DataAccessEditorsOfferWhatTheDatabaseHolds)
         TScriptedDialogs dialogs;
         EXPECT_EQ(OfferedValues(Window->Inspector(), QStringLiteral("TableName")), QStringList());
         ASSERT_EQ(dialogs.Requests().size(), 1u);
-        EXPECT_TRUE(dialogs.Requests()[0].Text.startsWith(QStringLiteral("Cannot open database /no/such/folder/none.db: ")))
-            << dialogs.Requests()[0].Text.toStdString();
+        const QString& text = dialogs.Requests()[0].Text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open database /no/such/folder/none.db: "))) << text.toStdString();
     }
     Type(QStringLiteral("TableName"), QStringLiteral("orders"));
     EXPECT_EQ(table->TableName(), QStringLiteral("orders"));

@@ -163,9 +163,9 @@ struct DesignHostTest : TDesignFixture {
     }
     TSpawnPanel* Spawned()
     {
-        auto* panel = dynamic_cast<TSpawnPanel*>(Designer->PlaceComponent(TSpawnPanel::StaticClass(), nullptr, Point(8, 8)));
+        TComponent* panel = Designer->PlaceComponent(TSpawnPanel::StaticClass(), nullptr, Point(8, 8));
         Settle();
-        return panel;
+        return dynamic_cast<TSpawnPanel*>(panel);
     }
     TComponent* Find(const char* name) const { return Form->FindComponent(QLatin1String(name)); }
     std::vector<TPersistent*> Selection() const { return Designer->Selection(); }
@@ -177,8 +177,8 @@ struct DesignHostTest : TDesignFixture {
 
 TEST_F(DesignHostTest, ComponentsMadeByCodeReachTheDesignerAndLeaveItsSelection)
 {
-    auto* panel = dynamic_cast<TSpawnPanel*>(Designer->PlaceComponent(TSpawnPanel::StaticClass(), nullptr, Point(8, 8)));
-    ASSERT_NE(panel, nullptr);
+    TComponent* panel = Designer->PlaceComponent(TSpawnPanel::StaticClass(), nullptr, Point(8, 8));
+    ASSERT_NE(dynamic_cast<TSpawnPanel*>(panel), nullptr);
     ComponentsChanged = 0;
     EXPECT_EQ(Find("SpawnPanel1Part"), nullptr) << "made by a posted message";
     Settle();
@@ -276,6 +276,17 @@ TEST_F(DesignHostTest, IconsAreClickedLikeControls)
     ClickIcon(part, Qt::RightButton);
     EXPECT_EQ(menuFor, part);
 
+    // With a class chosen on the palette, a click on an icon places it on the form.
+    Designer->SetPlaceClass(&TButton::StaticClass());
+    const QPoint onIcon = Designer->IconOf(part)->geometry().topLeft() + QPoint(5, 5);
+    ClickIcon(part);
+    EXPECT_EQ(Designer->PlaceClass(), nullptr);
+    auto* placed = dynamic_cast<TButton*>(Selection().front());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->Parent(), Form);
+    const QPoint global = Form->Widget()->mapToGlobal(onIcon);
+    EXPECT_EQ(Point(placed->Left(), placed->Top()), Form->ScreenToClient(Point(global.x(), global.y())));
+
     // Copy, paste and delete work on them as on controls.
     Designer->SelectComponent(sample);
     Designer->CopySelection();
@@ -360,7 +371,8 @@ TEST_F(DesignHostTest, ComponentsTellTheirDesignerThatTheFormChanged)
 TEST_F(DesignHostTest, TheDefaultEditorOpensTheInspectorOnTheMainEvent)
 {
     std::vector<std::pair<TComponent*, QString>> shown;
-    const TInspectorHandler previous = SetInspectorHandler([&](TComponent* c, const QString& p) { shown.emplace_back(c, p); });
+    const TInspectorHandler previous
+        = SetInspectorHandler([&](TComponent* c, const QString& p) { shown.emplace_back(c, p); });
     auto* button = Designer->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 0));
     auto* sample = new TDesignSample(Form);
     sample->SetName(QStringLiteral("Sample1"));
@@ -392,7 +404,8 @@ TEST_F(DesignHostTest, TheDefaultEditorOpensTheInspectorOnTheMainEvent)
 TEST_F(DesignHostTest, InspectingAComponentGoesThroughTheHostsHandler)
 {
     std::vector<std::pair<TComponent*, QString>> shown;
-    const TInspectorHandler previous = SetInspectorHandler([&](TComponent* c, const QString& p) { shown.emplace_back(c, p); });
+    const TInspectorHandler previous
+        = SetInspectorHandler([&](TComponent* c, const QString& p) { shown.emplace_back(c, p); });
     auto* sample = new TDesignSample(Form);
     EXPECT_TRUE(InspectComponent(sample, QStringLiteral("Caption")));
     EXPECT_TRUE(InspectComponent(Form));
