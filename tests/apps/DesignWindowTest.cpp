@@ -374,6 +374,13 @@ TEST_F(DesignWindowTest, KeysMenusAndDoubleClicksReachTheDesigner)
     EXPECT_TRUE(Window->Inspector()->Commit(onClick, QStringLiteral("Button1Click")));
     EXPECT_EQ(button->OnClick().HandlerName(), QStringLiteral("Button1Click"));
 
+    // A double click that code sends to a designed component's window runs its
+    // editor's Edit (the panel's first verb) as the mouse's does.
+    EXPECT_EQ(SendMessage(panel, WM_LBUTTONDBLCLK, 0, 0), 0);
+    EXPECT_EQ(panel->Color(), clLime);
+    EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{panel});
+    panel->SetColor(clBtnFace);
+
     // The context menu holds the component editor's verbs and the edit commands.
     Click(panel, QPoint(5, 5), Qt::RightButton);
     QMenu* menu = Window->ContextMenu();
