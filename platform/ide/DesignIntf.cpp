@@ -103,6 +103,25 @@ void NotifyDesignerClosed(IDesigner* designer)
     TellNotifications([designer](IDesignNotification& n) { n.DesignerClosed(designer); });
 }
 
+TDesignerWatch::TDesignerWatch(IDesigner* designer) : FDesigner(designer)
+{
+    RegisterDesignNotification(this);
+}
+
+TDesignerWatch::~TDesignerWatch()
+{
+    UnregisterDesignNotification(this);
+}
+
+void TDesignerWatch::DesignerClosed(IDesigner* designer)
+{
+    if (!designer || designer != FDesigner)
+        return;
+    FDesigner = nullptr;
+    if (OnClosed)
+        OnClosed();
+}
+
 TInspectorHandler SetInspectorHandler(TInspectorHandler handler)
 {
     return std::exchange(InspectorHandler(), std::move(handler));

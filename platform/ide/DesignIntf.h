@@ -97,6 +97,27 @@ void UnregisterDesignNotification(IDesignNotification* notification);
 void NotifyDesignerOpened(IDesigner* designer);
 void NotifyDesignerClosed(IDesigner* designer);
 
+// A designer kept by something that may outlive it (a tool window owned by the
+// application): Designer() becomes null, and OnClosed is called, when that designer
+// ends.
+class TDesignerWatch : public IDesignNotification {
+public:
+    explicit TDesignerWatch(IDesigner* designer = nullptr);
+    ~TDesignerWatch() override;
+    TDesignerWatch(const TDesignerWatch&) = delete;
+    TDesignerWatch& operator=(const TDesignerWatch&) = delete;
+
+    IDesigner* Designer() const { return FDesigner; }
+    void SetDesigner(IDesigner* designer) { FDesigner = designer; }
+    std::function<void()> OnClosed;
+
+    void DesignerOpened(IDesigner*) override {}
+    void DesignerClosed(IDesigner* designer) override;
+
+private:
+    IDesigner* FDesigner;
+};
+
 // The design host's object inspector, as editors and tool windows reach it: shows
 // component (selected in its designer) with the row of propertyName current (an event's
 // row is on the events page); an empty name shows the component alone.

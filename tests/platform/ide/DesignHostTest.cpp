@@ -454,3 +454,20 @@ TEST_F(DesignHostTest, AnEventsEditorBindsOnlyHandlersTheFormImplements)
     onClick(button2)->Edit();
     EXPECT_TRUE(button2->OnClick().HandlerName().isEmpty()) << "Button2Click is implemented nowhere";
 }
+
+TEST_F(DesignHostTest, AWatchedDesignerIsLetGoWhenItEnds)
+{
+    auto other = TFormDesigner::CreateNew(TForm::StaticClass());
+    TDesignerWatch watch(other.get());
+    TDesignerWatch mine(Designer.get());
+    QString formAtClose;
+    TFormDesigner* ending = other.get();
+    watch.OnClosed = [&] { formAtClose = ending->Form()->Name(); };
+    int mineClosed = 0;
+    mine.OnClosed = [&] { ++mineClosed; };
+    other.reset();
+    EXPECT_EQ(watch.Designer(), nullptr);
+    EXPECT_EQ(formAtClose, QStringLiteral("Form2")) << "told while the form is whole";
+    EXPECT_EQ(mine.Designer(), Designer.get()) << "another designer's end is not its own";
+    EXPECT_EQ(mineClosed, 0);
+}
