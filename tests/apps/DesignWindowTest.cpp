@@ -20,9 +20,9 @@
 #include "platform/data/Table.h"
 #include "platform/ide/ComponentEditors.h"
 #include "platform/ide/ComponentIcons_p.h"
-#include "platform/ide/PropertyEditors.h"
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/FormDesigner.h"
+#include "platform/ide/PropertyEditors.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QAction>
@@ -30,12 +30,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -745,4 +747,50 @@ TEST_F(DesignWindowTest, ADataAccessFormIsDesignedSavedAndReopened)
     EXPECT_NE(reread->FindField(QStringLiteral("Company")), nullptr);
     reread->Close();
     dynamic_cast<TDatabase*>(Form()->FindComponent(QStringLiteral("Database1")))->Close();
+}
+
+// A report form changed in the design window still runs: a double click on the report
+// page (which once left a handler name that nothing implements), the database file
+// through the chooser and the SQL through its dialog, saved and run by kemreport.
+TEST_F(DesignWindowTest, AReportFormChangedInTheWindowRunsWithKemreport)
+{
+    ASSERT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/customer-list.dfm")));
+    Watch();
+    auto* page = dynamic_cast<TWinControl*>(Form()->FindComponent(QStringLiteral("CustomerReportPage")));
+    ASSERT_NE(page, nullptr);
+    SendMessage(page, WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{page});
+    EXPECT_FALSE(Designer()->IsModified()) << "the double click wrote nothing";
+
+    Designer()->SelectComponent(Form()->FindComponent(QStringLiteral("SampleDb")));
+    TCommonDialog::THandler previous = TCommonDialog::SetHandler([](TCommonDialog& dialog) {
+        dynamic_cast<TOpenDialog&>(dialog).SetFileName(QStringLiteral(KEM_SAMPLE_DB));
+        return true;
+    });
+    ClickDialogButton(Window->Inspector(), QStringLiteral("DatabaseName"));
+    TCommonDialog::SetHandler(previous);
+    Designer()->SelectComponent(Form()->FindComponent(QStringLiteral("Customers")));
+    SetModalHandler([](TCustomForm& form) {
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (auto* memo = dynamic_cast<TMemo*>(form.Components(i)))
+                memo->Lines()->SetText(QStringLiteral("SELECT * FROM customers WHERE Country = 'Norway'"));
+        form.SetModalResult(mrOk);
+    });
+    ClickDialogButton(Window->Inspector(), QStringLiteral("SQL"));
+    SetModalHandler(nullptr);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("norway.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    const QString text = Designer()->FormText();
+    EXPECT_FALSE(text.contains(QStringLiteral("OnClick"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'SELECT * FROM customers WHERE Country = ''Norway'''")));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(KEM_KEMREPORT), {QStringLiteral("run"), file, QStringLiteral("--to=file"),
+                                                 QStringLiteral("--output=norway.kem")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("1 page to norway.kem\n"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("norway.kem"))));
 }
