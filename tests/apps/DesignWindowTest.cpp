@@ -339,6 +339,8 @@ TEST_F(DesignWindowTest, AReportFormWithItsDataComponentsOpens)
         ASSERT_NE(database, nullptr);
         EXPECT_NE(Designer()->IconOf(database), nullptr) << "the data components show as icons";
         if (name == forms.front()) {
+            // Beside the main window, as a new form shows.
+            Form()->SetBounds(340, 40, Form()->Width(), Form()->Height());
             QApplication::processEvents();
             const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
             QDir().mkpath(out.path());
