@@ -1,10 +1,34 @@
 #include "apps/kemdesign/ComponentPalette.h"
 
 #include "platform/classes/Object.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/GlyphResources.h"
 #include "platform/ide/DesignRegistry.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPixmap>
 #include <QToolButton>
+
+namespace {
+
+// The glyph registered for the class (its name in upper case); null when it has none
+// or it does not draw.
+QImage PaletteGlyph(const QString& className)
+{
+    if (!GlyphResourceExists(className))
+        return {};
+    try {
+        TBitmap bitmap;
+        LoadGlyphResource(bitmap, className, clBtnFace);
+        return bitmap.Image();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+} // namespace
 
 TComponentPalette::TComponentPalette(QWidget* parent) : QTabWidget(parent)
 {
@@ -30,6 +54,11 @@ void TComponentPalette::Reload()
             if (caption.startsWith(QLatin1Char('T')))
                 caption.remove(0, 1);
             button->setText(caption);
+            if (const QImage glyph = PaletteGlyph(cls->ClassName()); !glyph.isNull()) {
+                button->setIcon(QPixmap::fromImage(glyph));
+                button->setIconSize(glyph.size());
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            }
             button->setToolTip(cls->ClassName());
             button->setObjectName(cls->ClassName());
             button->setCheckable(true);

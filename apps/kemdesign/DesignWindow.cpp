@@ -77,11 +77,14 @@ TDesignWindow::TDesignWindow()
     view->addAction(QStringLiteral("&Inspector"), QKeySequence(Qt::Key_F11), this, [this] { ShowInspector(); });
 
     setGeometry(0, 0, 330, 640);
+    FPreviousInspector = SetInspectorHandler(
+        [this](TComponent* component, const QString& propertyName) { Inspect(component, propertyName); });
     NewForm();
 }
 
 TDesignWindow::~TDesignWindow()
 {
+    SetInspectorHandler(std::move(FPreviousInspector));
     FInspector->SetDesigner(nullptr);
 }
 
@@ -107,6 +110,7 @@ void TDesignWindow::Design(std::unique_ptr<TFormDesigner> designer, const QStrin
         UpdateTitle();
     };
     d->OnSelectionChanged = [this] { FInspector->Rebuild(); };
+    d->OnComponentsChanged = [this] { FInspector->RefreshValues(); };
     d->OnShowInspector = [this] { ShowInspector(); };
     d->OnPlaced = [this](TComponent*) { FPalette->Release(); };
     d->OnContextMenu = [this](TComponent* component, TPoint at) {
@@ -207,6 +211,16 @@ void TDesignWindow::ShowInspector()
     raise();
     activateWindow();
     FInspector->Properties()->setFocus();
+}
+
+void TDesignWindow::Inspect(TComponent* component, const QString& propertyName)
+{
+    if (!FDesigner || !component || DesignerOf(component) != FDesigner.get())
+        return;
+    FDesigner->SelectComponent(component);
+    ShowInspector();
+    if (!propertyName.isEmpty())
+        FInspector->ShowProperty(propertyName);
 }
 
 QMenu* TDesignWindow::BuildContextMenu(TComponent* component)

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include "platform/ide/DesignIntf.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -38,6 +40,10 @@ public:
     TPropertyList* Inspector() const { return FInspector; }
     // Shows the property inspector and gives it the focus (F11).
     void ShowInspector();
+    // The inspector service of this host (see InspectComponent): selects a component of
+    // the designed form and shows the inspector on it, on the row of propertyName when
+    // given. Components of other forms are left alone.
+    void Inspect(TComponent* component, const QString& propertyName);
     // The context menu of component: its editor's verbs, then the edit commands. The
     // menu last shown, for tests.
     QMenu* ContextMenu() const { return FContextMenu; }
@@ -59,4 +65,5 @@ private:
     TComponentPalette* FPalette;
     TPropertyList* FInspector;
     QPointer<QMenu> FContextMenu;
+    TInspectorHandler FPreviousInspector;
 };

@@ -194,7 +194,14 @@ QWidget* TPropertyList::BeginEdit(QTreeWidgetItem* item)
         combo->setEditable(!attributes.Contains(paReadOnly));
         combo->setInsertPolicy(QComboBox::NoInsert);
         QStringList values;
-        editor.GetValues([&](const QString& v) { values.append(v); });
+        try {
+            editor.GetValues([&](const QString& v) { values.append(v); });
+        } catch (const Exception& e) {
+            // A list that cannot be made (a database that does not open): the value
+            // can still be typed.
+            values.clear();
+            ShowException(e);
+        }
         if (attributes.Contains(paSortList))
             values.sort(Qt::CaseInsensitive);
         combo->addItems(values);
@@ -252,4 +259,22 @@ void TPropertyList::EditRow(QTreeWidgetItem* item)
         ShowException(e);
     }
     RefreshValues();
+}
+
+bool TPropertyList::ShowProperty(const QString& name)
+{
+    QTreeWidgetItem* item = FindItem(name);
+    if (!item)
+        item = FindItem(name, true);
+    if (!item)
+        return false;
+    QTreeWidget* tree = item->treeWidget();
+    FPages->setCurrentWidget(tree);
+    if (tree->currentItem() == item)
+        BeginEdit(item);
+    else
+        tree->setCurrentItem(item);
+    tree->scrollToItem(item);
+    tree->setFocus();
+    return true;
 }

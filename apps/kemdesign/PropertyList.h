@@ -43,6 +43,9 @@ public:
     bool Commit(QTreeWidgetItem* item, const QString& text);
     // What a double click on the row does.
     void EditRow(QTreeWidgetItem* item);
+    // Makes the row of a property or an event current, on its page, with its editor
+    // open and the focus; false when the selection has no such row.
+    bool ShowProperty(const QString& name);
 
 private:
     struct TRow;

@@ -632,6 +632,8 @@ void TCustomForm::AdjustClientRect(TRect& rect) const
 void TCustomForm::Notification(TComponent* component, TOperation operation)
 {
     TScrollingWinControl::Notification(component, operation);
+    if (FDesigner && component->Owner() == this && !ComponentState().Contains(csDestroying))
+        FDesigner->Notification(component, operation);
     if (operation != opRemove)
         return;
     if (component == FActiveControl)

@@ -128,6 +128,9 @@ public:
     // Offered every key message and close request (WM_CLOSE) of a designed control
     // first; true when the designer took it (the control then never sees it).
     virtual bool IsDesignMsg(TControl*, TMessage&) { return false; }
+    // A component joined (opInsert, while only its TComponent part exists) or is
+    // leaving (opRemove) the components the designed form owns.
+    virtual void Notification(TComponent*, TOperation) {}
 };
 
 class TCustomForm;

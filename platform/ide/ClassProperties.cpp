@@ -218,8 +218,14 @@ void TMethodProperty::GetValues(const TGetStrProc& proc)
 
 void TMethodProperty::Edit()
 {
-    if (GetValue().isEmpty())
-        SetValue(DefaultHandlerName());
+    if (!GetValue().isEmpty())
+        return;
+    // Only a handler the form's class implements: a name that nothing implements would
+    // make the form unusable at run time.
+    TComponent* root = Designer() ? Designer()->GetRoot() : nullptr;
+    const QString name = DefaultHandlerName();
+    if (root && root->ClassType().FindMethod(name))
+        SetValue(name);
 }
 
 bool TMethodProperty::AllEqual()

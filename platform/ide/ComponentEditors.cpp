@@ -1,7 +1,7 @@
 #include "platform/ide/ComponentEditors.h"
 
 #include "platform/classes/Component.h"
-#include "platform/ide/PropertyEditors.h"
+#include "platform/ide/DesignIntf.h"
 
 TComponentEditor::TComponentEditor(TComponent* component, IDesigner* designer)
     : FComponent(component), FDesigner(designer)
@@ -26,22 +26,21 @@ int TComponentEditor::GetVerbCount()
     return 0;
 }
 
+const TPropInfo* TDefaultEditor::MainEvent() const
+{
+    for (const char* name : {"OnCreate", "OnChange", "OnClick"})
+        if (const TPropInfo* prop = GetPropInfo(Component(), QString::fromLatin1(name)); prop && prop->Kind == pkMethod)
+            return prop;
+    for (const TPropInfo* prop : GetPropList(Component()))
+        if (prop->Kind == pkMethod)
+            return prop;
+    return nullptr;
+}
+
 void TDefaultEditor::Edit()
 {
-    const TPropInfo* event = nullptr;
-    for (const char* name : {"OnCreate", "OnChange", "OnClick"})
-        if (const TPropInfo* prop = GetPropInfo(Component(), QString::fromLatin1(name)); prop && prop->Kind == pkMethod) {
-            event = prop;
-            break;
-        }
-    if (!event)
-        for (const TPropInfo* prop : GetPropList(Component()))
-            if (prop->Kind == pkMethod) {
-                event = prop;
-                break;
-            }
-    if (!event || !event->SetHandlerName)
-        return;
-    TMethodProperty editor(Designer(), {Component()}, *event);
-    editor.Edit();
+    if (Designer())
+        Designer()->SelectComponent(Component());
+    const TPropInfo* event = MainEvent();
+    InspectComponent(Component(), event ? event->Name : QString());
 }

@@ -4,6 +4,7 @@
 
 class IDesigner;
 class TComponent;
+struct TPropInfo;
 
 // What the designer does with a component beyond its properties: Edit on a double
 // click, and the verbs of its context menu. Made by the designer when needed, freed
@@ -30,11 +31,15 @@ private:
     IDesigner* FDesigner;
 };
 
-// The editor of components without one of their own: Edit gives the component's main
-// event (OnCreate, else OnChange, else OnClick, else the first) a handler, named after
-// the component and the event, when it has none.
+// The editor of components without one of their own. A designed form has no code
+// behind it, so Edit binds no handler by itself (a name that nothing implements would
+// make the form unusable at run time): it selects the component and opens the
+// inspector on its main event (OnCreate, else OnChange, else OnClick, else the first),
+// where the handlers the form provides are offered.
 class TDefaultEditor : public TComponentEditor {
 public:
     using TComponentEditor::TComponentEditor;
     void Edit() override;
+    // The event Edit shows; null when the component has none.
+    const TPropInfo* MainEvent() const;
 };

@@ -79,3 +79,50 @@ public:
 // The designer of the form that holds component (a designed control or one owned by a
 // designed form); null when it is not being designed.
 IDesigner* DesignerOf(const TComponent* component);
+
+// Told when a form designer starts and just before it ends, its form still whole, so
+// that what outlives designers (windows owned by the application) lets go of them.
+class IDesignNotification {
+public:
+    virtual ~IDesignNotification() = default;
+    virtual void DesignerOpened(IDesigner* designer) = 0;
+    virtual void DesignerClosed(IDesigner* designer) = 0;
+};
+
+// A notification registered twice is told once; one unregistered while others are told
+// is not told any more.
+void RegisterDesignNotification(IDesignNotification* notification);
+void UnregisterDesignNotification(IDesignNotification* notification);
+// Tells every registered notification (what a form designer calls).
+void NotifyDesignerOpened(IDesigner* designer);
+void NotifyDesignerClosed(IDesigner* designer);
+
+// A designer kept by something that may outlive it (a tool window owned by the
+// application): Designer() becomes null, and OnClosed is called, when that designer
+// ends.
+class TDesignerWatch : public IDesignNotification {
+public:
+    explicit TDesignerWatch(IDesigner* designer = nullptr);
+    ~TDesignerWatch() override;
+    TDesignerWatch(const TDesignerWatch&) = delete;
+    TDesignerWatch& operator=(const TDesignerWatch&) = delete;
+
+    IDesigner* Designer() const { return FDesigner; }
+    void SetDesigner(IDesigner* designer) { FDesigner = designer; }
+    std::function<void()> OnClosed;
+
+    void DesignerOpened(IDesigner*) override {}
+    void DesignerClosed(IDesigner* designer) override;
+
+private:
+    IDesigner* FDesigner;
+};
+
+// The design host's object inspector, as editors and tool windows reach it: shows
+// component (selected in its designer) with the row of propertyName current (an event's
+// row is on the events page); an empty name shows the component alone.
+using TInspectorHandler = std::function<void(TComponent* component, const QString& propertyName)>;
+// Installs the host's handler (empty: none) and answers the one it replaces.
+TInspectorHandler SetInspectorHandler(TInspectorHandler handler);
+// False when the component is not being designed or no host shows an inspector.
+bool InspectComponent(TComponent* component, const QString& propertyName = QString());

@@ -6,6 +6,7 @@
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Forms.h"
 #include "platform/ide/ComponentEditors.h"
+#include "platform/ide/ComponentIcons_p.h"
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/GrabHandles_p.h"
 #include "platform/rtl/Exceptions.h"
@@ -122,7 +123,8 @@ const std::vector<TFormDesigner*>& FormDesigners()
 
 TFormDesigner::TFormDesigner(TCustomForm* form)
     : FForm(form), FSelection(CreateSelectionList()), FWatch(std::make_unique<TSelectionWatch>(*this)),
-      FHandles(std::make_unique<TGrabHandles>(*this))
+      FHandles(std::make_unique<TGrabHandles>(*this)), FIcons(std::make_unique<TComponentIcons>(*this)),
+      FQueue(std::make_unique<QObject>())
 {
     if (!form || !form->ComponentState().Contains(csDesigning))
         throw EInvalidOperation(QStringLiteral("Only a designed form can be given to a form designer"));
@@ -134,11 +136,15 @@ TFormDesigner::TFormDesigner(TCustomForm* form)
     Designers().push_back(this);
     FForm->SetDesigner(this);
     FSelection->Add(FForm);
+    NotifyDesignerOpened(this);
 }
 
 TFormDesigner::~TFormDesigner()
 {
+    NotifyDesignerClosed(this);
+    FQueue.reset();
     FWindowWatch.reset();
+    FIcons.reset();
     FHandles.reset();
     FForm->SetDesigner(nullptr);
     FWatch.reset();
@@ -224,6 +230,7 @@ void TFormDesigner::ShowForm()
     }
     FKnownBounds = FForm->BoundsRect();
     FHandles->Update();
+    FIcons->Update();
 }
 
 void TFormDesigner::FormBoundsChanged()
@@ -237,6 +244,7 @@ void TFormDesigner::Modified()
     FKnownBounds = FForm->BoundsRect();
     FModified = true;
     FHandles->Update();
+    FIcons->Update();
     if (OnModified)
         OnModified();
 }
@@ -285,6 +293,7 @@ const std::vector<TPersistent*>& TFormDesigner::Selection() const
 void TFormDesigner::SelectionChanged()
 {
     FHandles->Update();
+    FIcons->Update();
     if (OnSelectionChanged)
         OnSelectionChanged();
 }
@@ -297,6 +306,48 @@ void TFormDesigner::Forget(TComponent* component)
     if (FSelection->Count() == 0)
         FSelection->Add(FForm);
     SelectionChanged();
+}
+
+void TFormDesigner::Notification(TComponent* component, TOperation operation)
+{
+    if (operation == opRemove) {
+        FIcons->BeginRemove(component);
+        auto done = qScopeGuard([this] { FIcons->EndRemove(); });
+        Forget(component);
+    }
+    // Once for a whole operation, which names and places what it creates only after
+    // the insertion.
+    if (FComponentsPending)
+        return;
+    FComponentsPending = true;
+    QMetaObject::invokeMethod(
+        FQueue.get(),
+        [this] {
+            if (FComponentsPending)
+                ComponentsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormDesigner::ComponentsChanged()
+{
+    FComponentsPending = false;
+    FHandles->Update();
+    FIcons->Update();
+    if (OnComponentsChanged)
+        OnComponentsChanged();
+}
+
+bool TFormDesigner::ShownAsIcon(const TComponent& component)
+{
+    if (auto* control = dynamic_cast<const TControl*>(&component))
+        return !dynamic_cast<const TWinControl*>(control) && !dynamic_cast<const TGraphicControl*>(control);
+    return !component.HasParent();
+}
+
+TComponentIconWidget* TFormDesigner::IconOf(const TComponent* component) const
+{
+    return FIcons->IconOf(component);
 }
 
 void TFormDesigner::GetComponentNames(const TClassInfo& type, const TGetStrProc& proc) const
@@ -486,7 +537,9 @@ std::vector<TComponent*> TFormDesigner::PasteClipboard()
 
 void TFormDesigner::NudgeSelection(int dx, int dy, bool resize)
 {
-    const std::vector<TControl*> controls = TopSelectedControls();
+    std::vector<TControl*> controls = TopSelectedControls();
+    // An icon's place is not the control's.
+    std::erase_if(controls, [](const TControl* c) { return ShownAsIcon(*c); });
     if (controls.empty())
         return;
     for (TControl* c : controls) {

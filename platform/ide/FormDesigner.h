@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+class QObject;
+class TComponentIconWidget;
+class TComponentIcons;
 class TFormWindowWatch;
 class TGrabHandles;
 class TSelectionWatch;
@@ -22,7 +25,11 @@ struct TMessage;
 // mouse and keys of the designed controls (place, select, move, resize, delete, copy,
 // cut, paste, double click, context menu, F11) and reports every change as Modified.
 // The form's window does not close while it is designed; moving or sizing it is a
-// change too.
+// change too. Components without a surface of their own show as icons on the form's
+// window. Components that code adds to the form or takes from it (a report making its
+// page and bands) reach the host through OnComponentsChanged once the current
+// operation is over; the registered design notifications hear of the designer's start
+// and end.
 class TFormDesigner : public IDesigner {
 public:
     // Designs form, which must be designed already (see TComponent::CreateDesigning).
@@ -53,6 +60,7 @@ public:
     // IDesigner
     void Modified() override;
     bool IsDesignMsg(TControl* sender, TMessage& message) override;
+    void Notification(TComponent* component, TOperation operation) override;
     void SelectComponent(TPersistent* instance) override;
     void SetSelections(const IDesignerSelections& list) override;
     void GetSelections(IDesignerSelections& list) const override;
@@ -65,6 +73,16 @@ public:
     QString UniqueName(const QString& stem) const override;
 
     const std::vector<TPersistent*>& Selection() const;
+
+    // Whether the designer shows component (owned by its form) as an icon: a
+    // component that is no control and has no parent component, or a control that is
+    // neither windowed nor graphic and so has no surface to click on.
+    static bool ShownAsIcon(const TComponent& component);
+    // The icon's widget on the form's window; null when it has none.
+    TComponentIconWidget* IconOf(const TComponent* component) const;
+    // Brings what the host shows in line with the form's components now, instead of
+    // once the current operation is over.
+    void ComponentsChanged();
 
     // The class the next click on the form places (null: clicks select).
     void SetPlaceClass(const TClassInfo* cls) { FPlaceClass = cls; }
@@ -95,6 +113,8 @@ public:
     // What the host watches.
     std::function<void()> OnModified;
     std::function<void()> OnSelectionChanged;
+    // The form gained or lost components (or their names changed).
+    std::function<void()> OnComponentsChanged;
     std::function<void()> OnShowInspector;
     std::function<void(TComponent* component, TPoint screenPoint)> OnContextMenu;
     std::function<void(TComponent* component)> OnPlaced;
@@ -106,10 +126,16 @@ public:
 private:
     friend class TSelectionWatch;
     friend class TFormWindowWatch;
+    friend class TComponentIconWidget;
     // The form's window was moved or sized: a change unless the bounds are those
     // already reported.
     void FormBoundsChanged();
     void DesignMouse(TControl& control, TMessage& message);
+    // A press (WM_LBUTTONDOWN, WM_RBUTTONDOWN) or double click on a component's icon.
+    void IconMouse(TComponent& component, unsigned msg, bool shift, TPoint screenPoint);
+    // Selects target on a press: alone, or added to the selection or taken from it
+    // with Shift.
+    void ClickSelect(TComponent* target, bool shift);
     void SelectionChanged();
     void Forget(TComponent* component);
     // The selected controls whose parents are not selected too.
@@ -126,6 +152,11 @@ private:
     std::unique_ptr<TSelectionWatch> FWatch;
     std::unique_ptr<TGrabHandles> FHandles;
     std::unique_ptr<TFormWindowWatch> FWindowWatch;
+    std::unique_ptr<TComponentIcons> FIcons;
+    // Receives the queued call of ComponentsChanged; gone with the designer, and the
+    // call with it.
+    std::unique_ptr<QObject> FQueue;
+    bool FComponentsPending = false;
     TRect FKnownBounds;
     const TClassInfo* FPlaceClass = nullptr;
     bool FModified = false;

@@ -43,25 +43,16 @@ void TFormDesigner::DesignMouse(TControl& control, TMessage& message)
             PlaceComponent(*cls, container, container->ScreenToClient(control.ClientToScreen(client)));
             return;
         }
-        if (message.WParam & MK_SHIFT) {
-            auto list = CreateSelectionList();
-            GetSelections(*list);
-            list->Remove(FForm);
-            if (list->Contains(target))
-                list->Remove(target);
-            else if (target != FForm)
-                list->Add(target);
-            SetSelections(*list);
+        ClickSelect(target, message.WParam & MK_SHIFT);
+        if (message.WParam & MK_SHIFT)
             return;
-        }
-        if (!FSelection->Contains(target))
-            SelectComponent(target);
         FDragging = target != FForm;
         FMoved = false;
         FDragStart = at;
         FDragBounds.clear();
         for (TControl* c : TopSelectedControls())
-            FDragBounds.emplace_back(c, c->BoundsRect());
+            if (!ShownAsIcon(*c))
+                FDragBounds.emplace_back(c, c->BoundsRect());
         return;
     }
     case WM_MOUSEMOVE:
@@ -90,6 +81,54 @@ void TFormDesigner::DesignMouse(TControl& control, TMessage& message)
             SelectComponent(target);
         if (OnContextMenu)
             OnContextMenu(target, control.ClientToScreen(client));
+        return;
+    default:
+        return;
+    }
+}
+
+void TFormDesigner::ClickSelect(TComponent* target, bool shift)
+{
+    if (!shift) {
+        if (!FSelection->Contains(target))
+            SelectComponent(target);
+        return;
+    }
+    auto list = CreateSelectionList();
+    GetSelections(*list);
+    list->Remove(FForm);
+    if (list->Contains(target))
+        list->Remove(target);
+    else if (target != FForm)
+        list->Add(target);
+    SetSelections(*list);
+}
+
+void TFormDesigner::IconMouse(TComponent& component, unsigned msg, bool shift, TPoint screenPoint)
+{
+    // The keys that follow are for the designer, as after a click on a control.
+    if (QWidget* window = FForm->Widget(); window && !window->hasFocus())
+        window->setFocus(Qt::MouseFocusReason);
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        // An icon lies on the form: what the palette places goes there.
+        if (FPlaceClass) {
+            const TClassInfo* cls = FPlaceClass;
+            FPlaceClass = nullptr;
+            PlaceComponent(*cls, FForm, FForm->ScreenToClient(screenPoint));
+            return;
+        }
+        ClickSelect(&component, shift);
+        return;
+    case WM_LBUTTONDBLCLK:
+        SelectComponent(&component);
+        EditComponent(&component);
+        return;
+    case WM_RBUTTONDOWN:
+        if (!FSelection->Contains(&component))
+            SelectComponent(&component);
+        if (OnContextMenu)
+            OnContextMenu(&component, screenPoint);
         return;
     default:
         return;

@@ -86,7 +86,8 @@ void TGrabHandles::Update()
     QWidget* surface = form->Widget();
     std::vector<TControl*> controls;
     for (TPersistent* item : FDesigner.Selection())
-        if (auto* control = dynamic_cast<TControl*>(item); control && control != form)
+        if (auto* control = dynamic_cast<TControl*>(item);
+            control && control != form && !TFormDesigner::ShownAsIcon(*control))
             controls.push_back(control);
     const bool single = controls.size() == 1;
     const size_t wanted = surface ? controls.size() * (single ? 8 : 4) : 0;

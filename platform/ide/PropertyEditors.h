@@ -218,8 +218,8 @@ public:
     // The handler names the form's events of this name already call, and the form
     // class's handlers.
     void GetValues(const TGetStrProc& proc) override;
-    // Without a handler: binds a new one named after the component and the event
-    // (Button1Click).
+    // Without a handler: binds the one named after the component and the event
+    // (Button1Click) when the form's class implements it; nothing otherwise.
     void Edit() override;
     bool AllEqual() override;
     // The name a new handler of this event gets.

@@ -6,24 +6,37 @@
 
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/app/Screen.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Clipbrd.h"
+#include "platform/controls/CommonDialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/graphics/Colors.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/data/StringFields.h"
+#include "platform/data/Table.h"
 #include "platform/ide/ComponentEditors.h"
+#include "platform/ide/ComponentIcons_p.h"
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/FormDesigner.h"
+#include "platform/ide/PropertyEditors.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -191,9 +204,10 @@ protected:
 
 TEST_F(DesignWindowTest, AFormIsDesignedSavedAndReopenedThroughTheWindow)
 {
-    EXPECT_EQ(Window->Palette()->count(), 2);
+    EXPECT_EQ(Window->Palette()->count(), 3);
     EXPECT_EQ(Window->Palette()->tabText(0), QStringLiteral("Standard"));
     EXPECT_EQ(Window->Palette()->tabText(1), QStringLiteral("Additional"));
+    EXPECT_EQ(Window->Palette()->tabText(2), QStringLiteral("Data Access"));
     EXPECT_TRUE(Form()->ComponentState().Contains(csDesigning));
     ASSERT_NE(Form()->Widget(), nullptr);
     EXPECT_TRUE(Form()->Widget()->isVisible());
@@ -321,7 +335,17 @@ TEST_F(DesignWindowTest, AReportFormWithItsDataComponentsOpens)
         TScriptedDialogs dialogs;
         EXPECT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/") + name));
         EXPECT_TRUE(dialogs.Requests().empty()) << dialogs.Requests().front().Text.toStdString();
-        EXPECT_NE(Form()->FindComponent(QStringLiteral("SampleDb")), nullptr);
+        TComponent* database = Form()->FindComponent(QStringLiteral("SampleDb"));
+        ASSERT_NE(database, nullptr);
+        EXPECT_NE(Designer()->IconOf(database), nullptr) << "the data components show as icons";
+        if (name == forms.front()) {
+            // Beside the main window, as a new form shows.
+            Form()->SetBounds(340, 40, Form()->Width(), Form()->Height());
+            QApplication::processEvents();
+            const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
+            QDir().mkpath(out.path());
+            EXPECT_TRUE(Window->Screenshot().save(out.filePath(QStringLiteral("designer-example-form.png"))));
+        }
     }
 }
 
@@ -334,18 +358,32 @@ TEST_F(DesignWindowTest, KeysMenusAndDoubleClicksReachTheDesigner)
     QTest::keyClick(button->Widget(), Qt::Key_F11);
     EXPECT_TRUE(Window->Inspector()->isVisible()) << "F11 shows the inspector";
 
-    // A double click runs the component editor's Edit: the button gets its handler.
+    // A double click runs the component editor's Edit: the inspector opens on the
+    // button's OnClick, and no handler that nothing implements is written.
     Modified = 0;
+    Window->Inspector()->Pages()->setCurrentIndex(0);
     const QPoint at = ScreenOf(button, QPoint(5, 5));
     SendMouse(button->Widget(), QEvent::MouseButtonPress, at);
     SendMouse(button->Widget(), QEvent::MouseButtonRelease, at);
     SendMouse(button->Widget(), QEvent::MouseButtonDblClick, at);
     SendMouse(button->Widget(), QEvent::MouseButtonRelease, at);
+    EXPECT_TRUE(button->OnClick().HandlerName().isEmpty());
+    EXPECT_EQ(Modified, 0);
+    EXPECT_EQ(Window->Inspector()->Pages()->currentIndex(), 1) << "the events page";
+    QTreeWidgetItem* onClick = Window->Inspector()->FindItem(QStringLiteral("OnClick"), true);
+    ASSERT_NE(onClick, nullptr);
+    EXPECT_EQ(Window->Inspector()->Events()->currentItem(), onClick);
+    EXPECT_NE(Window->Inspector()->Events()->itemWidget(onClick, 1), nullptr) << "its editor is open";
+    // A handler name the user types is kept.
+    EXPECT_TRUE(Window->Inspector()->Commit(onClick, QStringLiteral("Button1Click")));
     EXPECT_EQ(button->OnClick().HandlerName(), QStringLiteral("Button1Click"));
-    EXPECT_EQ(Modified, 1);
-    Window->Inspector()->Pages()->setCurrentIndex(1);
-    ASSERT_NE(Window->Inspector()->FindItem(QStringLiteral("OnClick"), true), nullptr);
-    EXPECT_EQ(Window->Inspector()->FindItem(QStringLiteral("OnClick"), true)->text(1), QStringLiteral("Button1Click"));
+
+    // A double click that code sends to a designed component's window runs its
+    // editor's Edit (the panel's first verb) as the mouse's does.
+    EXPECT_EQ(SendMessage(panel, WM_LBUTTONDBLCLK, 0, 0), 0);
+    EXPECT_EQ(panel->Color(), clLime);
+    EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{panel});
+    panel->SetColor(clBtnFace);
 
     // The context menu holds the component editor's verbs and the edit commands.
     Click(panel, QPoint(5, 5), Qt::RightButton);
@@ -445,4 +483,316 @@ TEST_F(DesignWindowTest, AChangedFormIsSavedOrDroppedAsTheUserAnswers)
     }
     ASSERT_TRUE(Window->OpenFile(file));
     EXPECT_EQ(Form()->FindComponent(QStringLiteral("Button3")), nullptr) << "no dropped the third";
+}
+
+namespace {
+
+// The values the inspector offers for a row of the selected component; its in-place
+// editor is a list then.
+QStringList OfferedValues(TPropertyList* inspector, const QString& path)
+{
+    QTreeWidgetItem* item = inspector->FindItem(path);
+    if (!item)
+        return {QStringLiteral("(no row)")};
+    QWidget* editor = inspector->BeginEdit(item);
+    auto* combo = editor ? editor->findChild<QComboBox*>() : nullptr;
+    if (!combo)
+        return {QStringLiteral("(no list)")};
+    QStringList values;
+    for (int i = 0; i < combo->count(); ++i)
+        values.append(combo->itemText(i));
+    return values;
+}
+
+// Clicks the "..." button of a row's editor.
+void ClickDialogButton(TPropertyList* inspector, const QString& path)
+{
+    QTreeWidgetItem* item = inspector->FindItem(path);
+    ASSERT_NE(item, nullptr) << path.toStdString();
+    QWidget* editor = inspector->BeginEdit(item);
+    ASSERT_NE(editor, nullptr);
+    auto* more = editor->findChild<QToolButton*>(QStringLiteral("ValueDialog"));
+    ASSERT_NE(more, nullptr) << path.toStdString() << " has no dialog";
+    QTest::mouseClick(more, Qt::LeftButton);
+}
+
+// A notification that writes down what it hears.
+class TDesignLog : public IDesignNotification {
+public:
+    void DesignerOpened(IDesigner* designer) override { Events.append("opened " + designer->GetRoot()->Name()); }
+    void DesignerClosed(IDesigner* designer) override { Events.append("closed " + designer->GetRoot()->Name()); }
+    QStringList Events;
+};
+
+} // namespace
+
+TEST_F(DesignWindowTest, DataAccessEditorsOfferWhatTheDatabaseHolds)
+{
+    auto* database = new TDatabase(Form());
+    database->SetName(QStringLiteral("Database1"));
+    database->SetDatabaseName(QStringLiteral(KEM_SAMPLE_DB));
+    auto* query = new TQuery(Form());
+    query->SetName(QStringLiteral("Query1"));
+    query->SetDatabase(database);
+    query->SQL()->SetText(QStringLiteral("select CustNo, Company from customers"));
+    auto* table = new TTable(Form());
+    table->SetName(QStringLiteral("Table1"));
+    table->SetDatabase(database);
+    table->SetTableName(QStringLiteral("customers"));
+    auto* source = new TDataSource(Form());
+    source->SetName(QStringLiteral("DataSource1"));
+    source->SetDataSet(query);
+    auto* detail = new TTable(Form());
+    detail->SetName(QStringLiteral("Table2"));
+    detail->SetDatabase(database);
+    detail->SetMasterSource(source);
+    auto* field = new TStringField(Form());
+    field->SetName(QStringLiteral("Query1Company"));
+    field->SetDataSet(query);
+    field->SetFieldName(QStringLiteral("Company"));
+    QApplication::processEvents();
+
+    struct Case {
+        TComponent* component;
+        const char* property;
+        QStringList values;
+    };
+    const QStringList tables{"customers", "order_lines", "orders", "products"};
+    const QStringList customerColumns{"Active", "City", "Company", "Contact", "Country", "CreditLimit", "CustNo",
+        "Phone", "Since"};
+    // The master's fields are its persistent ones; a field chooses among the columns.
+    const QStringList queryColumns{"Company", "CustNo"};
+    const Case cases[] = {
+        {table, "TableName", tables},
+        {table, "IndexFieldNames", customerColumns},
+        {detail, "MasterFields", {"Company"}},
+        {field, "FieldName", queryColumns},
+        {source, "DataSet", {"Query1", "Table1", "Table2"}},
+        {query, "Database", {"Database1"}},
+        {query, "DataSource", {"DataSource1"}},
+        {detail, "MasterSource", {"DataSource1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component->Name().toStdString() + "." + c.property);
+        Designer()->SelectComponent(c.component);
+        TScriptedDialogs dialogs;
+        QStringList offered = OfferedValues(Window->Inspector(), QLatin1String(c.property));
+        offered.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(offered, c.values);
+        EXPECT_TRUE(dialogs.Requests().empty());
+        EXPECT_FALSE(database->Connected()) << "the database is closed again";
+    }
+
+    // A database that does not open: its message, and the value can still be typed.
+    database->SetDatabaseName(QStringLiteral("/no/such/folder/none.db"));
+    Designer()->SelectComponent(table);
+    {
+        TScriptedDialogs dialogs;
+        EXPECT_EQ(OfferedValues(Window->Inspector(), QStringLiteral("TableName")), QStringList());
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        const QString& text = dialogs.Requests()[0].Text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open database /no/such/folder/none.db: "))) << text.toStdString();
+    }
+    Type(QStringLiteral("TableName"), QStringLiteral("orders"));
+    EXPECT_EQ(table->TableName(), QStringLiteral("orders"));
+
+    // The file chooser is offered for an SQLite database only.
+    Designer()->SelectComponent(database);
+    auto attributes = [&] {
+        return CreatePropertyEditor(Designer(), {database}, *GetPropInfo(database, QStringLiteral("DatabaseName")))
+            ->GetAttributes();
+    };
+    EXPECT_TRUE(attributes().Contains(paDialog));
+    database->SetDriverName(QStringLiteral("PSQL"));
+    EXPECT_FALSE(attributes().Contains(paDialog));
+}
+
+TEST_F(DesignWindowTest, TheInspectorServiceAndTheDesignersLifetimeReachTheWindow)
+{
+    auto* button = Place<TButton>(QStringLiteral("TButton"), Form(), QPoint(16, 16));
+    EXPECT_TRUE(InspectComponent(button, QStringLiteral("OnEnter")));
+    EXPECT_EQ(Window->Inspector()->Pages()->currentIndex(), 1);
+    EXPECT_EQ(Window->Inspector()->Events()->currentItem()->text(0), QStringLiteral("OnEnter"));
+    Designer()->SelectComponent(Form());
+    EXPECT_TRUE(InspectComponent(button, QStringLiteral("Caption")));
+    EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{button});
+    EXPECT_EQ(Window->Inspector()->Pages()->currentIndex(), 0);
+    EXPECT_EQ(Window->Inspector()->Properties()->currentItem()->text(0), QStringLiteral("Caption"));
+
+    TDesignLog log;
+    RegisterDesignNotification(&log);
+    auto leave = qScopeGuard([&] { UnregisterDesignNotification(&log); });
+    TScriptedDialogs dialogs;
+    dialogs.Answer(mrNo);
+    Window->NewForm();
+    EXPECT_EQ(log.Events, QStringList({"opened Form2", "closed Form1"}));
+    Window.reset();
+    EXPECT_EQ(log.Events.last(), QStringLiteral("closed Form2"));
+    EXPECT_FALSE(InspectComponent(nullptr));
+}
+
+// File > New, then a database, a query and a data source placed from the palette and
+// set in the inspector, as a person would; saved, reopened, and the query runs.
+TEST_F(DesignWindowTest, ADataAccessFormIsDesignedSavedAndReopened)
+{
+    QAction* newForm = nullptr;
+    for (QAction* action : Window->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("&New Form"))
+            newForm = action;
+    ASSERT_NE(newForm, nullptr);
+    newForm->trigger();
+    Watch();
+    EXPECT_EQ(Form()->ComponentCount(), 0);
+
+    QToolButton* databaseButton = Window->Palette()->Button(QStringLiteral("TDatabase"));
+    ASSERT_NE(databaseButton, nullptr);
+    EXPECT_EQ(databaseButton->toolTip(), QStringLiteral("TDatabase"));
+    EXPECT_FALSE(databaseButton->icon().isNull()) << "the class's glyph";
+    EXPECT_EQ(databaseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QToolButton* plain = Window->Palette()->Button(QStringLiteral("TButton"));
+    EXPECT_TRUE(plain->icon().isNull()) << "no glyph: the caption";
+    EXPECT_EQ(plain->text(), QStringLiteral("Button"));
+    Window->Palette()->setCurrentIndex(2);
+
+    auto* database = Place<TDatabase>(QStringLiteral("TDatabase"), Form(), QPoint(20, 20));
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->Name(), QStringLiteral("Database1"));
+    {
+        QString asked;
+        TCommonDialog::THandler previous = TCommonDialog::SetHandler([&](TCommonDialog& dialog) {
+            auto& open = dynamic_cast<TOpenDialog&>(dialog);
+            asked = open.Title();
+            open.SetFileName(QStringLiteral(KEM_SAMPLE_DB));
+            return true;
+        });
+        const int before = Modified;
+        ClickDialogButton(Window->Inspector(), QStringLiteral("DatabaseName"));
+        TCommonDialog::SetHandler(previous);
+        EXPECT_EQ(asked, QStringLiteral("Database File"));
+        EXPECT_EQ(Modified, before + 1);
+    }
+    EXPECT_EQ(database->DatabaseName(), QStringLiteral(KEM_SAMPLE_DB));
+    EXPECT_EQ(Window->Inspector()->FindItem(QStringLiteral("DatabaseName"))->text(1), QStringLiteral(KEM_SAMPLE_DB));
+
+    auto* query = Place<TQuery>(QStringLiteral("TQuery"), Form(), QPoint(60, 20));
+    ASSERT_NE(query, nullptr);
+    Type(QStringLiteral("Database"), QStringLiteral("Database1"));
+    SetModalHandler([](TCustomForm& form) {
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (auto* memo = dynamic_cast<TMemo*>(form.Components(i)))
+                memo->Lines()->SetText(QStringLiteral("select * from customers"));
+        form.SetModalResult(mrOk);
+    });
+    ClickDialogButton(Window->Inspector(), QStringLiteral("SQL"));
+    SetModalHandler(nullptr);
+    EXPECT_EQ(query->SQL()->Text().trimmed(), QStringLiteral("select * from customers"));
+
+    auto* source = Place<TDataSource>(QStringLiteral("TDataSource"), Form(), QPoint(100, 20));
+    ASSERT_NE(source, nullptr);
+    Type(QStringLiteral("DataSet"), QStringLiteral("Query1"));
+    EXPECT_EQ(source->DataSet(), query);
+
+    // The three show as icons; a click on one selects it for the inspector, and its
+    // name is in the inspector's list of components.
+    QApplication::processEvents();
+    for (TComponent* c : std::initializer_list<TComponent*>{database, query, source})
+        ASSERT_NE(Designer()->IconOf(c), nullptr) << c->Name().toStdString();
+    TComponentIconWidget* queryIcon = Designer()->IconOf(query);
+    QTest::mouseClick(queryIcon, Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{query});
+    EXPECT_EQ(Window->Inspector()->Components()->currentText(), QStringLiteral("Query1: TQuery"));
+    EXPECT_EQ(Window->Inspector()->FindItem(QStringLiteral("Database"))->text(1), QStringLiteral("Database1"));
+    // A component made by code joins them, with the generic icon.
+    RegisterClasses({&TOpenDialog::StaticClass()});
+    auto* dialog = new TOpenDialog(Form());
+    dialog->SetName(QStringLiteral("OpenDialog1"));
+    QApplication::processEvents();
+    ASSERT_NE(Designer()->IconOf(dialog), nullptr);
+    EXPECT_EQ(Designer()->IconOf(dialog)->toolTip(), QStringLiteral("TOpenDialog"));
+    EXPECT_GE(Window->Inspector()->Components()->findText(QStringLiteral("OpenDialog1: TOpenDialog")), 0);
+
+    // The screen: the icons on the form, the query's selected.
+    QApplication::processEvents();
+    const QImage shot = Window->Screenshot();
+    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
+    QDir().mkpath(out.path());
+    EXPECT_TRUE(shot.save(out.filePath(QStringLiteral("designer-data-access-icons.png"))));
+    const QPoint shotOrigin = Window->frameGeometry().topLeft();
+    auto iconOnShot = [&](TComponent* c) {
+        QWidget* icon = Designer()->IconOf(c);
+        return QRect(icon->mapToGlobal(QPoint(0, 0)) - shotOrigin, icon->size());
+    };
+    EXPECT_FALSE(InkOf(shot.copy(iconOnShot(database)), TColor(0xCF9F72)).isEmpty()) << "the database glyph's blue";
+    EXPECT_FALSE(InkOf(shot.copy(iconOnShot(dialog)), TColor(0xE8C8B8)).isEmpty()) << "the generic icon";
+    EXPECT_GE(DarkInkOf(shot.copy(iconOnShot(query))).width(), TComponentIconWidget::Size - 4) << "selected: framed";
+    DestroyObject(dialog);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data-access.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    const QString text = Designer()->FormText();
+    for (const QString& line : {QStringLiteral("object Database1: TDatabase"),
+             QStringLiteral("DatabaseName = '%1'").arg(QStringLiteral(KEM_SAMPLE_DB)),
+             QStringLiteral("object Query1: TQuery"), QStringLiteral("Database = Database1"),
+             QStringLiteral("'select * from customers'"), QStringLiteral("object DataSource1: TDataSource"),
+             QStringLiteral("DataSet = Query1")})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Connected"))) << "the database stays closed";
+
+    ASSERT_TRUE(Window->OpenFile(file));
+    EXPECT_EQ(Designer()->FormText(), text);
+    auto* reread = dynamic_cast<TQuery*>(Form()->FindComponent(QStringLiteral("Query1")));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_NE(Designer()->IconOf(reread), nullptr);
+    reread->Open();
+    EXPECT_FALSE(reread->IsEmpty());
+    EXPECT_NE(reread->FindField(QStringLiteral("Company")), nullptr);
+    reread->Close();
+    dynamic_cast<TDatabase*>(Form()->FindComponent(QStringLiteral("Database1")))->Close();
+}
+
+// A report form changed in the design window still runs: a double click on the report
+// page (which once left a handler name that nothing implements), the database file
+// through the chooser and the SQL through its dialog, saved and run by kemreport.
+TEST_F(DesignWindowTest, AReportFormChangedInTheWindowRunsWithKemreport)
+{
+    ASSERT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/customer-list.dfm")));
+    Watch();
+    auto* page = dynamic_cast<TWinControl*>(Form()->FindComponent(QStringLiteral("CustomerReportPage")));
+    ASSERT_NE(page, nullptr);
+    SendMessage(page, WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{page});
+    EXPECT_FALSE(Designer()->IsModified()) << "the double click wrote nothing";
+
+    Designer()->SelectComponent(Form()->FindComponent(QStringLiteral("SampleDb")));
+    TCommonDialog::THandler previous = TCommonDialog::SetHandler([](TCommonDialog& dialog) {
+        dynamic_cast<TOpenDialog&>(dialog).SetFileName(QStringLiteral(KEM_SAMPLE_DB));
+        return true;
+    });
+    ClickDialogButton(Window->Inspector(), QStringLiteral("DatabaseName"));
+    TCommonDialog::SetHandler(previous);
+    Designer()->SelectComponent(Form()->FindComponent(QStringLiteral("Customers")));
+    SetModalHandler([](TCustomForm& form) {
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (auto* memo = dynamic_cast<TMemo*>(form.Components(i)))
+                memo->Lines()->SetText(QStringLiteral("SELECT * FROM customers WHERE Country = 'Norway'"));
+        form.SetModalResult(mrOk);
+    });
+    ClickDialogButton(Window->Inspector(), QStringLiteral("SQL"));
+    SetModalHandler(nullptr);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("norway.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    const QString text = Designer()->FormText();
+    EXPECT_FALSE(text.contains(QStringLiteral("OnClick"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'SELECT * FROM customers WHERE Country = ''Norway'''")));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(KEM_KEMREPORT), {QStringLiteral("run"), file, QStringLiteral("--to=file"),
+                                                 QStringLiteral("--output=norway.kem")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("1 page to norway.kem\n"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("norway.kem"))));
 }

@@ -249,18 +249,26 @@ TEST_F(FormDesignerTest, KeysDoubleClicksAndContextMenusGoToTheDesigner)
 
     button->Perform(WM_KEYDOWN, VK_F11);
     EXPECT_EQ(inspector, 1);
-    // A double click makes the component's editor and calls its Edit.
+    // A double click makes the component's editor and calls its Edit: the default one
+    // shows the main event in the inspector.
+    std::vector<std::pair<TComponent*, QString>> inspected;
+    const TInspectorHandler previous
+        = SetInspectorHandler([&](TComponent* c, const QString& p) { inspected.emplace_back(c, p); });
     Mouse(button, QEvent::MouseButtonPress, QPoint(4, 4));
     Mouse(button, QEvent::MouseButtonRelease, QPoint(4, 4));
     EXPECT_EQ(clicks, 0) << "a designed button is not clicked";
     Mouse(button, QEvent::MouseButtonDblClick, QPoint(4, 4));
-    EXPECT_EQ(button->OnClick().HandlerName(), QStringLiteral("Button1Click"));
+    EXPECT_EQ(inspected, (std::vector<std::pair<TComponent*, QString>>{{button, QStringLiteral("OnClick")}}));
+    EXPECT_TRUE(button->OnClick().HandlerName().isEmpty());
     Mouse(button, QEvent::MouseButtonRelease, QPoint(4, 4));
     // The same for a double click a component sends to its own window.
     auto* panel = dynamic_cast<TPanel*>(Designer->PlaceComponent(TPanel::StaticClass(), nullptr, Point(10, 60)));
     PostMessage(panel, WM_LBUTTONDBLCLK, 0, MakeLParam(3, 3));
     QApplication::processEvents();
-    EXPECT_EQ(panel->OnClick().HandlerName(), QStringLiteral("Panel1Click"));
+    ASSERT_EQ(inspected.size(), 2u);
+    EXPECT_EQ(inspected[1], std::make_pair(static_cast<TComponent*>(panel), QStringLiteral("OnClick")));
+    EXPECT_TRUE(panel->OnClick().HandlerName().isEmpty()) << "no handler that nothing implements";
+    SetInspectorHandler(previous);
     Mouse(Form, QEvent::MouseButtonPress, QPoint(200, 200), Qt::RightButton);
     EXPECT_EQ(menuFor, Form);
     // Arrows move the selection, Delete removes it.

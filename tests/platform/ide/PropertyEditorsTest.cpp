@@ -235,8 +235,11 @@ TEST_F(PropertyEditorsTest, AnEditorForAClassAndANameWinsOverOneForTheClassAlone
 TEST_F(PropertyEditorsTest, EventsOfADesignedFormKeepTheirHandlerNames)
 {
     auto event = Editor(QStringLiteral("OnChange"));
-    event->Edit();
-    EXPECT_EQ(event->GetValue(), QStringLiteral("DesignSample1Change")) << "a new handler named after component and event";
+    EXPECT_EQ(ModifiedBy([&] { event->Edit(); }), 0) << "the form's class implements no such handler";
+    EXPECT_TRUE(event->GetValue().isEmpty());
+    EXPECT_EQ(dynamic_cast<TMethodProperty&>(*event).DefaultHandlerName(), QStringLiteral("DesignSample1Change"));
+    event->SetValue(QStringLiteral("DesignSample1Change"));
+    EXPECT_EQ(event->GetValue(), QStringLiteral("DesignSample1Change")) << "a typed name is kept";
     EXPECT_EQ(S(Sample).OnChange.HandlerName(), QStringLiteral("DesignSample1Change"));
     S(Sample).OnChange(Sample); // a handler known by name only does nothing
     auto other = Editor(QStringLiteral("OnChange"), {Sample2});
@@ -295,11 +298,11 @@ TEST_F(PropertyEditorsTest, ComponentEditorsAreFoundByTheNearestClass)
     Designer->ExecuteVerb(Sample, 1);
     Designer->EditComponent(Sample); // Edit runs the first verb
     EXPECT_EQ(Sample->Tag(), 21);
-    // The default editor gives the main event a handler.
+    // The default editor shows the main event and binds no handler.
     auto* button = Designer->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 0));
     EXPECT_TRUE(Designer->Verbs(button).isEmpty());
-    EXPECT_EQ(ModifiedBy([&] { Designer->EditComponent(button); }), 1);
-    EXPECT_EQ(dynamic_cast<TButton*>(button)->OnClick().HandlerName(), QStringLiteral("Button1Click"));
+    EXPECT_EQ(ModifiedBy([&] { Designer->EditComponent(button); }), 0);
+    EXPECT_TRUE(dynamic_cast<TButton*>(button)->OnClick().HandlerName().isEmpty());
     Designer->EditComponent(Form);
-    EXPECT_EQ(dynamic_cast<TForm*>(Form)->OnCreate().HandlerName(), QStringLiteral("FormCreate"));
+    EXPECT_TRUE(dynamic_cast<TForm*>(Form)->OnCreate().HandlerName().isEmpty());
 }
