@@ -54,6 +54,11 @@ TEST_F(BadInputTest, FailuresCarryTheDatabaseMessageAndLeaveNothingOpen)
         {"statement without rows",
             [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("UPDATE customers SET City = City")); }, false,
             "The statement returns no result set"},
+        {"two statements",
+            [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("SELECT CustNo FROM customers; DELETE FROM orders")); },
+            false,
+            "The SQL text holds more than one statement; a query runs one. The text goes on after "
+            "\"SELECT CustNo FROM customers;\""},
         {"empty statement", [](TQuery&, TTable&) {}, false, "No SQL statement available"},
         {"missing table name", [](TQuery&, TTable&) {}, true, "Missing TableName property"},
         {"table not in the database", [](TQuery&, TTable& t) { t.SetTableName(QStringLiteral("nope")); }, true,
@@ -94,6 +99,25 @@ TEST_F(BadInputTest, FailuresCarryTheDatabaseMessageAndLeaveNothingOpen)
         EXPECT_EQ(ds.State(), dsInactive);
     }
     EXPECT_EQ(Count(QStringLiteral("orders")), 36);
+}
+
+// What follows the one statement may be blanks, semicolons and comments.
+TEST_F(BadInputTest, OneStatementMayEndInBlanksAndComments)
+{
+    const char* const texts[] = {"SELECT CustNo FROM customers;", "SELECT CustNo FROM customers; -- every one\n",
+        "SELECT CustNo FROM customers;; /* done */ ;\n"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TQuery q(nullptr);
+        q.SetDatabase(Sample.Database.get());
+        q.SQL()->SetText(QString::fromLatin1(text));
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 12);
+        int rows = 0;
+        for (; !q.Eof(); q.Next())
+            ++rows;
+        EXPECT_EQ(rows, 12);
+    }
 }
 
 TEST_F(BadInputTest, ParameterValuesStayValues)
