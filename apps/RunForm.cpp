@@ -114,8 +114,8 @@ void OpenDatabase(TDatabase* database)
     }
 }
 
-// Connects the databases the form stores as connected or its datasets use, then opens
-// the datasets it stores as active.
+// Connects the databases the form stores as connected or its datasets use, read-only,
+// then opens the datasets it stores as active.
 void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open)
 {
     std::vector<TDatabase*> databases;
@@ -125,7 +125,10 @@ void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen
     };
     for (int i = 0; i < form->ComponentCount(); ++i) {
         TComponent* component = form->Components(i);
-        if (auto* database = dynamic_cast<TDatabase*>(component); database && open.Connected.count(database->Name()))
+        auto* database = dynamic_cast<TDatabase*>(component);
+        if (database)
+            database->SetReadOnly(true);
+        if (database && open.Connected.count(database->Name()))
             use(database);
         if (auto* dataSet = dynamic_cast<TDBDataSet*>(component))
             use(dataSet->Database());
@@ -206,16 +209,30 @@ TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& d
 
 void CheckRunData(const TQorPage* page, const QString& fileName)
 {
-    std::vector<TDataSet*> dataSets{page->DataSet()};
+    TDataSet* master = page->DataSet();
+    std::vector<TDataSet*> dataSets{master};
     if (page->SubDataBands())
-        for (const TQorSubDataBand* band : *page->SubDataBands())
+        for (const TQorSubDataBand* band : *page->SubDataBands()) {
             dataSets.push_back(band->DataSet());
+            if (band->DataSet() == master)
+                master = nullptr;
+        }
     for (TDataSet* dataSet : dataSets) {
         auto* sql = dynamic_cast<TDBDataSet*>(dataSet);
         if (!sql || sql->Active())
             continue;
         try {
-            sql->UpdateFieldDefs();
+            if (dataSet != master) {
+                sql->CheckSelect();
+                continue;
+            }
+            // The master opens now as the page would open it (forward only over all its
+            // records), so that its first pass reads it without running it again and a
+            // failure of its first row is named here.
+            auto* query = dynamic_cast<TQuery*>(sql);
+            if (query && page->DataRange() == drAllRecords && page->CloseDataSources())
+                query->SetUniDirectional(true);
+            sql->Open();
         } catch (const Exception& e) {
             throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, sql->Name(), e.Message()));
         }

@@ -19,7 +19,7 @@ using TRunFormPtr = std::unique_ptr<TComponent, TRunFormDeleter>;
 // design host writes it. The command runs the report itself, so a report's AutoRun is
 // not read and the form is not shown; databases connect and datasets open (those the
 // form stores as connected or active) only after reading, each failure naming the
-// database. database points the form's one database component at that SQLite file.
+// database. Every database is read-only. database points the form's one database component at that SQLite file.
 // A root that is a TForm becomes the run's host form (TRunHostForm), whose handlers the
 // file may name.
 // Every failure raises Exception with one line naming the file and the cause.
@@ -30,6 +30,7 @@ TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& d
 TQorReport* FindRunReport(TComponent* form, const QString& fileName, const std::optional<QString>& name);
 
 // Raises Exception "FILE: Query1 does not open: ..." for a dataset of the page (the
-// master's, the sub-data bands') whose statement fails: the run itself would only
-// find it closed.
+// master's, the sub-data bands') whose statement fails or would write: the run itself
+// would only find it closed. The master opens as the page would open it, for its first
+// pass; the sub-data bands' statements are compiled, not run.
 void CheckRunData(const TQorPage* page, const QString& fileName);

@@ -79,6 +79,15 @@ std::unique_ptr<TSqlCursor> TDBDataSet::RunSelect()
     return std::make_unique<TSqlCursor>(connection, sql, values);
 }
 
+void TDBDataSet::CheckSelect()
+{
+    const QString connection = ConnectionName();
+    QString sql;
+    QVariantList values;
+    BuildSelect(sql, values);
+    SqlCheck(connection, sql);
+}
+
 void TDBDataSet::StartCursor()
 {
     FCursor = RunSelect();

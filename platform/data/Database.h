@@ -32,6 +32,11 @@ public:
     const QString& UserName() const { return FUserName; }
     void SetUserName(const QString& name);
     void SetPassword(const QString& password);
+    // Opens the database read-only (set while disconnected): SQLite opens the file
+    // read-only and refuses a statement that would write before it runs; PostgreSQL
+    // runs every transaction read-only, so the server refuses writes.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
 
     bool Connected() const { return !FConnection.isEmpty(); }
     void SetConnected(bool value);
@@ -71,6 +76,7 @@ private:
     QString FDatabaseName;
     QString FHostName;
     int FPort = 0;
+    bool FReadOnly = false;
     QString FUserName;
     QString FPassword;
     QString FConnection;

@@ -13,10 +13,11 @@
 
 namespace {
 
+// One line: PostgreSQL's text puts its error code on a line of its own.
 QString Message(const QSqlError& error)
 {
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.driverText().trimmed() : db;
+    const QString db = error.databaseText().simplified();
+    return db.isEmpty() ? error.driverText().simplified() : db;
 }
 
 QSqlDatabase Connection(const QString& name)
@@ -46,7 +47,8 @@ struct TStatementFinalizer {
 using TSqliteStatement = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
 
 // Compiles the SQL text with SQLite itself, whose driver runs one statement and names
-// no cause when the text holds more. Answers the text of the one statement, without
+// no cause when the text holds more; a database opened read-only refuses a statement
+// that would write before it runs. Answers the text of the one statement, without
 // what follows it (blanks, comments).
 QString CheckSqlite(const QSqlDatabase& db, const QString& sql)
 {
@@ -70,6 +72,8 @@ QString CheckSqlite(const QSqlDatabase& db, const QString& sql)
                                                 "The text goes on after \"%1\"")
                                      .arg(first.trimmed()));
     }
+    if (stmt && !sqlite3_stmt_readonly(stmt.get()) && sqlite3_db_readonly(handle, "main") == 1)
+        throw EDatabaseError(QStringLiteral("The statement would write to the database, which is open read-only"));
     return first;
 }
 
@@ -241,6 +245,18 @@ int SqlExecute(const QString& connection, const QString& sql, const QVariantList
     QSqlQuery query(db);
     Run(db, query, sql, values);
     return query.numRowsAffected();
+}
+
+void SqlCheck(const QString& connection, const QString& sql)
+{
+    QSqlDatabase db = Connection(connection);
+    if (IsSqlite(db)) {
+        CheckSqlite(db, sql);
+        return;
+    }
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw EDatabaseError(Message(query.lastError()));
 }
 
 QStringList SqlTables(const QString& connection)

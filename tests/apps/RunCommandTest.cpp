@@ -10,6 +10,8 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/data/DataClasses.h"
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/StringList.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "report/QorDest.h"
@@ -23,6 +25,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -30,6 +34,7 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -174,6 +179,22 @@ protected:
     }
 
     QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    // What the sample database holds that a run could change: the rows of each table,
+    // the credit limits and the user version.
+    QString DatabaseState() const
+    {
+        TDatabase db(nullptr);
+        db.SetDatabaseName(Path(QStringLiteral("sample.db")));
+        TQuery q(nullptr);
+        q.SetDatabase(&db);
+        q.SQL()->SetText(QStringLiteral("SELECT (SELECT count(*) FROM customers) || ' ' || (SELECT count(*) FROM orders) "
+                                        "|| ' ' || (SELECT count(*) FROM order_lines) || ' ' || "
+                                        "(SELECT sum(CreditLimit) FROM customers) || ' ' || "
+                                        "(SELECT user_version FROM pragma_user_version) AS state"));
+        q.Open();
+        return q.FieldByName(QStringLiteral("state"))->AsString();
+    }
 
     // The form with Report1's page footer showing PagesVar1, an expression variable whose
     // OnGetData names handler (of data type type), and Report1 in two passes or one.
@@ -640,6 +661,101 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         EXPECT_TRUE(run.Out.isEmpty());
         EXPECT_EQ(Files().join(u' ').toStdString(), before.join(u' ').toStdString()) << "nothing is written";
         EXPECT_FALSE(Printer().Printing());
+    }
+}
+
+// A run opens its databases read-only: a statement that would write is refused before
+// it runs, naming the query, and the database and the folder stay as they were.
+TEST_F(RunCommandTest, ARunNeverWritesToTheDatabase)
+{
+    const QString state = DatabaseState();
+    const QString refused = QStringLiteral("w.dfm: Customers does not open: The statement would write to the "
+                                           "database, which is open read-only\n");
+    struct Case {
+        const char* sql;
+        QString err;
+    };
+    const Case cases[] = {
+        {"DELETE FROM customers", refused},
+        {"INSERT INTO customers (CustNo, Company) VALUES (2001, ''New'') RETURNING CustNo, Company", refused},
+        {"UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company", refused},
+        {"WITH old AS (SELECT CustNo FROM customers) DELETE FROM orders WHERE CustNo IN old", refused},
+        {"PRAGMA user_version = 7", refused},
+        {"ATTACH ''made.db'' AS made", QStringLiteral("w.dfm: Customers does not open: unable to open database: made.db\n")},
+        {"SELECT CustNo, Company FROM customers; DELETE FROM order_lines",
+         QStringLiteral("w.dfm: Customers does not open: The SQL text holds more than one statement; a query runs "
+                        "one. The text goes on after \"SELECT CustNo, Company FROM customers;\"\n")},
+    };
+    for (const Case& c : cases) {
+        for (const bool given : {false, true}) {
+            SCOPED_TRACE(std::string(c.sql) + (given ? " with --database" : ""));
+            WriteBytes(Path(QStringLiteral("w.dfm")),
+                FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'", "'" + QByteArray(c.sql) + "'"));
+            const QStringList before = Files();
+            QStringList arguments{QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")};
+            if (given)
+                arguments << QStringLiteral("--database=sample.db");
+            const TCommandRun run = RunForm(arguments);
+            EXPECT_EQ(run.Code, 1);
+            EXPECT_EQ(run.Err.toStdString(), c.err.toStdString());
+            EXPECT_EQ(DatabaseState(), state);
+            EXPECT_EQ(Files(), before);
+        }
+    }
+}
+
+// The statements a run executes on the form's database, as SQLite starts them.
+class TStatementLog {
+public:
+    explicit TStatementLog(TDatabase* database)
+    {
+        const QVariant handle = QSqlDatabase::database(database->ConnectionName(), false).driver()->handle();
+        FHandle = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3_trace_v2(FHandle, SQLITE_TRACE_STMT, &TStatementLog::Started, this);
+    }
+    ~TStatementLog() { sqlite3_trace_v2(FHandle, 0, nullptr, nullptr); }
+    TStatementLog(const TStatementLog&) = delete;
+    TStatementLog& operator=(const TStatementLog&) = delete;
+
+    QStringList Statements;
+
+private:
+    static int Started(unsigned, void* context, void*, void* text)
+    {
+        static_cast<TStatementLog*>(context)->Statements << QString::fromUtf8(static_cast<const char*>(text)).trimmed();
+        return 0;
+    }
+
+    sqlite3* FHandle = nullptr;
+};
+
+// Checking the query before the run opens it for the first pass; each pass runs it once,
+// and it is counted once.
+TEST_F(RunCommandTest, EachPassRunsTheQueryOnceAndCountsItOnce)
+{
+    const QString select = QStringLiteral("SELECT CustNo, Company FROM customers ORDER BY CustNo");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1) AS kem_count").arg(select);
+    for (const bool twoPass : {false, true}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(twoPass));
+        const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
+        auto* database = dynamic_cast<TDatabase*>(form->FindComponent(QStringLiteral("SampleDb")));
+        TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
+        ASSERT_TRUE(database && database->Connected() && report);
+        TQorPage* page = report->Pages()->front();
+        TStatementLog log(database);
+        CheckRunData(page, QStringLiteral("pages.dfm"));
+        EXPECT_EQ(log.Statements.join(u'\n').toStdString(), select.toStdString());
+        report->SetPrompt(false);
+        report->SetSuppressStatus(true);
+        page->PageSetup()->SetDestination(destFile);
+        page->SetKemFileName(Path(QStringLiteral("pages.kem")));
+        report->Run();
+        QStringList expected{select, count};
+        if (twoPass)
+            expected << select;
+        EXPECT_EQ(log.Statements.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        EXPECT_EQ(Summarize(Path(QStringLiteral("pages.kem"))).Pages, 3);
     }
 }
 

@@ -7,7 +7,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
+#include "../../support/QStringPrinter.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <functional>
 
 namespace {
@@ -194,6 +198,69 @@ TEST(DatabaseTest, DatabasesThatCannotBeOpenedStayClosed)
     q.SetName(QStringLiteral("Orders"));
     q.SQL()->SetText(QStringLiteral("SELECT 1"));
     EXPECT_EQ(MessageOf([&] { q.Open(); }), QStringLiteral("No database is assigned to Orders"));
+}
+
+// A read-only database runs what reads and refuses what would write, through every way a
+// statement runs: SQLite before the statement runs, PostgreSQL through the server.
+TEST(DatabaseTest, AReadOnlyDatabaseRefusesEveryWrite)
+{
+    TSampleDatabase sample;
+    std::unique_ptr<TDatabase> postgres = PostgresDatabase();
+    if (postgres) {
+        postgres->Execute(QStringLiteral("DROP TABLE IF EXISTS kem_read_only_%1").arg(QCoreApplication::applicationPid()));
+        postgres->Execute(QStringLiteral("CREATE TABLE kem_read_only_%1 (Id INTEGER)").arg(QCoreApplication::applicationPid()));
+        postgres->Execute(QStringLiteral("INSERT INTO kem_read_only_%1 VALUES (1), (2)").arg(QCoreApplication::applicationPid()));
+        postgres->Close();
+    }
+    const auto dropTable = qScopeGuard([&] {
+        if (postgres) {
+            postgres->SetReadOnly(false);
+            postgres->Execute(QStringLiteral("DROP TABLE kem_read_only_%1").arg(QCoreApplication::applicationPid()));
+        }
+    });
+    const QString table = QStringLiteral("kem_read_only_%1").arg(QCoreApplication::applicationPid());
+    struct Case {
+        const char* Name;
+        TDatabase* Database;
+        QString Table;
+        QString Refused;
+    };
+    sample.Database->Close();
+    std::vector<Case> cases{{"SQLite", sample.Database.get(), QStringLiteral("customers"),
+        QStringLiteral("The statement would write to the database, which is open read-only")}};
+    if (postgres)
+        cases.push_back({"PostgreSQL", postgres.get(), table, QStringLiteral("ERROR: cannot execute %1 in a read-only transaction (25006)")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Database->SetReadOnly(true);
+        c.Database->Open();
+        const auto refused = [&](const char* verb) {
+            return c.Refused.contains(QLatin1String("%1")) ? c.Refused.arg(QLatin1String(verb)) : c.Refused;
+        };
+        TQuery q(nullptr);
+        q.SetDatabase(c.Database);
+        q.SQL()->SetText(QStringLiteral("SELECT count(*) AS n FROM ") + c.Table);
+        q.Open();
+        const int rows = q.FieldByName(QStringLiteral("n"))->AsInteger();
+        q.Close();
+        q.SQL()->SetText(QStringLiteral("DELETE FROM ") + c.Table + QStringLiteral(" RETURNING *"));
+        EXPECT_EQ(MessageOf([&] { q.Open(); }), refused("DELETE"));
+        q.SQL()->SetText(QStringLiteral("UPDATE ") + c.Table + QStringLiteral(" SET %1 = %1")
+                                                                 .arg(c.Database == postgres.get() ? "Id" : "City"));
+        EXPECT_EQ(MessageOf([&] { q.ExecSQL(); }), refused("UPDATE"));
+        EXPECT_EQ(MessageOf([&] { c.Database->Execute(QStringLiteral("DELETE FROM ") + c.Table); }), refused("DELETE"));
+        q.SQL()->SetText(QStringLiteral("SELECT count(*) AS n FROM ") + c.Table);
+        q.Open();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("n"))->AsInteger(), rows);
+        q.Close();
+        c.Database->Close();
+        EXPECT_EQ(MessageOf([&] { c.Database->SetReadOnly(false); }), QStringLiteral("(no exception)"));
+        c.Database->SetReadOnly(true);
+        c.Database->Open();
+        EXPECT_EQ(MessageOf([&] { c.Database->SetReadOnly(false); }),
+            QStringLiteral("Cannot change the connection of an open database"));
+        c.Database->Close();
+    }
 }
 
 TEST(DatabaseTest, PostgresFailureIsTheServerMessageAndThePasswordIsNeverPublished)
