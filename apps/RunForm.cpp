@@ -101,13 +101,14 @@ void PointAt(const QString& fileName, const std::vector<TFormObject*>& databases
     SetStringProperty(*databases.front(), QStringLiteral("DatabaseName"), info.absoluteFilePath());
 }
 
+// Connects read-only, in one snapshot for the whole run: both passes of a report read
+// the same rows whatever others change meanwhile. The snapshot's first read of the
+// schema also tells an SQLite database from any other file.
 void OpenDatabase(TDatabase* database)
 {
     try {
         database->Open();
-        // SQLite opens any file; the first look at its schema tells a database.
-        if (database->DriverName().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
-            database->Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        database->StartSnapshot();
     } catch (const Exception& e) {
         database->Close();
         throw Exception(QStringLiteral("%1: the database does not open: %2").arg(database->DatabaseName(), e.Message()));

@@ -44,6 +44,11 @@ public:
     // Closes the datasets that use the database first.
     void Close();
 
+    // Starts a transaction in which every statement reads one state of the database,
+    // whatever other connections change meanwhile, until the database closes: a read
+    // transaction begun at once on SQLite, REPEATABLE READ on PostgreSQL.
+    void StartSnapshot();
+
     // Tables and views, in the database's order.
     void GetTableNames(TStrings* list) const;
     // The table's name as the database spells it, matched exactly or else without

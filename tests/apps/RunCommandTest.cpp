@@ -759,6 +759,40 @@ TEST_F(RunCommandTest, EachPassRunsTheQueryOnceAndCountsItOnce)
     }
 }
 
+// Both passes of a report read the state the run started with: customers deleted by
+// another connection during the first pass are still there in the second, which counts
+// the pages the first counted.
+TEST_F(RunCommandTest, BothPassesReadOneStateOfTheDatabase)
+{
+    // Another writer may go on while the run reads (SQLite's write-ahead log).
+    TDatabase writer(nullptr);
+    writer.SetDatabaseName(Path(QStringLiteral("sample.db")));
+    writer.Open();
+    writer.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true));
+    const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
+    TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
+    auto* detail = dynamic_cast<TQorBand*>(form->FindComponent(QStringLiteral("Detail1")));
+    ASSERT_TRUE(report && detail);
+    TQorPage* page = report->Pages()->front();
+    int deleted = 0;
+    detail->SetOnBeforePrint(TQorBandPrintEvent([&](TQorBand*) {
+        if (report->Pass() == 1 && deleted == 0)
+            deleted = writer.Execute(QStringLiteral("DELETE FROM customers WHERE CustNo > 1002"));
+    }));
+    CheckRunData(page, QStringLiteral("pages.dfm"));
+    report->SetPrompt(false);
+    report->SetSuppressStatus(true);
+    page->PageSetup()->SetDestination(destFile);
+    page->SetKemFileName(Path(QStringLiteral("pages.kem")));
+    report->Run();
+    EXPECT_EQ(deleted, 10);
+    QList<QStringList> expected = CustomerPages(12);
+    for (int i = 0; i < expected.size(); ++i)
+        expected[i] << QStringLiteral("Page %1 of 3").arg(i + 1);
+    EXPECT_EQ(Summarize(Path(QStringLiteral("pages.kem"))).TextsPerPage, expected);
+}
+
 // Hostile values of a form: each fails with its cause, or runs to a sound page file.
 TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
 {

@@ -263,6 +263,62 @@ TEST(DatabaseTest, AReadOnlyDatabaseRefusesEveryWrite)
     }
 }
 
+// In a snapshot a database reads the state it started with, whatever another
+// connection changes meanwhile; without one it reads the changes.
+TEST(DatabaseTest, ASnapshotReadsOneStateWhateverOthersChange)
+{
+    TSampleDatabase sample;
+    const QString table = QStringLiteral("kem_snapshot_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<TDatabase> postgres = PostgresDatabase();
+    if (postgres) {
+        postgres->Execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+        postgres->Execute(QStringLiteral("CREATE TABLE %1 (Id INTEGER)").arg(table));
+    }
+    const auto dropTable = qScopeGuard([&] {
+        if (postgres)
+            postgres->Execute(QStringLiteral("DROP TABLE ") + table);
+    });
+    // SQLite: the write-ahead log lets a writer go on beside a reader.
+    sample.Database->Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    sample.Database->Execute(QStringLiteral("CREATE TABLE %1 (Id INTEGER)").arg(table));
+    std::vector<std::pair<const char*, TDatabase*>> writers{{"SQLite", sample.Database.get()}};
+    if (postgres)
+        writers.emplace_back("PostgreSQL", postgres.get());
+    for (const auto& [name, writer] : writers) {
+        for (const bool snapshot : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (snapshot ? " in a snapshot" : " without one"));
+            writer->Execute(QStringLiteral("DELETE FROM ") + table);
+            writer->Execute(QStringLiteral("INSERT INTO %1 VALUES (1), (2), (3)").arg(table));
+            TDatabase reader(nullptr);
+            reader.SetDriverName(writer->DriverName());
+            reader.SetDatabaseName(writer->DatabaseName());
+            reader.SetHostName(writer->HostName());
+            reader.SetPort(writer->Port());
+            reader.SetUserName(writer->UserName());
+            reader.SetReadOnly(true);
+            reader.Open();
+            if (snapshot)
+                reader.StartSnapshot();
+            TQuery q(nullptr);
+            q.SetDatabase(&reader);
+            q.SQL()->SetText(QStringLiteral("SELECT Id FROM ") + table);
+            const auto rows = [&] {
+                q.Open();
+                int n = 0;
+                for (; !q.Eof(); q.Next())
+                    ++n;
+                EXPECT_EQ(q.RecordCount(), n);
+                q.Close();
+                return n;
+            };
+            EXPECT_EQ(rows(), 3);
+            writer->Execute(QStringLiteral("DELETE FROM %1 WHERE Id > 1").arg(table));
+            EXPECT_EQ(rows(), snapshot ? 3 : 1);
+            reader.Close();
+        }
+    }
+}
+
 TEST(DatabaseTest, PostgresFailureIsTheServerMessageAndThePasswordIsNeverPublished)
 {
     EXPECT_EQ(TDatabase::StaticClass().FindProperty(QStringLiteral("Password")), nullptr);
