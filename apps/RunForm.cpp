@@ -14,6 +14,8 @@
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -101,23 +103,43 @@ void PointAt(const QString& fileName, const std::vector<TFormObject*>& databases
     SetStringProperty(*databases.front(), QStringLiteral("DatabaseName"), info.absoluteFilePath());
 }
 
+// The SQLite file a relative database name means: the file in the current folder, else
+// the one beside the form, else the one among the sample data of this program's build
+// (BUILD/resources/sample beside BUILD/apps), so that the example forms run wherever the
+// build is. A name found nowhere stays as it is.
+QString DatabaseFile(const QString& name, const QString& fileName)
+{
+    if (name.isEmpty() || name == QLatin1String(":memory:") || QFileInfo(name).isAbsolute() || QFileInfo::exists(name))
+        return name;
+    const QString candidates[] = {
+        QFileInfo(fileName).absoluteDir().filePath(name),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../resources/sample/") + name),
+    };
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).absoluteFilePath();
+    return name;
+}
+
 // Connects read-only, in one snapshot for the whole run: both passes of a report read
 // the same rows whatever others change meanwhile. The snapshot's first read of the
 // schema also tells an SQLite database from any other file.
-void OpenDatabase(TDatabase* database)
+void OpenDatabase(TDatabase* database, const QString& fileName, bool given)
 {
     try {
         database->Open();
         database->StartSnapshot();
     } catch (const Exception& e) {
         database->Close();
-        throw Exception(QStringLiteral("%1: the database does not open: %2").arg(database->DatabaseName(), e.Message()));
+        throw Exception(QStringLiteral("%1: %2 does not open the database \"%3\": %4%5")
+                            .arg(fileName, database->Name(), database->DatabaseName(), e.Message(),
+                                given ? QString() : QStringLiteral(" (--database FILE runs the form over another SQLite file)")));
     }
 }
 
 // Connects the databases the form stores as connected or its datasets use, read-only,
-// then opens the datasets it stores as active.
-void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open)
+// then opens the datasets it stores as active. given: --database named the database.
+void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open, bool given)
 {
     std::vector<TDatabase*> databases;
     auto use = [&](TDatabase* database) {
@@ -127,15 +149,18 @@ void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen
     for (int i = 0; i < form->ComponentCount(); ++i) {
         TComponent* component = form->Components(i);
         auto* database = dynamic_cast<TDatabase*>(component);
-        if (database)
+        if (database) {
             database->SetReadOnly(true);
+            if (database->DriverName() == QLatin1String("SQLITE"))
+                database->SetDatabaseName(DatabaseFile(database->DatabaseName(), fileName));
+        }
         if (database && open.Connected.count(database->Name()))
             use(database);
         if (auto* dataSet = dynamic_cast<TDBDataSet*>(component))
             use(dataSet->Database());
     }
     for (TDatabase* database : databases)
-        OpenDatabase(database);
+        OpenDatabase(database, fileName, given);
     for (const QString& name : open.Active)
         if (auto* dataSet = dynamic_cast<TDataSet*>(form->FindComponent(name))) {
             try {
@@ -204,7 +229,7 @@ TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& d
         throw named(e);
     }
     CheckHandlerTypes(form.get(), fileName);
-    OpenStreamed(form.get(), fileName, open);
+    OpenStreamed(form.get(), fileName, open, database.has_value());
     return form;
 }
 

@@ -6,7 +6,7 @@ object CustomerList: TForm
   Caption = 'CustomerList'
   PixelsPerInch = 96
   object SampleDb: TDatabase
-    DatabaseName = 'build/resources/sample/sample.db'
+    DatabaseName = 'sample.db'
   end
   object Customers: TQuery
     Database = SampleDb

@@ -626,7 +626,8 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {QStringList{QStringLiteral("nopage.dfm")} + out, 1, QStringLiteral("nopage.dfm: Empty has no page to run\n")},
         {QStringList{FormName, QStringLiteral("--database=missing.db")} + out, 1, QStringLiteral("missing.db: no such database file\n")},
         {QStringList{FormName, QStringLiteral("--database=notadb.db")} + out, 1,
-         Path(QStringLiteral("notadb.db")) + QStringLiteral(": the database does not open: file is not a database\n")},
+         FormName + QStringLiteral(": SampleDb does not open the database \"%1\": file is not a database\n")
+                        .arg(Path(QStringLiteral("notadb.db")))},
         {QStringList{QStringLiteral("noreport.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
          QStringLiteral("noreport.dfm: the form holds no report\n")},
         {QStringList{QStringLiteral("nopage.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
@@ -634,7 +635,8 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {QStringList{QStringLiteral("twodb.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
          QStringLiteral("twodb.dfm: the form has 2 database components; --database needs exactly one\n")},
         {QStringList{QStringLiteral("lost.dfm")} + out, 1,
-         QStringLiteral("lost.db: the database does not open: unable to open database file\n")},
+         QStringLiteral("lost.dfm: SampleDb does not open the database \"lost.db\": unable to open database file "
+                        "(--database FILE runs the form over another SQLite file)\n")},
         {QStringList{QStringLiteral("badsql.dfm")} + out, 1, QStringLiteral("badsql.dfm: Customers does not open: no such table: nowhere\n")},
         {QStringList{QStringLiteral("nohandler.dfm")} + out, 1,
          QStringLiteral("nohandler.dfm: Method PageOfPagez not found for PagesVar1.OnGetData on line 177\n")},
@@ -662,6 +664,47 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         EXPECT_EQ(Files().join(u' ').toStdString(), before.join(u' ').toStdString()) << "nothing is written";
         EXPECT_FALSE(Printer().Printing());
     }
+}
+
+// A relative database name is the file in the current folder, else beside the form,
+// else among the sample data of the program's build.
+TEST_F(RunCommandTest, ARelativeDatabaseNameIsFoundFromTheCurrentFolderTheFormAndTheBuild)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("forms")));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("elsewhere")));
+    const QString five = SmallerDatabase(QStringLiteral("five.db"), 1005);
+    ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/sample.db"))));
+    ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/beside.db"))));
+    WriteBytes(Path(QStringLiteral("forms/sample.dfm")), ReadBytes(Path(FormName)));
+    WriteBytes(Path(QStringLiteral("forms/beside.dfm")), FormWith("'sample.db'", "'beside.db'"));
+    struct Case {
+        const char* folder;
+        const char* form;
+        const char* pages;
+    };
+    const Case cases[] = {
+        {".", "forms/sample.dfm", "3 pages"},          // sample.db of the current folder, 12 customers
+        {".", "forms/beside.dfm", "2 pages"},          // beside.db beside the form, 5 customers
+        {"forms", "beside.dfm", "2 pages"},            // the current folder is the form's
+        {"elsewhere", "../customers.dfm", "3 pages"},  // ../sample.db beside the form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.form);
+        ASSERT_TRUE(QDir::setCurrent(Path(QLatin1String(c.folder))));
+        const TCommandRun run = RunForm({QLatin1String(c.form), QStringLiteral("--to=file"),
+            QStringLiteral("--output=") + Path(QStringLiteral("found.kem"))});
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QLatin1String(c.pages) + QStringLiteral(" to ") + Path(QStringLiteral("found.kem")) + u'\n');
+    }
+    // Nowhere else: the sample database of the build the program belongs to (the test
+    // program's build here), 12 customers.
+    ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("sample.db"))));
+    const TCommandRun run = RunForm({QStringLiteral("../customers.dfm"), QStringLiteral("--to=file"),
+        QStringLiteral("--output=") + Path(QStringLiteral("found.kem"))});
+    EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(Path(QStringLiteral("found.kem"))));
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
 }
 
 // A run opens its databases read-only: a statement that would write is refused before

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -128,6 +129,23 @@ TEST_F(ExamplesTest, EveryExampleRunsToItsReviewedPageFile)
             ADD_FAILURE() << "the dump differs from " << golden.toStdString() << "; this run's is in "
                           << actual.fileName().toStdString();
         }
+    }
+}
+
+// The forms name the sample database by its file name alone: from any folder, the run
+// finds the one of its own build.
+TEST_F(ExamplesTest, EveryExampleFindsTheSampleDatabaseOfItsBuild)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    for (const TExample& example : Examples) {
+        SCOPED_TRACE(example.Name);
+        const QString kem = Dir.filePath(QLatin1String(example.Name) + QStringLiteral(".kem"));
+        const TCommandResult run = Command({QStringLiteral("run"), ExampleForm(example), QStringLiteral("--output"), kem,
+            QStringLiteral("--to=file")});
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QStringLiteral("%1 pages to %2\n").arg(example.Pages).arg(kem));
     }
 }
 
