@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -37,3 +38,9 @@ TQorReport* FindRunReport(TComponent* form, const QString& fileName, const std::
 // would only find it closed. The master opens as the page would open it, for its first
 // pass; the sub-data bands' statements are compiled, not run.
 void CheckRunData(const TQorPage* page, const QString& fileName);
+
+// What in the form makes the page print other than its author meant, one line each,
+// "FILE: warning: ...": a band or variable without an update level (whose variables
+// never change), a database variable whose field its dataset does not have, a total
+// label without a level (which prints its variable's name). The run goes on.
+QStringList RunFormWarnings(TComponent* form, const TQorPage* page, const QString& fileName);

@@ -79,13 +79,13 @@ std::unique_ptr<TSqlCursor> TDBDataSet::RunSelect()
     return std::make_unique<TSqlCursor>(connection, sql, values);
 }
 
-void TDBDataSet::CheckSelect()
+QStringList TDBDataSet::CheckSelect()
 {
     const QString connection = ConnectionName();
     QString sql;
     QVariantList values;
     BuildSelect(sql, values);
-    SqlCheck(connection, sql);
+    return SqlCheck(connection, sql);
 }
 
 void TDBDataSet::StartCursor()

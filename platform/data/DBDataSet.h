@@ -21,8 +21,9 @@ public:
 
     // Compiles the statement Open would run, without running it (connecting the
     // database when needed); raises EDatabaseError as Open would for a statement that
-    // does not compile or is refused.
-    void CheckSelect();
+    // does not compile or is refused. Answers the names of the columns it would give
+    // where the database tells them without running it (SQLite), else nothing.
+    QStringList CheckSelect();
 
 protected:
     // The statement and its values that give the records.

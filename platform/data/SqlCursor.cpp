@@ -49,8 +49,8 @@ using TSqliteStatement = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
 // Compiles the SQL text with SQLite itself, whose driver runs one statement and names
 // no cause when the text holds more; a database opened read-only refuses a statement
 // that would write before it runs. Answers the text of the one statement, without
-// what follows it (blanks, comments).
-QString CheckSqlite(const QSqlDatabase& db, const QString& sql)
+// what follows it (blanks, comments); columns, when given, the names of its columns.
+QString CheckSqlite(const QSqlDatabase& db, const QString& sql, QStringList* columns = nullptr)
 {
     sqlite3* handle = SqliteHandle(db);
     if (!handle)
@@ -74,6 +74,9 @@ QString CheckSqlite(const QSqlDatabase& db, const QString& sql)
     }
     if (stmt && !sqlite3_stmt_readonly(stmt.get()) && sqlite3_db_readonly(handle, "main") == 1)
         throw EDatabaseError(QStringLiteral("The statement would write to the database, which is open read-only"));
+    if (columns && stmt)
+        for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i)
+            columns->append(QString::fromUtf8(sqlite3_column_name(stmt.get(), i)));
     return first;
 }
 
@@ -247,16 +250,18 @@ int SqlExecute(const QString& connection, const QString& sql, const QVariantList
     return query.numRowsAffected();
 }
 
-void SqlCheck(const QString& connection, const QString& sql)
+QStringList SqlCheck(const QString& connection, const QString& sql)
 {
     QSqlDatabase db = Connection(connection);
+    QStringList columns;
     if (IsSqlite(db)) {
-        CheckSqlite(db, sql);
-        return;
+        CheckSqlite(db, sql, &columns);
+        return columns;
     }
     QSqlQuery query(db);
     if (!query.prepare(sql))
         throw EDatabaseError(Message(query.lastError()));
+    return columns;
 }
 
 QStringList SqlTables(const QString& connection)

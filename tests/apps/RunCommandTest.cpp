@@ -666,6 +666,51 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
     }
 }
 
+// What would print other than meant is warned of before the run, one line a problem
+// naming the file, the component and the cause; the report still runs.
+TEST_F(RunCommandTest, ProblemsOfTheFormAreWarnedBeforeTheRun)
+{
+    const QByteArray bandLevel = "        Updatelevel = Detail1Level\n";
+    const QByteArray varLevel = "        UpdateLevel = Detail1Level\n        DataField = 'CustNo'\n";
+    const QByteArray label = "        object CustNoLabel1: TQorvarlabel\n";
+    const QByteArray totalLabel = "        object TotalLabel1: TQorTotalvarLabel\n          Left = 60\n          Top = 4\n"
+                                  "          Width = 60\n          Height = 20\n          TotalVariable = Total1\n"
+                                  "        end\n";
+    const QByteArray total = "      object Total1: TQorTotalvar\n        Visible = False\n"
+                             "        UpdateLevel = Detail1Level\n        Variable = CustNoVar1\n        ID = vidTotalVar\n"
+                             "      end\n";
+    const QByteArray vars = "        ID = vidDBVar\n      end\n    end\n  end\n  object Report2";
+    const auto withTotal = [&](QByteArray form) {
+        return form.replace(label, totalLabel + label).replace(vars, "        ID = vidDBVar\n      end\n" + total + "    end\n  end\n  object Report2");
+    };
+    const QString band = QStringLiteral("w.dfm: warning: Detail1 has no Updatelevel: printing it updates no variable");
+    struct Case {
+        const char* name;
+        QByteArray form;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"all is well", withTotal(ReadBytes(Path(FormName))), {}},
+        {"band without a level", FormWith(bandLevel, ""), {band}},
+        {"band and variable without a level", FormWith(bandLevel, "").replace(varLevel, "        DataField = 'CustNo'\n"),
+         {band, QStringLiteral("w.dfm: warning: CustNoVar1 has no UpdateLevel: its value is never updated")}},
+        {"field the query lacks", FormWith("DataField = 'CustNo'", "DataField = 'CustNumber'"),
+         {QStringLiteral("w.dfm: warning: CustNoVar1 reads the field \"CustNumber\", which Customers does not have "
+                         "(it has CustNo, Company)")}},
+        {"total label without a level", withTotal(FormWith(bandLevel, "")),
+         {band, QStringLiteral("w.dfm: warning: TotalLabel1 has no level to total at (its band has no Updatelevel, "
+                               "nor has it a Level): it prints the name of Total1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(QStringLiteral("w.dfm")), c.form);
+        const TCommandRun run = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
+        EXPECT_EQ(run.Code, 0);
+        EXPECT_EQ(run.Out, QStringLiteral("3 pages to w.kem\n"));
+        EXPECT_EQ(run.Err.toStdString(), (c.warnings.join(u'\n') + (c.warnings.isEmpty() ? "" : "\n")).toStdString());
+    }
+}
+
 // A relative database name is the file in the current folder, else beside the form,
 // else among the sample data of the program's build.
 TEST_F(RunCommandTest, ARelativeDatabaseNameIsFoundFromTheCurrentFolderTheFormAndTheBuild)

@@ -149,6 +149,45 @@ TEST_F(ExamplesTest, EveryExampleFindsTheSampleDatabaseOfItsBuild)
     }
 }
 
+// The form examples/README.md shows whole, as the reader copies it: the indented block
+// from its root's "object" line to its root's "end".
+QByteArray ReadmeForm()
+{
+    const QStringList lines = ReadText(QStringLiteral(KEM_SOURCE_DIR "/examples/README.md")).split(u'\n');
+    QByteArray form;
+    for (const QString& line : lines) {
+        if (form.isEmpty() && !line.startsWith(QLatin1String("    object ")))
+            continue;
+        form += (line.isEmpty() ? line : line.mid(4)).toUtf8() + '\n';
+        if (line == QLatin1String("    end"))
+            break;
+    }
+    return form;
+}
+
+// The minimal form of examples/README.md runs with no warning, printing every customer
+// with a credit limit and their total.
+TEST_F(ExamplesTest, TheReadmesMinimalFormRunsCleanly)
+{
+    const QByteArray form = ReadmeForm();
+    ASSERT_TRUE(form.endsWith("\nend\n")) << form.toStdString();
+    const QString file = Dir.filePath(QStringLiteral("credit-limits.dfm"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(form);
+    out.close();
+    const QString pdf = Dir.filePath(QStringLiteral("credit-limits.pdf"));
+    const TCommandResult run = Command({QStringLiteral("run"), file, QStringLiteral("--output"), pdf});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Err.toStdString(), "") << "no warning";
+    EXPECT_EQ(run.Out, QStringLiteral("1 page to %1\n").arg(pdf));
+    const QString text = PdfPageText(pdf, 1);
+    for (const char* expected : {"Credit limits", "Alpine Gear AG", "30000", "Tidewater Goods", "22000",
+             "Total of the credit limits", "235,000.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Coral Reef Shop"))) << "no credit limit";
+}
+
 TEST_F(ExamplesTest, EveryExampleRunsToAPdfWithItsDataAndPageNumbers)
 {
     for (const TExample& example : Examples) {

@@ -105,6 +105,23 @@ TEST_F(BadInputTest, FailuresCarryTheDatabaseMessageAndLeaveNothingOpen)
     EXPECT_EQ(Count(QStringLiteral("orders")), 36);
 }
 
+// Checking a statement compiles it without running it: the columns it would give, or
+// the failure Open would raise, and the query stays closed.
+TEST_F(BadInputTest, CheckSelectCompilesWithoutRunning)
+{
+    TQuery q(nullptr);
+    q.SetDatabase(Sample.Database.get());
+    q.SQL()->SetText(QStringLiteral("SELECT CustNo, Company AS Name, 1 + 1 FROM customers WHERE CustNo = :cust"));
+    EXPECT_EQ(q.CheckSelect(), QStringList({"CustNo", "Name", "1 + 1"}));
+    EXPECT_FALSE(q.Active());
+    q.SQL()->SetText(QStringLiteral("SELECT Fax FROM customers"));
+    EXPECT_EQ(MessageOf([&] { q.CheckSelect(); }), QStringLiteral("no such column: Fax"));
+    // A statement with an effect has none when it is only checked.
+    q.SQL()->SetText(QStringLiteral("DELETE FROM orders RETURNING OrderNo"));
+    EXPECT_EQ(q.CheckSelect(), QStringList({"OrderNo"}));
+    EXPECT_EQ(Count(QStringLiteral("orders")), 36);
+}
+
 // What follows the one statement may be blanks, semicolons and comments.
 TEST_F(BadInputTest, OneStatementMayEndInBlanksAndComments)
 {
