@@ -247,6 +247,8 @@ int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
             throw Exception(QStringLiteral("%1: %2 has no page to run").arg(parsed.File, report->Name()));
         TQorPage* page = report->Pages()->front();
         CheckRunData(page, parsed.File);
+        for (const QString& warning : RunFormWarnings(form.get(), page, parsed.File))
+            err << warning << '\n';
         destination.Apply(page);
         report->SetPrompt(parsed.Flag(PromptFlag));
         TRunFailures failures(report, page);

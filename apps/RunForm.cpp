@@ -14,6 +14,8 @@
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -101,22 +103,43 @@ void PointAt(const QString& fileName, const std::vector<TFormObject*>& databases
     SetStringProperty(*databases.front(), QStringLiteral("DatabaseName"), info.absoluteFilePath());
 }
 
-void OpenDatabase(TDatabase* database)
+// The SQLite file a relative database name means: the file in the current folder, else
+// the one beside the form, else the one among the sample data of this program's build
+// (BUILD/resources/sample beside BUILD/apps), so that the example forms run wherever the
+// build is. A name found nowhere stays as it is.
+QString DatabaseFile(const QString& name, const QString& fileName)
+{
+    if (name.isEmpty() || name == QLatin1String(":memory:") || QFileInfo(name).isAbsolute() || QFileInfo::exists(name))
+        return name;
+    const QString candidates[] = {
+        QFileInfo(fileName).absoluteDir().filePath(name),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../resources/sample/") + name),
+    };
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).absoluteFilePath();
+    return name;
+}
+
+// Connects read-only, in one snapshot for the whole run: both passes of a report read
+// the same rows whatever others change meanwhile. The snapshot's first read of the
+// schema also tells an SQLite database from any other file.
+void OpenDatabase(TDatabase* database, const QString& fileName, bool given)
 {
     try {
         database->Open();
-        // SQLite opens any file; the first look at its schema tells a database.
-        if (database->DriverName().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
-            database->Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        database->StartSnapshot();
     } catch (const Exception& e) {
         database->Close();
-        throw Exception(QStringLiteral("%1: the database does not open: %2").arg(database->DatabaseName(), e.Message()));
+        throw Exception(QStringLiteral("%1: %2 does not open the database \"%3\": %4%5")
+                            .arg(fileName, database->Name(), database->DatabaseName(), e.Message(),
+                                given ? QString() : QStringLiteral(" (--database FILE runs the form over another SQLite file)")));
     }
 }
 
-// Connects the databases the form stores as connected or its datasets use, then opens
-// the datasets it stores as active.
-void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open)
+// Connects the databases the form stores as connected or its datasets use, read-only,
+// then opens the datasets it stores as active. given: --database named the database.
+void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open, bool given)
 {
     std::vector<TDatabase*> databases;
     auto use = [&](TDatabase* database) {
@@ -125,13 +148,19 @@ void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen
     };
     for (int i = 0; i < form->ComponentCount(); ++i) {
         TComponent* component = form->Components(i);
-        if (auto* database = dynamic_cast<TDatabase*>(component); database && open.Connected.count(database->Name()))
+        auto* database = dynamic_cast<TDatabase*>(component);
+        if (database) {
+            database->SetReadOnly(true);
+            if (database->DriverName() == QLatin1String("SQLITE"))
+                database->SetDatabaseName(DatabaseFile(database->DatabaseName(), fileName));
+        }
+        if (database && open.Connected.count(database->Name()))
             use(database);
         if (auto* dataSet = dynamic_cast<TDBDataSet*>(component))
             use(dataSet->Database());
     }
     for (TDatabase* database : databases)
-        OpenDatabase(database);
+        OpenDatabase(database, fileName, given);
     for (const QString& name : open.Active)
         if (auto* dataSet = dynamic_cast<TDataSet*>(form->FindComponent(name))) {
             try {
@@ -200,22 +229,36 @@ TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& d
         throw named(e);
     }
     CheckHandlerTypes(form.get(), fileName);
-    OpenStreamed(form.get(), fileName, open);
+    OpenStreamed(form.get(), fileName, open, database.has_value());
     return form;
 }
 
 void CheckRunData(const TQorPage* page, const QString& fileName)
 {
-    std::vector<TDataSet*> dataSets{page->DataSet()};
+    TDataSet* master = page->DataSet();
+    std::vector<TDataSet*> dataSets{master};
     if (page->SubDataBands())
-        for (const TQorSubDataBand* band : *page->SubDataBands())
+        for (const TQorSubDataBand* band : *page->SubDataBands()) {
             dataSets.push_back(band->DataSet());
+            if (band->DataSet() == master)
+                master = nullptr;
+        }
     for (TDataSet* dataSet : dataSets) {
         auto* sql = dynamic_cast<TDBDataSet*>(dataSet);
         if (!sql || sql->Active())
             continue;
         try {
-            sql->UpdateFieldDefs();
+            if (dataSet != master) {
+                sql->CheckSelect();
+                continue;
+            }
+            // The master opens now as the page would open it (forward only over all its
+            // records), so that its first pass reads it without running it again and a
+            // failure of its first row is named here.
+            auto* query = dynamic_cast<TQuery*>(sql);
+            if (query && page->DataRange() == drAllRecords && page->CloseDataSources())
+                query->SetUniDirectional(true);
+            sql->Open();
         } catch (const Exception& e) {
             throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, sql->Name(), e.Message()));
         }

@@ -6,7 +6,7 @@ object CustomerList: TForm
   Caption = 'CustomerList'
   PixelsPerInch = 96
   object SampleDb: TDatabase
-    DatabaseName = 'build/resources/sample/sample.db'
+    DatabaseName = 'sample.db'
   end
   object Customers: TQuery
     Database = SampleDb
@@ -105,6 +105,7 @@ object CustomerList: TForm
           Top = 34
           Width = 50
           Height = 20
+          Row = 1
           Caption = 'No.'
         end
         object CompanyCaption: TQorTextLabel
@@ -112,6 +113,7 @@ object CustomerList: TForm
           Top = 34
           Width = 300
           Height = 20
+          Row = 1
           Caption = 'Company, contact and address'
         end
         object PhoneCaption: TQorTextLabel
@@ -119,6 +121,7 @@ object CustomerList: TForm
           Top = 34
           Width = 160
           Height = 20
+          Row = 1
           Caption = 'Phone'
         end
         object CreditCaption: TQorTextLabel
@@ -126,6 +129,7 @@ object CustomerList: TForm
           Top = 34
           Width = 110
           Height = 20
+          Row = 1
           AlignHorizontal = laRight
           Caption = 'Credit limit'
         end
@@ -178,6 +182,7 @@ object CustomerList: TForm
           Top = 20
           Width = 300
           Height = 20
+          Row = 1
           Variable = varContact
         end
         object City: TQorvarlabel
@@ -185,6 +190,7 @@ object CustomerList: TForm
           Top = 40
           Width = 150
           Height = 20
+          Row = 2
           Variable = varCity
         end
         object Country: TQorvarlabel
@@ -192,6 +198,7 @@ object CustomerList: TForm
           Top = 40
           Width = 140
           Height = 20
+          Row = 2
           Variable = varCountry
         end
         object Phone: TQorvarlabel
@@ -206,6 +213,7 @@ object CustomerList: TForm
           Top = 20
           Width = 160
           Height = 20
+          Row = 1
           Variable = varSince
           DataFormat.DisplayFormat = '''customer since'' yyyy-mm-dd'
         end
@@ -214,6 +222,7 @@ object CustomerList: TForm
           Top = 40
           Width = 160
           Height = 20
+          Row = 2
           Variable = varActive
           DataFormat.DisplayFormat = 'active;inactive'
         end

@@ -6,7 +6,7 @@ object CustomerNotes: TForm
   Caption = 'CustomerNotes'
   PixelsPerInch = 96
   object SampleDb: TDatabase
-    DatabaseName = 'build/resources/sample/sample.db'
+    DatabaseName = 'sample.db'
   end
   object Customers: TQuery
     Database = SampleDb
@@ -143,9 +143,9 @@ object CustomerNotes: TForm
       end
       object Detail: TQorBand
         Left = 0
-        Top = 56
+        Top = 100
         Width = 698
-        Height = 70
+        Height = 52
         Visible = True
         ParentColor = True
         TabOrder = 1
@@ -158,38 +158,11 @@ object CustomerNotes: TForm
         BorderType = btUnderLine
         KeepTogether = False
         Shade = spNone
-        object Company: TQorvarlabel
-          Left = 0
-          Top = 8
-          Width = 220
-          Height = 20
-          ParentFont = False
-          Font.Charset = DEFAULT_CHARSET
-          Font.Color = clWindowText
-          Font.Height = -13
-          Font.Name = 'Arial'
-          Font.Style = [fsBold]
-          Variable = varCompany
-        end
-        object Contact: TQorvarlabel
-          Left = 0
-          Top = 28
-          Width = 220
-          Height = 20
-          Variable = varContact
-        end
-        object Place: TQorvarlabel
-          Left = 0
-          Top = 48
-          Width = 220
-          Height = 20
-          Variable = varPlace
-        end
         object Notes: TQorvarlabel
-          Left = 230
-          Top = 8
-          Width = 460
-          Height = 60
+          Left = 20
+          Top = 2
+          Width = 678
+          Height = 40
           AlignVertical = laTop
           WrapText = True
           Stretch = True
@@ -236,6 +209,69 @@ object CustomerNotes: TForm
         Top = 0
         Width = 0
         Height = 0
+      end
+      object CustomerGroup: TQorGroup
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
+        Variable = varCompany
+        Header = CustomerHeader
+        Level = 0
+      end
+      object CustomerHeader: TQorBand
+        Left = 0
+        Top = 56
+        Width = 698
+        Height = 32
+        Visible = True
+        ParentColor = True
+        TabOrder = 3
+        Caption = ' '
+        Stretch = False
+        BandName = 'CustomerGroup Header'
+        Updatelevel = CustomerHeaderLevel
+        NewPage = False
+        NewPageRepeat = True
+        BorderType = btNone
+        ReserveSpace.Space = 60
+        KeepTogether = False
+        Shade = spNone
+        object Company: TQorvarlabel
+          Left = 0
+          Top = 8
+          Width = 280
+          Height = 20
+          ParentFont = False
+          Font.Charset = DEFAULT_CHARSET
+          Font.Color = clWindowText
+          Font.Height = -13
+          Font.Name = 'Arial'
+          Font.Style = [fsBold]
+          Variable = varCompany
+        end
+        object Contact: TQorvarlabel
+          Left = 290
+          Top = 8
+          Width = 170
+          Height = 20
+          Variable = varContact
+        end
+        object Place: TQorvarlabel
+          Left = 470
+          Top = 8
+          Width = 228
+          Height = 20
+          AlignHorizontal = laRight
+          Variable = varPlace
+        end
+      end
+      object CustomerHeaderLevel: TQorLevel
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
+        IsHeader = True
       end
       object varCompany: TQorDBVar
         Left = 0

@@ -6,13 +6,17 @@ object OpenInvoices: TForm
   Caption = 'OpenInvoices'
   PixelsPerInch = 96
   object SampleDb: TDatabase
-    DatabaseName = 'build/resources/sample/sample.db'
+    DatabaseName = 'sample.db'
   end
   object Orders: TQuery
     Database = SampleDb
     SQL.Strings = (
       'SELECT o.OrderNo, o.OrderDate, o.ShipDate, o.ShipVia, o.Freight,'
-      '  c.Company, c.Contact, c.City, c.Country'
+      '  c.Company, c.Contact, c.City, c.Country,'
+      '  o.Freight + COALESCE((SELECT SUM(ROUND(l.Quantity'
+      '      * l.UnitPrice * (1 - l.Discount), 2))'
+      '    FROM order_lines l WHERE l.OrderNo = o.OrderNo), 0)'
+      '    AS Total'
       'FROM orders o JOIN customers c ON c.CustNo = o.CustNo'
       'WHERE o.Paid = 0'
       'ORDER BY o.OrderNo')
@@ -173,6 +177,7 @@ object OpenInvoices: TForm
           Top = 40
           Width = 300
           Height = 20
+          Row = 1
           Variable = varCompany
         end
         object Contact: TQorvarlabel
@@ -180,6 +185,7 @@ object OpenInvoices: TForm
           Top = 60
           Width = 300
           Height = 20
+          Row = 2
           Variable = varContact
         end
         object City: TQorvarlabel
@@ -187,6 +193,7 @@ object OpenInvoices: TForm
           Top = 40
           Width = 150
           Height = 20
+          Row = 1
           Variable = varCity
         end
         object Country: TQorvarlabel
@@ -194,6 +201,7 @@ object OpenInvoices: TForm
           Top = 60
           Width = 150
           Height = 20
+          Row = 2
           Variable = varCountry
         end
         object DateCaption: TQorTextLabel
@@ -216,6 +224,7 @@ object OpenInvoices: TForm
           Top = 30
           Width = 80
           Height = 20
+          Row = 1
           Caption = 'Shipped'
         end
         object ShipDate: TQorvarlabel
@@ -223,6 +232,7 @@ object OpenInvoices: TForm
           Top = 30
           Width = 120
           Height = 20
+          Row = 1
           Variable = varShipDate
           DataFormat.DisplayFormat = 'yyyy-mm-dd'
           DataFormat.SuppressNulls = True
@@ -232,13 +242,15 @@ object OpenInvoices: TForm
           Top = 50
           Width = 80
           Height = 20
-          Caption = 'by'
+          Row = 2
+          Caption = 'Ship via'
         end
         object ShipVia: TQorvarlabel
           Left = 570
           Top = 50
           Width = 120
           Height = 20
+          Row = 2
           Variable = varShipVia
         end
       end
@@ -426,7 +438,7 @@ object OpenInvoices: TForm
         Left = 0
         Top = 560
         Width = 698
-        Height = 60
+        Height = 72
         Visible = True
         ParentColor = True
         TabOrder = 5
@@ -439,25 +451,44 @@ object OpenInvoices: TForm
         KeepTogether = False
         Shade = spNone
         Band = LineBand
-        object FreightCaption: TQorTextLabel
+        object LinesCaption: TQorTextLabel
           Left = 350
           Top = 4
-          Width = 100
+          Width = 180
           Height = 20
-          Caption = 'Freight'
+          Caption = 'Total of the lines'
         end
-        object Freight: TQorvarlabel
+        object LinesTotal: TQorTotalvarLabel
           Left = 550
           Top = 4
           Width = 120
           Height = 20
+          TotalVariable = LineAmountTotal
+          AutoLevel = False
+          Level = DetailLevel
+          DataFormat.DisplayFormat = '#,##0.00'
+        end
+        object FreightCaption: TQorTextLabel
+          Left = 350
+          Top = 24
+          Width = 180
+          Height = 20
+          Row = 1
+          Caption = 'Freight'
+        end
+        object Freight: TQorvarlabel
+          Left = 550
+          Top = 24
+          Width = 120
+          Height = 20
+          Row = 1
           AlignHorizontal = laRight
           Variable = varFreight
           DataFormat.DisplayFormat = '#,##0.00'
         end
         object TotalCaption: TQorTextLabel
           Left = 350
-          Top = 26
+          Top = 46
           Width = 180
           Height = 20
           ParentFont = False
@@ -466,11 +497,12 @@ object OpenInvoices: TForm
           Font.Height = -13
           Font.Name = 'Arial'
           Font.Style = [fsBold]
-          Caption = 'Total of the lines'
+          Row = 2
+          Caption = 'Invoice total'
         end
-        object LinesTotal: TQorTotalvarLabel
+        object InvoiceTotal: TQorvarlabel
           Left = 550
-          Top = 26
+          Top = 46
           Width = 120
           Height = 20
           ParentFont = False
@@ -479,9 +511,9 @@ object OpenInvoices: TForm
           Font.Height = -13
           Font.Name = 'Arial'
           Font.Style = [fsBold]
-          TotalVariable = InvoiceTotal
-          AutoLevel = False
-          Level = DetailLevel
+          Row = 2
+          AlignHorizontal = laRight
+          Variable = varTotal
           DataFormat.DisplayFormat = '#,##0.00'
         end
       end
@@ -653,7 +685,7 @@ object OpenInvoices: TForm
         AutoVar = False
         ID = vidDBVar
       end
-      object InvoiceTotal: TQorTotalvar
+      object LineAmountTotal: TQorTotalvar
         Left = 0
         Top = 0
         Width = 0
@@ -672,6 +704,18 @@ object OpenInvoices: TForm
         Visible = False
         UpdateLevel = DetailLevel
         DataField = 'Freight'
+        DataSource = OrdersSource
+        AutoVar = False
+        ID = vidDBVar
+      end
+      object varTotal: TQorDBVar
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
+        Visible = False
+        UpdateLevel = DetailLevel
+        DataField = 'Total'
         DataSource = OrdersSource
         AutoVar = False
         ID = vidDBVar

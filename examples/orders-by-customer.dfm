@@ -6,7 +6,7 @@ object OrdersByCustomer: TForm
   Caption = 'OrdersByCustomer'
   PixelsPerInch = 96
   object SampleDb: TDatabase
-    DatabaseName = 'build/resources/sample/sample.db'
+    DatabaseName = 'sample.db'
   end
   object Orders: TQuery
     Database = SampleDb

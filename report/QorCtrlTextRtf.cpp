@@ -71,6 +71,10 @@ void TQorTVLabel::PrintRtf(TQorPage*, TQorRtfFile* rtf, int printRow)
     TList& parts = *memo.Parts();
     for (int i = 0; i < parts.Count(); ++i)
         QorRtfTabText(rtf, Font(), static_cast<TKemTabStringPos*>(parts.Items(i))->Text);
+    // A blank line between paragraphs still fills its row: the band goes on to the
+    // lines after it.
+    if (parts.Count() == 0)
+        QorRtfTabText(rtf, Font(), QString());
     AfterPrint();
     if (line == memo.MemoLines() - 1)
         SetEndPrint(true);

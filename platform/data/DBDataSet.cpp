@@ -79,6 +79,15 @@ std::unique_ptr<TSqlCursor> TDBDataSet::RunSelect()
     return std::make_unique<TSqlCursor>(connection, sql, values);
 }
 
+QStringList TDBDataSet::CheckSelect()
+{
+    const QString connection = ConnectionName();
+    QString sql;
+    QVariantList values;
+    BuildSelect(sql, values);
+    return SqlCheck(connection, sql);
+}
+
 void TDBDataSet::StartCursor()
 {
     FCursor = RunSelect();

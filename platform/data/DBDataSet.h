@@ -19,6 +19,12 @@ public:
     // Closes the dataset when the database changes.
     void SetDatabase(TDatabase* database);
 
+    // Compiles the statement Open would run, without running it (connecting the
+    // database when needed); raises EDatabaseError as Open would for a statement that
+    // does not compile or is refused. Answers the names of the columns it would give
+    // where the database tells them without running it (SQLite), else nothing.
+    QStringList CheckSelect();
+
 protected:
     // The statement and its values that give the records.
     virtual void BuildSelect(QString& sql, QVariantList& values) = 0;

@@ -113,6 +113,12 @@ void TDatabase::SetPassword(const QString& password)
     FPassword = password;
 }
 
+void TDatabase::SetReadOnly(bool value)
+{
+    CheckDisconnected();
+    FReadOnly = value;
+}
+
 void TDatabase::SetConnected(bool value)
 {
     if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) {
@@ -152,8 +158,10 @@ void TDatabase::Open()
                 // Open an existing file only: a mistyped name must not leave an empty
                 // database behind.
                 const QString path = QFileInfo(FDatabaseName).absoluteFilePath();
-                db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+                db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+                    + (FReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+                db.setConnectOptions(FReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
+                                               : QStringLiteral("QSQLITE_OPEN_URI"));
             }
         } else {
             db.setDatabaseName(FDatabaseName);
@@ -175,6 +183,14 @@ void TDatabase::Open()
         throw EDatabaseError(message);
     }
     FConnection = name;
+    if (FReadOnly && driver == QLatin1String("QPSQL")) {
+        try {
+            SqlExecute(FConnection, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), {});
+        } catch (...) {
+            Disconnect();
+            throw;
+        }
+    }
     FAfterConnect(this);
 }
 
@@ -199,6 +215,15 @@ void TDatabase::Disconnect() noexcept
     }
     QSqlDatabase::removeDatabase(FConnection);
     FConnection.clear();
+}
+
+void TDatabase::StartSnapshot()
+{
+    Open();
+    const bool postgres = FDriverName == QLatin1String("PSQL");
+    SqlExecute(FConnection, postgres ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN"), {});
+    // Both take the state at the transaction's first read, not at its start: read now.
+    SqlExecute(FConnection, postgres ? QStringLiteral("SELECT 1") : QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
 }
 
 void TDatabase::GetTableNames(TStrings* list) const

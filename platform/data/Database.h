@@ -32,12 +32,22 @@ public:
     const QString& UserName() const { return FUserName; }
     void SetUserName(const QString& name);
     void SetPassword(const QString& password);
+    // Opens the database read-only (set while disconnected): SQLite opens the file
+    // read-only and refuses a statement that would write before it runs; PostgreSQL
+    // runs every transaction read-only, so the server refuses writes.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
 
     bool Connected() const { return !FConnection.isEmpty(); }
     void SetConnected(bool value);
     void Open();
     // Closes the datasets that use the database first.
     void Close();
+
+    // Starts a transaction in which every statement reads one state of the database,
+    // whatever other connections change meanwhile, until the database closes: a read
+    // transaction begun at once on SQLite, REPEATABLE READ on PostgreSQL.
+    void StartSnapshot();
 
     // Tables and views, in the database's order.
     void GetTableNames(TStrings* list) const;
@@ -71,6 +81,7 @@ private:
     QString FDatabaseName;
     QString FHostName;
     int FPort = 0;
+    bool FReadOnly = false;
     QString FUserName;
     QString FPassword;
     QString FConnection;

@@ -13,10 +13,11 @@
 
 namespace {
 
+// One line: PostgreSQL's text puts its error code on a line of its own.
 QString Message(const QSqlError& error)
 {
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.driverText().trimmed() : db;
+    const QString db = error.databaseText().simplified();
+    return db.isEmpty() ? error.driverText().simplified() : db;
 }
 
 QSqlDatabase Connection(const QString& name)
@@ -32,13 +33,62 @@ bool IsSqlite(const QSqlDatabase& db)
     return db.driver()->dbmsType() == QSqlDriver::SQLite;
 }
 
-void Run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+sqlite3* SqliteHandle(const QSqlDatabase& db)
 {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+struct TStatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+using TSqliteStatement = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
+
+// Compiles the SQL text with SQLite itself, whose driver runs one statement and names
+// no cause when the text holds more; a database opened read-only refuses a statement
+// that would write before it runs. Answers the text of the one statement, without
+// what follows it (blanks, comments); columns, when given, the names of its columns.
+QString CheckSqlite(const QSqlDatabase& db, const QString& sql, QStringList* columns = nullptr)
+{
+    sqlite3* handle = SqliteHandle(db);
+    if (!handle)
+        return sql;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, &tail);
+    TSqliteStatement stmt(raw);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    const QString first = QString::fromUtf8(text.constData(), tail ? tail - text.constData() : text.size());
+    if (tail && *tail) {
+        sqlite3_stmt* rawNext = nullptr;
+        const int nextRc = sqlite3_prepare_v2(handle, tail, -1, &rawNext, nullptr);
+        TSqliteStatement next(rawNext);
+        if (nextRc != SQLITE_OK || next)
+            throw EDatabaseError(QStringLiteral("The SQL text holds more than one statement; a query runs one. "
+                                                "The text goes on after \"%1\"")
+                                     .arg(first.trimmed()));
+    }
+    if (stmt && !sqlite3_stmt_readonly(stmt.get()) && sqlite3_db_readonly(handle, "main") == 1)
+        throw EDatabaseError(QStringLiteral("The statement would write to the database, which is open read-only"));
+    if (columns && stmt)
+        for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i)
+            columns->append(QString::fromUtf8(sqlite3_column_name(stmt.get(), i)));
+    return first;
+}
+
+// Runs the statement; answers its text as run (on SQLite without what follows it).
+QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const QVariantList& values)
+{
+    const QString sql = IsSqlite(db) ? CheckSqlite(db, text) : text;
     // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
     if (values.isEmpty()) {
         if (!query.exec(sql))
             throw EDatabaseError(Message(query.lastError()));
-        return;
+        return sql;
     }
     if (!query.prepare(sql))
         throw EDatabaseError(Message(query.lastError()));
@@ -46,6 +96,7 @@ void Run(QSqlQuery& query, const QString& sql, const QVariantList& values)
         query.addBindValue(v);
     if (!query.exec())
         throw EDatabaseError(Message(query.lastError()));
+    return sql;
 }
 
 // The declared type of a result column that comes straight from a table.
@@ -118,7 +169,7 @@ struct TSqlCursor::TImpl {
         while (inner.endsWith(QLatin1Char(';')))
             inner.chop(1);
         try {
-            Run(count, QStringLiteral("SELECT COUNT(*) FROM (") + inner + QStringLiteral(") AS kem_count"), Values);
+            Run(Db, count, QStringLiteral("SELECT COUNT(*) FROM (") + inner + QStringLiteral(") AS kem_count"), Values);
             if (count.next())
                 return count.value(0).toInt();
         } catch (const EDatabaseError&) {
@@ -126,7 +177,7 @@ struct TSqlCursor::TImpl {
         }
         QSqlQuery steps(Db);
         steps.setForwardOnly(true);
-        Run(steps, Sql, Values);
+        Run(Db, steps, Sql, Values);
         int n = 0;
         while (steps.next())
             ++n;
@@ -149,7 +200,7 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
     const bool sqlite = IsSqlite(db);
     d->Query.setForwardOnly(sqlite);
     d->Query.setNumericalPrecisionPolicy(sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
-    Run(d->Query, sql, values);
+    d->Sql = Run(db, d->Query, sql, values);
     if (!d->Query.isSelect())
         throw EDatabaseError(QStringLiteral("The statement returns no result set"));
     d->Columns = Describe(db, d->Query);
@@ -195,8 +246,22 @@ int SqlExecute(const QString& connection, const QString& sql, const QVariantList
 {
     QSqlDatabase db = Connection(connection);
     QSqlQuery query(db);
-    Run(query, sql, values);
+    Run(db, query, sql, values);
     return query.numRowsAffected();
+}
+
+QStringList SqlCheck(const QString& connection, const QString& sql)
+{
+    QSqlDatabase db = Connection(connection);
+    QStringList columns;
+    if (IsSqlite(db)) {
+        CheckSqlite(db, sql, &columns);
+        return columns;
+    }
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw EDatabaseError(Message(query.lastError()));
+    return columns;
 }
 
 QStringList SqlTables(const QString& connection)

@@ -43,6 +43,11 @@ private:
 
 // Runs a statement that returns no rows; answers the number of rows affected.
 int SqlExecute(const QString& connection, const QString& sql, const QVariantList& values);
+// Compiles a statement with '?' placeholders without running it: raises as running it
+// would for a statement that does not compile, for more than one statement (SQLite)
+// and for one that would write to a database opened read-only (SQLite). Answers the
+// names of its result columns where compiling tells them (SQLite), else nothing.
+QStringList SqlCheck(const QString& connection, const QString& sql);
 // Tables and views.
 QStringList SqlTables(const QString& connection);
 QStringList SqlColumnNames(const QString& connection, const QString& table);

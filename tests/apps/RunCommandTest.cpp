@@ -10,6 +10,8 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/data/DataClasses.h"
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/StringList.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "report/QorDest.h"
@@ -23,6 +25,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -30,6 +34,7 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -174,6 +179,22 @@ protected:
     }
 
     QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    // What the sample database holds that a run could change: the rows of each table,
+    // the credit limits and the user version.
+    QString DatabaseState() const
+    {
+        TDatabase db(nullptr);
+        db.SetDatabaseName(Path(QStringLiteral("sample.db")));
+        TQuery q(nullptr);
+        q.SetDatabase(&db);
+        q.SQL()->SetText(QStringLiteral("SELECT (SELECT count(*) FROM customers) || ' ' || (SELECT count(*) FROM orders) "
+                                        "|| ' ' || (SELECT count(*) FROM order_lines) || ' ' || "
+                                        "(SELECT sum(CreditLimit) FROM customers) || ' ' || "
+                                        "(SELECT user_version FROM pragma_user_version) AS state"));
+        q.Open();
+        return q.FieldByName(QStringLiteral("state"))->AsString();
+    }
 
     // The form with Report1's page footer showing PagesVar1, an expression variable whose
     // OnGetData names handler (of data type type), and Report1 in two passes or one.
@@ -605,7 +626,8 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {QStringList{QStringLiteral("nopage.dfm")} + out, 1, QStringLiteral("nopage.dfm: Empty has no page to run\n")},
         {QStringList{FormName, QStringLiteral("--database=missing.db")} + out, 1, QStringLiteral("missing.db: no such database file\n")},
         {QStringList{FormName, QStringLiteral("--database=notadb.db")} + out, 1,
-         Path(QStringLiteral("notadb.db")) + QStringLiteral(": the database does not open: file is not a database\n")},
+         FormName + QStringLiteral(": SampleDb does not open the database \"%1\": file is not a database\n")
+                        .arg(Path(QStringLiteral("notadb.db")))},
         {QStringList{QStringLiteral("noreport.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
          QStringLiteral("noreport.dfm: the form holds no report\n")},
         {QStringList{QStringLiteral("nopage.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
@@ -613,7 +635,8 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {QStringList{QStringLiteral("twodb.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
          QStringLiteral("twodb.dfm: the form has 2 database components; --database needs exactly one\n")},
         {QStringList{QStringLiteral("lost.dfm")} + out, 1,
-         QStringLiteral("lost.db: the database does not open: unable to open database file\n")},
+         QStringLiteral("lost.dfm: SampleDb does not open the database \"lost.db\": unable to open database file "
+                        "(--database FILE runs the form over another SQLite file)\n")},
         {QStringList{QStringLiteral("badsql.dfm")} + out, 1, QStringLiteral("badsql.dfm: Customers does not open: no such table: nowhere\n")},
         {QStringList{QStringLiteral("nohandler.dfm")} + out, 1,
          QStringLiteral("nohandler.dfm: Method PageOfPagez not found for PagesVar1.OnGetData on line 177\n")},
@@ -641,6 +664,221 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         EXPECT_EQ(Files().join(u' ').toStdString(), before.join(u' ').toStdString()) << "nothing is written";
         EXPECT_FALSE(Printer().Printing());
     }
+}
+
+// What would print other than meant is warned of before the run, one line a problem
+// naming the file, the component and the cause; the report still runs.
+TEST_F(RunCommandTest, ProblemsOfTheFormAreWarnedBeforeTheRun)
+{
+    const QByteArray bandLevel = "        Updatelevel = Detail1Level\n";
+    const QByteArray varLevel = "        UpdateLevel = Detail1Level\n        DataField = 'CustNo'\n";
+    const QByteArray label = "        object CustNoLabel1: TQorvarlabel\n";
+    const QByteArray totalLabel = "        object TotalLabel1: TQorTotalvarLabel\n          Left = 60\n          Top = 4\n"
+                                  "          Width = 60\n          Height = 20\n          TotalVariable = Total1\n"
+                                  "        end\n";
+    const QByteArray total = "      object Total1: TQorTotalvar\n        Visible = False\n"
+                             "        UpdateLevel = Detail1Level\n        Variable = CustNoVar1\n        ID = vidTotalVar\n"
+                             "      end\n";
+    const QByteArray vars = "        ID = vidDBVar\n      end\n    end\n  end\n  object Report2";
+    const auto withTotal = [&](QByteArray form) {
+        return form.replace(label, totalLabel + label).replace(vars, "        ID = vidDBVar\n      end\n" + total + "    end\n  end\n  object Report2");
+    };
+    const QString band = QStringLiteral("w.dfm: warning: Detail1 has no Updatelevel: printing it updates no variable");
+    struct Case {
+        const char* name;
+        QByteArray form;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"all is well", withTotal(ReadBytes(Path(FormName))), {}},
+        {"band without a level", FormWith(bandLevel, ""), {band}},
+        {"band and variable without a level", FormWith(bandLevel, "").replace(varLevel, "        DataField = 'CustNo'\n"),
+         {band, QStringLiteral("w.dfm: warning: CustNoVar1 has no UpdateLevel: its value is never updated")}},
+        {"field the query lacks", FormWith("DataField = 'CustNo'", "DataField = 'CustNumber'"),
+         {QStringLiteral("w.dfm: warning: CustNoVar1 reads the field \"CustNumber\", which Customers does not have "
+                         "(it has CustNo, Company)")}},
+        {"total label without a level", withTotal(FormWith(bandLevel, "")),
+         {band, QStringLiteral("w.dfm: warning: TotalLabel1 has no level to total at (its band has no Updatelevel, "
+                               "nor has it a Level): it prints the name of Total1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(QStringLiteral("w.dfm")), c.form);
+        const TCommandRun run = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
+        EXPECT_EQ(run.Code, 0);
+        EXPECT_EQ(run.Out, QStringLiteral("3 pages to w.kem\n"));
+        EXPECT_EQ(run.Err.toStdString(), (c.warnings.join(u'\n') + (c.warnings.isEmpty() ? "" : "\n")).toStdString());
+    }
+}
+
+// A relative database name is the file in the current folder, else beside the form,
+// else among the sample data of the program's build.
+TEST_F(RunCommandTest, ARelativeDatabaseNameIsFoundFromTheCurrentFolderTheFormAndTheBuild)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("forms")));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("elsewhere")));
+    const QString five = SmallerDatabase(QStringLiteral("five.db"), 1005);
+    ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/sample.db"))));
+    ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/beside.db"))));
+    WriteBytes(Path(QStringLiteral("forms/sample.dfm")), ReadBytes(Path(FormName)));
+    WriteBytes(Path(QStringLiteral("forms/beside.dfm")), FormWith("'sample.db'", "'beside.db'"));
+    struct Case {
+        const char* folder;
+        const char* form;
+        const char* pages;
+    };
+    const Case cases[] = {
+        {".", "forms/sample.dfm", "3 pages"},          // sample.db of the current folder, 12 customers
+        {".", "forms/beside.dfm", "2 pages"},          // beside.db beside the form, 5 customers
+        {"forms", "beside.dfm", "2 pages"},            // the current folder is the form's
+        {"elsewhere", "../customers.dfm", "3 pages"},  // ../sample.db beside the form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.form);
+        ASSERT_TRUE(QDir::setCurrent(Path(QLatin1String(c.folder))));
+        const TCommandRun run = RunForm({QLatin1String(c.form), QStringLiteral("--to=file"),
+            QStringLiteral("--output=") + Path(QStringLiteral("found.kem"))});
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QLatin1String(c.pages) + QStringLiteral(" to ") + Path(QStringLiteral("found.kem")) + u'\n');
+    }
+    // Nowhere else: the sample database of the build the program belongs to (the test
+    // program's build here), 12 customers.
+    ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("sample.db"))));
+    const TCommandRun run = RunForm({QStringLiteral("../customers.dfm"), QStringLiteral("--to=file"),
+        QStringLiteral("--output=") + Path(QStringLiteral("found.kem"))});
+    EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(Path(QStringLiteral("found.kem"))));
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+}
+
+// A run opens its databases read-only: a statement that would write is refused before
+// it runs, naming the query, and the database and the folder stay as they were.
+TEST_F(RunCommandTest, ARunNeverWritesToTheDatabase)
+{
+    const QString state = DatabaseState();
+    const QString refused = QStringLiteral("w.dfm: Customers does not open: The statement would write to the "
+                                           "database, which is open read-only\n");
+    struct Case {
+        const char* sql;
+        QString err;
+    };
+    const Case cases[] = {
+        {"DELETE FROM customers", refused},
+        {"INSERT INTO customers (CustNo, Company) VALUES (2001, ''New'') RETURNING CustNo, Company", refused},
+        {"UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company", refused},
+        {"WITH old AS (SELECT CustNo FROM customers) DELETE FROM orders WHERE CustNo IN old", refused},
+        {"PRAGMA user_version = 7", refused},
+        {"ATTACH ''made.db'' AS made", QStringLiteral("w.dfm: Customers does not open: unable to open database: made.db\n")},
+        {"SELECT CustNo, Company FROM customers; DELETE FROM order_lines",
+         QStringLiteral("w.dfm: Customers does not open: The SQL text holds more than one statement; a query runs "
+                        "one. The text goes on after \"SELECT CustNo, Company FROM customers;\"\n")},
+    };
+    for (const Case& c : cases) {
+        for (const bool given : {false, true}) {
+            SCOPED_TRACE(std::string(c.sql) + (given ? " with --database" : ""));
+            WriteBytes(Path(QStringLiteral("w.dfm")),
+                FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'", "'" + QByteArray(c.sql) + "'"));
+            const QStringList before = Files();
+            QStringList arguments{QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")};
+            if (given)
+                arguments << QStringLiteral("--database=sample.db");
+            const TCommandRun run = RunForm(arguments);
+            EXPECT_EQ(run.Code, 1);
+            EXPECT_EQ(run.Err.toStdString(), c.err.toStdString());
+            EXPECT_EQ(DatabaseState(), state);
+            EXPECT_EQ(Files(), before);
+        }
+    }
+}
+
+// The statements a run executes on the form's database, as SQLite starts them.
+class TStatementLog {
+public:
+    explicit TStatementLog(TDatabase* database)
+    {
+        const QVariant handle = QSqlDatabase::database(database->ConnectionName(), false).driver()->handle();
+        FHandle = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3_trace_v2(FHandle, SQLITE_TRACE_STMT, &TStatementLog::Started, this);
+    }
+    ~TStatementLog() { sqlite3_trace_v2(FHandle, 0, nullptr, nullptr); }
+    TStatementLog(const TStatementLog&) = delete;
+    TStatementLog& operator=(const TStatementLog&) = delete;
+
+    QStringList Statements;
+
+private:
+    static int Started(unsigned, void* context, void*, void* text)
+    {
+        static_cast<TStatementLog*>(context)->Statements << QString::fromUtf8(static_cast<const char*>(text)).trimmed();
+        return 0;
+    }
+
+    sqlite3* FHandle = nullptr;
+};
+
+// Checking the query before the run opens it for the first pass; each pass runs it once,
+// and it is counted once.
+TEST_F(RunCommandTest, EachPassRunsTheQueryOnceAndCountsItOnce)
+{
+    const QString select = QStringLiteral("SELECT CustNo, Company FROM customers ORDER BY CustNo");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1) AS kem_count").arg(select);
+    for (const bool twoPass : {false, true}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(twoPass));
+        const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
+        auto* database = dynamic_cast<TDatabase*>(form->FindComponent(QStringLiteral("SampleDb")));
+        TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
+        ASSERT_TRUE(database && database->Connected() && report);
+        TQorPage* page = report->Pages()->front();
+        TStatementLog log(database);
+        CheckRunData(page, QStringLiteral("pages.dfm"));
+        EXPECT_EQ(log.Statements.join(u'\n').toStdString(), select.toStdString());
+        report->SetPrompt(false);
+        report->SetSuppressStatus(true);
+        page->PageSetup()->SetDestination(destFile);
+        page->SetKemFileName(Path(QStringLiteral("pages.kem")));
+        report->Run();
+        QStringList expected{select, count};
+        if (twoPass)
+            expected << select;
+        EXPECT_EQ(log.Statements.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        EXPECT_EQ(Summarize(Path(QStringLiteral("pages.kem"))).Pages, 3);
+    }
+}
+
+// Both passes of a report read the state the run started with: customers deleted by
+// another connection during the first pass are still there in the second, which counts
+// the pages the first counted.
+TEST_F(RunCommandTest, BothPassesReadOneStateOfTheDatabase)
+{
+    // Another writer may go on while the run reads (SQLite's write-ahead log).
+    TDatabase writer(nullptr);
+    writer.SetDatabaseName(Path(QStringLiteral("sample.db")));
+    writer.Open();
+    writer.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true));
+    const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
+    TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
+    auto* detail = dynamic_cast<TQorBand*>(form->FindComponent(QStringLiteral("Detail1")));
+    ASSERT_TRUE(report && detail);
+    TQorPage* page = report->Pages()->front();
+    int deleted = 0;
+    detail->SetOnBeforePrint(TQorBandPrintEvent([&](TQorBand*) {
+        if (report->Pass() == 1 && deleted == 0)
+            deleted = writer.Execute(QStringLiteral("DELETE FROM customers WHERE CustNo > 1002"));
+    }));
+    CheckRunData(page, QStringLiteral("pages.dfm"));
+    report->SetPrompt(false);
+    report->SetSuppressStatus(true);
+    page->PageSetup()->SetDestination(destFile);
+    page->SetKemFileName(Path(QStringLiteral("pages.kem")));
+    report->Run();
+    EXPECT_EQ(deleted, 10);
+    QList<QStringList> expected = CustomerPages(12);
+    for (int i = 0; i < expected.size(); ++i)
+        expected[i] << QStringLiteral("Page %1 of 3").arg(i + 1);
+    EXPECT_EQ(Summarize(Path(QStringLiteral("pages.kem"))).TextsPerPage, expected);
 }
 
 // Hostile values of a form: each fails with its cause, or runs to a sound page file.

@@ -7,7 +7,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
+#include "../../support/QStringPrinter.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <functional>
 
 namespace {
@@ -54,6 +58,11 @@ TEST_F(BadInputTest, FailuresCarryTheDatabaseMessageAndLeaveNothingOpen)
         {"statement without rows",
             [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("UPDATE customers SET City = City")); }, false,
             "The statement returns no result set"},
+        {"two statements",
+            [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("SELECT CustNo FROM customers; DELETE FROM orders")); },
+            false,
+            "The SQL text holds more than one statement; a query runs one. The text goes on after "
+            "\"SELECT CustNo FROM customers;\""},
         {"empty statement", [](TQuery&, TTable&) {}, false, "No SQL statement available"},
         {"missing table name", [](TQuery&, TTable&) {}, true, "Missing TableName property"},
         {"table not in the database", [](TQuery&, TTable& t) { t.SetTableName(QStringLiteral("nope")); }, true,
@@ -94,6 +103,42 @@ TEST_F(BadInputTest, FailuresCarryTheDatabaseMessageAndLeaveNothingOpen)
         EXPECT_EQ(ds.State(), dsInactive);
     }
     EXPECT_EQ(Count(QStringLiteral("orders")), 36);
+}
+
+// Checking a statement compiles it without running it: the columns it would give, or
+// the failure Open would raise, and the query stays closed.
+TEST_F(BadInputTest, CheckSelectCompilesWithoutRunning)
+{
+    TQuery q(nullptr);
+    q.SetDatabase(Sample.Database.get());
+    q.SQL()->SetText(QStringLiteral("SELECT CustNo, Company AS Name, 1 + 1 FROM customers WHERE CustNo = :cust"));
+    EXPECT_EQ(q.CheckSelect(), QStringList({"CustNo", "Name", "1 + 1"}));
+    EXPECT_FALSE(q.Active());
+    q.SQL()->SetText(QStringLiteral("SELECT Fax FROM customers"));
+    EXPECT_EQ(MessageOf([&] { q.CheckSelect(); }), QStringLiteral("no such column: Fax"));
+    // A statement with an effect has none when it is only checked.
+    q.SQL()->SetText(QStringLiteral("DELETE FROM orders RETURNING OrderNo"));
+    EXPECT_EQ(q.CheckSelect(), QStringList({"OrderNo"}));
+    EXPECT_EQ(Count(QStringLiteral("orders")), 36);
+}
+
+// What follows the one statement may be blanks, semicolons and comments.
+TEST_F(BadInputTest, OneStatementMayEndInBlanksAndComments)
+{
+    const char* const texts[] = {"SELECT CustNo FROM customers;", "SELECT CustNo FROM customers; -- every one\n",
+        "SELECT CustNo FROM customers;; /* done */ ;\n"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TQuery q(nullptr);
+        q.SetDatabase(Sample.Database.get());
+        q.SQL()->SetText(QString::fromLatin1(text));
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 12);
+        int rows = 0;
+        for (; !q.Eof(); q.Next())
+            ++rows;
+        EXPECT_EQ(rows, 12);
+    }
 }
 
 TEST_F(BadInputTest, ParameterValuesStayValues)
@@ -170,6 +215,125 @@ TEST(DatabaseTest, DatabasesThatCannotBeOpenedStayClosed)
     q.SetName(QStringLiteral("Orders"));
     q.SQL()->SetText(QStringLiteral("SELECT 1"));
     EXPECT_EQ(MessageOf([&] { q.Open(); }), QStringLiteral("No database is assigned to Orders"));
+}
+
+// A read-only database runs what reads and refuses what would write, through every way a
+// statement runs: SQLite before the statement runs, PostgreSQL through the server.
+TEST(DatabaseTest, AReadOnlyDatabaseRefusesEveryWrite)
+{
+    TSampleDatabase sample;
+    std::unique_ptr<TDatabase> postgres = PostgresDatabase();
+    if (postgres) {
+        postgres->Execute(QStringLiteral("DROP TABLE IF EXISTS kem_read_only_%1").arg(QCoreApplication::applicationPid()));
+        postgres->Execute(QStringLiteral("CREATE TABLE kem_read_only_%1 (Id INTEGER)").arg(QCoreApplication::applicationPid()));
+        postgres->Execute(QStringLiteral("INSERT INTO kem_read_only_%1 VALUES (1), (2)").arg(QCoreApplication::applicationPid()));
+        postgres->Close();
+    }
+    const auto dropTable = qScopeGuard([&] {
+        if (postgres) {
+            postgres->SetReadOnly(false);
+            postgres->Execute(QStringLiteral("DROP TABLE kem_read_only_%1").arg(QCoreApplication::applicationPid()));
+        }
+    });
+    const QString table = QStringLiteral("kem_read_only_%1").arg(QCoreApplication::applicationPid());
+    struct Case {
+        const char* Name;
+        TDatabase* Database;
+        QString Table;
+        QString Refused;
+    };
+    sample.Database->Close();
+    std::vector<Case> cases{{"SQLite", sample.Database.get(), QStringLiteral("customers"),
+        QStringLiteral("The statement would write to the database, which is open read-only")}};
+    if (postgres)
+        cases.push_back({"PostgreSQL", postgres.get(), table, QStringLiteral("ERROR: cannot execute %1 in a read-only transaction (25006)")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Database->SetReadOnly(true);
+        c.Database->Open();
+        const auto refused = [&](const char* verb) {
+            return c.Refused.contains(QLatin1String("%1")) ? c.Refused.arg(QLatin1String(verb)) : c.Refused;
+        };
+        TQuery q(nullptr);
+        q.SetDatabase(c.Database);
+        q.SQL()->SetText(QStringLiteral("SELECT count(*) AS n FROM ") + c.Table);
+        q.Open();
+        const int rows = q.FieldByName(QStringLiteral("n"))->AsInteger();
+        q.Close();
+        q.SQL()->SetText(QStringLiteral("DELETE FROM ") + c.Table + QStringLiteral(" RETURNING *"));
+        EXPECT_EQ(MessageOf([&] { q.Open(); }), refused("DELETE"));
+        q.SQL()->SetText(QStringLiteral("UPDATE ") + c.Table + QStringLiteral(" SET %1 = %1")
+                                                                 .arg(c.Database == postgres.get() ? "Id" : "City"));
+        EXPECT_EQ(MessageOf([&] { q.ExecSQL(); }), refused("UPDATE"));
+        EXPECT_EQ(MessageOf([&] { c.Database->Execute(QStringLiteral("DELETE FROM ") + c.Table); }), refused("DELETE"));
+        q.SQL()->SetText(QStringLiteral("SELECT count(*) AS n FROM ") + c.Table);
+        q.Open();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("n"))->AsInteger(), rows);
+        q.Close();
+        c.Database->Close();
+        EXPECT_EQ(MessageOf([&] { c.Database->SetReadOnly(false); }), QStringLiteral("(no exception)"));
+        c.Database->SetReadOnly(true);
+        c.Database->Open();
+        EXPECT_EQ(MessageOf([&] { c.Database->SetReadOnly(false); }),
+            QStringLiteral("Cannot change the connection of an open database"));
+        c.Database->Close();
+    }
+}
+
+// In a snapshot a database reads the state it started with, whatever another
+// connection changes meanwhile; without one it reads the changes.
+TEST(DatabaseTest, ASnapshotReadsOneStateWhateverOthersChange)
+{
+    TSampleDatabase sample;
+    const QString table = QStringLiteral("kem_snapshot_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<TDatabase> postgres = PostgresDatabase();
+    if (postgres) {
+        postgres->Execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+        postgres->Execute(QStringLiteral("CREATE TABLE %1 (Id INTEGER)").arg(table));
+    }
+    const auto dropTable = qScopeGuard([&] {
+        if (postgres)
+            postgres->Execute(QStringLiteral("DROP TABLE ") + table);
+    });
+    // SQLite: the write-ahead log lets a writer go on beside a reader.
+    sample.Database->Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    sample.Database->Execute(QStringLiteral("CREATE TABLE %1 (Id INTEGER)").arg(table));
+    std::vector<std::pair<const char*, TDatabase*>> writers{{"SQLite", sample.Database.get()}};
+    if (postgres)
+        writers.emplace_back("PostgreSQL", postgres.get());
+    for (const auto& [name, writer] : writers) {
+        for (const bool snapshot : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (snapshot ? " in a snapshot" : " without one"));
+            writer->Execute(QStringLiteral("DELETE FROM ") + table);
+            writer->Execute(QStringLiteral("INSERT INTO %1 VALUES (1), (2), (3)").arg(table));
+            TDatabase reader(nullptr);
+            reader.SetDriverName(writer->DriverName());
+            reader.SetDatabaseName(writer->DatabaseName());
+            reader.SetHostName(writer->HostName());
+            reader.SetPort(writer->Port());
+            reader.SetUserName(writer->UserName());
+            reader.SetReadOnly(true);
+            reader.Open();
+            if (snapshot)
+                reader.StartSnapshot();
+            TQuery q(nullptr);
+            q.SetDatabase(&reader);
+            q.SQL()->SetText(QStringLiteral("SELECT Id FROM ") + table);
+            const auto rows = [&] {
+                q.Open();
+                int n = 0;
+                for (; !q.Eof(); q.Next())
+                    ++n;
+                EXPECT_EQ(q.RecordCount(), n);
+                q.Close();
+                return n;
+            };
+            EXPECT_EQ(rows(), 3);
+            writer->Execute(QStringLiteral("DELETE FROM %1 WHERE Id > 1").arg(table));
+            EXPECT_EQ(rows(), snapshot ? 3 : 1);
+            reader.Close();
+        }
+    }
 }
 
 TEST(DatabaseTest, PostgresFailureIsTheServerMessageAndThePasswordIsNeverPublished)
