@@ -269,6 +269,24 @@ TEST_F(QorRepDesign, AWiderPageGivesWiderBands)
     EXPECT_EQ(page->BandHead(page->Detail())->Width(), 945 + 50);
 }
 
+TEST_F(QorRepDesign, ScrollingSidewaysKeepsBandsAndHeadsTogether)
+{
+    TQorReport* report = Drop();
+    report->SetBounds(0, 0, 800, 400);
+    TQorPage* page = report->Page();
+    Take();
+    page->Perform(WM_HSCROLL, WPARAM(SB_THUMBPOSITION) | (WPARAM(30) << 16), 0);
+    const int position = page->HorzScrollBar()->Position();
+    ASSERT_GT(position, 0);
+    for (TQorBand* band : *page->Bands()) {
+        SCOPED_TRACE(band->Name().toStdString());
+        EXPECT_EQ(band->Left(), -position);
+        EXPECT_EQ(page->BandHead(band)->Left(), -position);
+        EXPECT_EQ(page->BandHead(band)->Top(), band->Top() + band->Height());
+    }
+    EXPECT_TRUE(Take().contains("RepositionButtons"));
+}
+
 // --- variables and guides ---
 
 class QorRepDesignVars : public QorRepDesign {
