@@ -427,6 +427,37 @@ TEST_F(QorRepDesignVars, AutomaticDataVariablesWithoutDataAreFreed)
     EXPECT_EQ(Names(Page->VarList()), "KeepsData NotAutomatic svarDateTime svarPage");
 }
 
+// A page whose guides cannot be made.
+class TFailingGuidesPage : public TQorGrouppage {
+public:
+    using TQorGrouppage::TQorGrouppage;
+    void AddDataSource(TDataSource*) override
+    {
+        if (Fail)
+            throw Exception(QStringLiteral("no guide"));
+        ++Added;
+    }
+    bool Fail = true;
+    int Added = 0;
+};
+
+TEST_F(QorRepDesignVars, AFailedRebuildLeavesTheVariableListFreeToRebuild)
+{
+    auto* page = new TFailingGuidesPage(Form.get());
+    page->SetName(QStringLiteral("Failing"));
+    page->SetParent(Report);
+    Manager->Page = page;
+    page->SetPageManager(Manager);
+    Page->SetPageManager(nullptr);
+    Source(QStringLiteral("Customers"));
+    EXPECT_THROW(page->UpdateVarList(), Exception);
+    EXPECT_FALSE(page->PageState().Contains(psUpdateVarList));
+    EXPECT_FALSE(page->InUpdateDataLists());
+    page->Fail = false;
+    page->UpdateVarList();
+    EXPECT_EQ(page->Added, 1);
+}
+
 TEST_F(QorRepDesignVars, TheBandManagerIsToldOfChanges)
 {
     Manager->UpdateForm = 0;
