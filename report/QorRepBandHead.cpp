@@ -1,7 +1,6 @@
 #include "report/QorRep.h"
 
 #include "output/KemUtilDraw.h"
-#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/StdCtrls.h"

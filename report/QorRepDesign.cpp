@@ -49,7 +49,8 @@ private:
     TQorPageStateItem FItem;
 };
 
-// A new component of the page's owner that is freed again unless it is kept.
+// A new component that is freed again unless it is kept, so that a failure while it is
+// being set up leaves nothing behind.
 template <class T>
 struct TNewPart {
     struct TFree {
