@@ -76,6 +76,10 @@ TEST_F(QorRepBandHead, EveryBandGetsOneHeadAtDesignTimeOnly)
         EXPECT_EQ(box.check->Font()->Name(), "Arial");
         EXPECT_EQ(box.check->Font()->Size(), 7);
     }
+    // Heads never scale.
+    const TRect before = head->BoundsRect();
+    head->ChangeScale(2, 1);
+    EXPECT_EQ(head->BoundsRect(), before);
     // Inserting it again makes no second head.
     Page->InsertBand(band);
     EXPECT_EQ(Page->BandHeads()->size(), 6u);
@@ -227,6 +231,12 @@ TEST_F(QorRepBandHead, ABandThatGrowsMovesTheBandsBelowItAndItsDividers)
     EXPECT_EQ(Page->BandHead(detail)->Top(), detail->Top() + detail->Height());
     EXPECT_EQ(divider->Height(), detail->Height() - 1);
     EXPECT_TRUE(Take().contains("RepositionButtons"));
+}
+
+TEST_F(QorRepBandHead, AMovedBandPlacesTheCompanionsButtons)
+{
+    Page->Detail()->Perform(WM_MOVE, 0, MakeLParam(0, 0));
+    EXPECT_EQ(Take(), QStringList{"RepositionButtons"});
 }
 
 TEST_F(QorRepBandHead, TheRulersFollowTheMouseOverABand)
