@@ -625,8 +625,9 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     // Scrolling and resizing keep the bands arranged and the buttons placed.
     void WndProc(TMessage& message) override;
-    // Puts the bands read into print order at design time; at run time a font of the
-    // page's own takes the report's resolution.
+    // At design time the page fits itself into its report, orders and arranges its bands
+    // and sets the heads from them; at run time a font of the page's own takes the
+    // report's resolution.
     void Loaded() override;
     // A designed page deleted outside SafeDelete raises string 56410.
     void BeforeDestruction() override;
