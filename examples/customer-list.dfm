@@ -40,10 +40,10 @@ object CustomerList: TForm
     SAlign = alNone
     Version = vKem1_0
     object CustomerReportPage: TQorGrouppage
-      Left = 0
-      Top = 0
-      Width = 864
-      Height = 400
+      Left = 35
+      Top = 55
+      Width = 345
+      Height = 125
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText

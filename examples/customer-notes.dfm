@@ -75,10 +75,10 @@ object CustomerNotes: TForm
     SAlign = alNone
     Version = vKem1_0
     object NotesReportPage: TQorGrouppage
-      Left = 0
-      Top = 0
-      Width = 864
-      Height = 400
+      Left = 35
+      Top = 55
+      Width = 345
+      Height = 125
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText

@@ -43,10 +43,10 @@ object OrdersByCustomer: TForm
     SAlign = alNone
     Version = vKem1_0
     object OrderReportPage: TQorGrouppage
-      Left = 0
-      Top = 0
-      Width = 864
-      Height = 400
+      Left = 35
+      Top = 55
+      Width = 345
+      Height = 125
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -76,7 +76,7 @@ object OrdersByCustomer: TForm
       object PageHead: TQorBand
         Left = 0
         Top = 0
-        Width = 698
+        Width = 748
         Height = 56
         Visible = True
         ParentColor = True
@@ -154,8 +154,8 @@ object OrdersByCustomer: TForm
       end
       object Detail: TQorBand
         Left = 0
-        Top = 72
-        Width = 698
+        Top = 71
+        Width = 748
         Height = 20
         Visible = True
         ParentColor = True
@@ -218,8 +218,8 @@ object OrdersByCustomer: TForm
       end
       object ReportFoot: TQorBand
         Left = 0
-        Top = 108
-        Width = 698
+        Top = 106
+        Width = 748
         Height = 40
         Visible = True
         ParentColor = True
@@ -285,8 +285,8 @@ object OrdersByCustomer: TForm
       end
       object PageFoot: TQorBand
         Left = 0
-        Top = 164
-        Width = 698
+        Top = 161
+        Width = 748
         Height = 30
         Visible = True
         ParentColor = True
@@ -328,8 +328,8 @@ object OrdersByCustomer: TForm
       end
       object CustomerGroupHeader: TQorBand
         Left = 0
-        Top = 400
-        Width = 698
+        Top = 206
+        Width = 748
         Height = 28
         Visible = True
         ParentColor = True
@@ -373,8 +373,8 @@ object OrdersByCustomer: TForm
       end
       object CustomerGroupFooter: TQorBand
         Left = 0
-        Top = 450
-        Width = 698
+        Top = 249
+        Width = 748
         Height = 34
         Visible = True
         ParentColor = True

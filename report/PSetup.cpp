@@ -6,6 +6,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/Controls.h"
 #include "platform/rtl/Exceptions.h"
+#include "report/QorRep.h"
 
 #include <cmath>
 #include <limits>
@@ -157,8 +158,22 @@ void TQorPageSetup::PageRefresh()
 {
     if (!FPage || !FPage->ComponentState().Contains(csDesigning) || PageReading())
         return;
-    if (auto* control = dynamic_cast<TControl*>(FPage))
-        control->Repaint();
+    auto* page = dynamic_cast<TQorPage*>(FPage);
+    if (!page) {
+        if (auto* control = dynamic_cast<TControl*>(FPage))
+            control->Repaint();
+        return;
+    }
+    TQorReport* report = page->Report();
+    if (report)
+        report->PositionButtons();
+    page->ArrangeBands();
+    page->Repaint();
+    if (report && report->RepDesign())
+        report->RepDesign()->RulerInvalid();
+    if (page->Bands())
+        for (TQorBand* band : *page->Bands())
+            band->Repaint();
 }
 
 template <typename T>

@@ -187,5 +187,5 @@ void TQorTextLabel::WriteState(TWriter& writer)
 {
     TQorTVLabel::WriteState(writer);
     if (TQorBand* band = Band())
-        PostMessage(band, BDM_MODIFYLABEL, 0, reinterpret_cast<LPARAM>(this));
+        band->PostModifyLabel(this);
 }

@@ -35,7 +35,11 @@ class TQorReport;
 class TQorRtfFile;
 class TQorSubBand;
 class TQorSubDataBand;
+class TQorTextLabel;
 class TQorTotalvar;
+class TCheckBox;
+class TLabel;
+class TQorBandHead;
 class TStringList;
 
 // Messages between the report engine and the designer.
@@ -120,6 +124,8 @@ class TQorRptDsgn : public TObject {
     KEM_CLASS(TQorRptDsgn, TObject)
 public:
     TQorRptDsgn() = default;
+    // The report frees its companion while the report's child controls still exist.
+    ~TQorRptDsgn() override = default;
 
     virtual void RepositionButtons() {}
     virtual void SetMinMax() {}
@@ -145,8 +151,9 @@ public:
     explicit TQorReport(TComponent* owner);
     ~TQorReport() override;
 
-    TQorRptDsgn* RepDesign() const { return FRepDesign; }
-    void SetRepDesign(TQorRptDsgn* value) { FRepDesign = value; }
+    TQorRptDsgn* RepDesign() const { return FRepDesign.get(); }
+    // The report takes ownership of the companion and frees the one it had.
+    void SetRepDesign(TQorRptDsgn* value);
     const TQorList<TQorPage>* Pages() const { return FPages.get(); }
     TQorPage* Page() const { return FPage; }
     void SetPage(TQorPage* value) { FPage = value; }
@@ -185,6 +192,22 @@ public:
     void SetPixelsPerInchR(int value);
     // Whether the report may go without asking (see the destructor's question).
     bool OkDelete() const { return GetAllowDelete(); }
+
+    // The design surface. A designed report that gets a parent posts itself
+    // RM_CREATEPAGE, whose handler gives it its first page.
+    void QorCreatePage();
+    // Adds a page named ReportPage (ReportPage1...) ordered after the report's pages.
+    void ToolAddPage(TObject* sender);
+    // Refuses a clipboard that holds a copied report: clears it and raises.
+    void NoCopyReport();
+    // Fits the page into the report and places the companion's buttons.
+    void PositionButtons();
+    void Redraw();
+    void SetParent(TWinControl* parent) override;
+    // At design time the report keeps its expanded and its minimized bounds apart.
+    void SetBounds(int left, int top, int width, int height) override;
+    // Scales at design time only.
+    void ChangeScale(int m, int d) override;
 
     const TQorPromptPrintEvent& OnPromptPrint() const { return FOnPromptPrint; }
     void SetOnPromptPrint(TQorPromptPrintEvent e) { FOnPromptPrint = std::move(e); }
@@ -226,10 +249,16 @@ public:
 
 protected:
     bool GetAllowDelete() const;
+    // Frees the companion first, while the controls it placed on the report still exist.
+    void PrepareDestroy() noexcept override;
 
 private:
     // The page hands over the printer's failure text.
     friend class TQorPage;
+
+    struct TFreeCompanion {
+        void operator()(TQorRptDsgn* companion) const { DestroyObject(companion); }
+    };
 
     // Whether the pass about to start shows a status window.
     bool WantsStatus() const;
@@ -240,7 +269,7 @@ private:
     template <class F>
     void EndingOnFailure(F step);
 
-    TQorRptDsgn* FRepDesign = nullptr;
+    std::unique_ptr<TQorRptDsgn, TFreeCompanion> FRepDesign;
     TQorRegistry<TQorPage> FPages;
     TQorPage* FPage = nullptr;
     bool FPrompt = true;
@@ -288,7 +317,10 @@ public:
     const TQorList<TQorVar>* VarList() const { return FVars.get(); }
     const TQorList<TQorVar>* TotalVars() const { return FTotalVars.get(); }
     const TQorList<TQorBand>* Bands() const { return FBands.get(); }
+    // Design time only: the heads in the order of Bands (see TQorBandHead).
     const TQorList<TControl>* BandHeads() const { return FBandHeads.get(); }
+    // The head of band; null when it has none.
+    TQorBandHead* BandHead(const TQorBand* band) const;
     const TQorList<TQorLevel>* Levels() const { return FLevels.get(); }
     const TQorList<TQorGroup>* Groups() const { return FGroups.get(); }
     const TQorList<TQorSubBand>* SubBands() const { return FSubBands.get(); }
@@ -330,10 +362,30 @@ public:
     // The band manager's and the design surface's hooks; they act at design time only.
     void UpdatePageManager();
     void PostUpdateVarlist();
+    // Handler of GPM_UPDATEVARLIST.
+    void GPUpdateVarList();
     void VarChanged();
     virtual void Redraw();
     // Stacks the bands with their heads at design time.
     virtual void ArrangeBands();
+    // Tells the designer of the form holding the page (or its frame) that it changed.
+    void DesignerModified();
+    // Handler of GPM_ADDBANDS: a new designed page without bands gets the main bands.
+    void QORAddBands();
+    void AddMainBands();
+    // Asks the band manager to refill FullDSList and FullDSNames.
+    void UpdateDataLists();
+    // Brings the automatic variables and the data-source guides in line with the form.
+    virtual void UpdateVarList();
+    virtual void AddDataSource(TDataSource* source);
+    // Band heads: the arrow's painting, the check boxes' click handlers and which check
+    // boxes a kind of band shows.
+    virtual void PaintArrow(TObject* sender);
+    virtual void FlipVisible(TObject* sender);
+    void FlipNewPage(TObject* sender);
+    void FlipNewPageRepeat(TObject* sender);
+    void FlipStretch(TObject* sender);
+    void SetBandLabels(TQorBand* band, TQorBandHead* head);
 
     bool AllowDelete() const { return FAllowDelete; }
     void SetAllowDelete(bool value) { FAllowDelete = value; }
@@ -569,8 +621,13 @@ public:
     // Accepts a report as parent (or none); anything else aborts silently.
     void SetParent(TWinControl* parent) override;
     void SetParentComponent(TComponent* parent) override;
-    // Puts the bands read into print order at design time; at run time a font of the
-    // page's own takes the report's resolution.
+    // At design time the page sits at 35, 55 in its report, 55 narrower and 75 lower.
+    void SetBounds(int left, int top, int width, int height) override;
+    // Scrolling and resizing keep the bands arranged and the buttons placed.
+    void WndProc(TMessage& message) override;
+    // At design time the page fits itself into its report, orders and arranges its bands
+    // and sets the heads from them; at run time a font of the page's own takes the
+    // report's resolution.
     void Loaded() override;
     // A designed page deleted outside SafeDelete raises string 56410.
     void BeforeDestruction() override;
@@ -599,6 +656,13 @@ private:
     // Follows a registered part, so that its removal is heard also when the part has
     // another owner than the page.
     void Watch(TComponent* part);
+    // Creates the head of a band just inserted at design time.
+    void AddBandHead(TQorBand* band);
+    // SetBandLabels and the check boxes of every head from its band.
+    void RefreshBandHeads();
+    // The band whose head holds the check box sender; null when none.
+    TQorBand* FlipTarget(TObject* sender) const;
+    void Flip(TObject* sender, bool (TQorBand::*get)() const, void (TQorBand::*set)(bool));
     void SetMainBand(TQorBand*& field, TQorBand* band);
 
     TQorReport* FReport = nullptr;
@@ -710,6 +774,36 @@ public:
 };
 
 // Room a band keeps free below itself: Space plus BandCount times another band's height.
+// The strip under a band at design time: the band's name and four check boxes that
+// switch its flags. It has no owner, is never streamed and never scales.
+class TQorBandHead : public TPanel {
+    KEM_CLASS(TQorBandHead, TPanel)
+public:
+    explicit TQorBandHead(TComponent* owner);
+
+    TLabel* NameLabel() const { return Fnamelabel; }
+    TPaintBox* Arrow() const { return FArrow; }
+    TCheckBox* VisibleCheck() const { return Fvisiblecheck; }
+    TCheckBox* NewPagecheck() const { return FNewPageCheck; }
+    TCheckBox* NewPageRepeatcheck() const { return FNewPageRepeatCheck; }
+    TCheckBox* StretchCheck() const { return FStretchCheck; }
+
+    // Made by the page for a band inserted at design time (see TQorPage::InsertBand).
+    void Build(TQorPage* page, TQorBand* band);
+    // The four check boxes from the band's flags.
+    void ShowFlags(const TQorBand* band);
+
+    void ChangeScale(int m, int d) override;
+
+private:
+    TLabel* Fnamelabel = nullptr;
+    TPaintBox* FArrow = nullptr;
+    TCheckBox* Fvisiblecheck = nullptr;
+    TCheckBox* FNewPageCheck = nullptr;
+    TCheckBox* FNewPageRepeatCheck = nullptr;
+    TCheckBox* FStretchCheck = nullptr;
+};
+
 class TQorReserveSpace : public TPersistent {
     KEM_CLASS(TQorReserveSpace, TPersistent)
 public:
@@ -837,6 +931,20 @@ public:
     // Frees the band past its delete guard; a failure keeps the band and is dropped.
     void SafeDelete();
 
+    // Design time: drags over the band go to the design companion.
+    void BandDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+    void BandDragDrop(TObject* sender, TObject* source, int x, int y);
+    // The design hit test: the rulers follow the mouse.
+    void MouseMovement(TMessage& message);
+    // A text label of the band was written (copied): posts BDM_MODIFYLABEL to the band
+    // with the label's message handle, its name kept until the message is handled, so
+    // that a label freed in between (a cut) is never touched.
+    void PostModifyLabel(const TQorTextLabel* label);
+    // Handler of BDM_MODIFYLABEL: the label's object line on the clipboard names the
+    // variable label class.
+    void ModifyLabel(TMessage& message);
+    void WndProc(TMessage& message) override;
+
     void SetParent(TWinControl* parent) override;
     void SetParentComponent(TComponent* parent) override;
     void SetName(const QString& name) override;
@@ -847,8 +955,10 @@ public:
     void Loaded() override;
 
 protected:
-    // Keeps its vertical dividers as tall as the band.
+    // Keeps the page arranged and its vertical dividers as tall as the band.
     void Resize() override;
+    // At design time: shade, the end of the printable width and the border.
+    void Paint() override;
     // A main band answers itself, an attached band the main band of its owner band.
     virtual TQorBand* GetMainBand() const;
     bool GetAllowDelete() const;
@@ -893,6 +1003,8 @@ private:
     bool FSaveNewPage = false;
     TKemDestination FSaveOutputDest = kdNoWhere;
     TKemShadePercent FShade = spNone;
+    // Names of text labels written, by message handle, until BDM_MODIFYLABEL arrives.
+    std::vector<std::pair<TMessageHandle, QString>> FModifiedLabels;
 };
 
 // Printed before its owner band (Above) or after it.

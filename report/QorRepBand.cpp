@@ -4,6 +4,7 @@
 #include "platform/app/Screen.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/data/DataSource.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Pen.h"
@@ -21,6 +22,25 @@ namespace {
 
 // The attached kinds publish the band they belong to, and all but the data header and
 // footer their place among the bands of their kind.
+// Inside the IDE a flag's check box on the band's head follows the flag.
+void ShowOnHead(const TQorBand* band, TCheckBox* (TQorBandHead::*check)() const, bool value)
+{
+    if (!QorDesigning(band) || QorReading(band) || !band->Page())
+        return;
+    if (TQorBandHead* head = band->Page()->BandHead(band))
+        (head->*check)()->SetChecked(value);
+}
+
+// Inside the IDE (not while reading) a new place among attached bands re-orders and
+// re-arranges the page.
+void Reorder(TQorBand* band)
+{
+    if (TQorPage* page = band->Page(); page && QorDesigning(band) && !QorReading(band)) {
+        page->OrderBands();
+        page->ArrangeBands();
+    }
+}
+
 template <class T>
 void PublishAttachment(TPropertyBuilder<T>& p, bool withOrder)
 {
@@ -115,6 +135,8 @@ TQorBand::TQorBand(TComponent* owner)
 {
     SetCaption(QStringLiteral(" "));
     SetParentColor(true);
+    SetMessageHandler(CM_DESIGNHITTEST, [this](TMessage& message) { MouseMovement(message); });
+    SetMessageHandler(BDM_MODIFYLABEL, [this](TMessage& message) { ModifyLabel(message); });
 }
 
 TQorBand::~TQorBand() = default;
@@ -151,6 +173,8 @@ void TQorBand::SetBounds(int left, int top, int width, int height)
 {
     QorCheckBounds(left, top, width, height);
     TCustomPanel::SetBounds(left, top, width, height);
+    if (FPage && !FPage->PageState().Contains(psArrangeBands))
+        FPage->ArrangeBands();
 }
 
 void TQorBand::SetParent(TWinControl* parent)
@@ -193,11 +217,16 @@ void TQorBand::RemoveLabel(TQorLabel* label)
 void TQorBand::Resize()
 {
     TCustomPanel::Resize();
-    if (!Parent() || !FLabels)
+    if (!Parent())
         return;
-    for (TQorLabel* label : *FLabels)
-        if (auto* divider = dynamic_cast<TQorVerticalDivider*>(label))
-            divider->SetHeight(Height());
+    if (FPage)
+        FPage->ArrangeBands();
+    if (FLabels)
+        for (TQorLabel* label : std::vector<TQorLabel*>(*FLabels))
+            if (auto* divider = dynamic_cast<TQorVerticalDivider*>(label))
+                divider->SetHeight(Height());
+    if (TQorReport* report = Report())
+        report->PositionButtons();
 }
 
 void TQorBand::Notification(TComponent* component, TOperation operation)
@@ -217,26 +246,39 @@ void TQorBand::Notification(TComponent* component, TOperation operation)
 
 void TQorBand::SetVisible(bool value)
 {
+    if (value == FVisible)
+        return;
     FVisible = value;
+    ShowOnHead(this, &TQorBandHead::VisibleCheck, value);
 }
 
 void TQorBand::SetStretch(bool value)
 {
+    if (value == FStretch)
+        return;
     FStretch = value;
+    ShowOnHead(this, &TQorBandHead::StretchCheck, value);
 }
 
 void TQorBand::SetNewPage(bool value)
 {
+    if (value == FNewPage)
+        return;
     FNewPage = value;
+    ShowOnHead(this, &TQorBandHead::NewPagecheck, value);
 }
 
 void TQorBand::SetNewPageRepeat(bool value)
 {
     if (value && QorDesigning(this) && dynamic_cast<TQorSubDataBand*>(this)) {
         ShowMessage(QStringLiteral("Look in the help on how to set repeat on a subdata band."));
+        ShowOnHead(this, &TQorBandHead::NewPageRepeatcheck, FNewPageRepeat);
         return;
     }
+    if (value == FNewPageRepeat)
+        return;
     FNewPageRepeat = value;
+    ShowOnHead(this, &TQorBandHead::NewPageRepeatcheck, value);
 }
 
 void TQorBand::SetBorderType(TQorBorderType value)
@@ -260,8 +302,7 @@ void TQorBand::SetOrder(int value)
     if (value == FOrder)
         return;
     FOrder = value;
-    if (FPage && QorDesigning(this) && !QorReading(this))
-        FPage->OrderBands();
+    Reorder(this);
 }
 
 void TQorBand::SetBand(TQorBand* band)
@@ -290,8 +331,12 @@ void TQorBand::SetBandName(const QString& value)
     if (value == FBandName)
         return;
     FBandName = value;
-    if (FPage)
-        FPage->UpdatePageManager();
+    if (!FPage)
+        return;
+    FPage->UpdatePageManager();
+    if (QorDesigning(this))
+        if (TQorBandHead* head = FPage->BandHead(this))
+            head->NameLabel()->SetCaption(value);
 }
 
 void TQorBand::SetName(const QString& name)
@@ -374,8 +419,7 @@ void TQorSubBand::SetAbove(bool value)
     if (value == FAbove)
         return;
     FAbove = value;
-    if (Page() && QorDesigning(this) && !QorReading(this))
-        Page()->OrderBands();
+    Reorder(this);
 }
 
 KEM_CLASS_IMPL(TQorOverlayBand)
@@ -409,8 +453,7 @@ void TQorOverlayBand::SetFirst(bool value)
     if (value == FFirst)
         return;
     FFirst = value;
-    if (Page() && QorDesigning(this) && !QorReading(this))
-        Page()->OrderBands();
+    Reorder(this);
 }
 
 KEM_CLASS_IMPL(TQorSubDataBand)

@@ -75,6 +75,8 @@ TQorPage::TQorPage(TComponent* owner)
       FDataSourceManager(std::make_unique<TKemDataSourceManager>())
 {
     FPageSetup->SetPage(this);
+    SetMessageHandler(GPM_UPDATEVARLIST, [this](TMessage&) { GPUpdateVarList(); });
+    SetMessageHandler(GPM_ADDBANDS, [this](TMessage&) { QORAddBands(); });
     if (QorDesigning(this))
         FBandHeads = std::make_unique<TQorList<TControl>>();
     SetColor(clWhite);
@@ -215,15 +217,6 @@ int TQorPage::PixelsPerInch() const
     return FReport ? FReport->PixelsPerInch() : Screen->PixelsPerInch();
 }
 
-void TQorPage::Loaded()
-{
-    TScrollBox::Loaded();
-    if (QorDesigning(this))
-        OrderBands();
-    else
-        QorAdoptPixelsPerInch(this, PixelsPerInch());
-}
-
 TKemCanvas* TQorPage::GetCanvas() const
 {
     return FPrintTo ? &FPrintTo->KemCanvas() : nullptr;
@@ -302,17 +295,6 @@ void TQorPage::InsertLevel(TQorLevel* level)
 void TQorPage::RemoveLevel(TQorLevel* level)
 {
     QorListRemove(FLevels, level);
-}
-
-void TQorPage::InsertBand(TQorBand* band)
-{
-    QorListAddOnce(FBands, band);
-    Watch(band);
-}
-
-void TQorPage::RemoveBand(TQorBand* band)
-{
-    QorListRemove(FBands, band);
 }
 
 void TQorPage::InsertGroup(TQorGroup* group)
@@ -399,40 +381,6 @@ TQorDataSourceGuide* TQorPage::GetDataSourceGuide(const QString& name) const
                 return guide;
     }
     return nullptr;
-}
-
-// --- design hooks ---
-
-void TQorPage::UpdatePageManager()
-{
-    if (QorDesigning(this) && !QorReading(this) && !QorDestroying(this) && FPageManager)
-        PostMessage(FPageManager, PM_UPDATEFORM, 0, 0);
-}
-
-void TQorPage::PostUpdateVarlist()
-{
-    if (QorDesigning(this) && !QorReading(this))
-        PostMessage(this, GPM_UPDATEVARLIST, 0, 0);
-}
-
-void TQorPage::VarChanged()
-{
-    if (!QorDestroying(this) && FPageManager)
-        FPageManager->Perform(PM_VARCHANGED);
-}
-
-void TQorPage::ArrangeBands()
-{
-}
-
-void TQorPage::Redraw()
-{
-    if (!QorDesigning(this))
-        return;
-    Invalidate();
-    if (FBands)
-        for (TQorBand* band : *FBands)
-            band->Invalidate();
 }
 
 // --- notification ---

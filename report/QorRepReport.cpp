@@ -62,6 +62,15 @@ KEM_CLASS_IMPL(TQorReport)
 TQorReport::TQorReport(TComponent* owner)
     : TScrollBox(owner)
 {
+    SetMessageHandler(RM_CREATEPAGE, [this](TMessage&) { QorCreatePage(); });
+    SetMessageHandler(RM_NOCOPYREPORT, [this](TMessage&) { NoCopyReport(); });
+    // The report is never visible on a running form.
+    TMessageHandler visibleChanged = SetMessageHandler(CM_VISIBLECHANGED, nullptr);
+    SetMessageHandler(CM_VISIBLECHANGED, [this, visibleChanged](TMessage& message) {
+        if (visibleChanged)
+            visibleChanged(message);
+        SetVisible(false);
+    });
     SetWidth(400);
     SetHeight(200);
     if (ComponentState().Contains(csDesigning)) {
@@ -71,6 +80,11 @@ TQorReport::TQorReport(TComponent* owner)
             QorDesignCreate(this);
     }
     FPixelsPerInch = OwnerPixelsPerInch(owner);
+    // Sizing the new report went through SetBounds, which records the expanded bounds.
+    FSLeft = 0;
+    FSTop = 0;
+    FSWidth = 800;
+    FSHeight = 400;
     SetVisible(false);
 }
 
@@ -87,24 +101,6 @@ void TQorReport::BeforeDestruction()
     if (!OkDelete() && MessageBox(LoadStr(SQorDeleteReport), LoadStr(SQorDeleteCaption), MB_YESNO | MB_ICONQUESTION) != IDYES)
         Abort();
     FKemDestroying = true;
-}
-
-void TQorReport::SetMinimized(bool value)
-{
-    FMinimized = value;
-    const TComponentState state = ComponentState();
-    if (!state.Contains(csLoading) && !state.Contains(csReading) && FRepDesign)
-        FRepDesign->SetMinMax();
-}
-
-void TQorReport::SetPixelsPerInchR(int value)
-{
-    if (value == FPixelsPerInch)
-        return;
-    FPixelsPerInch = value;
-    Invalidate();
-    if (FPage)
-        FPage->Redraw();
 }
 
 void TQorReport::InsertPage(TQorPage* page)

@@ -172,7 +172,9 @@ bool QorAutoSetComponentName(TComponent* component, const QString& name, bool st
     for (int number = 1; number <= last; ++number)
         if (QorSetComponentName(component, base + QString::number(number)))
             return true;
-    return false;
+    throw EComponentError(QStringLiteral("Cannot name the new %1: it takes none of the names %2 to %2%3")
+                              .arg(component->ClassName(), base)
+                              .arg(last));
 }
 
 bool QorEmpty(const QString& s)

@@ -368,7 +368,8 @@ TEST_F(QorCtrlTextStream, AStreamedCaptionLabelTellsItsBand)
     DispatchPostedMessages();
     ASSERT_EQ(band->Posted.size(), 1u);
     EXPECT_EQ(band->Posted[0].first, WPARAM(0));
-    EXPECT_EQ(band->Posted[0].second, reinterpret_cast<LPARAM>(textLabel));
+    // The label's message handle: never reused, so a label freed meanwhile is never reached.
+    EXPECT_EQ(band->Posted[0].second, LPARAM(textLabel->MessageHandle()));
 }
 
 } // namespace

@@ -272,16 +272,17 @@ public:
 
 TEST_F(QorRepModel, DesignedReportsGetTheirCompanionThroughTheHook)
 {
-    std::unique_ptr<TCountingDesign> design;
+    // The report owns its companion.
+    TCountingDesign* design = nullptr;
     QorDesignCreate = [&](TQorReport* report) {
-        design = std::make_unique<TCountingDesign>();
-        report->SetRepDesign(design.get());
+        design = new TCountingDesign();
+        report->SetRepDesign(design);
     };
     TFormPtr form = NewForm(true);
     auto* report = Make<TQorReport>(form.get(), form.get(), "Report1");
     auto* plain = new TQorReport(NewForm().release());
     QorDesignCreate = nullptr;
-    EXPECT_EQ(report->RepDesign(), design.get());
+    EXPECT_EQ(report->RepDesign(), design);
     EXPECT_FALSE(report->HorzScrollBar()->Visible());
     EXPECT_FALSE(report->VertScrollBar()->Visible());
     EXPECT_EQ(plain->RepDesign(), nullptr);

@@ -156,10 +156,20 @@ TEST_F(QorRepOrder, ParallelBandHeadsAreNeverReadPastTheirEnd)
     TFormPtr form = NewForm(true);
     TReportParts r = MakeReport(form.get());
     ASSERT_NE(r.Page->BandHeads(), nullptr);
-    EXPECT_TRUE(r.Page->BandHeads()->empty());
+    // A band registered last that prints second: ordering moves it and its head.
+    auto* sub = MakeBand<TQorSubBand>(form.get(), r.Page, "Sub", r.Head);
+    std::vector<std::pair<TQorBand*, TQorBandHead*>> heads;
+    for (TQorBand* band : *r.Page->Bands())
+        heads.emplace_back(band, r.Page->BandHead(band));
+    ASSERT_EQ(heads.size(), 6u);
     r.Page->OrderBands();
-    EXPECT_EQ(Names(r.Page->Bands()), "Head PageHead Detail PageFoot Foot");
-    EXPECT_TRUE(r.Page->BandHeads()->empty());
+    EXPECT_EQ(Names(r.Page->Bands()), "Head Sub PageHead Detail PageFoot Foot");
+    ASSERT_EQ(r.Page->BandHeads()->size(), 6u);
+    for (const auto& [band, head] : heads) {
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(r.Page->BandHead(band), head) << band->Name().toStdString();
+    }
+    EXPECT_EQ(r.Page->BandHead(sub), r.Page->BandHeads()->at(1));
 }
 
 } // namespace

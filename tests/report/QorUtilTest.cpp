@@ -241,7 +241,12 @@ TEST_F(QorNaming, AutoSetGivesUpOnAComponentThatRefusesEveryName)
     for (int i = 0; i < 5; ++i)
         Add(QString());
     auto* c = new TRefusesNames(Form.get());
-    EXPECT_FALSE(QorAutoSetComponentName(c, QStringLiteral("Label"), false));
+    try {
+        QorAutoSetComponentName(c, QStringLiteral("Label"), false);
+        ADD_FAILURE() << "a component that takes no name raises";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), "Cannot name the new TComponent: it takes none of the names Label to Label7");
+    }
     // The base and the numbers 1 to the owner's component count (6) + 1.
     EXPECT_EQ(c->Tries, 8);
     EXPECT_EQ(c->Name(), QString());
