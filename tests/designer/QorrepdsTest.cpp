@@ -1,6 +1,8 @@
 #include "tests/report/QorRepFixture.h"
 
 #include "designer/PAGEMAN.h"
+#include "output/KemFile.h"
+#include "output/KemOut.h"
 #include "designer/Qorrepds.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
@@ -16,14 +18,15 @@
 
 namespace {
 
-// Collects the messages a band manager is posted, in their order.
+// Collects the window messages a band manager receives, in their order.
 class TListeningManager : public TQorPageManager {
 public:
     explicit TListeningManager(TComponent* owner) : TQorPageManager(owner) {}
 
     void WndProc(TMessage& message) override
     {
-        Received << QStringLiteral("%1,%2,%3").arg(message.Msg).arg(message.WParam).arg(message.LParam);
+        if (message.Msg < CM_BASE)
+            Received << QStringLiteral("%1,%2,%3").arg(message.Msg).arg(message.WParam).arg(message.LParam);
         TQorPageManager::WndProc(message);
     }
 
@@ -191,7 +194,8 @@ TEST_F(QorReportDesignTest, RepositionButtonsPutsTheRulersBesideThePage)
         SCOPED_TRACE(c.what);
         Parts.Page->SetBorderStyle(c.border);
         Parts.Page->PageSetup()->SetUnits(c.units);
-        Parts.Page->HorzScrollBar()->SetRange(2000);
+        // A band wider than the page lets it scroll.
+        Parts.Detail->SetWidth(2000);
         Parts.Page->HorzScrollBar()->SetPosition(c.scroll);
         ASSERT_EQ(Parts.Page->HorzScrollBar()->Position(), c.scroll);
         Design->RepositionButtons();
@@ -211,7 +215,7 @@ TEST_F(QorReportDesignTest, RepositionButtonsPutsTheRulersBesideThePage)
 TEST_F(QorReportDesignTest, OperationsThatNeedThePageDoNothingWithoutOne)
 {
     TDesignHostStandIn host;
-    Free(Parts.Page);
+    Parts.Page->SafeDelete();
     ASSERT_EQ(Parts.Report->Page(), nullptr);
     Design->RepositionButtons();
     Design->RedrawRuler();
@@ -237,6 +241,7 @@ TEST_F(QorReportDesignTest, RulerOperationsReachBothRulers)
     // RulerUpdate refits the left rulers to the bands.
     Design->RulerUpdate();
     ASSERT_EQ(Design->LeftRuler()->Rulers().size(), 5u);
+    Parts.Foot->SetAllowDelete(true);
     Free(Parts.Foot);
     Design->RulerUpdate();
     ASSERT_EQ(Design->LeftRuler()->Rulers().size(), 4u);
@@ -354,7 +359,7 @@ TEST_F(QorReportDesignTest, RepositionButtonsPutsTheLargeButtonsBackInTheirRow)
 {
     for (TSpeedButton* button : Buttons())
         button->SetBounds(button->Left() + 5, button->Top() + 40, button->Width(), button->Height());
-    Free(Parts.Page);
+    Parts.Page->SafeDelete();
     Design->RepositionButtons();
     const std::pair<const char*, TRect> places[] = {
         {"Minimize/Maximize Report", Bounds(0, 0, 35, 35)},
@@ -422,7 +427,12 @@ TEST_F(QorReportDesignTest, RunButtonPreviewsOnTheLeftAndAsksOnTheRight)
         ++prompts;
         result = false;
     }));
-    const TQorOverrideEvent savedPreview = std::exchange(CustomPreview, [&](TQorPage*) { ++previews; });
+    // The preview takes the page file the run made.
+    std::unique_ptr<TKemKemFile> previewed;
+    Parts.Page->SetOnPreview(TNotifyEvent([&](TObject*) {
+        ++previews;
+        previewed.reset(Parts.Page->PrintTo()->KemFile());
+    }));
     struct Case {
         const char* what;
         unsigned down;
@@ -445,7 +455,6 @@ TEST_F(QorReportDesignTest, RunButtonPreviewsOnTheLeftAndAsksOnTheRight)
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_EQ(previews, c.previews);
     }
-    CustomPreview = savedPreview;
 }
 
 } // namespace

@@ -26,17 +26,22 @@ TScale RecordScale(TQorRuler& ruler)
     const QStringList calls = dc.Calls();
     static const QRegularExpression text(QString::fromLatin1(R"re(^TextOutW\((-?\d+),(-?\d+),"([^"]*)"\)$)re"));
     static const QRegularExpression point(QString::fromLatin1(R"(^(?:MoveToEx|LineTo)\((-?\d+),(-?\d+)\)$)"));
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        if (const auto m = text.match(calls[i]); m.hasMatch())
+    // The move that starts a tick; selecting the pen and its mode may come between it
+    // and the line.
+    QRegularExpressionMatch from;
+    for (const QString& call : calls) {
+        if (const auto m = text.match(call); m.hasMatch())
             scale.Numbers << QStringLiteral("%1@%2,%3").arg(m.captured(3), m.captured(1), m.captured(2));
-        if (i == 0 || !calls[i].startsWith(QLatin1String("LineTo(")) || !calls[i - 1].startsWith(QLatin1String("MoveToEx(")))
+        if (call.startsWith(QLatin1String("SelectObject(")) || call.startsWith(QLatin1String("SetROP2(")))
             continue;
-        const auto from = point.match(calls[i - 1]);
-        const auto to = point.match(calls[i]);
-        if (from.captured(1) == to.captured(1))
-            scale.Ticks << QStringLiteral("%1,%2-%3").arg(from.captured(1), from.captured(2), to.captured(2));
-        else
-            scale.Ticks << QStringLiteral("%1-%2,%3").arg(from.captured(1), to.captured(1), from.captured(2));
+        const auto to = point.match(call);
+        if (call.startsWith(QLatin1String("LineTo(")) && from.hasMatch()) {
+            if (from.captured(1) == to.captured(1))
+                scale.Ticks << QStringLiteral("%1,%2-%3").arg(from.captured(1), from.captured(2), to.captured(2));
+            else
+                scale.Ticks << QStringLiteral("%1-%2,%3").arg(from.captured(1), to.captured(1), from.captured(2));
+        }
+        from = call.startsWith(QLatin1String("MoveToEx(")) ? to : QRegularExpressionMatch();
     }
     return scale;
 }
@@ -92,7 +97,8 @@ TEST_F(QorRulerTest, ScaleMarksEveryUnitWithItsTicks)
 {
     // At 96 pixels per inch: an inch is 96 pixels in 8 ticks, 10 millimetres and a
     // centimetre are 37.8 pixels in 6 ticks. Ticks run from the far edge: across at the
-    // numbered mark, half way at the middle tick, a quarter of the way elsewhere.
+    // numbered mark, half way at the middle tick, a quarter of the way elsewhere, the
+    // last one of a step included.
     struct Case {
         const char* what;
         TQorUnits units;
@@ -103,17 +109,17 @@ TEST_F(QorRulerTest, ScaleMarksEveryUnitWithItsTicks)
     } cases[] = {
         {"inches", unitInches, false, {"0@3,2", "1@99,2", "2@195,2"},
             {"96,20-0", "108,20-15", "120,20-15", "132,20-15", "144,20-10", "156,20-15", "168,20-15", "180,20-15",
-                "192,20-0"}},
+                "192,20-15"}},
         {"millimetres", unitMiliMeters, false, {"0@3,2", "10@41,2", "20@79,2", "30@116,2", "40@154,2", "50@192,2"},
-            {"38,20-0", "44,20-15", "50,20-15", "57,20-10", "63,20-15", "69,20-15", "76,20-0"}},
+            {"38,20-0", "44,20-15", "50,20-15", "57,20-10", "63,20-15", "69,20-15", "76,20-15"}},
         {"centimetres", unitCentiMeters, false, {"0@3,2", "1@41,2", "2@79,2", "3@116,2", "4@154,2", "5@192,2"},
-            {"38,20-0", "44,20-15", "50,20-15", "57,20-10", "63,20-15", "69,20-15", "76,20-0"}},
+            {"38,20-0", "44,20-15", "50,20-15", "57,20-10", "63,20-15", "69,20-15", "76,20-15"}},
         {"vertical inches", unitInches, true, {"0@4,3", "1@4,99", "2@4,195"},
             {"20-0,96", "20-15,108", "20-15,120", "20-15,132", "20-10,144", "20-15,156", "20-15,168", "20-15,180",
-                "20-0,192"}},
+                "20-15,192"}},
         {"vertical millimetres", unitMiliMeters, true,
             {"0@4,3", "10@4,41", "20@4,79", "30@4,116", "40@4,154", "50@4,192"},
-            {"20-0,38", "20-15,44", "20-15,50", "20-10,57", "20-15,63", "20-15,69", "20-0,76"}},
+            {"20-0,38", "20-15,44", "20-15,50", "20-10,57", "20-15,63", "20-15,69", "20-15,76"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
