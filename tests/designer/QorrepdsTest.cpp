@@ -12,6 +12,8 @@
 #include "report/PSetup.h"
 #include "report/QorUtil.h"
 
+#include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -455,6 +457,47 @@ TEST_F(QorReportDesignTest, RunButtonPreviewsOnTheLeftAndAsksOnTheRight)
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_EQ(previews, c.previews);
     }
+}
+
+// What the companion shows on the designed report, kept as a screenshot in
+// design-screenshots/.
+TEST_F(QorReportDesignTest, CompanionShowsItsToolbarAndRulersBesideThePage)
+{
+    Form->SetBounds(0, 0, 820, 420);
+    Form->Show();
+    Design->RepositionButtons();
+    // The cross-hair is drawn over what the rulers have painted.
+    Form->GrabImage();
+    Design->RulerXY(100, 50);
+    const QImage shot = Form->GrabImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    QDir().mkpath(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
+    shot.save(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots/companion.png"));
+    // Form columns or rows whose pixels are all of one colour over a stretch.
+    auto column = [&](int x, int top, int bottom, QRgb colour) {
+        for (int y = top; y <= bottom; ++y)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != colour)
+                return false;
+        return true;
+    };
+    auto row = [&](int y, int left, int right, QRgb colour) {
+        for (int x = left; x <= right; ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != colour)
+                return false;
+        return true;
+    };
+    // The report's client area starts inside its 2-pixel border.
+    const int x0 = 2;
+    const int y0 = 2;
+    // The top ruler at 37, 35: the mark of inch 1 across it, the cross-hair at 100.
+    EXPECT_TRUE(column(x0 + 37 + 96, y0 + 35, y0 + 54, 0x000000));
+    EXPECT_TRUE(column(x0 + 37 + 100, y0 + 35, y0 + 54, 0xFFFFFF));
+    EXPECT_FALSE(column(x0 + 37 + 101, y0 + 35, y0 + 54, 0xFFFFFF));
+    // The page header's ruler at 15, 55 + 42: its first mark, and the cross-hair 8 rows
+    // further down.
+    EXPECT_TRUE(row(y0 + 55 + 42, x0 + 15, x0 + 34, 0x000000));
+    EXPECT_TRUE(row(y0 + 55 + 42 + 8, x0 + 15, x0 + 34, 0xFFFFFF));
+    EXPECT_FALSE(row(y0 + 55 + 42 + 9, x0 + 15, x0 + 34, 0xFFFFFF));
 }
 
 } // namespace
