@@ -74,12 +74,12 @@ TQorReportDesign::TQorReportDesign(TQorReport* report)
 {
     CreateButtons();
     FTopRuler = new TQorRuler(nullptr);
+    FTopRuler->SetParent(FRep);
     FTopRuler->SetVertical(false);
     FTopRuler->SetBounds(35, 50, 400, 20);
-    FTopRuler->SetParent(FRep);
     FLeftRuler = new TQorRulerContainer(nullptr);
-    FLeftRuler->SetBounds(15, 70, 20, 100);
     FLeftRuler->SetParent(FRep);
+    FLeftRuler->SetBounds(15, 70, 20, 100);
 }
 
 void TQorReportDesign::CreateButtons()
@@ -112,7 +112,9 @@ void TQorReportDesign::CreateButtons()
     }};
     const int reportWidth = Screen->PixelsPerInch() / 2 + 2;
     for (const TToolButton& entry : table) {
+        // On the report from the start, so that the report frees it whatever fails.
         auto* button = new TSpeedButton(nullptr);
+        button->SetParent(FRep);
         this->*entry.Field = button;
         if (entry.Caption)
             button->SetCaption(QString::fromUtf16(entry.Caption));
@@ -127,7 +129,6 @@ void TQorReportDesign::CreateButtons()
         button->SetTag(entry.Tag);
         if (entry.Handler)
             button->SetOnMouseUp(TMouseEvent(this, entry.Handler, QLatin1String(entry.HandlerName)));
-        button->SetParent(FRep);
     }
     FSelectButton->SetMargin(5);
 }

@@ -177,6 +177,14 @@ TEST_F(QorReportDesignTest, RulersAreMadeOnTheReportWithoutOwner)
     EXPECT_EQ(report->ControlCount(), 0);
 }
 
+TEST_F(QorReportDesignTest, CompanionControlsAreNotStoredWithTheForm)
+{
+    const QString text = WriteComponentText(Form.get());
+    EXPECT_TRUE(text.contains(QStringLiteral("object Report1: TQorReport")));
+    for (const char* cls : {"TSpeedButton", "TQorRuler", "TQorRulerContainer"})
+        EXPECT_FALSE(text.contains(QLatin1String(cls))) << cls;
+}
+
 TEST_F(QorReportDesignTest, RepositionButtonsPutsTheRulersBesideThePage)
 {
     struct Case {
