@@ -16,6 +16,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -27,7 +28,9 @@ public:
 
     void WndProc(TMessage& message) override
     {
-        if (message.Msg < CM_BASE)
+        // The page's own notifications of its changes are not the toolbar's.
+        static const std::set<unsigned> pageNotes = {PM_UPDATEFORM, PM_SETDATALISTS, PM_DATAUPDATEVARS, PM_VARCHANGED};
+        if (message.Msg < CM_BASE && !pageNotes.count(message.Msg))
             Received << QStringLiteral("%1,%2,%3").arg(message.Msg).arg(message.WParam).arg(message.LParam);
         TQorPageManager::WndProc(message);
     }
@@ -96,12 +99,15 @@ protected:
         QorRepTest::TearDown();
     }
 
-    // The report does not free its companion: it goes first, taking its controls with it.
+    // Takes the companion from the report and frees it, its controls with it. A report
+    // that owns its companion frees it as it lets it go.
     static void FreeCompanion(TQorReport* report)
     {
         TQorRptDsgn* design = report->RepDesign();
+        const int controls = report->ControlCount();
         report->SetRepDesign(nullptr);
-        DestroyObject(design);
+        if (design && report->ControlCount() == controls)
+            DestroyObject(design);
     }
 
     // The report's speed buttons, in z-order, and one by its hint.
@@ -193,7 +199,8 @@ TEST_F(QorReportDesignTest, RepositionButtonsPutsTheRulersBesideThePage)
         int scroll;
         TQorUnits units;
         TRect topRuler;
-        int firstRulerTop;
+        // Where the first band's ruler stands below the band's top.
+        int firstRulerOffset;
     } cases[] = {
         // The top ruler starts inside the page's border.
         {"border", bsSingle, 0, unitInches, Bounds(37, 35, 745, 20), 2},
@@ -217,7 +224,7 @@ TEST_F(QorReportDesignTest, RepositionButtonsPutsTheRulersBesideThePage)
         EXPECT_EQ(left->BoundsRect(), Bounds(15, 55, 20, 325));
         EXPECT_EQ(left->Units(), c.units);
         ASSERT_EQ(left->Rulers().size(), 5u);
-        EXPECT_EQ(left->Rulers().front()->Top(), c.firstRulerTop);
+        EXPECT_EQ(left->Rulers().front()->Top(), Parts.Head->Top() + c.firstRulerOffset);
         EXPECT_EQ(left->Rulers().back()->Units(), c.units);
     }
 }
@@ -257,13 +264,15 @@ TEST_F(QorReportDesignTest, RulerOperationsReachBothRulers)
     ASSERT_EQ(Design->LeftRuler()->Rulers().size(), 4u);
     EXPECT_EQ(Design->LeftRuler()->Rulers().back()->PixelsPerInch(), 120);
 
-    // RulerXY moves both cross-hairs: y in the page is y in the container.
-    Design->RulerXY(100, 50);
+    // RulerXY moves both cross-hairs: y in the page is y in the container. The page
+    // header's ruler starts 2 pixels below its band.
+    const int y = Parts.PageHead->Top() + 2 + 8;
+    Design->RulerXY(100, y);
     EXPECT_EQ(Design->TopRuler()->CrossHairPosition(), 100);
-    EXPECT_EQ(Design->LeftRuler()->CrossHairPosition(), 50);
+    EXPECT_EQ(Design->LeftRuler()->CrossHairPosition(), y);
     TQorRuler* second = Design->LeftRuler()->Rulers()[1];
     EXPECT_TRUE(second->ShowCrossHair());
-    EXPECT_EQ(second->CrossHairPosition(), 50 - second->Top());
+    EXPECT_EQ(second->CrossHairPosition(), 8);
     Design->RulerXY(120, 10);
     EXPECT_EQ(Design->TopRuler()->CrossHairPosition(), 120);
     EXPECT_FALSE(second->ShowCrossHair());
@@ -476,7 +485,8 @@ TEST_F(QorReportDesignTest, CompanionShowsItsToolbarAndRulersBesideThePage)
     Design->RepositionButtons();
     // The cross-hair is drawn over what the rulers have painted.
     Form->GrabImage();
-    Design->RulerXY(100, 50);
+    const int header = Parts.PageHead->Top() + 2;
+    Design->RulerXY(100, header + 8);
     const QImage shot = Form->GrabImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
     QDir().mkpath(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
@@ -501,11 +511,11 @@ TEST_F(QorReportDesignTest, CompanionShowsItsToolbarAndRulersBesideThePage)
     EXPECT_TRUE(column(x0 + 37 + 96, y0 + 35, y0 + 54, 0x000000));
     EXPECT_TRUE(column(x0 + 37 + 100, y0 + 35, y0 + 54, 0xFFFFFF));
     EXPECT_FALSE(column(x0 + 37 + 101, y0 + 35, y0 + 54, 0xFFFFFF));
-    // The page header's ruler at 15, 55 + 42: its first mark, and the cross-hair 8 rows
-    // further down.
-    EXPECT_TRUE(row(y0 + 55 + 42, x0 + 15, x0 + 34, 0x000000));
-    EXPECT_TRUE(row(y0 + 55 + 42 + 8, x0 + 15, x0 + 34, 0xFFFFFF));
-    EXPECT_FALSE(row(y0 + 55 + 42 + 9, x0 + 15, x0 + 34, 0xFFFFFF));
+    // The page header's ruler at 15, 55 + its top: its first mark, and the cross-hair 8
+    // rows further down.
+    EXPECT_TRUE(row(y0 + 55 + header, x0 + 15, x0 + 34, 0x000000));
+    EXPECT_TRUE(row(y0 + 55 + header + 8, x0 + 15, x0 + 34, 0xFFFFFF));
+    EXPECT_FALSE(row(y0 + 55 + header + 9, x0 + 15, x0 + 34, 0xFFFFFF));
 }
 
 } // namespace
