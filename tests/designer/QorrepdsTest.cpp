@@ -1,3 +1,4 @@
+#include "tests/designer/QORREGTest.h"
 #include "tests/report/QorRepFixture.h"
 
 #include "designer/PAGEMAN.h"
@@ -13,6 +14,7 @@
 #include "report/QorUtil.h"
 
 #include <QDir>
+#include <QTest>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,17 @@ public:
 
     QStringList Received;
 };
+
+// Takes the companion from the report and frees it, its controls with it. A report
+// that owns its companion frees it as it lets it go.
+void FreeCompanion(TQorReport* report)
+{
+    TQorRptDsgn* design = report->RepDesign();
+    const int controls = report->ControlCount();
+    report->SetRepDesign(nullptr);
+    if (design && report->ControlCount() == controls)
+        DestroyObject(design);
+}
 
 // The design host's part: a double click on a designed page makes its band manager,
 // as the page's component editor does, shown here so that closing it shows.
@@ -97,17 +110,6 @@ protected:
         Form.reset();
         Screen->SetPixelsPerInch(0);
         QorRepTest::TearDown();
-    }
-
-    // Takes the companion from the report and frees it, its controls with it. A report
-    // that owns its companion frees it as it lets it go.
-    static void FreeCompanion(TQorReport* report)
-    {
-        TQorRptDsgn* design = report->RepDesign();
-        const int controls = report->ControlCount();
-        report->SetRepDesign(nullptr);
-        if (design && report->ControlCount() == controls)
-            DestroyObject(design);
     }
 
     // The report's speed buttons, in z-order, and one by its hint.
@@ -516,6 +518,51 @@ TEST_F(QorReportDesignTest, CompanionShowsItsToolbarAndRulersBesideThePage)
     EXPECT_TRUE(row(y0 + 55 + header, x0 + 15, x0 + 34, 0x000000));
     EXPECT_TRUE(row(y0 + 55 + header + 8, x0 + 15, x0 + 34, 0xFFFFFF));
     EXPECT_FALSE(row(y0 + 55 + header + 9, x0 + 15, x0 + 34, 0xFFFFFF));
+}
+
+// The package registered into the design host's registry and a form in its form
+// designer: the companion reaches the band manager through the real page editor.
+class QorReportDesignHostTest : public QorRegTest {
+protected:
+    void SetUp() override
+    {
+        QorRegTest::SetUp();
+        Report = Make<TQorReport>(Form, "Report1");
+        Report->SetBounds(0, 0, 800, 400);
+        Page = Make<TQorGrouppage>(Report, "Page1");
+        Page->SetBounds(35, 55, 745, 325);
+        Design = dynamic_cast<TQorReportDesign*>(Report->RepDesign());
+        Designer->ShowForm();
+    }
+    void TearDown() override
+    {
+        FreeCompanion(Report);
+        QorRegTest::TearDown();
+    }
+
+    TQorReport* Report = nullptr;
+    TQorGrouppage* Page = nullptr;
+    TQorReportDesign* Design = nullptr;
+};
+
+TEST_F(QorReportDesignHostTest, DataButtonHasTheHostMakeTheBandManagerHidden)
+{
+    ASSERT_NE(Design, nullptr);
+    ASSERT_EQ(Page->PageManager(), nullptr);
+    // A click on the button as the report's window gets it.
+    TSpeedButton* data = Design->DataButton();
+    const QPoint at(Report->ClientOrigin().x + data->Left() + 10, Report->ClientOrigin().y + data->Top() + 10);
+    ASSERT_NE(Report->Widget(), nullptr);
+    QTest::mouseClick(Report->Widget(), Qt::LeftButton, {}, at);
+    auto* manager = dynamic_cast<TQorPageManager*>(Page->PageManager());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->Page(), Page);
+    EXPECT_FALSE(manager->Visible());
+    DispatchPostedMessages();
+    // The second press finds the manager and leaves it as it is.
+    QTest::mouseClick(Report->Widget(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Page->PageManager(), manager);
+    EXPECT_FALSE(manager->Visible());
 }
 
 } // namespace
