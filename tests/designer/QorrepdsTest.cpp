@@ -282,6 +282,21 @@ TEST_F(QorReportDesignTest, RulerOperationsReachBothRulers)
     Design->RulerInvalid();
 }
 
+TEST_F(QorReportDesignTest, RulerInvalidRepaintsTheBandsRulersToo)
+{
+    Form->SetBounds(0, 0, 820, 420);
+    Form->Show();
+    Design->RulerUpdate();
+    TQorRuler* ruler = Design->LeftRuler()->Rulers().front();
+    const QImage inches = ruler->GrabImage();
+    ASSERT_FALSE(inches.isNull());
+    // New units show once the rulers are repainted.
+    Design->LeftRuler()->SetUnits(unitMiliMeters);
+    EXPECT_EQ(ruler->GrabImage(), inches);
+    Design->RulerInvalid();
+    EXPECT_NE(ruler->GrabImage(), inches);
+}
+
 TEST_F(QorReportDesignTest, CreatePageManagerAsksTheHostOnlyWhenThereIsNone)
 {
     TDesignHostStandIn host;
