@@ -1,5 +1,6 @@
 #include "designer/QORREG.h"
 
+#include "designer/Qorrepds.h"
 #include "output/KemMeter.h"
 #include "output/KemPrev.h"
 #include "report/QorBtn.h"
@@ -29,6 +30,7 @@ const TClassInfo* Class()
 
 extern "C" void Register()
 {
+    QorrepdsInitialize();
     RegisterComponents(PalettePage(), {Class<TQorvarlabel>(), Class<TQorTotalvarLabel>(), Class<TQorLine>(),
         Class<TQorShape>(), Class<TQorImageLabel>(), Class<TQorVerticalDivider>(), Class<TQorCheckLabel>(),
         Class<TQorBarCodeLabel>(), Class<TQorCustomLabel>()});
