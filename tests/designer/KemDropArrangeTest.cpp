@@ -315,3 +315,49 @@ TEST_F(KemDropArrangeTest, DividersSitLeftOfEachLabelButTheFirst)
             DestroyObject(Form->FindComponent(QLatin1String(name)));
     }
 }
+
+// Wrapping with each horizontal arranger: a label that would end past the page starts
+// a new row at the drop's x, 5 pixels below the lowest value so far; no dividers.
+TEST_F(KemDropArrangeTest, WrappingStartsRowsBelowTheLowestValue)
+{
+    const struct {
+        TCaptions Captions;
+        const char* CaptionBand;
+    } cases[] = {{Above, nullptr}, {Above, "Head"}, {Above, "Detail"}, {Left, "Detail"}};
+    Answer = &TKemFastAskForm::Wrap;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CaptionBand ? c.CaptionBand : "-");
+        SetLayout(HorizontalDividers, c.Captions, c.CaptionBand);
+        DropMemos(5, 6, 2);
+        const auto values = ValueLabels(Detail);
+        ASSERT_EQ(values.size(), 5u);
+        const bool left = c.Captions == Left;
+        const auto captions = left ? CaptionLabels(Detail) : std::vector<TQorLabel*>{};
+        // The row's start: the caption's left with captions on the left, else the value's.
+        auto start = [&](size_t i) { return left ? captions[i]->Left() : values[i]->Left(); };
+        int lowest = 0;
+        int rows = 1;
+        for (size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_LE(values[i]->Left() + values[i]->Width(), W) << "every row fits";
+            if (i > 0 && start(i) == 6) {
+                ++rows;
+                const int rowTop = lowest + 5;
+                const int captionHeight = c.CaptionBand && !left && QLatin1String(c.CaptionBand) == QLatin1String("Detail")
+                    ? CaptionLabels(Detail)[i]->Height() + 2
+                    : 0;
+                EXPECT_EQ(values[i]->Top(), rowTop + captionHeight);
+            }
+            lowest = std::max(lowest, values[i]->Top() + values[i]->Height());
+        }
+        EXPECT_EQ(rows, 2);
+        EXPECT_TRUE(LabelsOf<TQorVerticalDivider>(Detail).empty());
+        EXPECT_TRUE(LabelsOf<TQorVerticalDivider>(Head).empty());
+        EXPECT_EQ(Detail->Height(), lowest);
+        Window->SpeedButton1Click(nullptr);
+        Detail->SetHeight(20);
+        Head->SetHeight(20);
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            DestroyObject(Form->FindComponent(QLatin1String(name)));
+    }
+}
