@@ -273,3 +273,27 @@ TEST_F(KemDropLabelTest, CaptionsTakeTheDisplayLabelTheFieldNameOrTheVariablesNa
         EXPECT_EQ(caption->Name(), i == 0 ? QStringLiteral("varlabel") : QStringLiteral("varlabel%1").arg(2 * i));
     }
 }
+
+// A text label widens to its current value measured in the window's font, never narrows.
+TEST_F(KemDropLabelTest, ATextLabelWidensToItsValue)
+{
+    const int plainWidth = TQorvarlabel(nullptr).Width();
+    const struct {
+        const char* Value;
+        bool Widens;
+    } cases[] = {{"A rather long value that a label shows", true}, {"1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        auto* var = Make<TQorVar>(Page, "Plain");
+        var->SetDataType(dtypeString);
+        var->Initialize();
+        var->SetAsString(QLatin1String(c.Value));
+        TQorLabel* label = DropOne(QStringLiteral("Plain"));
+        ASSERT_NE(label, nullptr);
+        const int measured = KemDropTextWidth(Window->Font(), QLatin1String(c.Value));
+        ASSERT_EQ(measured > plainWidth, c.Widens);
+        EXPECT_EQ(label->Width(), std::max(plainWidth, measured));
+        DestroyObject(label);
+        DestroyObject(var);
+    }
+}
