@@ -3,6 +3,7 @@
 #include "platform/app/Screen.h"
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Font.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Lists.h"
@@ -78,6 +79,8 @@ TEST_F(KemDropFillTest, TheWindowIsTheFormResourcesAndStartsHorizontalWithCaptio
     EXPECT_EQ(Window->Owner(), Application);
     EXPECT_TRUE(Window->Visible());
     EXPECT_EQ(Window->BorderIcons(), TBorderIcons{biSystemMenu});
+    EXPECT_EQ(Window->Font()->Name(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(Window->Font()->Height(), -11);
     EXPECT_EQ(Window->SList, Window->KemVariableList);
     EXPECT_EQ(Window->Page(), Page);
     EXPECT_TRUE(Window->sbHoriz->Down());
@@ -237,4 +240,41 @@ TEST_F(KemDropFillTest, TheSelectionKeepsTheOrderOfTheClicks)
     click({}, {0, 1, 2, 3});
     click({1}, {});
     EXPECT_EQ(order(), QStringLiteral("Total"));
+}
+
+TEST_F(KemDropFillTest, TheFormBindsItsHandlers)
+{
+    const struct {
+        QString Handler;
+        const char* Expected;
+    } cases[] = {
+        {Window->OnCreate().HandlerName(), "FormCreate"},
+        {Window->OnDestroy().HandlerName(), "FormDestroy"},
+        {Window->VariableSelection->OnChange().HandlerName(), "VariableSelectionChange"},
+        {Window->KemVariableList->OnClick().HandlerName(), "KemVariableListClick"},
+        {Window->SpeedButton1->OnClick().HandlerName(), "SpeedButton1Click"},
+        {Window->SpeedButton2->OnClick().HandlerName(), "SpeedButton2Click"},
+        {Window->SpeedButton3->OnClick().HandlerName(), "SpeedButton3Click"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Handler, QLatin1String(c.Expected));
+}
+
+// Ctrl+clicks on the list, as the user makes them, give the order of the drop.
+TEST_F(KemDropFillTest, CtrlClicksOnTheListGiveTheOrderOfTheDrop)
+{
+    Window->FillComboBoxes();
+    Window->sbVert->SetDown(true);
+    TListBox* list = Window->KemVariableList;
+    for (const char* name : {"PageNo", "Amount", "Today"}) {
+        const TRect r = list->ItemRect(list->Items()->IndexOf(QLatin1String(name)));
+        const LPARAM at = MakeLParam(r.left + 3, r.top + 3);
+        list->Perform(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at);
+        list->Perform(WM_LBUTTONUP, MK_CONTROL, at);
+    }
+    Window->DropLabels(Head, 0, 0);
+    QStringList names;
+    for (TQorLabel* label : ValueLabels(Head))
+        names << static_cast<TQorvarlabel*>(label)->Variable()->Name();
+    EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("PageNo Amount Today"));
 }
