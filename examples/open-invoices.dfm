@@ -60,10 +60,10 @@ object OpenInvoices: TForm
     SAlign = alNone
     Version = vKem1_0
     object InvoiceReportPage: TQorGrouppage
-      Left = 0
-      Top = 0
-      Width = 864
-      Height = 400
+      Left = 35
+      Top = 55
+      Width = 345
+      Height = 125
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -92,7 +92,7 @@ object OpenInvoices: TForm
       object PageHead: TQorBand
         Left = 0
         Top = 0
-        Width = 698
+        Width = 748
         Height = 40
         Visible = True
         ParentColor = True
@@ -128,8 +128,8 @@ object OpenInvoices: TForm
       end
       object Detail: TQorBand
         Left = 0
-        Top = 56
-        Width = 698
+        Top = 55
+        Width = 748
         Height = 90
         Visible = True
         ParentColor = True
@@ -262,8 +262,8 @@ object OpenInvoices: TForm
       end
       object PageFoot: TQorBand
         Left = 0
-        Top = 162
-        Width = 698
+        Top = 160
+        Width = 748
         Height = 30
         Visible = True
         ParentColor = True
@@ -295,8 +295,8 @@ object OpenInvoices: TForm
       end
       object LineBand: TQorSubDataBand
         Left = 0
-        Top = 500
-        Width = 698
+        Top = 205
+        Width = 748
         Height = 20
         Visible = True
         ParentColor = True
@@ -372,8 +372,8 @@ object OpenInvoices: TForm
       end
       object LineHead: TQorDataHeadBand
         Left = 0
-        Top = 530
-        Width = 698
+        Top = 240
+        Width = 748
         Height = 24
         Visible = True
         ParentColor = True
@@ -436,8 +436,8 @@ object OpenInvoices: TForm
       end
       object LineFoot: TQorDataFootBand
         Left = 0
-        Top = 560
-        Width = 698
+        Top = 279
+        Width = 748
         Height = 72
         Visible = True
         ParentColor = True

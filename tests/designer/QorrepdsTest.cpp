@@ -30,8 +30,10 @@ public:
 
     void WndProc(TMessage& message) override
     {
-        // The page's own notifications of its changes are not the toolbar's.
-        static const std::set<unsigned> pageNotes = {PM_UPDATEFORM, PM_SETDATALISTS, PM_DATAUPDATEVARS, PM_VARCHANGED};
+        // The page's own notifications of its changes, and the window's moves and sizes as
+        // it is shown, are not the toolbar's.
+        static const std::set<unsigned> pageNotes = {
+            PM_UPDATEFORM, PM_SETDATALISTS, PM_DATAUPDATEVARS, PM_VARCHANGED, WM_MOVE, WM_SIZE};
         if (message.Msg < CM_BASE && !pageNotes.count(message.Msg))
             Received << QStringLiteral("%1,%2,%3").arg(message.Msg).arg(message.WParam).arg(message.LParam);
         TQorPageManager::WndProc(message);
@@ -236,11 +238,14 @@ TEST_F(QorReportDesignTest, OperationsThatNeedThePageDoNothingWithoutOne)
     TDesignHostStandIn host;
     Parts.Page->SafeDelete();
     ASSERT_EQ(Parts.Report->Page(), nullptr);
+    // The rulers stay where the page last put them.
+    const TRect top = Design->TopRuler()->BoundsRect();
+    const TRect left = Design->LeftRuler()->BoundsRect();
     Design->RepositionButtons();
     Design->RedrawRuler();
     Design->CreatePageManager();
-    EXPECT_EQ(Design->TopRuler()->BoundsRect(), Bounds(35, 50, 400, 20));
-    EXPECT_EQ(Design->LeftRuler()->BoundsRect(), Bounds(15, 70, 20, 100));
+    EXPECT_EQ(Design->TopRuler()->BoundsRect(), top);
+    EXPECT_EQ(Design->LeftRuler()->BoundsRect(), left);
     EXPECT_EQ(host.DoubleClicks, 0);
     Click(Design->SelectButton());
     Click(Design->DataButton());
