@@ -751,12 +751,21 @@ BOOL RestoreDC(HDC hdc, int saved)
 namespace {
 
 template <class T>
-T SetAttribute(HDC hdc, const char* name, T TGdiState::*field, T value, T failure, QString shown = {})
+QString DescribeNumber(T value)
+{
+    return QString::number(value);
+}
+
+// The trace text is made only when the context records: attributes are set for every
+// text a page draws.
+template <class T>
+T SetAttribute(HDC hdc, const char* name, T TGdiState::*field, T value, T failure,
+               QString (*describe)(T) = DescribeNumber<T>)
 {
     return WithDC(hdc, failure, [&](TGdiDC& dc) {
         T previous = dc.State.*field;
         if (dc.Recording())
-            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), shown.isEmpty() ? QString::number(value) : shown));
+            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), describe(value)));
         dc.State.*field = value;
         return previous;
     });
@@ -778,13 +787,13 @@ UINT GetTextAlign(HDC hdc) { return GetAttribute(hdc, &TGdiState::TextAlign, GDI
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    return SetAttribute(hdc, "SetTextColor", &TGdiState::TextColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor(color));
+    return SetAttribute(hdc, "SetTextColor", &TGdiState::TextColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor);
 }
 COLORREF GetTextColor(HDC hdc) { return GetAttribute(hdc, &TGdiState::TextColor, CLR_INVALID); }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    return SetAttribute(hdc, "SetBkColor", &TGdiState::BkColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor(color));
+    return SetAttribute(hdc, "SetBkColor", &TGdiState::BkColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor);
 }
 COLORREF GetBkColor(HDC hdc) { return GetAttribute(hdc, &TGdiState::BkColor, CLR_INVALID); }
 
