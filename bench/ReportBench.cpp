@@ -7,6 +7,7 @@
 // run's own peak resident memory. Usage: kem_bench_report [records...]
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
+#include "platform/app/HeapSettings.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Forms.h"
 #include "platform/data/DataSource.h"
@@ -257,6 +258,7 @@ void Row(int records, const char* step, const TResult& r, const TResult& plain)
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeap(); // as kemreport does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     std::vector<int> counts;
