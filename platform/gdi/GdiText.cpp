@@ -1,7 +1,6 @@
 #include "platform/gdi/GdiContext_p.h"
 
 #include <QFontInfo>
-#include <QGlyphRun>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -255,19 +254,14 @@ void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuff
 
 // Draws placed glyphs: one glyph run in the face's own font, and the characters left to
 // the text layout one by one.
-void DrawGlyphs(QPainter& p, TGdiFontFace& face, const TRun& run, const TGlyphBuffer& buffer)
+void DrawGlyphs(TGdiPaintScope& scope, TGdiFontFace& face, const TRun& run, const TGlyphBuffer& buffer)
 {
     const QStringView text = run.Text;
     for (qsizetype i : buffer.LaidOut) {
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
-        p.drawText(buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
+        scope.Painter().drawText(buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
     }
-    if (buffer.Indexes.empty())
-        return;
-    QGlyphRun glyphs;
-    glyphs.setRawFont(face.Raw());
-    glyphs.setRawData(buffer.Indexes.data(), buffer.Positions.data(), int(buffer.Indexes.size()));
-    p.drawGlyphRun(QPointF(), glyphs);
+    scope.DrawGlyphs(face.Raw(), buffer.Indexes, buffer.Positions);
 }
 
 void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
@@ -313,7 +307,7 @@ void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
     scope.SetFont(face.Font);
     scope.SetPen(color);
     scope.SetRenderHint(QPainter::TextAntialiasing, log.lfQuality != NONANTIALIASED_QUALITY);
-    DrawGlyphs(scope.Painter(), face, run, glyphs);
+    DrawGlyphs(scope, face, run, glyphs);
     if (log.lfUnderline)
         scope.Fill(underline, color);
     if (log.lfStrikeOut)
