@@ -4,7 +4,10 @@
 // through the "PDF file" printer, side by side with a plain QPdfWriter and QPainter loop
 // that reads the same rows and draws the same text at the same places. For each: pages
 // per second by the clock and by processor time, the ratio to the plain loop, and the
-// run's own peak resident memory. Usage: kem_bench_report [records...]
+// run's own peak resident memory; up to 100 000 records the fastest of three runs of
+// each. Usage: kem_bench_report [records...]
+// The same report as a form, bench/ListReport.dfm, is what pdf_run_vs_canvas.py runs with
+// `kemreport run` against a ReportLab canvas script.
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
 #include "platform/app/HeapSettings.h"
@@ -35,6 +38,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -285,10 +289,22 @@ int main(int argc, char** argv)
         const QString name = temp.filePath(QStringLiteral("list.kem"));
         const QString pdf = temp.filePath(QStringLiteral("list.pdf"));
         const QString plainPdf = temp.filePath(QStringLiteral("plain.pdf"));
-        const TResult file = Measure([&] { return TListReport(db, records).RunToFile(name); });
-        const int rowsPerPage = file.Pages > 0 ? (records + file.Pages - 1) / file.Pages : 1;
-        const TResult plain = Measure([&] { return PlainLoop(db, records, rowsPerPage, plainPdf); });
-        const TResult print = Measure([&] { return TListReport(db, records).RunToPdf(pdf); });
+        // On a busy machine single runs vary widely: the steps alternate and the fastest
+        // run of each counts, the highest peak.
+        const int rounds = records > 100000 ? 1 : 3;
+        TResult file, plain, print;
+        const auto keep = [](TResult& best, const TResult& run) {
+            const double peak = std::max(best.Peak, run.Peak);
+            if (best.Pages == 0 || run.CpuSeconds < best.CpuSeconds)
+                best = run;
+            best.Peak = peak;
+        };
+        for (int round = 0; round < rounds; ++round) {
+            keep(file, Measure([&] { return TListReport(db, records).RunToFile(name); }));
+            const int rowsPerPage = file.Pages > 0 ? (records + file.Pages - 1) / file.Pages : 1;
+            keep(plain, Measure([&] { return PlainLoop(db, records, rowsPerPage, plainPdf); }));
+            keep(print, Measure([&] { return TListReport(db, records).RunToPdf(pdf); }));
+        }
         Row(records, "page file", file, plain);
         Row(records, "PDF printer", print, plain);
         Row(records, "plain Qt PDF", plain, plain);
