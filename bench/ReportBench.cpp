@@ -319,7 +319,9 @@ int main(int argc, char** argv)
         Row(records, "page file", file, plain);
         Row(records, "PDF printer", print, plain);
         Row(records, "plain Qt PDF", plain, plain);
-        Row(records, "RTF file", rtf, plain);
+        // An RTF document has no pages: its time and memory.
+        std::printf("%9d  %-12s %7s %8.2fs %8s %8.2fs %8s %9.1f\n", records, "RTF file", "-", rtf.Seconds, "",
+            rtf.CpuSeconds, "", rtf.Peak);
         for (const QString& f : {name, pdf, plainPdf, rtfName})
             QFile::remove(f);
     }
