@@ -217,7 +217,7 @@ struct TGlyphBuffer {
     std::vector<QPointF> Positions;
     std::vector<qsizetype> LaidOut; // unit indexes
     QPointF Origin;                 // of the run on the baseline
-    QRectF Ink;                     // what the glyphs cover
+    QRectF Ink;                     // what the glyphs cover, for a clipped run
 };
 
 TGlyphBuffer& GlyphBuffer()
@@ -226,7 +226,8 @@ TGlyphBuffer& GlyphBuffer()
     return *buffer;
 }
 
-// Places the run's characters at their offsets from the origin on the baseline.
+// Places the run's characters at their offsets from the origin on the baseline; their
+// ink only for a clipped run, which needs it.
 void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuffer& buffer)
 {
     buffer.Indexes.clear();
@@ -245,7 +246,8 @@ void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuff
         if (glyph.Index) {
             buffer.Indexes.push_back(glyph.Index);
             buffer.Positions.push_back(at);
-            buffer.Ink |= glyph.Ink.translated(at);
+            if (run.Clip)
+                buffer.Ink |= glyph.Ink.translated(at);
         } else {
             buffer.LaidOut.push_back(i);
         }
