@@ -1,6 +1,7 @@
 #include "apps/CommandLine.h"
 
 #include "platform/app/GuiApplication.h"
+#include "platform/app/HeapSettings.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeap();
     TGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

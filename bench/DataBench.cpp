@@ -7,6 +7,7 @@
 // database, "" for a temporary one] [records...] (default: 100 000 and 1 000 000).
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
+#include "platform/app/HeapSettings.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -162,6 +163,7 @@ void Fill(TDatabase& db, int rows)
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeap(); // as kemreport does
     QApplication app(argc, argv);
     QTemporaryDir temp;
     const QString folder = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1]) : temp.path();

@@ -8,6 +8,7 @@
 #include "output/KemFile.h"
 #include "output/KemUtilFile.h"
 
+#include "platform/app/HeapSettings.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiDevice.h"
 #include "platform/graphics/Brush.h"
@@ -221,6 +222,7 @@ void Row(int pages, const char* step, const TResult& r, const TResult& plain)
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeap(); // as kemreport does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     std::vector<int> counts;

@@ -1,12 +1,16 @@
 // Generation speed of a list report over an SQLite table of 100 000 and 1 000 000 records
 // (or the counts given as arguments): a page header, a detail band of four variable
-// labels and a "Page n of N" footer, two passes. The report runs into a page file and
-// through the "PDF file" printer, side by side with a plain QPdfWriter and QPainter loop
-// that reads the same rows and draws the same text at the same places. For each: pages
-// per second by the clock and by processor time, the ratio to the plain loop, and the
-// run's own peak resident memory. Usage: kem_bench_report [records...]
+// labels and a "Page n of N" footer, two passes. The report runs into a page file, into
+// an RTF file and through the "PDF file" printer, side by side with a plain QPdfWriter and
+// QPainter loop that reads the same rows and draws the same text at the same places. For
+// each: pages per second by the clock and by processor time, the ratio to the plain loop,
+// and the run's own peak resident memory; up to 100 000 records the fastest of three runs
+// of each. Usage: kem_bench_report [records...]
+// The same report as a form, bench/ListReport.dfm, is what pdf_run_vs_canvas.py runs with
+// `kemreport run` against a ReportLab canvas script.
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
+#include "platform/app/HeapSettings.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Forms.h"
 #include "platform/data/DataSource.h"
@@ -34,6 +38,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -168,6 +173,15 @@ public:
         return FPage->PageCount();
     }
 
+    int RunToRtf(const QString& name)
+    {
+        FPage->SetOutputType(otRichText);
+        FPage->SetRtfFile(name);
+        FPage->PageSetup()->SetDestination(destFile);
+        FReport->Run();
+        return FPage->PageCount();
+    }
+
     int RunToPdf(const QString& pdf)
     {
         Printer().SetPrinter(TPdfFileBackend::PrinterName, QString(), pdf, nullptr);
@@ -257,6 +271,7 @@ void Row(int records, const char* step, const TResult& r, const TResult& plain)
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeap(); // as kemreport does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     std::vector<int> counts;
@@ -283,14 +298,31 @@ int main(int argc, char** argv)
         const QString name = temp.filePath(QStringLiteral("list.kem"));
         const QString pdf = temp.filePath(QStringLiteral("list.pdf"));
         const QString plainPdf = temp.filePath(QStringLiteral("plain.pdf"));
-        const TResult file = Measure([&] { return TListReport(db, records).RunToFile(name); });
-        const int rowsPerPage = file.Pages > 0 ? (records + file.Pages - 1) / file.Pages : 1;
-        const TResult plain = Measure([&] { return PlainLoop(db, records, rowsPerPage, plainPdf); });
-        const TResult print = Measure([&] { return TListReport(db, records).RunToPdf(pdf); });
+        const QString rtfName = temp.filePath(QStringLiteral("list.rtf"));
+        // On a busy machine single runs vary widely: the steps alternate and the fastest
+        // run of each counts, the highest peak.
+        const int rounds = records > 100000 ? 1 : 3;
+        TResult file, plain, print, rtf;
+        const auto keep = [](TResult& best, const TResult& run) {
+            const double peak = std::max(best.Peak, run.Peak);
+            if (best.Pages == 0 || run.CpuSeconds < best.CpuSeconds)
+                best = run;
+            best.Peak = peak;
+        };
+        for (int round = 0; round < rounds; ++round) {
+            keep(file, Measure([&] { return TListReport(db, records).RunToFile(name); }));
+            const int rowsPerPage = file.Pages > 0 ? (records + file.Pages - 1) / file.Pages : 1;
+            keep(plain, Measure([&] { return PlainLoop(db, records, rowsPerPage, plainPdf); }));
+            keep(print, Measure([&] { return TListReport(db, records).RunToPdf(pdf); }));
+            keep(rtf, Measure([&] { return TListReport(db, records).RunToRtf(rtfName); }));
+        }
         Row(records, "page file", file, plain);
         Row(records, "PDF printer", print, plain);
         Row(records, "plain Qt PDF", plain, plain);
-        for (const QString& f : {name, pdf, plainPdf})
+        // An RTF document has no pages: its time and memory.
+        std::printf("%9d  %-12s %7s %8.2fs %8s %8.2fs %8s %9.1f\n", records, "RTF file", "-", rtf.Seconds, "",
+            rtf.CpuSeconds, "", rtf.Peak);
+        for (const QString& f : {name, pdf, plainPdf, rtfName})
             QFile::remove(f);
     }
     return 0;

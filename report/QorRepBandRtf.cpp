@@ -41,9 +41,9 @@ void TQorBand::PrintRtf(TQorPage* page, TQorRtfFile* rtf)
         rtf->ParagraphDefault();
         rtf->SetPageBreak(false);
         ForEachLabel(labels, [&](TQorLabel* label) { label->PrintTab(page, rtf, row); });
-        const qsizetype before = rtf->Stream().size();
+        const qint64 before = rtf->BodySize();
         ForEachLabel(labels, [&](TQorLabel* label) { label->PrintRtf(page, rtf, row); });
-        const bool wrote = rtf->Stream().size() != before;
+        const bool wrote = rtf->BodySize() != before;
         if (Height() > 0)
             rtf->NewParagraph();
         if (AllLabelsEnded())

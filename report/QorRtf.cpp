@@ -1,4 +1,4 @@
-#include "report/QorRtf.h"
+#include "report/QorRtf_p.h"
 
 #include "output/KemSetup.h"
 #include "output/KemUtilFile.h"
@@ -182,6 +182,7 @@ void TQorRtfFile::TextOut(const QString& text)
 {
     for (const QChar c : text)
         AppendTextChar(FStream, c);
+    KeepBodySmall();
 }
 
 void TQorRtfFile::TextOutStream(TStream& stream)
@@ -191,6 +192,7 @@ void TQorRtfFile::TextOutStream(TStream& stream)
     const qsizetype start = FStream.size();
     FStream.resize(start + size);
     stream.ReadBuffer(FStream.data() + start, size);
+    KeepBodySmall();
 }
 
 void TQorRtfFile::WriteFile(TStream& stream)
@@ -225,7 +227,7 @@ void TQorRtfFile::WriteFile(TStream& stream)
     header += QLatin1Char(' ');
     const QByteArray bytes = AnsiEncode(header);
     stream.WriteBuffer(bytes.constData(), bytes.size());
-    stream.WriteBuffer(FStream.constData(), FStream.size());
+    WriteBody(stream);
 }
 
 void TQorRtfFile::NewParagraph()
@@ -266,6 +268,7 @@ void TQorRtfFile::Tab()
 void TQorRtfFile::Write(const QString& text)
 {
     FStream.append(AnsiEncode(text));
+    KeepBodySmall();
 }
 
 void TQorRtfFile::SetFont(const TFont* font)
@@ -337,4 +340,5 @@ void TQorRtfFile::Finish()
         FClosed = true;
     }
     KemReplaceFile(FFileName, [this](TStream& stream) { WriteFile(stream); });
+    FBodyFile.reset();
 }

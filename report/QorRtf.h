@@ -62,15 +62,18 @@ private:
     std::unique_ptr<TFont> FFont;
 };
 
-// Writes a rich-text document: the body is collected in memory while bands and labels
-// write paragraphs, tab stops, fonts, borders and text; Finish puts the font table, the
-// paper and the margins in front of it and writes the file. Positions are in twips.
+// Writes a rich-text document: the body is collected while bands and labels write
+// paragraphs, tab stops, fonts, borders and text, in memory up to a megabyte and then in
+// a temporary file beside the target; Finish puts the font table, the paper and the
+// margins in front of it and writes the file. Positions are in twips.
 class TQorRtfFile : public TObject {
     KEM_CLASS(TQorRtfFile, TObject)
 public:
-    // Nothing is written to fileName before Finish.
+    // Nothing is written to fileName before Finish; a large body goes to a temporary
+    // file of its folder, made when it is needed (EFCreateError, EWriteError).
     explicit TQorRtfFile(const QString& fileName);
-    // Writes nothing: a run that does not reach Finish leaves an earlier file alone.
+    // Writes nothing: a run that does not reach Finish leaves an earlier file alone, and
+    // no temporary file.
     ~TQorRtfFile() override;
 
     virtual void SetRtfFont(TQorRtfFont* font);
@@ -104,8 +107,10 @@ public:
     void Finish();
 
     const QString& FileName() const { return FFileName; }
-    // The body as collected so far.
-    const QByteArray& Stream() const { return FStream; }
+    // The body as collected so far (read back from the temporary file when it is there).
+    QByteArray Stream() const;
+    // Its length.
+    qint64 BodySize() const;
     TFont* Font() const { return FFont.get(); }
     TQorRtfFont* RtfFont() const { return FRtfFont; }
     const std::vector<std::unique_ptr<TQorRtfFont>>& FontList() const { return FFontList; }
@@ -119,8 +124,15 @@ public:
     void SetPageBreak(bool value) { FPageBreak = value; }
 
 private:
+    struct TBodyFile;
+
+    // Moves a body grown past its memory part to the body file.
+    void KeepBodySmall();
+    void WriteBody(TStream& stream) const;
+
     QString FFileName;
-    QByteArray FStream;
+    QByteArray FStream; // the body's part in memory, after what the body file holds
+    std::unique_ptr<TBodyFile> FBodyFile;
     std::unique_ptr<TFont> FFont;
     TQorRtfFont* FRtfFont = nullptr;
     std::vector<std::unique_ptr<TQorRtfFont>> FFontList;

@@ -99,17 +99,47 @@ QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const
     return sql;
 }
 
-// The declared type of a result column that comes straight from a table.
-QString SqliteDeclaredType(const QSqlQuery& query, int column)
+// The SQLite statement behind a query; null for other drivers.
+sqlite3_stmt* SqliteStatement(const QSqlQuery& query)
 {
     const QVariant handle = query.result()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return {};
-    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// The declared type of a result column that comes straight from a table.
+QString SqliteDeclaredType(const QSqlQuery& query, int column)
+{
+    sqlite3_stmt* stmt = SqliteStatement(query);
     if (!stmt)
         return {};
     const char* decl = sqlite3_column_decltype(stmt, column);
     return decl ? QString::fromUtf8(decl) : QString();
+}
+
+// A column of the statement's current row as Qt's SQLite driver gives it (text as text,
+// integers as 64-bit, reals as double), null as an invalid value.
+QVariant SqliteValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB: {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+    }
+    default: {
+        // Text is stored as UTF-8: decoded here, without SQLite's own UTF-16 copy. The
+        // length is valid only once the text has been asked for.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
+    }
 }
 
 // Columns without a declared type (expressions) take the type of what they hold.
@@ -191,6 +221,10 @@ struct TSqlCursor::TImpl {
     std::vector<TSqlColumn> Columns;
     int Size = -1;
     bool Finished = false;
+    // A forward-only SQLite statement is stepped here once the driver has given its
+    // first row: the driver's row cache would copy every value once more.
+    sqlite3_stmt* Statement = nullptr;
+    bool FirstRead = false;
 };
 
 TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values)
@@ -205,6 +239,8 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
         throw EDatabaseError(QStringLiteral("The statement returns no result set"));
     d->Columns = Describe(db, d->Query);
     d->Size = d->Query.size();
+    if (sqlite)
+        d->Statement = SqliteStatement(d->Query);
 }
 
 TSqlCursor::~TSqlCursor() = default;
@@ -218,6 +254,9 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
 {
     if (d->Finished)
         return false;
+    if (d->Statement && d->FirstRead)
+        return NextStep(row);
+    d->FirstRead = true;
     if (!d->Query.next()) {
         d->Finished = true;
         const QSqlError error = d->Query.lastError();
@@ -235,6 +274,30 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
             row[i] = QVariant();
     }
     return true;
+}
+
+bool TSqlCursor::NextStep(std::vector<QVariant>& row)
+{
+    sqlite3_stmt* stmt = d->Statement;
+    int result = sqlite3_step(stmt);
+    if (result == SQLITE_ROW) {
+        const std::size_t n = d->Columns.size();
+        row.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            row[i] = SqliteValue(stmt, int(i));
+        return true;
+    }
+    d->Finished = true;
+    // A generic error names its cause once the statement is reset.
+    if (result == SQLITE_ERROR)
+        result = sqlite3_reset(stmt);
+    const QString error = result == SQLITE_DONE
+        ? QString()
+        : QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))).trimmed();
+    d->Query.finish();
+    if (result != SQLITE_DONE)
+        throw EDatabaseError(error);
+    return false;
 }
 
 int TSqlCursor::Count()

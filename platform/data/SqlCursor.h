@@ -37,6 +37,8 @@ public:
     int Count();
 
 private:
+    bool NextStep(std::vector<QVariant>& row);
+
     struct TImpl;
     std::unique_ptr<TImpl> d;
 };

@@ -1,6 +1,8 @@
 #include "platform/gdi/GdiContext_p.h"
 
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QScreen>
 #include <cmath>
 #include <unordered_map>
@@ -271,6 +273,7 @@ QPainter* SessionPainter(TGdiDC& dc)
     s.Device = device;
     s.Clip = s.OwnerClip;
     sessions[device] = &dc;
+    s.Batching = s.Painter->paintEngine() && s.Painter->paintEngine()->type() == QPaintEngine::Pdf;
     s.Painter->setRenderHint(QPainter::Antialiasing, false);
     s.Painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     s.Painter->setBrushOrigin(0, 0);
@@ -286,12 +289,26 @@ void TGdiDC::EndSession()
     TGdiSession& s = Session;
     if (!s.Painter)
         return;
+    FlushGlyphs();
     Sessions().erase(s.Device);
     if (s.Own)
         s.Own->end();
     else if (s.Painter->isActive())
         s.Painter->restore();
     Session = TGdiSession();
+}
+
+void TGdiDC::FlushGlyphs()
+{
+    TGdiSession& s = Session;
+    if (s.PendingIndexes.empty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(s.PendingFont);
+    run.setRawData(s.PendingIndexes.data(), s.PendingPositions.data(), int(s.PendingIndexes.size()));
+    s.Painter->drawGlyphRun(QPointF(), run);
+    s.PendingIndexes.clear();
+    s.PendingPositions.clear();
 }
 
 TGdiPaintScope::TGdiPaintScope(TGdiDC& dc, const std::optional<QRect>& clip) : FDC(dc)
@@ -301,7 +318,10 @@ TGdiPaintScope::TGdiPaintScope(TGdiDC& dc, const std::optional<QRect>& clip) : F
         return;
     if (dc.Target == TGdiTarget::Memory)
         FImage = dc.Image();
-    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (FPainter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        FDC.FlushGlyphs();
+        FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     SetTransform();
     ClipTo(clip);
 }
@@ -317,6 +337,7 @@ void TGdiPaintScope::ClipTo(const std::optional<QRect>& clip)
         meet(QRegion(*clip));
     if (wanted == s.Clip)
         return;
+    FDC.FlushGlyphs();
     if (wanted)
         FPainter->setClipRegion(*wanted, Qt::ReplaceClip);
     else
@@ -335,15 +356,26 @@ TGdiPaintScope::~TGdiPaintScope()
     }
 }
 
+QPainter& TGdiPaintScope::Painter()
+{
+    FDC.FlushGlyphs();
+    return *FPainter;
+}
+
 void TGdiPaintScope::SetPen(const QPen& pen)
 {
+    if (FPainter->pen() == pen)
+        return;
+    FDC.FlushGlyphs();
     FPainter->setPen(pen);
 }
 
 void TGdiPaintScope::SetBrush(const QBrush& brush)
 {
-    if (FPainter->brush() != brush)
-        FPainter->setBrush(brush);
+    if (FPainter->brush() == brush)
+        return;
+    FDC.FlushGlyphs();
+    FPainter->setBrush(brush);
 }
 
 void TGdiPaintScope::SetFont(const QFont& font)
@@ -351,14 +383,17 @@ void TGdiPaintScope::SetFont(const QFont& font)
     std::optional<QFont>& current = FDC.Session.Font;
     if (current && *current == font)
         return;
+    FDC.FlushGlyphs();
     FPainter->setFont(font);
     current = font;
 }
 
 void TGdiPaintScope::SetRenderHint(QPainter::RenderHint hint, bool on)
 {
-    if (FPainter->testRenderHint(hint) != on)
-        FPainter->setRenderHint(hint, on);
+    if (FPainter->testRenderHint(hint) == on)
+        return;
+    FDC.FlushGlyphs();
+    FPainter->setRenderHint(hint, on);
 }
 
 void TGdiPaintScope::SetTransform(QPointF origin, double angle)
@@ -368,22 +403,40 @@ void TGdiPaintScope::SetTransform(QPointF origin, double angle)
         t.translate(origin.x(), origin.y());
         t.rotate(angle);
     }
-    if (FPainter->transform() != t)
-        FPainter->setTransform(t);
+    if (FPainter->transform() == t)
+        return;
+    FDC.FlushGlyphs();
+    FPainter->setTransform(t);
 }
 
 void TGdiPaintScope::Fill(const QRect& rect, const QBrush& brush)
 {
     SetPen(Qt::NoPen);
     SetBrush(brush);
-    FPainter->drawRect(rect);
+    Painter().drawRect(rect);
 }
 
 void TGdiPaintScope::Fill(const QPainterPath& path, const QBrush& brush)
 {
     SetPen(Qt::NoPen);
     SetBrush(brush);
-    FPainter->drawPath(path);
+    Painter().drawPath(path);
+}
+
+void TGdiPaintScope::DrawGlyphs(const QRawFont& font, const std::vector<quint32>& indexes,
+                                const std::vector<QPointF>& positions)
+{
+    if (indexes.empty())
+        return;
+    TGdiSession& s = FDC.Session;
+    const bool sameLine = !s.PendingPositions.empty() && s.PendingPositions.back().y() == positions.front().y();
+    if (!s.Batching || !sameLine || !(s.PendingFont == font))
+        FDC.FlushGlyphs();
+    s.PendingFont = font;
+    s.PendingIndexes.insert(s.PendingIndexes.end(), indexes.begin(), indexes.end());
+    s.PendingPositions.insert(s.PendingPositions.end(), positions.begin(), positions.end());
+    if (!s.Batching)
+        FDC.FlushGlyphs();
 }
 
 QColor GdiColor(COLORREF color)
@@ -751,12 +804,21 @@ BOOL RestoreDC(HDC hdc, int saved)
 namespace {
 
 template <class T>
-T SetAttribute(HDC hdc, const char* name, T TGdiState::*field, T value, T failure, QString shown = {})
+QString DescribeNumber(T value)
+{
+    return QString::number(value);
+}
+
+// The trace text is made only when the context records: attributes are set for every
+// text a page draws.
+template <class T>
+T SetAttribute(HDC hdc, const char* name, T TGdiState::*field, T value, T failure,
+               QString (*describe)(T) = DescribeNumber<T>)
 {
     return WithDC(hdc, failure, [&](TGdiDC& dc) {
         T previous = dc.State.*field;
         if (dc.Recording())
-            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), shown.isEmpty() ? QString::number(value) : shown));
+            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), describe(value)));
         dc.State.*field = value;
         return previous;
     });
@@ -778,13 +840,13 @@ UINT GetTextAlign(HDC hdc) { return GetAttribute(hdc, &TGdiState::TextAlign, GDI
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    return SetAttribute(hdc, "SetTextColor", &TGdiState::TextColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor(color));
+    return SetAttribute(hdc, "SetTextColor", &TGdiState::TextColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor);
 }
 COLORREF GetTextColor(HDC hdc) { return GetAttribute(hdc, &TGdiState::TextColor, CLR_INVALID); }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    return SetAttribute(hdc, "SetBkColor", &TGdiState::BkColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor(color));
+    return SetAttribute(hdc, "SetBkColor", &TGdiState::BkColor, color & 0xFFFFFF, CLR_INVALID, GdiDescribeColor);
 }
 COLORREF GetBkColor(HDC hdc) { return GetAttribute(hdc, &TGdiState::BkColor, CLR_INVALID); }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRawFont>
 #include <QRect>
 #include <optional>
 
@@ -49,6 +50,14 @@ struct TGdiSession {
     std::optional<QRegion> OwnerClip;   // the caller's clip
     std::optional<QRegion> Clip;        // the clip now set
     std::optional<QFont> Font;          // the font now set
+    // On a PDF page the texts drawn one after another on one baseline in the same state
+    // go out as one glyph run when something else is drawn, the state changes or a text
+    // starts another line: the page then holds one text object for each line of texts,
+    // not one for each text with its colour and font set again.
+    bool Batching = false;
+    QRawFont PendingFont;
+    std::vector<quint32> PendingIndexes;
+    std::vector<QPointF> PendingPositions;
 };
 
 class TGdiDC {
@@ -92,6 +101,8 @@ public:
 
     // Ends the painting session: a caller's painter gets back the state it had before.
     void EndSession();
+    // Draws the glyphs the session holds back.
+    void FlushGlyphs();
 };
 
 TGdiDC* GdiFindDC(HDC hdc);
@@ -108,7 +119,8 @@ public:
     TGdiPaintScope& operator=(const TGdiPaintScope&) = delete;
 
     bool Active() const { return FPainter != nullptr; }
-    QPainter& Painter() { return *FPainter; }
+    // The painter to draw on directly; glyphs held back are drawn first.
+    QPainter& Painter();
     // Pixel-level raster operations are possible (image targets only).
     bool HasImage() const { return FImage != nullptr; }
 
@@ -123,6 +135,9 @@ public:
     // Fills a rectangle or a path without an outline.
     void Fill(const QRect& rect, const QBrush& brush);
     void Fill(const QPainterPath& path, const QBrush& brush);
+    // Draws glyphs at their places in the painter's coordinates, or holds them back
+    // while the session batches texts.
+    void DrawGlyphs(const QRawFont& font, const std::vector<quint32>& indexes, const std::vector<QPointF>& positions);
 
 private:
     TGdiDC& FDC;

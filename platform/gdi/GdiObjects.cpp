@@ -193,12 +193,10 @@ bool LaidOut(char32_t c)
 
 } // namespace
 
-TGdiFontFace::TGlyph& TGdiFontFace::Glyph(uint codePoint)
+TGdiFontFace::TGlyph TGdiFontFace::Measure(uint codePoint)
 {
-    auto it = FGlyphs.find(codePoint);
-    if (it != FGlyphs.end())
-        return *it;
     TGlyph glyph;
+    glyph.Measured = true;
     if (Deterministic) {
         glyph.Advance = (Em + 1) / 2;
     } else {
@@ -206,7 +204,21 @@ TGdiFontFace::TGlyph& TGdiFontFace::Glyph(uint codePoint)
         const char32_t unit = char32_t(codePoint);
         glyph.Advance = int(std::lround(metrics.horizontalAdvance(QString::fromUcs4(&unit, 1))));
     }
-    return *FGlyphs.insert(codePoint, glyph);
+    return glyph;
+}
+
+TGdiFontFace::TGlyph& TGdiFontFace::Glyph(uint codePoint)
+{
+    if (codePoint < FLatin1.size()) {
+        TGlyph& glyph = FLatin1[codePoint];
+        if (!glyph.Measured)
+            glyph = Measure(codePoint);
+        return glyph;
+    }
+    auto it = FGlyphs.find(codePoint);
+    if (it != FGlyphs.end())
+        return *it;
+    return *FGlyphs.insert(codePoint, Measure(codePoint));
 }
 
 const TGdiFontFace::TDrawn& TGdiFontFace::Drawn(uint codePoint)

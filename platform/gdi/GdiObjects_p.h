@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QRegion>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,10 +74,14 @@ private:
     struct TGlyph {
         int Advance = 0;
         TDrawn Drawn;
-        bool Looked = false; // Drawn is known
+        bool Measured = false; // Advance is known
+        bool Looked = false;   // Drawn is known
     };
     TGlyph& Glyph(uint codePoint);
+    TGlyph Measure(uint codePoint);
 
+    // The first 256 characters, which most texts are made of, without a hash lookup.
+    std::array<TGlyph, 256> FLatin1;
     QHash<uint, TGlyph> FGlyphs;
     std::optional<QRawFont> FRaw;
 };

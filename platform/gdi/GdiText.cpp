@@ -1,7 +1,6 @@
 #include "platform/gdi/GdiContext_p.h"
 
 #include <QFontInfo>
-#include <QGlyphRun>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -218,7 +217,7 @@ struct TGlyphBuffer {
     std::vector<QPointF> Positions;
     std::vector<qsizetype> LaidOut; // unit indexes
     QPointF Origin;                 // of the run on the baseline
-    QRectF Ink;                     // what the glyphs cover
+    QRectF Ink;                     // what the glyphs cover, for a clipped run
 };
 
 TGlyphBuffer& GlyphBuffer()
@@ -227,7 +226,8 @@ TGlyphBuffer& GlyphBuffer()
     return *buffer;
 }
 
-// Places the run's characters at their offsets from the origin on the baseline.
+// Places the run's characters at their offsets from the origin on the baseline; their
+// ink only for a clipped run, which needs it.
 void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuffer& buffer)
 {
     buffer.Indexes.clear();
@@ -246,7 +246,8 @@ void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuff
         if (glyph.Index) {
             buffer.Indexes.push_back(glyph.Index);
             buffer.Positions.push_back(at);
-            buffer.Ink |= glyph.Ink.translated(at);
+            if (run.Clip)
+                buffer.Ink |= glyph.Ink.translated(at);
         } else {
             buffer.LaidOut.push_back(i);
         }
@@ -255,19 +256,14 @@ void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuff
 
 // Draws placed glyphs: one glyph run in the face's own font, and the characters left to
 // the text layout one by one.
-void DrawGlyphs(QPainter& p, TGdiFontFace& face, const TRun& run, const TGlyphBuffer& buffer)
+void DrawGlyphs(TGdiPaintScope& scope, TGdiFontFace& face, const TRun& run, const TGlyphBuffer& buffer)
 {
     const QStringView text = run.Text;
     for (qsizetype i : buffer.LaidOut) {
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
-        p.drawText(buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
+        scope.Painter().drawText(buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
     }
-    if (buffer.Indexes.empty())
-        return;
-    QGlyphRun glyphs;
-    glyphs.setRawFont(face.Raw());
-    glyphs.setRawData(buffer.Indexes.data(), buffer.Positions.data(), int(buffer.Indexes.size()));
-    p.drawGlyphRun(QPointF(), glyphs);
+    scope.DrawGlyphs(face.Raw(), buffer.Indexes, buffer.Positions);
 }
 
 void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
@@ -313,7 +309,7 @@ void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
     scope.SetFont(face.Font);
     scope.SetPen(color);
     scope.SetRenderHint(QPainter::TextAntialiasing, log.lfQuality != NONANTIALIASED_QUALITY);
-    DrawGlyphs(scope.Painter(), face, run, glyphs);
+    DrawGlyphs(scope, face, run, glyphs);
     if (log.lfUnderline)
         scope.Fill(underline, color);
     if (log.lfStrikeOut)

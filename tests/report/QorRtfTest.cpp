@@ -454,6 +454,49 @@ TEST_F(QorRtfTest, FinishReportsAFolderThatDoesNotExist)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
 }
 
+// A body of megabytes goes to a temporary file beside the target while the run writes
+// it; the finished document holds the same bytes as one written in memory would, and
+// only the document is left. A run that does not finish leaves nothing.
+TEST_F(QorRtfTest, LargeBodyPassesThroughATemporaryFileBesideTheTarget)
+{
+    const QString emptyFile = FilePath(QStringLiteral("empty.rtf"));
+    TQorRtfFile(emptyFile).Finish();
+    const QByteArray empty = ReadBytes(emptyFile);
+    ASSERT_TRUE(empty.endsWith(QByteArray(BodyStart) + "}"));
+
+    const auto fill = [](TQorRtfFile& rtf, QByteArray& body) {
+        body = BodyStart;
+        for (int i = 0; body.size() < (3 << 20); ++i) {
+            const QString line = QStringLiteral("Customer %1 {Straße}").arg(i);
+            rtf.TextOut(line);
+            rtf.NewParagraph();
+            body += "Customer " + QByteArray::number(i) + " \\{Stra\xdf" "e\\}\\par ";
+        }
+    };
+    const QString file = FilePath(QStringLiteral("big.rtf"));
+    QByteArray body;
+    {
+        TQorRtfFile rtf(file);
+        fill(rtf, body);
+        const QStringList files = QDir(Dir.path()).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(files.contains(QStringLiteral("empty.rtf")));
+        EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("^big\\.rtf\\.......$"))).size() == 1)
+            << files.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(rtf.BodySize(), body.size());
+        EXPECT_EQ(rtf.Stream(), body);
+        rtf.Finish();
+    }
+    EXPECT_EQ(ReadBytes(file), empty.chopped(qsizetype(qstrlen(BodyStart)) + 1) + body + "}");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
+
+    {
+        TQorRtfFile rtf(FilePath(QStringLiteral("unfinished.rtf")));
+        fill(rtf, body);
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
+}
+
 // A run that fails before or while the file is written leaves an earlier file of that
 // name whole and no temporary file beside it.
 TEST_F(QorRtfTest, EarlierFileSurvivesAFailingRun)

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "platform/data/DataSource.h"
+#include "platform/data/SqlCursor.h"
 #include "platform/data/Table.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -69,6 +70,42 @@ TEST_P(FetchTest, RecordThatFailsToFetchRaisesAndTheCurrentOneStays)
     q.First();
     EXPECT_EQ(q.FieldByName(QStringLiteral("v"))->AsInteger(), 1);
     q.Close();
+}
+
+// The first row comes through the SQL driver, later rows straight from the statement:
+// every row holds the same values of the same types, whatever SQLite stores.
+TEST(SqliteCursorTest, LaterRowsReadAsTheFirst)
+{
+    TSampleDatabase sample;
+    struct Column {
+        const char* Sql;
+        QVariant Value; // invalid: null
+    };
+    const Column columns[] = {{"42", QVariant(qint64(42))},
+        {"9007199254740993", QVariant(qint64(9007199254740993LL))}, {"-2.5", QVariant(-2.5)},
+        {"'Straße Nº 7 – €'", QVariant(QStringLiteral("Straße Nº 7 – €"))}, {"''", QVariant(QString(""))},
+        {"x'00ff10'", QVariant(QByteArray("\x00\xff\x10", 3))}, {"NULL", QVariant()},
+        {"CAST(7 AS TEXT)", QVariant(QStringLiteral("7"))}};
+    QStringList select;
+    for (const Column& c : columns)
+        select << QString::fromUtf8(c.Sql);
+    const QString row = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
+    TSqlCursor cursor(sample.Database->ConnectionName(), row + QStringLiteral(" UNION ALL ") + row +
+                                                             QStringLiteral(" UNION ALL ") + row, {});
+    std::vector<QVariant> values;
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(cursor.Next(values));
+        ASSERT_EQ(values.size(), std::size(columns));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(columns[i].Sql);
+            EXPECT_EQ(values[i].isValid(), columns[i].Value.isValid());
+            EXPECT_EQ(values[i].metaType(), columns[i].Value.metaType());
+            EXPECT_EQ(values[i], columns[i].Value);
+        }
+    }
+    EXPECT_FALSE(cursor.Next(values));
+    EXPECT_FALSE(cursor.Next(values));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FetchTest, testing::Values(false, true),
