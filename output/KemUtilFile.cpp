@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,13 +50,66 @@ void KemFilePrint(const QString& fileName)
         throw EPrinter(printer.ExceptionText());
 }
 
+namespace {
+
+// A stream onto the file being written whose failing write names the file and the cause.
+class TTargetStream : public THandleStream {
+public:
+    TTargetStream(int handle, const QString& target) : THandleStream(handle), FTarget(target) {}
+
+    qint64 Write(const void* buffer, qint64 count) override
+    {
+        errno = 0;
+        const qint64 written = THandleStream::Write(buffer, count);
+        if (count > 0 && written != count)
+            throw EWriteError(CannotWriteText(FTarget, Reason(errno != 0 ? errno : EIO)));
+        return written;
+    }
+
+private:
+    QString FTarget;
+};
+
+[[noreturn]] void CannotWrite(const QString& target, int error)
+{
+    throw EWriteError(CannotWriteText(target, Reason(error)));
+}
+
+// A device or pipe is written as it is: renaming a file onto it would replace it.
+void WriteInPlace(const QString& target, const std::function<void(TStream&)>& write)
+{
+    const int handle = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    if (handle < 0)
+        throw EFCreateError(CannotWriteText(target, Reason(errno)));
+    bool closed = false;
+    auto cleanUp = qScopeGuard([&] {
+        if (!closed)
+            ::close(handle);
+    });
+    {
+        TTargetStream stream(handle, target);
+        write(stream);
+    }
+    closed = true;
+    if (::close(handle) != 0)
+        CannotWrite(target, errno);
+}
+
+} // namespace
+
 void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>& write)
 {
     const QString target = QFileInfo(fileName).absoluteFilePath();
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
+        && !S_ISDIR(existing.st_mode)) {
+        WriteInPlace(target, write);
+        return;
+    }
     QByteArray pattern = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
     const int handle = ::mkstemp(pattern.data());
     if (handle < 0)
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, Reason(errno)));
+        throw EFCreateError(CannotWriteText(target, Reason(errno)));
     bool closed = false;
     bool renamed = false;
     auto cleanUp = qScopeGuard([&] {
@@ -65,15 +119,15 @@ void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>
             ::unlink(pattern.constData());
     });
     {
-        THandleStream stream(handle);
+        TTargetStream stream(handle, target);
         write(stream);
     }
     if (::fchmod(handle, CreationMode()) != 0 || ::fsync(handle) != 0)
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(target, Reason(errno)));
+        CannotWrite(target, errno);
     closed = true;
     if (::close(handle) != 0)
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(target, Reason(errno)));
+        CannotWrite(target, errno);
     if (::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0)
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(target, Reason(errno)));
+        CannotWrite(target, errno);
     renamed = true;
 }

@@ -383,3 +383,8 @@ TFileStream::~TFileStream()
     if (FHandle >= 0)
         ::close(FHandle);
 }
+
+QString CannotWriteText(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Cannot write \"%1\": %2").arg(fileName, reason);
+}

@@ -179,3 +179,7 @@ public:
 private:
     QString FFileName;
 };
+
+// The message of an output file that cannot be made or written, alike for every kind of
+// output: Cannot write "fileName": reason.
+QString CannotWriteText(const QString& fileName, const QString& reason);
