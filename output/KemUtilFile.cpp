@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -95,6 +96,29 @@ void WriteInPlace(const QString& target, const std::function<void(TStream&)>& wr
         CannotWrite(target, errno);
 }
 
+// Gives the written file without a name its final one: linked under a new unique name
+// beside the target and renamed onto it at once, so that a name of its own exists only
+// between the two calls.
+void LinkUnnamed(int handle, const QString& target)
+{
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(handle);
+    const QByteArray final = QFile::encodeName(target);
+    for (int attempt = 0;; ++attempt) {
+        const QByteArray name = final + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST && attempt < 100)
+                continue;
+            CannotWrite(target, errno);
+        }
+        if (::rename(name.constData(), final.constData()) != 0) {
+            const int error = errno;
+            ::unlink(name.constData());
+            CannotWrite(target, error);
+        }
+        return;
+    }
+}
+
 } // namespace
 
 void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>& write)
@@ -106,16 +130,25 @@ void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>
         WriteInPlace(target, write);
         return;
     }
+    // A file without a name, where the file system has them: nothing is left behind
+    // whatever ends the process before the rename.
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    int handle = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool unnamed = handle >= 0;
     QByteArray pattern = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
-    const int handle = ::mkstemp(pattern.data());
-    if (handle < 0)
-        throw EFCreateError(CannotWriteText(target, Reason(errno)));
+    if (!unnamed) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            throw EFCreateError(CannotWriteText(target, Reason(errno)));
+        handle = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (handle < 0)
+            throw EFCreateError(CannotWriteText(target, Reason(errno)));
+    }
     bool closed = false;
     bool renamed = false;
     auto cleanUp = qScopeGuard([&] {
         if (!closed)
             ::close(handle);
-        if (!renamed)
+        if (!unnamed && !renamed)
             ::unlink(pattern.constData());
     });
     {
@@ -124,10 +157,14 @@ void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>
     }
     if (::fchmod(handle, CreationMode()) != 0 || ::fsync(handle) != 0)
         CannotWrite(target, errno);
+    if (unnamed) {
+        LinkUnnamed(handle, target);
+        renamed = true;
+    }
     closed = true;
     if (::close(handle) != 0)
         CannotWrite(target, errno);
-    if (::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0)
+    if (!unnamed && ::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0)
         CannotWrite(target, errno);
     renamed = true;
 }

@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -1150,7 +1151,16 @@ TEST_F(KemViewTest, ExportingAFileKeptOnDiskGoesThroughATemporaryFileThatIsDelet
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
     const int oldLimit = KemMaximumMemoryUsage;
     KemMaximumMemoryUsage = 64;
-    auto kemFiles = [&] { return QDir(temp.path()).entryList({QStringLiteral("Kem*")}, QDir::Files).size(); };
+    // Temporary files keep no name on disk: they are counted by the descriptors open on
+    // them, and the folder stays empty.
+    auto kemFiles = [&] {
+        EXPECT_TRUE(QDir(temp.path()).isEmpty());
+        qsizetype open = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            if (fd.symLinkTarget().startsWith(temp.path() + QStringLiteral("/Kem")))
+                ++open;
+        return open;
+    };
     {
         TProbeFilter filter(nullptr);
         filter.SetFileExtension(QStringLiteral("*.txt"));
