@@ -4,9 +4,11 @@
 #include "apps/PrintCommand.h"
 #include "apps/RunForm.h"
 #include "apps/RunProgress.h"
+#include "apps/RunSignals.h"
 
 #include "output/KemUtilView.h"
 #include "platform/app/Application.h"
+#include "platform/controls/Forms.h"
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
@@ -179,6 +181,22 @@ private:
     QString FFirst;
 };
 
+// The run's abort path, as the viewer's Abort button takes it: the run is discarded and
+// the target keeps what it held.
+void StopRun(TQorReport* report, TQorPage* page)
+{
+    report->SetCancelPrintJob(true);
+    page->SetAbortPrinting(true);
+}
+
+// Closes the windows that show, a modal viewer or dialog among them.
+void CloseShownForms()
+{
+    for (int i = Application->ComponentCount() - 1; i >= 0; --i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i)); form && form->Visible())
+            form->Close();
+}
+
 struct TPassStart {
     bool Started = false;
     TQorDestination Destination = destScreen;
@@ -187,7 +205,7 @@ struct TPassStart {
 
 // Runs the report with the terminal's progress in place of the status window; answers
 // how its last pass started.
-TPassStart RunReport(TQorReport* report, TQorPage* page, QTextStream* terminal)
+TPassStart RunReport(TQorReport* report, TQorPage* page, QTextStream* terminal, const TRunSignals& runSignals)
 {
     TPassStart start;
     TRunProgress progress(terminal);
@@ -196,8 +214,11 @@ TPassStart RunReport(TQorReport* report, TQorPage* page, QTextStream* terminal)
         start.Destination = page->PageSetup()->Destination();
         start.Copies = page->PageSetup()->Copies();
     }));
-    page->SetOnUpdateStatus(
-        TQorOnUpdateStatus([&progress](TQorPage* p, TQorStatus status) { progress.Update(p, status); }));
+    page->SetOnUpdateStatus(TQorOnUpdateStatus([&progress, &runSignals, report](TQorPage* p, TQorStatus status) {
+        if (runSignals.Caught())
+            StopRun(report, p);
+        progress.Update(p, status);
+    }));
     const TQorOverrideEvent savedStatus = std::exchange(CustomStatus, [](TQorPage*) {});
     const auto restore = qScopeGuard([&] {
         CustomStatus = savedStatus;
@@ -252,11 +273,21 @@ int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
         destination.Apply(page);
         report->SetPrompt(parsed.Flag(PromptFlag));
         TRunFailures failures(report, page);
+        const TRunSignals runSignals([report, page] {
+            StopRun(report, page);
+            CloseShownForms();
+        });
         TPassStart start;
         try {
-            start = RunReport(report, page, progress ? &err : nullptr);
+            start = RunReport(report, page, progress ? &err : nullptr, runSignals);
         } catch (const Exception& e) {
-            throw Exception(KemFileErrorText(parsed.File, e.Message()));
+            // What a stop breaks off is no failure of its own.
+            if (!runSignals.Caught())
+                throw Exception(KemFileErrorText(parsed.File, e.Message()));
+        }
+        if (const int caught = runSignals.Caught()) {
+            err << parsed.File << ": stopped by " << TRunSignals::Name(caught) << '\n';
+            return 128 + caught;
         }
         if (!failures.First().isEmpty())
             throw Exception(KemFileErrorText(parsed.File, failures.First()));

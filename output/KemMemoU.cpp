@@ -8,13 +8,24 @@
 #include "platform/text/EditWrap.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
 
 constexpr int DefaultPixelsPerInch = 96;
+
+// The font that measures and wraps the memo's text at pixelsPerInch.
+LOGFONTW MeasuringFont(const TFont& font, int pixelsPerInch)
+{
+    LOGFONTW log = font.LogFont();
+    log.lfHeight = -MulDiv(font.Size(), std::max(1, pixelsPerInch), 72);
+    log.lfEscapement = log.lfOrientation = 0;
+    return log;
+}
 
 // The measuring and wrapping surface: one device per resolution, shared by every memo,
 // with the memo's font re-made at that resolution while in scope.
@@ -32,9 +43,7 @@ public:
             dc = GdiCreateRecordingDC(info);
         }
         FDC = dc;
-        LOGFONTW log = font.LogFont();
-        log.lfHeight = -MulDiv(font.Size(), pixelsPerInch, 72);
-        log.lfEscapement = log.lfOrientation = 0;
+        const LOGFONTW log = MeasuringFont(font, pixelsPerInch);
         FFont = CreateFontIndirectW(&log);
         FOld = SelectObject(FDC, FFont);
     }
@@ -89,9 +98,17 @@ void TKemMemo::SetFont(TFont* font)
 
 void TKemMemo::SetMemoStream(TStream* stream)
 {
+    // A memo printed over many pages is handed the same value for every page.
+    const auto* memory = dynamic_cast<const TMemoryStream*>(stream);
+    if (memory && memory == FLoadedFrom && memory->Generation() == FLoadedFromGeneration
+        && FMemoStream->Generation() == FLoadedGeneration)
+        return;
     FMemoStream->Clear();
     if (stream)
         FMemoStream->LoadFromStream(*stream);
+    FLoadedFrom = memory;
+    FLoadedFromGeneration = memory ? memory->Generation() : 0;
+    FLoadedGeneration = FMemoStream->Generation();
 }
 
 QString TKemMemo::StreamText() const
@@ -102,42 +119,89 @@ QString TKemMemo::StreamText() const
     return DecodeText(bytes.mid(preamble), encoding);
 }
 
-void TKemMemo::DeleteLine(QStringList& lines, int index)
+bool TKemMemo::TLayoutKey::operator==(const TLayoutKey& other) const
 {
-    lines.removeAt(index);
-    auto it = std::lower_bound(FCarriageReturnList.begin(), FCarriageReturnList.end(), index);
-    if (it != FCarriageReturnList.end() && *it == index)
-        it = FCarriageReturnList.erase(it);
-    for (; it != FCarriageReturnList.end(); ++it)
-        --*it;
+    return Generation == other.Generation && std::memcmp(&Font, &other.Font, sizeof Font) == 0
+        && PixelsPerInch == other.PixelsPerInch && Width == other.Width
+        && WrapHeightPercent == other.WrapHeightPercent && WrapText == other.WrapText
+        && SuppressBlankLines == other.SuppressBlankLines && SuppressWhiteSpace == other.SuppressWhiteSpace
+        && MemoAlignment == other.MemoAlignment;
+}
+
+TKemMemo::TLayoutKey TKemMemo::LayoutKey() const
+{
+    TLayoutKey key;
+    key.Generation = FMemoStream->Generation();
+    key.Font = MeasuringFont(*FFont, FPixelsPerInch);
+    key.PixelsPerInch = FPixelsPerInch;
+    key.Width = FWidth;
+    key.WrapHeightPercent = FWrapHeightPercent;
+    key.WrapText = FWrapText;
+    key.SuppressBlankLines = FSuppressBlankLines;
+    key.SuppressWhiteSpace = FSuppressWhiteSpace;
+    key.MemoAlignment = FMemoAlignment;
+    return key;
+}
+
+void TKemMemo::DeleteLines(QStringList& lines, const std::vector<bool>& drop)
+{
+    // A paragraph end on a dropped line goes with it; the others move up by the lines
+    // dropped before them.
+    std::vector<int> shifted(lines.size() + 1, 0);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        shifted[i + 1] = shifted[i] + (drop[i] ? 1 : 0);
+    std::vector<int> kept;
+    for (int end : FCarriageReturnList)
+        if (end >= 0 && end < lines.size() && !drop[end])
+            kept.push_back(end - shifted[end]);
+    FCarriageReturnList = std::move(kept);
+    QStringList rest;
+    rest.reserve(lines.size() - shifted[lines.size()]);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!drop[i])
+            rest.append(std::move(lines[i]));
+    lines = std::move(rest);
 }
 
 void TKemMemo::UpdateMemo()
 {
+    // The same text in the same layout keeps its lines: a memo printed over many pages
+    // is laid out once, not once for every page.
+    const TLayoutKey key = LayoutKey();
+    if (FLaidOut && key == FLayoutKey)
+        return;
+    FLaidOut = false;
     FMemoStrings->Clear();
     FMemoLines = 0;
+    FCarriageReturnList.clear();
     TSurface surface(FPixelsPerInch, *FFont);
     TEXTMETRICW tm{};
     GetTextMetricsW(surface.DC(), &tm);
     FLineHeight = MulDiv(std::abs(int(tm.tmHeight)), FWrapHeightPercent, 100);
-    FindCarriageReturns();
-    QStringList lines = EditWrapText(surface.DC(), StreamText(), FWidth, TabStop());
-    if (FSuppressBlankLines) {
-        for (int i = int(lines.size()) - 1; i >= 0; --i)
-            if (lines.at(i).isEmpty())
-                DeleteLine(lines, i);
-    }
-    if (FSuppressWhiteSpace) {
-        while (!lines.isEmpty() && lines.first().isEmpty())
-            DeleteLine(lines, 0);
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            DeleteLine(lines, int(lines.size()) - 1);
+    const QString text = StreamText();
+    QStringList lines = EditWrapText(surface.DC(), text, FWidth, TabStop());
+    if (FMemoAlignment == maJustify)
+        FindCarriageReturns(text, lines);
+    if (FSuppressBlankLines || FSuppressWhiteSpace) {
+        std::vector<bool> drop(lines.size(), false);
+        if (FSuppressBlankLines) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                drop[i] = lines.at(i).isEmpty();
+        } else {
+            for (qsizetype i = 0; i < lines.size() && lines.at(i).isEmpty(); ++i)
+                drop[i] = true;
+            for (qsizetype i = lines.size() - 1; i >= 0 && lines.at(i).isEmpty(); --i)
+                drop[i] = true;
+        }
+        DeleteLines(lines, drop);
     }
     FMemoLines = int(lines.size());
     if (FMemoLines > 0 && !FWrapText)
         FMemoLines = 1;
     for (const QString& line : lines)
         FMemoStrings->Add(line);
+    FLayoutKey = key;
+    FLaidOut = true;
 }
 
 void TKemMemo::FindCarriageReturns()
@@ -146,19 +210,36 @@ void TKemMemo::FindCarriageReturns()
     if (FMemoAlignment != maJustify)
         return;
     TSurface surface(FPixelsPerInch, *FFont);
-    QString text = StreamText();
-    int counted = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype feed = text.indexOf(u'\n', start);
-        qsizetype end = feed < 0 ? text.size() : feed + 1;
-        int n = int(EditWrapText(surface.DC(), text.mid(start, end - start), FWidth, TabStop()).size());
-        if (n > 0) {
-            FCarriageReturnList.push_back(counted + n - 1);
-            counted += n;
+    const QString text = StreamText();
+    FindCarriageReturns(text, EditWrapText(surface.DC(), text, FWidth, TabStop()));
+}
+
+void TKemMemo::FindCarriageReturns(const QString& text, const QStringList& lines)
+{
+    // The lines hold every character but the breaks, in order: a line followed by a break
+    // ends its paragraph, and one followed by a line feed (alone or after a carriage
+    // return) ends a piece of text up to a line feed, whose last line is not justified.
+    FCarriageReturnList.clear();
+    qsizetype pos = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        pos += lines.at(i).size();
+        if (pos >= n)
+            break;
+        if (text.at(pos) == u'\r') {
+            ++pos;
+            if (pos < n && text.at(pos) == u'\n') {
+                ++pos;
+                FCarriageReturnList.push_back(int(i));
+            }
+        } else if (text.at(pos) == u'\n') {
+            ++pos;
+            FCarriageReturnList.push_back(int(i));
         }
-        start = end;
     }
+    const int last = int(lines.size()) - 1;
+    if (last >= 0 && (FCarriageReturnList.empty() || FCarriageReturnList.back() != last))
+        FCarriageReturnList.push_back(last);
 }
 
 void TKemMemo::ClearParts()
@@ -216,7 +297,7 @@ void TKemMemo::PrintLine(TKemCanvas& kemCanvas, const QString& text, const TRect
         if (spot == FMemoLines - 1)
             justify = FJustifyLastLine;
         else
-            justify = std::find(FCarriageReturnList.begin(), FCarriageReturnList.end(), spot) == FCarriageReturnList.end();
+            justify = !std::binary_search(FCarriageReturnList.begin(), FCarriageReturnList.end(), spot);
     }
     kemCanvas.SetFont(FFont);
     const std::uint16_t align = FMemoAlignment == maCenter ? TA_CENTER : FMemoAlignment == maRight ? TA_RIGHT : TA_LEFT;

@@ -67,7 +67,7 @@ public:
     // Indexes of wrapped lines that end a paragraph (filled for maJustify only).
     const std::vector<int>& CarriageReturns() const { return FCarriageReturnList; }
 
-    // Re-wraps the text of MemoStream.
+    // Wraps the text of MemoStream; the same text in the same layout keeps its lines.
     void UpdateMemo();
     void ClearParts();
     // Splits one line at tabs into Parts; the line's pixel length is kept for PrintLine.
@@ -87,7 +87,25 @@ private:
     // Pixels between tab stops: half an inch.
     int TabStop() const;
     QString StreamText() const;
-    void DeleteLine(QStringList& lines, int index);
+    // Paragraph ends of lines, the wrapping of text.
+    void FindCarriageReturns(const QString& text, const QStringList& lines);
+    // Removes the lines marked in drop, keeping the paragraph ends of the others.
+    void DeleteLines(QStringList& lines, const std::vector<bool>& drop);
+
+    // What the layout of the last UpdateMemo was made from; an equal key leaves it.
+    struct TLayoutKey {
+        quint64 Generation = 0;
+        LOGFONTW Font{};
+        int PixelsPerInch = 0;
+        int Width = 0;
+        int WrapHeightPercent = 0;
+        bool WrapText = false;
+        bool SuppressBlankLines = false;
+        bool SuppressWhiteSpace = false;
+        TKemMemoAlignment MemoAlignment = maLeft;
+        bool operator==(const TLayoutKey& other) const;
+    };
+    TLayoutKey LayoutKey() const;
 
     int FPixelsPerInch;
     TFont* FFont;
@@ -108,4 +126,11 @@ private:
     bool FTextDriverCompatibility = false;
     bool FSuppressBlankLines = false;
     bool FSuppressWhiteSpace = false;
+    bool FLaidOut = false;
+    TLayoutKey FLayoutKey;
+    // The stream that SetMemoStream last loaded, by identity and generation, and the
+    // generation of MemoStream that the load left: loading it again unchanged is skipped.
+    const void* FLoadedFrom = nullptr;
+    quint64 FLoadedFromGeneration = 0;
+    quint64 FLoadedGeneration = 0;
 };

@@ -14,9 +14,11 @@
 
 namespace {
 
-// UTF-16LE with the byte-order mark; an empty text writes nothing.
+// Replaces the stream's contents by UTF-16LE with the byte-order mark; an empty text
+// writes nothing.
 void WriteText(TMemoryStream& stream, const QString& text)
 {
+    stream.Clear();
     if (text.isEmpty())
         return;
     const QByteArray bom = EncodingPreamble(TEncoding::Unicode);
@@ -49,7 +51,6 @@ void TQorTVLabel::UpdateMemo()
 {
     TKemMemo& memo = *FKemMemo;
     TMemoryStream& stream = *memo.MemoStream();
-    stream.Clear();
     const TQorPage* page = Page();
     memo.SetTextDriverCompatibility(page && page->PageSetup()->TextDriverCompatibility());
     memo.SetPixelsPerInch(PixelsPerInch());
@@ -73,6 +74,8 @@ void TQorTVLabel::UpdateMemo()
             memo.SetMemoStream(FVariable->AsStream());
         else if (TQorData* data = FVariable->DataNow())
             memo.SetMemoStream(FDataFormat->FormatAsStream(*data));
+        else
+            stream.Clear();
     } else if (!Caption().isEmpty()) {
         WriteText(stream, Caption());
     } else if (FLines->Count() > 0) {

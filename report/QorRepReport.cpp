@@ -21,6 +21,8 @@ namespace {
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
     {SQorDeleteReport, u"Are you sure you want to delete this report?"},
     {SQorDeleteCaption, u"Delete?"},
+    {SQorDesignMax, u"Max"},
+    {SQorDesignMin, u"Min"},
 }), true);
 
 [[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorReport::StaticClass(),

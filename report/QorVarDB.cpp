@@ -8,7 +8,9 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/StringTable.h"
 #include "report/KemDS.h"
+#include "report/QorConst.h"
 #include "report/QorCurr.h"
 #include "report/QorRep.h"
 
@@ -17,6 +19,13 @@ bool qorvarFmtBCDUseCurrency = false;
 namespace {
 
 [[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorDBVar::StaticClass()}), true);
+
+// Kept in the string table for applications; the engine itself raises neither.
+[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+    {SQorDbVarNoField, u"Fill in the database field for TQorDbVAr: %s"},
+    {SQorVarNotSetUp, u"Data for variable: %s is not setup correctly.  Make sure all the properties are filled in "
+                      u"correctly."},
+}), true);
 
 // The table type whose null fields read as values.
 constexpr std::int64_t AsciiTableType = 4;

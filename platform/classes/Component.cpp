@@ -156,7 +156,7 @@ void TComponent::SetName(const QString& name)
 {
     if (name == FName)
         return;
-    if (!name.isEmpty() && !IsValidIdent(name))
+    if (!name.isEmpty() && !IsValidFormIdent(name))
         throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(name));
     if (FOwner)
         FOwner->ValidateRename(this, FName, name);

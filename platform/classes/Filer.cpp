@@ -1171,7 +1171,7 @@ void TWriter::WriteString(const QString& value)
 
 void TWriter::WriteIdent(const QString& value)
 {
-    if (!IsValidIdent(value))
+    if (!IsValidFormIdent(value))
         throw EWriteError(QStringLiteral("'%1' is not a valid identifier").arg(value));
     WriteValue(value);
 }

@@ -1,6 +1,7 @@
 #include "platform/classes/FormParser.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
 
 #include <cmath>
 #include <limits>
@@ -20,11 +21,6 @@ struct TToken {
 
 // Nesting bound: deeper input is refused rather than exhausting the stack.
 constexpr int MaxDepth = 200;
-
-bool IsIdentStart(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-}
 
 bool IsDigit(QChar c)
 {
@@ -272,6 +268,17 @@ private:
         return bytes;
     }
 
+    // UTF-16 units of the identifier character at pos; 0 when there is none.
+    qsizetype IdentCharSize(qsizetype pos, bool first) const
+    {
+        if (pos >= FText.size())
+            return 0;
+        const QChar c = FText[pos];
+        if (c.isHighSurrogate() && pos + 1 < FText.size() && FText[pos + 1].isLowSurrogate())
+            return IsFormIdentChar(QChar::surrogateToUcs4(c, FText[pos + 1]), first) ? 2 : 0;
+        return IsFormIdentChar(c.unicode(), first) ? 1 : 0;
+    }
+
     void SkipBlanks()
     {
         while (FPos < FText.size() && FText[FPos].isSpace()) {
@@ -289,7 +296,7 @@ private:
         if (FPos >= FText.size())
             return;
         const QChar c = FText[FPos];
-        if (IsIdentStart(c)) {
+        if (IdentCharSize(FPos, true) > 0) {
             ReadIdent();
         } else if (IsDigit(c) || ((c == u'-' || c == u'+') && FPos + 1 < FText.size() &&
                                      (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == u'$'))) {
@@ -309,9 +316,9 @@ private:
     {
         const qsizetype start = FPos;
         for (;;) {
-            while (FPos < FText.size() && (IsIdentStart(FText[FPos]) || IsDigit(FText[FPos])))
-                ++FPos;
-            if (FPos + 1 < FText.size() && FText[FPos] == u'.' && IsIdentStart(FText[FPos + 1]))
+            for (qsizetype size = IdentCharSize(FPos, false); size > 0; size = IdentCharSize(FPos, false))
+                FPos += size;
+            if (FPos < FText.size() && FText[FPos] == u'.' && IdentCharSize(FPos + 1, true) > 0)
                 ++FPos;
             else
                 break;
@@ -367,7 +374,7 @@ private:
             ++FPos;
             isFloat = true;
         }
-        if (FPos < FText.size() && (IsIdentStart(FText[FPos]) || IsDigit(FText[FPos]) || FText[FPos] == u'.'))
+        if (IdentCharSize(FPos, false) > 0 || (FPos < FText.size() && FText[FPos] == u'.'))
             Error(QStringLiteral("Invalid number"));
         bool ok = false;
         if (isFloat) {

@@ -26,7 +26,7 @@ TComponent* ReadComponentStream(TStream& stream, TComponent* root = nullptr, TCo
 QString DecodeFormText(const QByteArray& bytes);
 
 QString WriteComponentText(TComponent* root);
-// Writes the text (plain ASCII) at the stream's position.
+// Writes the text (UTF-8; ASCII but for names in other scripts) at the stream's position.
 void WriteComponentStream(TStream& stream, TComponent* root);
 
 // The clipboard form of components: each with its children as a top-level object,

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -507,11 +508,14 @@ void TCustomForm::ApplyWindowFrame()
     if (FFormStyle == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     if (flags != w->windowFlags()) {
-        // Changing a window's flags hides it.
-        const bool shown = !w->isHidden();
-        w->setWindowFlags(flags);
-        if (shown)
-            w->show();
+        if (!w->isHidden() && w->windowHandle()) {
+            // A shown window takes its new flags in place: hidden and shown again, a modal
+            // window would come to block the modal windows shown after it.
+            w->overrideWindowFlags(flags);
+            w->windowHandle()->setFlags(flags);
+        } else {
+            w->setWindowFlags(flags);
+        }
     }
     if (Sizeable()) {
         w->setMinimumSize(0, 0);
@@ -656,6 +660,9 @@ QWidget* TCustomForm::CreateWidget(QWidget*)
 {
     QWidget* w = TScrollingWinControl::CreateWidget(nullptr);
     w->setWindowTitle(Caption());
+    // A form made by ShowModal is modal from its first showing.
+    if (FModal)
+        w->setWindowModality(Qt::ApplicationModal);
     return w;
 }
 
@@ -744,10 +751,18 @@ TModalResult TCustomForm::ShowModal()
     FModalAction = caHide;
     const TMessageHandle self = MessageHandle();
     auto alive = [self] { return TMessageTarget::FromHandle(self) != nullptr; };
+    // Modality takes effect when a window is shown and ends when it is hidden: set on a
+    // visible window, it would block nothing until the window shows again, and cleared
+    // there it would block every other window for good once the window hides.
+    const auto endModality = [this] {
+        Hide();
+        if (QWidget* w = Widget())
+            w->setWindowModality(Qt::NonModal);
+    };
     try {
-        Show();
         if (QWidget* w = Widget())
             w->setWindowModality(Qt::ApplicationModal);
+        Show();
         if (ModalHandler()) {
             ModalHandler()(*this);
             if (!alive())
@@ -773,14 +788,12 @@ TModalResult TCustomForm::ShowModal()
     } catch (...) {
         if (alive()) {
             FModal = false;
-            Hide();
+            endModality();
         }
         throw;
     }
     FModal = false;
-    if (QWidget* w = Widget())
-        w->setWindowModality(Qt::NonModal);
-    Hide();
+    endModality();
     if (FModalAction == caFree)
         Release();
     return FModalResult;

@@ -247,11 +247,16 @@ void TButtonControl::PaintMark(const TRect& box)
         return;
     canvas.Brush()->SetColor(clWindowText);
     canvas.Pen()->SetColor(clWindowText);
-    const TRect inner = Rect(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
-    if (Round())
-        canvas.Ellipse(inner);
-    else
-        canvas.FillRect(inner);
+    if (Round()) {
+        canvas.Ellipse(Rect(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3));
+        return;
+    }
+    // A tick three pixels thick: down from the left to the foot, then up to the right.
+    for (int dy = 0; dy < 3; ++dy) {
+        canvas.MoveTo(box.left + 3, box.top + 5 + dy);
+        canvas.LineTo(box.left + 5, box.top + 7 + dy);
+        canvas.LineTo(box.left + 10, box.top + 2 + dy);
+    }
 }
 
 void TButtonControl::Paint()

@@ -2,33 +2,53 @@
 
 #include "platform/printers/StandardPapers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace {
 
 class TPdfFileJob : public TPrintJob {
 public:
-    explicit TPdfFileJob(const QString& fileName) : FFile(fileName)
+    explicit TPdfFileJob(const QString& fileName)
     {
-        if (!FFile.open(QIODevice::WriteOnly))
-            throw EPrinter(QStringLiteral("Cannot create \"%1\": %2").arg(fileName, FFile.errorString()));
+        // A device or pipe is written as it is: the save file would rename a new file
+        // onto it, replacing it.
+        const QFileInfo target(fileName);
+        if (target.exists() && !target.isFile() && !target.isDir())
+            FDirect = std::make_unique<QFile>(fileName);
+        else
+            FSave = std::make_unique<QSaveFile>(fileName);
+        if (!File().open(QIODevice::WriteOnly))
+            throw EPrinter(CannotWriteText(fileName, File().errorString()));
     }
 
-    QIODevice* Output() override { return &FFile; }
+    QIODevice* Output() override { return &File(); }
     void StartPage(int, const TPageSetup&) override {}
     void EndPage() override {}
 
     void EndDoc() override
     {
-        if (!FFile.commit())
-            throw EPrinter(QStringLiteral("Cannot write \"%1\": %2").arg(FFile.fileName(), FFile.errorString()));
+        const bool written = FSave ? FSave->commit() : FDirect->flush() && FDirect->error() == QFileDevice::NoError;
+        if (!written)
+            throw EPrinter(CannotWriteText(File().fileName(), File().errorString()));
     }
 
-    void Abort() override { FFile.cancelWriting(); }
+    void Abort() override
+    {
+        if (FSave)
+            FSave->cancelWriting();
+    }
 
 private:
-    QSaveFile FFile;
+    QFileDevice& File() const { return FSave ? static_cast<QFileDevice&>(*FSave) : *FDirect; }
+
+    std::unique_ptr<QSaveFile> FSave;
+    std::unique_ptr<QFile> FDirect;
 };
 
 void CheckName(const QString& printer)

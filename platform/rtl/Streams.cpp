@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -207,6 +208,12 @@ void TCustomMemoryStream::SetPointer(void* memory, qint64 size)
 
 // ---- TMemoryStream ----
 
+void TMemoryStream::Touch()
+{
+    static std::atomic<quint64> last{0};
+    FGeneration = ++last;
+}
+
 qint64 TMemoryStream::Write(const void* buffer, qint64 count)
 {
     qint64 end = 0;
@@ -216,6 +223,7 @@ qint64 TMemoryStream::Write(const void* buffer, qint64 count)
         Resize(end);
     std::memcpy(static_cast<char*>(Memory()) + FPosition, buffer, static_cast<std::size_t>(count));
     FPosition = end;
+    Touch();
     return count;
 }
 
@@ -225,6 +233,7 @@ void TMemoryStream::SetSize(qint64 size)
         throw EStreamError(Msg(SInvalidSize).arg(size));
     Resize(size);
     FPosition = std::min(FPosition, size);
+    Touch();
 }
 
 void TMemoryStream::Clear()
@@ -233,6 +242,7 @@ void TMemoryStream::Clear()
     FData.shrink_to_fit();
     SetPointer(nullptr, 0);
     FPosition = 0;
+    Touch();
 }
 
 void TMemoryStream::LoadFromStream(TStream& stream)
@@ -242,6 +252,7 @@ void TMemoryStream::LoadFromStream(TStream& stream)
     SetSize(size);
     stream.ReadBuffer(Memory(), size);
     FPosition = 0;
+    Touch();
 }
 
 void TMemoryStream::LoadFromFile(const QString& fileName)
@@ -382,4 +393,9 @@ TFileStream::~TFileStream()
 {
     if (FHandle >= 0)
         ::close(FHandle);
+}
+
+QString CannotWriteText(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Cannot write \"%1\": %2").arg(fileName, reason);
 }

@@ -97,6 +97,8 @@ private:
 // there fills the gap with zeros.
 class TMemoryStream : public TCustomMemoryStream {
 public:
+    TMemoryStream() { Touch(); }
+
     qint64 Write(const void* buffer, qint64 count) override;
     void SetSize(qint64 size) override;
 
@@ -107,10 +109,16 @@ public:
 
     qint64 Capacity() const { return static_cast<qint64>(FData.capacity()); }
 
+    // Changes with every write, resize, clear or load, and differs between streams, so
+    // that a caller can tell the same stream with the same contents from any other.
+    quint64 Generation() const { return FGeneration; }
+
 private:
     void Resize(qint64 size);
+    void Touch();
 
     std::vector<char> FData;
+    quint64 FGeneration = 0;
 };
 
 // A memory stream whose contents are also available as a byte array.
@@ -179,3 +187,7 @@ public:
 private:
     QString FFileName;
 };
+
+// The message of an output file that cannot be made or written, alike for every kind of
+// output: Cannot write "fileName": reason.
+QString CannotWriteText(const QString& fileName, const QString& reason);

@@ -1,5 +1,7 @@
 #include "platform/rtl/Strings.h"
 
+#include <QList>
+
 #include <array>
 
 namespace {
@@ -191,6 +193,30 @@ bool IsValidIdent(const QString& ident)
         const bool digit = c >= u'0' && c <= u'9';
         if (!(alpha || (i > 0 && digit)))
             return false;
+    }
+    return true;
+}
+
+bool IsFormIdentChar(char32_t c, bool first)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_')
+        return true;
+    if (c >= u'0' && c <= u'9')
+        return !first;
+    if (c < 0x80)
+        return false;
+    return QChar::isLetter(c) || (!first && (QChar::isMark(c) || QChar::isDigit(c)));
+}
+
+bool IsValidFormIdent(const QString& ident)
+{
+    if (ident.isEmpty())
+        return false;
+    bool first = true;
+    for (const char32_t c : ident.toUcs4()) {
+        if (!IsFormIdentChar(c, first))
+            return false;
+        first = false;
     }
     return true;
 }

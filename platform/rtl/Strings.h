@@ -51,6 +51,12 @@ QString IntToHex(T value, int digits)
 // A letter or '_' followed by letters, digits or '_' (ASCII).
 bool IsValidIdent(const QString& ident);
 
+// Whether the code point may stand in an identifier of a form file or a component name:
+// first a letter of any script or '_', then also digits and combining marks.
+bool IsFormIdentChar(char32_t c, bool first);
+// An identifier of a form file or a component name: IsFormIdentChar throughout.
+bool IsValidFormIdent(const QString& ident);
+
 // Encloses s in quote, doubling every quote inside.
 QString AnsiQuotedStr(const QString& s, QChar quote);
 QString QuotedStr(const QString& s);

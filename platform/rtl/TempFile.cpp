@@ -45,11 +45,15 @@ QString TempDirectory()
 }
 
 // FName is constructed before FStream, so Create can fill it in.
-TTempFile::TTempFile(const QString& prefix) : FStream(Create(prefix, FName)) {}
+TTempFile::TTempFile(const QString& prefix)
+    : FStream(Create(prefix, FName)), FNamed(::unlink(QFile::encodeName(FName).constData()) != 0)
+{
+}
 
 TTempFile::~TTempFile()
 {
-    ::unlink(QFile::encodeName(FName).constData());
+    if (FNamed)
+        ::unlink(QFile::encodeName(FName).constData());
     ::close(FStream.Handle());
 }
 

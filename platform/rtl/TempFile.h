@@ -8,7 +8,9 @@
 QString TempDirectory();
 
 // A new unique file (mode 0600) in the temporary directory whose name begins with
-// prefix, held open and deleted when the object goes. Raises EFCreateError.
+// prefix, held open. Its name is removed as soon as it is made, so that the file goes
+// with its descriptor however the process ends; Name is what it was called. Raises
+// EFCreateError.
 class TTempFile {
 public:
     explicit TTempFile(const QString& prefix);
@@ -23,6 +25,7 @@ public:
 private:
     QString FName;
     THandleStream FStream;
+    bool FNamed = false; // the name could not be removed at once
 };
 
 // Creates a new unique, empty file as TTempFile does, closes it and answers its full

@@ -2,7 +2,16 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace {
+
+std::array<int, 256> MakeUnmeasured()
+{
+    std::array<int, 256> advances;
+    advances.fill(-1);
+    return advances;
+}
 
 class TMeasure {
 public:
@@ -10,14 +19,19 @@ public:
 
     int Advance(QChar c)
     {
+        // Most text is Latin: its advances sit in a table, the rest in a hash.
+        if (c.unicode() < FLatin.size()) {
+            int& advance = FLatin[c.unicode()];
+            if (advance < 0)
+                advance = Measure(c.unicode());
+            return advance;
+        }
         auto found = FCache.constFind(c.unicode());
         if (found != FCache.constEnd())
             return *found;
-        SIZE size{};
-        char16_t unit = c.unicode();
-        GetTextExtentPoint32W(FDC, &unit, 1, &size);
-        FCache.insert(c.unicode(), int(size.cx));
-        return int(size.cx);
+        const int advance = Measure(c.unicode());
+        FCache.insert(c.unicode(), advance);
+        return advance;
     }
 
     // The x behind character c drawn at x.
@@ -29,8 +43,16 @@ public:
     }
 
 private:
+    int Measure(char16_t unit) const
+    {
+        SIZE size{};
+        GetTextExtentPoint32W(FDC, &unit, 1, &size);
+        return int(size.cx);
+    }
+
     HDC FDC;
     int FTab;
+    std::array<int, 256> FLatin = MakeUnmeasured();
     QHash<char16_t, int> FCache;
 };
 

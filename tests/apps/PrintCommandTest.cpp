@@ -170,7 +170,7 @@ TEST_F(PrintCommandTest, BadArgumentsAndFailuresExitNonZeroWithAMessage)
         {{file, QStringLiteral("--printer"), QStringLiteral("No such printer")}, 1, QString()},
         {{file, QStringLiteral("--printer"), QStringLiteral("Fake"), QStringLiteral("--output"), pdf}, 1,
          QStringLiteral("--output writes through the \"PDF file\" printer, not \"Fake\"")},
-        {{file, QStringLiteral("--output"), unwritable}, 1, QStringLiteral("Cannot create \"%1\"").arg(unwritable)},
+        {{file, QStringLiteral("--output"), unwritable}, 1, QStringLiteral("Cannot write \"%1\"").arg(unwritable)},
         // The file printer is the default here: it writes only where --output says.
         {{file}, 1, QStringLiteral("The \"PDF file\" printer needs --output FILE.pdf\n")},
         {{file, QStringLiteral("--printer"), QStringLiteral("pdf FILE")}, 1,

@@ -36,6 +36,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 struct TCommandRun {
@@ -301,6 +304,47 @@ TEST_F(RunCommandTest, RunsThroughThePdfFilePrinter)
         const QList<QStringList> texts = c.pages == 3 ? CustomerPages(12) : QList<QStringList>(6);
         for (int page = 1; page <= c.pages; ++page)
             EXPECT_EQ(TextLines(PdfPageText(pdf, page)), texts[page - 1]) << "page " << page;
+        EXPECT_FALSE(Printer().Printing());
+    }
+}
+
+// A target that cannot be written fails with one wording whatever the format: the file
+// and the cause. A full device (a node of its own, where the test may make one) and a
+// missing folder for the page file, the "PDF file" printer and the RTF writer.
+TEST_F(RunCommandTest, AFailedWriteNamesTheFileAndTheCauseInEveryFormat)
+{
+    UsePdfPrinterOnly();
+    QString full = QStringLiteral("/dev/full");
+    if (::mknod(QFile::encodeName(Path(QStringLiteral("full"))).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0)
+        full = Path(QStringLiteral("full"));
+    const QString missing = Path(QStringLiteral("no/such/folder"));
+    struct Case {
+        const char* to;
+        QString output;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"file", full, "No space left on device"},
+        {"pdf", full, "No space left on device"},
+        {"rtf", full, "No space left on device"},
+        {"file", missing + QStringLiteral("/a.kem"), "No such file or directory"},
+        {"pdf", missing + QStringLiteral("/a.pdf"), "No such file or directory"},
+        {"rtf", missing + QStringLiteral("/a.rtf"), "No such file or directory"},
+    };
+    const QStringList before = Files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to << " " << c.output.toStdString());
+        const TCommandRun run = RunForm({FormName, QStringLiteral("--to=") + QLatin1String(c.to),
+            QStringLiteral("--output=") + c.output});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err.toStdString(),
+            (FormName + QStringLiteral(": Cannot write \"%1\": %2\n").arg(c.output, QLatin1String(c.cause))).toStdString());
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_EQ(Files(), before);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(full).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is still a device";
         EXPECT_FALSE(Printer().Printing());
     }
 }
@@ -652,7 +696,7 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {{FormName, QStringLiteral("--to=pdf")}, 1, FormName + QStringLiteral(": --to pdf needs --output FILE.pdf\n")},
         {{FormName, QStringLiteral("--to=rtf")}, 1, FormName + QStringLiteral(": --to rtf needs --output FILE.rtf\n")},
         {{FormName, QStringLiteral("--to=rtf"), QStringLiteral("--output=no/such/folder/a.rtf")}, 1,
-         FormName + QStringLiteral(": Cannot create file \"%1\". No such file or directory\n")
+         FormName + QStringLiteral(": Cannot write \"%1\": No such file or directory\n")
                         .arg(Path(QStringLiteral("no/such/folder/a.rtf")))},
     };
     for (const Case& c : cases) {

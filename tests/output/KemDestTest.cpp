@@ -12,6 +12,9 @@
 #include "platform/rtl/StringTable.h"
 #include "tests/support/QStringPrinter.h"
 
+#include <QCoreApplication>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,6 +275,57 @@ TEST_F(KemDestTest, PrinterSetUpRunsOutsideTheTopmostBand)
         EXPECT_EQ(viewer.FormStyle(), viewerStyle);
         EXPECT_EQ(Dialog->FormStyle(), fsStayOnTop);
         Dialog->Viewer = nullptr;
+    }
+}
+
+// The Collate box on the dialog's screenshot: a white box in a frame, empty when off
+// and holding a tick when on, never a filled square.
+TEST_F(KemDestTest, CollateDrawsAsACheckBoxInBothStates)
+{
+    struct Count {
+        int Dark = 0;
+        int White = 0;
+        int All = 0;
+    };
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        QImage shot;
+        Run([&](TKemPrintDestination& d) {
+            d.CollatedCopies->SetChecked(checked);
+            QCoreApplication::processEvents();
+            shot = d.GrabImage();
+            d.btnCancel->Click();
+        });
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QStringLiteral(KEM_TEST_OUTPUT_DIR "/collate-%1.png").arg(checked ? "on" : "off"));
+        const TRect bounds = Dialog->CollatedCopies->BoundsRect();
+        const int size = 13;
+        const int left = bounds.left;
+        const int top = bounds.top + (bounds.bottom - bounds.top - size) / 2;
+        const auto tally = [&](int x0, int y0, int x1, int y1) {
+            Count count;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    ++count.All;
+                    if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+                        ++count.Dark;
+                    if (c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                        ++count.White;
+                }
+            return count;
+        };
+        const Count inside = tally(left + 1, top + 1, left + size - 1, top + size - 1);
+        const Count edge = tally(left, top, left + size, top + 1);
+        EXPECT_EQ(edge.White, 0) << "the box has a frame";
+        if (checked) {
+            EXPECT_GE(inside.Dark, 10) << "a tick shows";
+            EXPECT_LE(inside.Dark, inside.All / 3) << "the tick does not fill the box";
+            EXPECT_GE(inside.White, inside.All / 2);
+        } else {
+            EXPECT_EQ(inside.Dark, 0);
+            EXPECT_EQ(inside.White, inside.All) << "an empty white box";
+        }
     }
 }
 

@@ -1,8 +1,14 @@
 #include "output/KemMemoU.h"
 
 #include "output/KemOut.h"
+#include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/Encodings.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/text/EditWrap.h"
 #include "tests/support/ImageDC.h"
+
+#include <algorithm>
+#include <functional>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -161,6 +167,184 @@ TEST_F(KemMemoTest, BlankLineSuppression)
         Load(text);
         EXPECT_EQ(Lines(), c.Lines);
     }
+}
+
+// The layout as the memo made it before it was made in one pass: paragraph ends from
+// wrapping every piece of text up to a line feed on its own, suppressed lines deleted
+// one at a time.
+struct TLayout {
+    QStringList Lines;
+    std::vector<int> Ends;
+};
+
+TLayout PieceByPieceLayout(const QString& text, int width, bool justify, bool blank, bool white)
+{
+    TGdiDeviceInfo info;
+    info.PixelsPerInchX = info.PixelsPerInchY = 96;
+    info.Width = info.Height = 1000;
+    HDC dc = GdiCreateRecordingDC(info);
+    TFont font;
+    font.SetName("Liberation Sans");
+    font.SetSize(10);
+    LOGFONTW log = font.LogFont();
+    log.lfHeight = -MulDiv(10, 96, 72);
+    HFONT measuring = CreateFontIndirectW(&log);
+    SelectObject(dc, measuring);
+    const int tabStop = 48;
+    TLayout layout;
+    if (justify) {
+        int counted = 0;
+        qsizetype start = 0;
+        while (start < text.size()) {
+            const qsizetype feed = text.indexOf(u'\n', start);
+            const qsizetype end = feed < 0 ? text.size() : feed + 1;
+            const int n = int(EditWrapText(dc, text.mid(start, end - start), width, tabStop).size());
+            if (n > 0) {
+                layout.Ends.push_back(counted + n - 1);
+                counted += n;
+            }
+            start = end;
+        }
+    }
+    layout.Lines = EditWrapText(dc, text, width, tabStop);
+    DeleteDC(dc);
+    DeleteObject(measuring);
+    const auto remove = [&](int index) {
+        layout.Lines.removeAt(index);
+        auto it = std::lower_bound(layout.Ends.begin(), layout.Ends.end(), index);
+        if (it != layout.Ends.end() && *it == index)
+            it = layout.Ends.erase(it);
+        for (; it != layout.Ends.end(); ++it)
+            --*it;
+    };
+    if (blank)
+        for (int i = int(layout.Lines.size()) - 1; i >= 0; --i)
+            if (layout.Lines.at(i).isEmpty())
+                remove(i);
+    if (white) {
+        while (!layout.Lines.isEmpty() && layout.Lines.first().isEmpty())
+            remove(0);
+        while (!layout.Lines.isEmpty() && layout.Lines.last().isEmpty())
+            remove(int(layout.Lines.size()) - 1);
+    }
+    return layout;
+}
+
+TEST_F(KemMemoTest, OnePassLayoutBreaksAsThePieceByPieceOne)
+{
+    const QString words = QStringLiteral("several words that wrap over more than one line of the memo");
+    const QString longWord = QString(80, u'w');
+    const QStringList texts{
+        "",
+        "\n",
+        "\r\n",
+        "\r",
+        "\n\n\n",
+        "\r\n\r\n",
+        "\r\r\n\n\r",
+        "a",
+        "a\n",
+        "a\r",
+        "a\rb\nc",
+        "\na",
+        "\n\na\n\n",
+        "\r\n\r\na\r\n\r\nb\r\n\r\n",
+        words,
+        words + "\n" + words,
+        words + "\r" + words + "\r\n" + words + "\n",
+        "   " + words + "   \n   \n" + words,
+        QString(300, u' ') + "x",
+        longWord + " " + words,
+        "x\n" + longWord + "\n\n" + longWord + longWord,
+        "a\tb\tc\td\te\tf\tg\th\n\tword\t\t" + words,
+        words + "\n\n\n\n" + words + "\r\n",
+    };
+    struct TFlags {
+        bool Justify, Blank, White;
+    };
+    const TFlags flagsList[] = {{false, false, false}, {true, false, false}, {true, true, false},
+        {true, false, true}, {true, true, true}, {false, true, true}};
+    for (const TFlags& flags : flagsList) {
+        Memo.SetMemoAlignment(flags.Justify ? maJustify : maLeft);
+        Memo.SetSuppressBlankLines(flags.Blank);
+        Memo.SetSuppressWhiteSpace(flags.White);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(testing::Message() << flags.Justify << flags.Blank << flags.White << " \""
+                                            << text.toStdString() << '"');
+            Load(text);
+            const TLayout expected = PieceByPieceLayout(text, 200, flags.Justify, flags.Blank, flags.White);
+            EXPECT_EQ(Lines(), expected.Lines);
+            EXPECT_EQ(Memo.CarriageReturns(), expected.Ends);
+        }
+    }
+}
+
+// The memo keeps its lines only while nothing they were made from has changed.
+TEST_F(KemMemoTest, AnyChangeOfTextOrLayoutMakesTheLinesAgain)
+{
+    const QString words = QStringLiteral("several words that wrap over more than one line of the memo");
+    TMemoryStream source;
+    const auto write = [&](const QString& text) {
+        source.Clear();
+        const QByteArray bytes = EncodingPreamble(TEncoding::Unicode) + EncodeText(text, TEncoding::Unicode);
+        source.Write(bytes.constData(), bytes.size());
+    };
+    write(words);
+    Memo.SetMemoStream(&source);
+    const QStringList wide = Lines();
+    ASSERT_GT(wide.size(), 1);
+    EXPECT_EQ(Lines(), wide);
+
+    struct TChange {
+        const char* What;
+        std::function<void()> Make;
+        std::function<void()> Undo;
+    };
+    TFont bigger;
+    bigger.SetName("Liberation Sans");
+    bigger.SetSize(14);
+    TFont normal;
+    normal.SetName("Liberation Sans");
+    normal.SetSize(10);
+    const std::vector<TChange> changes{
+        {"width", [&] { Memo.SetWidth(120); }, [&] { Memo.SetWidth(200); }},
+        {"font", [&] { Memo.SetFont(&bigger); }, [&] { Memo.SetFont(&normal); }},
+        {"resolution", [&] { Memo.SetPixelsPerInch(144); }, [&] { Memo.SetPixelsPerInch(96); }},
+        {"wrapping", [&] { Memo.SetWrapText(false); }, [&] { Memo.SetWrapText(true); }},
+        {"source changed in place",
+            [&] {
+                write("short");
+                Memo.SetMemoStream(&source);
+            },
+            [&] {
+                write(words);
+                Memo.SetMemoStream(&source);
+            }},
+        {"own stream written",
+            [&] {
+                Memo.MemoStream()->SetPosition(Memo.MemoStream()->Size());
+                const QByteArray more = EncodeText(" and more", TEncoding::Unicode);
+                Memo.MemoStream()->Write(more.constData(), more.size());
+            },
+            [&] { Memo.SetMemoStream(&source); }},
+    };
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.What);
+        change.Make();
+        EXPECT_NE(Lines(), wide);
+        change.Undo();
+        EXPECT_EQ(Lines(), wide);
+    }
+
+    Memo.SetMemoAlignment(maJustify);
+    Memo.UpdateMemo();
+    EXPECT_EQ(Memo.CarriageReturns(), std::vector<int>{int(wide.size()) - 1});
+    write("\n\nx\n\n");
+    Memo.SetMemoStream(&source);
+    Memo.SetSuppressWhiteSpace(true);
+    EXPECT_EQ(Lines(), QStringList{"x"});
+    Memo.SetSuppressWhiteSpace(false);
+    EXPECT_EQ(Lines(), (QStringList{"", "", "x", ""}));
 }
 
 TEST_F(KemMemoTest, WrapTextOffKeepsTheFirstLine)

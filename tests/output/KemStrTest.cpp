@@ -48,14 +48,13 @@ TEST(KemStream, SpillsOnlyWhenTheMemoryPartIsPastTheLimit)
     EXPECT_EQ(stream.Size(), 180);
     EXPECT_EQ(stream.Seek(0, soEnd), 180);
 
+    // The spill file is named after the prefix but keeps no name on disk: it goes with the
+    // process however that ends.
     const QString name = stream.TempFileName();
     ASSERT_FALSE(name.isEmpty());
     const QFileInfo info(name);
-    EXPECT_TRUE(info.exists());
     EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("Kem")));
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup
-                                    | QFile::WriteOther),
-              QFile::Permissions());
+    EXPECT_FALSE(info.exists());
 
     stream.SetPosition(0);
     char first[3];
@@ -99,9 +98,10 @@ TEST(KemStream, ClearRemovesTheFileAndStartsInMemory)
         stream.WriteBuffer(bytes.data(), 20);
         stream.WriteBuffer(bytes.data(), 20);
         name = stream.TempFileName();
-        ASSERT_TRUE(QFileInfo::exists(name));
-        stream.Clear();
+        ASSERT_FALSE(name.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(name));
+        stream.Clear();
+        EXPECT_TRUE(stream.TempFileName().isEmpty());
         EXPECT_EQ(stream.Size(), 0);
         EXPECT_EQ(stream.Position(), 0);
         stream.WriteBuffer(bytes.data(), 5);
@@ -111,9 +111,9 @@ TEST(KemStream, ClearRemovesTheFileAndStartsInMemory)
         stream.WriteBuffer(bytes.data(), 20);
         stream.WriteBuffer(bytes.data(), 1);
         name = stream.TempFileName();
-        ASSERT_TRUE(QFileInfo::exists(name));
+        ASSERT_FALSE(name.isEmpty());
     }
-    EXPECT_FALSE(QFileInfo::exists(name)); // the destructor removes it as well
+    EXPECT_FALSE(QFileInfo::exists(name));
 }
 
 TEST(KemStream, ReadsPastTheEndReturnFewerBytes)

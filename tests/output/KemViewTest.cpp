@@ -32,12 +32,17 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1146,7 +1151,16 @@ TEST_F(KemViewTest, ExportingAFileKeptOnDiskGoesThroughATemporaryFileThatIsDelet
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
     const int oldLimit = KemMaximumMemoryUsage;
     KemMaximumMemoryUsage = 64;
-    auto kemFiles = [&] { return QDir(temp.path()).entryList({QStringLiteral("Kem*")}, QDir::Files).size(); };
+    // Temporary files keep no name on disk: they are counted by the descriptors open on
+    // them, and the folder stays empty.
+    auto kemFiles = [&] {
+        EXPECT_TRUE(QDir(temp.path()).isEmpty());
+        qsizetype open = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            if (fd.symLinkTarget().startsWith(temp.path() + QStringLiteral("/Kem")))
+                ++open;
+        return open;
+    };
     {
         TProbeFilter filter(nullptr);
         filter.SetFileExtension(QStringLiteral("*.txt"));
@@ -1427,3 +1441,116 @@ TEST_F(KemViewTest, TheToolbarButtonsShowGlyphs)
     EXPECT_EQ(v.btnClose->Caption(), QStringLiteral("&Close"));
     EXPECT_TRUE(v.btnClose->Glyph()->Empty());
 }
+
+// The viewer shown modally as a report shows it; Print on its toolbar, Printer Setup in
+// the destination dialog, OK or Cancel there, then Cancel or Print: on every path the
+// viewer takes keys and clicks again. Each step is a click of the user's, made from a
+// timer while the modal loops run; a viewer that no longer answers is closed by force
+// after a while, so that the test fails instead of waiting for ever.
+TEST_F(KemViewTest, TheViewerAnswersAgainAfterThePrintDialogs)
+{
+    struct Case {
+        const char* name;
+        bool setupOk;
+        bool print;
+        TFormStyle viewerStyle;
+    };
+    const Case cases[] = {
+        {"set-up OK, Cancel", true, false, fsNormal},
+        {"set-up Cancel, Cancel", false, false, fsNormal},
+        {"set-up OK, Print", true, true, fsNormal},
+        {"set-up Cancel, Print", false, true, fsNormal},
+        {"viewer on top: set-up OK, Cancel", true, false, fsStayOnTop},
+        {"viewer on top: set-up Cancel, Print", false, true, fsStayOnTop},
+    };
+    // Clicks go through the widget's window, as the window system delivers them: a window
+    // that a modal one blocks does not get them.
+    const auto click = [](QWidget* widget, QPoint at = QPoint(-1, -1)) {
+        ASSERT_NE(widget, nullptr);
+        if (at.x() < 0)
+            at = QPoint(widget->width() / 2, widget->height() / 2);
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(widget->window(), at));
+    };
+    const auto clickOnToolBar = [&](TControl* control) {
+        click(Viewer->ToolBar->Widget(),
+            QPoint(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!Viewer)
+            Viewer = new TKemViewer(nullptr);
+        ShowThree();
+        Viewer->SetFormStyle(c.viewerStyle);
+        TKemPrintDestination* dialog = nullptr;
+        QStringList seen;
+        bool forced = false;
+        // The destination dialog while it shows, else null.
+        const auto destination = [&] {
+            dialog = dynamic_cast<TKemPrintDestination*>(Viewer->FindComponent(QStringLiteral("KemPrintDestination")));
+            if (dialog && !dialog->Showing())
+                dialog = nullptr;
+            return dialog;
+        };
+        // The printer set-up dialog while it shows, else null.
+        const auto printerSetUp = []() -> QDialog* {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible() && d->findChild<QDialogButtonBox*>())
+                    return d;
+            return nullptr;
+        };
+        // The steps, each from a timer of its own: every click but the last opens a modal
+        // loop that the next step runs in.
+        std::function<void()> answerViewer = [&] {
+            if (destination()) {
+                seen << QStringLiteral("destination still up");
+                return;
+            }
+            QTest::keyClick(Viewer->Widget()->windowHandle(), Qt::Key_PageDown);
+            seen << Label();
+            clickOnToolBar(Viewer->NextPage);
+            seen << Label();
+            clickOnToolBar(Viewer->btnClose);
+        };
+        std::function<void()> endDestination = [&] {
+            if (!destination())
+                return;
+            seen << QStringLiteral("destination");
+            QTimer::singleShot(200, answerViewer);
+            click((c.print ? dialog->btnPrint : dialog->btnCancel)->Widget());
+        };
+        std::function<void()> answerSetUp = [&] {
+            QDialog* setUp = printerSetUp();
+            if (!setUp)
+                return;
+            seen << QStringLiteral("set-up");
+            QTimer::singleShot(200, endDestination);
+            auto* buttons = setUp->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            click(buttons->button(c.setupOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
+        };
+        std::function<void()> openSetUp = [&] {
+            if (!destination())
+                return;
+            QTimer::singleShot(300, answerSetUp);
+            click(dialog->printersetup->Widget());
+        };
+        QTimer::singleShot(300, [&] {
+            QTimer::singleShot(300, openSetUp);
+            clickOnToolBar(Viewer->sendprinter);
+        });
+        QTimer::singleShot(30000, [&] {
+            forced = true;
+            if (QDialog* up = printerSetUp())
+                up->reject();
+            if (auto* open = dynamic_cast<TCustomForm*>(Viewer->FindComponent(QStringLiteral("KemPrintDestination"))))
+                open->SetModalResult(mrCancel);
+            QTimer::singleShot(0, [&] { Viewer->SetModalResult(mrCancel); });
+        });
+        Viewer->ShowModal();
+        EXPECT_FALSE(forced) << "the viewer had to be closed by force";
+        EXPECT_EQ(seen, (QStringList{"set-up", "destination", "Page: 2/3", "Page: 3/3"}));
+        DispatchPostedMessages();
+        Viewer = nullptr;
+    }
+}
+

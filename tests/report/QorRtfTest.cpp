@@ -448,7 +448,7 @@ TEST_F(QorRtfTest, FinishReportsAFolderThatDoesNotExist)
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
         EXPECT_TRUE(e.Message().startsWith(
-            QStringLiteral("Cannot create file \"%1\". ").arg(QFileInfo(file).absoluteFilePath())))
+            QStringLiteral("Cannot write \"%1\": ").arg(QFileInfo(file).absoluteFilePath())))
             << e.Message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path()));

@@ -241,7 +241,10 @@ TEST(Component, NamesAreValidatedAndUniqueInTheOwner)
         {"1Label", "'1Label' is not a valid component name"},
         {"Label 1", "'Label 1' is not a valid component name"},
         {"Label-1", "'Label-1' is not a valid component name"},
-        {"Lab\u00e9l", "'Lab\u00e9l' is not a valid component name"},
+        {"Lab\u20acl", "'Lab\u20acl' is not a valid component name"},
+        {"\u0308Label", "'\u0308Label' is not a valid component name"},
+        {"Label\u00a01", "'Label\u00a01' is not a valid component name"},
+        {"Label\xf0\x9f\x98\x80", "'Label\xf0\x9f\x98\x80' is not a valid component name"},
         {"label1", "A component named label1 already exists"},
         {"LABEL1", "A component named LABEL1 already exists"},
     };
@@ -251,7 +254,10 @@ TEST(Component, NamesAreValidatedAndUniqueInTheOwner)
         EXPECT_EQ(b->Name(), QStringLiteral("Label2"));
     }
 
-    for (const QString& ok : {QStringLiteral("_x"), QStringLiteral("Label_9"), QStringLiteral("x1y2")}) {
+    // Letters of any script, with digits and combining marks after the first.
+    for (const QString& ok : {QStringLiteral("_x"), QStringLiteral("Label_9"), QStringLiteral("x1y2"),
+             QStringLiteral("Lab\u00e9l"), QStringLiteral("\u041a\u043d\u043e\u043f\u043a\u04301"),
+             QStringLiteral("Gro\u0308\u00dfe"), QStringLiteral("\U00010400x"), QStringLiteral("\u8868\u0661")}) {
         b->SetName(ok);
         EXPECT_EQ(b->Name(), ok);
     }

@@ -435,6 +435,11 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
             "EReadError", "A component named a already exists on line 4"},
         {"invalid name", "object Form1: TSampleForm\n  object _A: TSampleWidget\n  end\n  object 9A: TSampleWidget\n  end\nend\n",
             "EParserError", "Invalid number on line 4"},
+        {"name starting with a combining mark",
+            "object Form1: TSampleForm\n  object \u0308A: TSampleWidget\n  end\nend\n", "EParserError",
+            "Identifier expected on line 2"},
+        {"name with a symbol", "object Form1: TSampleForm\n  object A\u20ac: TSampleWidget\n  end\nend\n",
+            "EParserError", "Property name expected on line 2"},
         {"unknown property", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Font.Colour = 3\n  end\nend\n",
             "EReadError", "Property A.Font.Colour does not exist on line 3"},
         {"unknown method", "object Form1: TSampleForm\n  object A: TSampleWidget\n    OnClick = Gone\n  end\nend\n",
@@ -716,6 +721,66 @@ TEST_F(Streaming, IntegersWithIdentifierNames)
             "object Form1: TSampleForm\n  object W: TSampleWidget\n    Font.Color = clPurple\n  end\nend\n"));
     }).second,
         QStringLiteral("Invalid property value for W.Font.Color on line 3"));
+}
+
+// Names and references in other scripts are read and written back as they stand.
+TEST_F(Streaming, IdentifiersInOtherScriptsRoundTrip)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList names;
+    } cases[] = {
+        {"Cyrillic and German names, a reference among them",
+            "object \u0424\u043e\u0440\u043c\u04301: TSampleForm\n"
+            "  object \u041a\u043d\u043e\u043f\u043a\u04301: TSampleWidget\n"
+            "    Big = 0\n"
+            "    Partner = Gr\u00f6\u00dfe\n"
+            "  end\n"
+            "  object Gr\u00f6\u00dfe: TSampleWidget\n"
+            "    Big = 0\n"
+            "  end\n"
+            "end\n",
+            {"\u041a\u043d\u043e\u043f\u043a\u04301", "Gr\u00f6\u00dfe"}},
+        {"combining mark, letter beyond 16 bits, digits of another script",
+            "object Form1: TSampleForm\n"
+            "  object Gro\u0308\u00dfe: TSampleWidget\n"
+            "    Big = 0\n"
+            "    Partner = \U00010400x\n"
+            "  end\n"
+            "  object \U00010400x: TSampleWidget\n"
+            "    Big = 0\n"
+            "    Partner = \u8868\u0661\n"
+            "  end\n"
+            "  object \u8868\u0661: TSampleWidget\n"
+            "    Big = 0\n"
+            "  end\n"
+            "end\n",
+            {"Gro\u0308\u00dfe", "\U00010400x", "\u8868\u0661"}},
+    };
+    for (const auto& c : cases) {
+        TFormPtr form(ReadComponentText(c.text));
+        for (const QString& name : c.names)
+            EXPECT_NE(form->FindComponent(name), nullptr) << c.what << " " << name.toStdString();
+        EXPECT_EQ(Widget(form.get(), "x"), nullptr);
+        EXPECT_EQ(WriteComponentText(form.get()), c.text) << c.what;
+
+        TMemoryStream stream;
+        WriteComponentStream(stream, form.get());
+        stream.SetPosition(0);
+        TFormPtr back(ReadComponentStream(stream));
+        EXPECT_EQ(WriteComponentText(back.get()), c.text) << c.what;
+    }
+
+    // A reference through the root's name.
+    TFormPtr form(ReadComponentText(QStringLiteral("object \u0424\u043e\u0440\u043c\u0430: TSampleForm\n"
+                                                   "  object A: TSampleWidget\n"
+                                                   "    Partner = \u0424\u043e\u0440\u043c\u0430.\u8868\u0661\n"
+                                                   "  end\n"
+                                                   "  object \u8868\u0661: TSampleWidget\n"
+                                                   "  end\n"
+                                                   "end\n")));
+    EXPECT_EQ(Widget(form.get(), "A")->Partner(), form->FindComponent(QStringLiteral("\u8868\u0661")));
 }
 
 TEST_F(Streaming, ReferencesToRootsTheReaderDidNotReadGoThroughTheGlobalLookup)

@@ -102,7 +102,7 @@ TEST(PdfFilePrinter, AbortLeavesNoFileAndAnUnwritableFileIsAnError)
         printer.BeginDoc();
         FAIL() << "BeginDoc succeeded";
     } catch (const EPrinter& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create \"%1\"").arg(missing))) << e.what();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot write \"%1\": ").arg(missing))) << e.what();
     }
     EXPECT_FALSE(printer.Printing());
 }

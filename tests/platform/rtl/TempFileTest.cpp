@@ -2,6 +2,7 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/TempFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -55,7 +56,9 @@ TEST_F(TempDirTest, TempDirectoryFollowsTmpdir)
     EXPECT_EQ(TempDirectory(), "/tmp");
 }
 
-TEST_F(TempDirTest, TempFileIsPrivateOpenAndRemovedAfterwards)
+// The file has no name on disk while it is open, so that it goes with the process
+// however that ends.
+TEST_F(TempDirTest, TempFileIsPrivateOpenAndHasNoNameLeft)
 {
     QString name;
     {
@@ -65,8 +68,12 @@ TEST_F(TempDirTest, TempFileIsPrivateOpenAndRemovedAfterwards)
         EXPECT_NE(a.Name(), b.Name());
         EXPECT_EQ(ExtractFilePath(name), FDir.path() + "/");
         EXPECT_TRUE(ExtractFileName(name).startsWith("Kem"));
-        EXPECT_TRUE(FileExists(name));
-        EXPECT_EQ(ModeOf(name), 0600u);
+        EXPECT_FALSE(FileExists(name));
+        EXPECT_TRUE(QDir(FDir.path()).isEmpty());
+        struct stat st {};
+        ASSERT_EQ(::fstat(a.Handle(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_nlink, 0u);
         EXPECT_GE(a.Handle(), 0);
 
         a.Stream().WriteBuffer("data", 4);
