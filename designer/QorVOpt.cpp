@@ -163,6 +163,9 @@ TQorDSVariableOptions::TQorDSVariableOptions(TComponent* owner)
         &TStringGrid::StaticClass(), &TSpeedButton::StaticClass(), &TButton::StaticClass(),
         &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()});
     ReadFormResource(this);
+    // The controls align only once the form is read: lay them out again with their
+    // final sizes.
+    FormResize(this);
 }
 
 TQorDSVariableOptions::~TQorDSVariableOptions() = default;

@@ -129,11 +129,13 @@ void TQorDSVariableOptions::FormResize(TObject*)
     VarPanel->SetBounds(leftWidth, fieldsHeight, rightWidth, varHeight - 1);
     FieldZoom->SetLeft(flist->Width() - 20);
     VarZoom->SetLeft(flist->Width() - 20);
-    ArrangeGuideHeader();
+    // The guide panel's own resize handler runs only once its window is shown.
+    DataSourcePanelResize(DataSourcePanel);
 }
 
 void TQorDSVariableOptions::DataSourcePanelResize(TObject*)
 {
+    DataSourcePanel->Realign();
     DataSourceList->SetColWidths(0, 30);
     DataSourceList->SetColWidths(1, DataSourceList->Width() - 190);
     DataSourceList->SetColWidths(2, 150);
