@@ -90,7 +90,10 @@ const TSyncCase SyncCases[] = {
     {"CreatesMissing", true, "A B C", "B", "B A C", true},
     {"OffKeepsAndAddsNothing", false, "A B C", "B", "B", false},
     {"OffStillDeletesVanished", false, "A B", "B Z", "B", false},
-    {"CaseOnlyKeepsAndAddsExact", true, "name", "Name", "Name name", true},
+    // Kept by the case-blind field list, yet made again by the exact lookup once any
+    // field is missing.
+    {"CaseOnlyKeepsAndAddsExact", true, "name X", "Name", "Name name X", true},
+    {"CaseOnlyWithNothingMissing", true, "name", "Name", "Name", true},
     {"NoFieldsDeletesNothing", true, "", "A B", "A B", true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, QorVOptSyncTest, testing::ValuesIn(SyncCases),
