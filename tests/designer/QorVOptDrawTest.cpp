@@ -73,10 +73,8 @@ TEST_F(QorVOptDrawTest, UsedDefinedFieldsAreGreenWithTheirMark)
     Show(dynamic_cast<TQorVar*>(Named("ordersAmountVar")), "AmountLabel");
     Center->RefreshLists();
     ASSERT_EQ(Rows(Center->clist), QStringLiteral("OrderNo Amount"));
-    const int top = Center->clist->ItemRect(1).top;
-    EXPECT_EQ(Joined(Texts(DrawList(Center->clist, 1))), QStringLiteral("4:> Amount@RGB(0,128,0)").replace(QLatin1String("4:"),
-        QString::number(Center->clist->ItemRect(1).left + 4) + QLatin1Char(':')));
-    (void)top;
+    EXPECT_EQ(Joined(Texts(DrawList(Center->clist, 1))),
+        QStringLiteral("%1:> Amount@RGB(0,128,0)").arg(Center->clist->ItemRect(1).left + 4));
     const QStringList plain = Texts(DrawList(Center->clist, 0));
     ASSERT_EQ(plain.size(), 1);
     EXPECT_TRUE(plain[0].contains(QLatin1String(":OrderNo@"))) << plain[0].toStdString();
@@ -88,9 +86,7 @@ TEST_F(QorVOptDrawTest, UsedDefinedFieldsAreGreenWithTheirMark)
 
 TEST_F(QorVOptDrawTest, VariableListsSplitIntoColumnsWithMarks)
 {
-    for (int i = 0; i < 1; ++i)
-        Center->ExprTypeClick(Center->Float1);
-    auto* amount = dynamic_cast<TQorVar*>(Named("ordersAmountVar"));
+    Center->ExprTypeClick(Center->Float1);
     SelectRows(Center->clist, {QStringLiteral("Amount")});
     Center->AddTotal(Center->clist);
     auto* total = dynamic_cast<TQorTotalvar*>(Named("TotalOfAmount"));
@@ -99,7 +95,6 @@ TEST_F(QorVOptDrawTest, VariableListsSplitIntoColumnsWithMarks)
     Make<TQorTotalvarLabel>(Detail, "TotalLabel1")->SetVariable(total);
     Center->RefreshLists();
     ASSERT_EQ(Center->TotalList().size(), 1u);
-    (void)amount;
 
     // Totals: 0.45 of the width, then half of what is left; the level column red.
     TListBox* list = Center->TotalVarList;
