@@ -29,6 +29,21 @@ protected:
         control->Perform(right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MakeLParam(x, y));
     }
 
+    // Drags the row of from onto to's middle with the mouse.
+    static void Drag(TListBox* from, int row, TListBox* to)
+    {
+        const TRect r = from->ItemRect(row);
+        const int x = r.left + 5;
+        const int y = r.top + 3;
+        from->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+        from->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x + 8, y + 8));
+        const TPoint target = to->ClientToScreen(Point(to->Width() / 2, to->Height() / 2));
+        TControl::DragTo(target);
+        TControl::DragTo(Point(target.x + 1, target.y + 1));
+        const TPoint release = from->ScreenToClient(Point(target.x + 1, target.y + 1));
+        from->Perform(WM_LBUTTONUP, 0, MakeLParam(release.x, release.y));
+    }
+
     TQorDataSourceGuide* Orders = nullptr;
     TQorDataSourceGuide* Lines = nullptr;
 };
@@ -73,6 +88,29 @@ TEST_F(QorVOptWindowTest, RightClickOpensTheGuideMenuWithItsAddItems)
     TPopupMenu::SetPopupHandler(old);
     EXPECT_EQ(offered.join(QLatin1Char(' ')), QStringLiteral("GoneSource OtherSource"));
     EXPECT_EQ(Page->NoDsgList()->CommaText(), QStringLiteral("GoneSource"));
+}
+
+TEST_F(QorVOptWindowTest, DraggingFieldsBetweenTheListsUndefinesAndDefinesThem)
+{
+    ASSERT_EQ(Rows(Center->clist), QStringLiteral("OrderNo Amount"));
+    // Refused while the guide creates its variables itself.
+    Drag(Center->clist, 1, Center->flist);
+    EXPECT_NE(Named("ordersAmountVar"), nullptr);
+    EXPECT_EQ(Rows(Center->flist), QString());
+
+    Orders->SetCreateVariables(false);
+    Current(QStringLiteral("OrdersSource"));
+    Drag(Center->clist, 1, Center->flist);
+    EXPECT_EQ(Named("ordersAmountVar"), nullptr);
+    EXPECT_EQ(Rows(Center->flist), QStringLiteral("Amount"));
+
+    Drag(Center->flist, 0, Center->clist);
+    EXPECT_NE(Named("ordersAmountVar"), nullptr);
+    EXPECT_EQ(Rows(Center->clist), QStringLiteral("OrderNo Amount"));
+
+    // A defined field dropped on the totals list makes its total.
+    Drag(Center->clist, 0, Center->TotalVarList);
+    EXPECT_EQ(Rows(Center->TotalVarList), QStringLiteral("TotalOfOrderNo"));
 }
 
 } // namespace
