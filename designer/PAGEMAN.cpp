@@ -1,7 +1,9 @@
 #include "designer/PAGEMAN.h"
 
+#include "designer/QorVOpt.h"
 #include "output/KemUtil.h"
 #include "report/QorRep.h"
+#include "platform/app/Application.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/FormResources.h"
 #include "platform/classes/PropertyBuilder.h"
@@ -13,6 +15,8 @@
 #include "platform/rtl/StringList.h"
 
 #include <QScopeGuard>
+
+#include <utility>
 
 KEM_CLASS_IMPL(TQorPageManager)
 {
@@ -78,6 +82,9 @@ TQorPageManager::TQorPageManager(TComponent* owner)
     SetMessageHandler(PM_UPDATEFORM, [this](TMessage&) { UpdateForm(); });
     SetMessageHandler(PM_SETDATALISTS, [this](TMessage&) { SetDataLists(); });
     SetMessageHandler(PM_SELECTGROUPPAGE, [this](TMessage&) { SelectGroupPage(); });
+    SetMessageHandler(PM_DATACONTROL, [this](TMessage&) { DoDataControl(); });
+    SetMessageHandler(PM_DATAUPDATEVARS, [this](TMessage&) { DataUpdateVars(); });
+    SetMessageHandler(PM_VARCHANGED, [this](TMessage&) { VarChanged(); });
     RegisterClasses({&TPanel::StaticClass(), &TLabel::StaticClass(), &TListBox::StaticClass(),
         &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()});
     ReadFormResource(this);
@@ -86,6 +93,8 @@ TQorPageManager::TQorPageManager(TComponent* owner)
 void TQorPageManager::FormCreate(TObject*)
 {
     FGroupPosList.clear();
+    FDataControl = nullptr;
+    InDataControl = false;
     InUpdateLists = false;
     InUpdateOutline = false;
 }
@@ -93,6 +102,15 @@ void TQorPageManager::FormCreate(TObject*)
 void TQorPageManager::FormDestroy(TObject*)
 {
     FGroupPosList.clear();
+    if (FDataControl)
+        Free(std::exchange(FDataControl, nullptr));
+}
+
+void TQorPageManager::Notification(TComponent* component, TOperation operation)
+{
+    TForm::Notification(component, operation);
+    if (operation == opRemove && component == FDataControl)
+        FDataControl = nullptr;
 }
 
 void TQorPageManager::FormShow(TObject*)
@@ -105,6 +123,51 @@ void TQorPageManager::FormShow(TObject*)
 void TQorPageManager::UpdateForm()
 {
     UpdateLists();
+    RefreshVars();
+}
+
+void TQorPageManager::CreateDataControl()
+{
+    if (FDataControl)
+        return;
+    FDataControl = new TQorDSVariableOptions(Application);
+    FDataControl->PageManager = this;
+    FDataControl->FreeNotification(this);
+}
+
+void TQorPageManager::DoDataControl()
+{
+    if (InDataControl)
+        return;
+    InDataControl = true;
+    const auto done = qScopeGuard([this] { InDataControl = false; });
+    if (FPage)
+        FPage->Perform(GPM_UPDATEVARLIST);
+    CreateDataControl();
+    if (FDataControl->UpdateVars())
+        FDataControl->Show();
+}
+
+void TQorPageManager::DataUpdateVars()
+{
+    if (InDataControl)
+        return;
+    InDataControl = true;
+    const auto done = qScopeGuard([this] { InDataControl = false; });
+    CreateDataControl();
+    FDataControl->UpdateVars();
+}
+
+void TQorPageManager::VarChanged()
+{
+    if (FDataControl)
+        FDataControl->ObjectChanged();
+}
+
+void TQorPageManager::RefreshVars()
+{
+    if (FDataControl)
+        PostMessage(FDataControl, DCM_REFRESHVARLISTS, 0, 0);
 }
 
 void TQorPageManager::SetDataLists()

@@ -16,6 +16,7 @@ class TQorBand;
 class TQorGroup;
 class TQorGrouppage;
 class TQorPage;
+class TQorDSVariableOptions;
 
 // The band manager of one group page: its band tree, groups and the actions on them.
 // Made hidden by the page's component editor, owned by the application object; the
@@ -74,6 +75,14 @@ public:
     // FullDSList, leaving out those on another instance of an ancestor form.
     void SetDataLists();
     void SelectGroupPage();
+    // PM_DATACONTROL, PM_DATAUPDATEVARS, PM_VARCHANGED: the data control center made on
+    // first use, its variables synchronised (and the window shown), or told of a change.
+    void DoDataControl();
+    void DataUpdateVars();
+    void VarChanged();
+    // Asks the data control center, when there is one, to rebuild its lists.
+    void RefreshVars();
+    TQorDSVariableOptions* DataControl() const { return FDataControl; }
 
     // Refill grouplist and GroupPosList from the page, then the band tree; each returns
     // at once while it runs already.
@@ -113,6 +122,8 @@ public:
     void MoveUpClick(TObject* sender);
     void MoveDownClick(TObject* sender);
 
+    void Notification(TComponent* component, TOperation operation) override;
+
     // Whether the band tree lets b be dragged onto t.
     bool ValidMove(const TQorBand* b, const TQorBand* t) const;
 
@@ -134,10 +145,13 @@ private:
     void MoveGroup(int delta);
     // The rows of the band tree, top to bottom.
     std::vector<TQorBand*> Rows() const;
+    void CreateDataControl();
 
     TQorGrouppage* FPage = nullptr;
     std::vector<TQorGroup*> FGroupPosList;
     IDesigner* FPageDesigner = nullptr;
+    TQorDSVariableOptions* FDataControl = nullptr;
+    bool InDataControl = false;
     bool InUpdateLists = false;
     bool InUpdateOutline = false;
 };

@@ -1,0 +1,153 @@
+#include "designer/QorVOpt.h"
+
+#include "designer/PAGEMAN.h"
+#include "output/KemUtil.h"
+#include "report/QorRep.h"
+#include "report/QorUtil.h"
+#include "report/QorVar.h"
+#include "platform/app/Dialogs.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// The number of fields the guide's dataset reports.
+int FieldCount(const TQorDataSourceGuide* guide)
+{
+    TStringList names;
+    FillDsgFieldList(guide, names);
+    return names.Count();
+}
+
+int AutoVarCount(const TQorDataSourceGuide* guide)
+{
+    std::vector<TQorDBVar*> vars;
+    FillDsgVarList(guide, vars);
+    return int(vars.size());
+}
+
+} // namespace
+
+void FillDsgFieldList(const TQorDataSourceGuide* guide, TStringList& list)
+{
+    list.Clear();
+    if (!guide || !guide->DataSource() || !guide->DataSource()->DataSet())
+        return;
+    try {
+        guide->DataSource()->DataSet()->GetFieldNames(&list);
+    } catch (const Exception&) {
+        // A dataset that cannot list its fields counts as one without fields.
+    }
+}
+
+void FillDsgVarList(const TQorDataSourceGuide* guide, std::vector<TQorDBVar*>& list)
+{
+    list.clear();
+    if (!guide || !guide->DataSource())
+        return;
+    const auto* page = dynamic_cast<const TQorPage*>(guide->Parent());
+    if (!page || !page->VarList())
+        return;
+    for (TQorVar* var : *page->VarList())
+        if (auto* dbVar = dynamic_cast<TQorDBVar*>(var))
+            if (dbVar->Id() == vidAutoDataVar && dbVar->DataSource() == guide->DataSource())
+                list.push_back(dbVar);
+}
+
+bool TQorDSVariableOptions::UpdateVars()
+{
+    if (FDSOptionsState.Contains(dsoUpdatingVars))
+        return true;
+    FDSOptionsState.Include(dsoUpdatingVars);
+    const auto done = qScopeGuard([this] { FDSOptionsState.Exclude(dsoUpdatingVars); });
+    TQorGrouppage* page = GetGroupPage();
+    if (!page || !page->DataSourceList())
+        return true;
+    const std::vector<TQorDataSourceGuide*> guides(page->DataSourceList()->begin(), page->DataSourceList()->end());
+    int missing = 0;
+    for (const TQorDataSourceGuide* guide : guides)
+        if (guide->CreateVariables())
+            missing += FieldCount(guide) - AutoVarCount(guide);
+    if (missing <= 99) {
+        for (TQorDataSourceGuide* guide : guides)
+            UpdateDSG(guide);
+        return true;
+    }
+    ShowMessage(QStringLiteral("There is %1 fields.  You must manually create the db Variables when > 99.").arg(missing));
+    for (TQorDataSourceGuide* guide : guides)
+        if (guide->CreateVariables() && FieldCount(guide) != AutoVarCount(guide))
+            guide->SetCreateVariables(false);
+    // A window already shown non-modally is hidden for the modal show and comes back
+    // as it was afterwards.
+    const bool wasVisible = Visible();
+    if (wasVisible)
+        Hide();
+    ShowModal();
+    if (wasVisible)
+        Show();
+    return false;
+}
+
+void TQorDSVariableOptions::UpdateDSG(TQorDataSourceGuide* guide)
+{
+    if (!guide)
+        return;
+    std::vector<TQorDBVar*> vars;
+    FillDsgVarList(guide, vars);
+    TStringList names;
+    FillDsgFieldList(guide, names);
+    if (names.Count() > 0)
+        for (TQorDBVar* var : vars)
+            if (names.IndexOf(var->DataField()) < 0 && !KemIsAncestor(var))
+                DeleteVar(var);
+    FillDsgVarList(guide, vars);
+    if (guide->CreateVariables() && names.Count() > int(vars.size()))
+        for (int i = 0; i < names.Count(); ++i)
+            AddDbVar(guide, names.Strings(i));
+    FillDsgVarList(guide, vars);
+    for (TQorDBVar* var : vars) {
+        var->SetAutoVar(guide->CreateVariables());
+        var->SetUpdateLevel(guide->UpdateLevel());
+    }
+    Modified();
+}
+
+template <class T>
+T* TQorDSVariableOptions::NewVar(const QString& base) const
+{
+    TQorGrouppage* page = GetGroupPage();
+    auto var = std::make_unique<T>(page->Owner());
+    QorAutoSetComponentName(var.get(), base, false);
+    var->SetParent(page);
+    return var.release();
+}
+
+template TQorDBVar* TQorDSVariableOptions::NewVar<TQorDBVar>(const QString&) const;
+template TQorExprVar* TQorDSVariableOptions::NewVar<TQorExprVar>(const QString&) const;
+template TQorTotalvar* TQorDSVariableOptions::NewVar<TQorTotalvar>(const QString&) const;
+
+void TQorDSVariableOptions::AddDbVar(TQorDataSourceGuide* guide, const QString& fieldName)
+{
+    if (!guide || !GetGroupPage() || GetDbVar(guide, fieldName))
+        return;
+    const TDataSet* dataSet = guide->DataSource() ? guide->DataSource()->DataSet() : nullptr;
+    const QString dataSetName = dataSet ? dataSet->Name().toLower() : QString();
+    TQorDBVar* var = NewVar<TQorDBVar>(dataSetName + fieldName + QStringLiteral("Var"));
+    var->SetAutoVar(guide->CreateVariables());
+    var->SetId(vidAutoDataVar);
+    var->SetDataSource(guide->DataSource());
+    var->SetDataField(fieldName);
+    var->SetUpdateLevel(guide->UpdateLevel());
+}
+
+void TQorDSVariableOptions::DeleteVar(TQorVar* var)
+{
+    if (!var)
+        return;
+    var->SetParent(nullptr);
+    Free(var);
+}
