@@ -144,14 +144,16 @@ class QorVOptLimitTest : public QorVOptTest, public testing::WithParamInterface<
 
 TEST_P(QorVOptLimitTest, HundredMissingFieldsStopAutomaticCreation)
 {
-    TQorDataSourceGuide* a = Table(QStringLiteral("A"), Fields(QStringLiteral("F"), 60));
-    TQorDataSourceGuide* b = Table(QStringLiteral("B"), Fields(QStringLiteral("G"), 40));
     // Complete already, so it keeps creating variables.
     TQorDataSourceGuide* done = Table(QStringLiteral("C"), {QStringLiteral("X")});
     Center->UpdateDSG(done);
     done->SetCreateVariables(true);
+    // Shown before the tables come: showing works off the page's pending variable update,
+    // which would ask about the missing fields itself.
     if (GetParam().ShownBefore)
         Center->Show();
+    TQorDataSourceGuide* a = Table(QStringLiteral("A"), Fields(QStringLiteral("F"), 60));
+    TQorDataSourceGuide* b = Table(QStringLiteral("B"), Fields(QStringLiteral("G"), 40));
     TScriptedDialogs dialogs;
     bool modal = false;
     bool updatingWhileModal = false;
