@@ -12,10 +12,12 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GlyphResources.h"
+#include "platform/ide/DesignIntf.h"
 #include "platform/rtl/StringTable.h"
 #include "report/QorUtil.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -199,8 +201,15 @@ void TQorReportDesign::CreatePageManager()
     if (!page || page->PageManager())
         return;
     // The design host answers a double click on a designed component with its
-    // component editor's Edit, which makes the band manager.
+    // component editor's Edit, which makes the band manager. It also selects the page,
+    // which is not what the user did: the selection is put back.
+    IDesigner* designer = DesignerOf(page);
+    const std::unique_ptr<IDesignerSelections> kept = CreateSelectionList();
+    if (designer)
+        designer->GetSelections(*kept);
     SendMessage(page, WM_LBUTTONDBLCLK, 0, 0);
+    if (designer && DesignerOf(page) == designer)
+        designer->SetSelections(*kept);
     if (TForm* manager = page->PageManager())
         manager->Close();
 }

@@ -705,6 +705,18 @@ TEST_F(QorReportDesignHostTest, AlignButtonsAlignTheSelectedLabelsByTheirTag)
     }
 }
 
+TEST_F(QorReportDesignHostTest, MakingTheBandManagerKeepsTheUsersSelection)
+{
+    ASSERT_NE(Design, nullptr);
+    Designer->SelectComponent(Detail);
+    Design->CreatePageManager();
+    ASSERT_NE(Page->PageManager(), nullptr);
+    EXPECT_FALSE(Page->PageManager()->Visible());
+    auto selection = CreateSelectionList();
+    Designer->GetSelections(*selection);
+    EXPECT_EQ(selection->List(), std::vector<TPersistent*>{Detail});
+}
+
 TEST_F(QorRegTest, BandManagerLetsGoOfItsDesignerWhenTheDesignerCloses)
 {
     const std::unique_ptr<TQorPageManager, void (*)(TObject*)> manager(new TQorPageManager(Application), DestroyObject);

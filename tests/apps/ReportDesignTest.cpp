@@ -1,0 +1,421 @@
+#include "apps/kemdesign/ComponentPalette.h"
+#include "apps/kemdesign/DesignWindow.h"
+#include "apps/kemdesign/PropertyList.h"
+#include "apps/kemdesign/StandardControls.h"
+
+#include "designer/KemDrop.h"
+#include "designer/QORREG.h"
+#include "designer/Qorrepds.h"
+#include "report/QorCtrl.h"
+#include "report/QorRep.h"
+#include "report/QorUtil.h"
+#include "report/QorVar.h"
+#include "tests/support/PdfTools.h"
+
+#include "platform/app/Messages.h"
+#include "platform/app/Screen.h"
+#include "platform/app/ScriptedDialogs.h"
+#include "platform/controls/Clipbrd.h"
+#include "platform/controls/CommonDialogs.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/ide/DesignRegistry.h"
+#include "platform/ide/FormDesigner.h"
+#include "platform/rtl/StringList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    const QPoint local = w->mapFromGlobal(global);
+    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, {});
+    QApplication::sendEvent(w, &event);
+}
+
+// The screen point of a client point of a windowed control.
+QPoint ScreenOf(TWinControl* control, QPoint client)
+{
+    return control->Widget()->mapToGlobal(client + QPoint(control->ClientOrigin().x, control->ClientOrigin().y));
+}
+
+void Click(TWinControl* control, QPoint client)
+{
+    const QPoint at = ScreenOf(control, client);
+    SendMouse(control->Widget(), QEvent::MouseButtonPress, at);
+    SendMouse(control->Widget(), QEvent::MouseButtonRelease, at);
+}
+
+// Where a client point of any control shows on a grab of the windowed control grabbed.
+QPoint OnGrab(const TControl* control, QPoint client, const TWinControl* grabbed)
+{
+    const TPoint screen = control->ClientToScreen(Point(client.x(), client.y()));
+    const TPoint origin = grabbed->ClientToScreen(Point(0, 0));
+    return QPoint(screen.x - origin.x + grabbed->ClientOrigin().x, screen.y - origin.y + grabbed->ClientOrigin().y);
+}
+
+QRect ClientOnGrab(const TControl* control, const TWinControl* grabbed)
+{
+    return QRect(OnGrab(control, QPoint(0, 0), grabbed), QSize(control->Width(), control->Height()));
+}
+
+// The bounding box of the dark pixels (text, lines) of a part of an image.
+QRect DarkInk(const QImage& image, const QRect& part)
+{
+    QRect box;
+    const QRect inside = part & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 80)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QString ShotPath(const char* name)
+{
+    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
+    QDir().mkpath(out.path());
+    return out.filePath(QLatin1String(name));
+}
+
+struct TRunResult {
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+
+TRunResult RunReport(const QString& form, const QString& pdf)
+{
+    QProcess program;
+    program.setWorkingDirectory(QFileInfo(pdf).path());
+    program.start(QStringLiteral(KEM_KEMREPORT),
+        {QStringLiteral("run"), form, QStringLiteral("--to=pdf"), QStringLiteral("--output=") + pdf,
+            QStringLiteral("--database=") + QStringLiteral(KEM_SAMPLE_DB)});
+    TRunResult result;
+    if (!program.waitForFinished(120000))
+        return result;
+    result.Code = program.exitCode();
+    result.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    result.Err = QString::fromLocal8Bit(program.readAllStandardError());
+    return result;
+}
+
+// All the pages' text of a PDF.
+QString PdfText(const QString& file)
+{
+    return PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+// The kemdesign window with the standard controls and the report designer registered
+// as their packages' Register calls do.
+class ReportDesignTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Screen->SetPixelsPerInch(96);
+        Scope = std::make_unique<TDesignRegistryScope>();
+        RegisterStandardControls();
+        Register();
+        Clipboard().Clear();
+        Window = std::make_unique<TDesignWindow>();
+        Window->show();
+        Watch();
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        Clipboard().Clear();
+        Scope.reset();
+        Screen->SetPixelsPerInch(0);
+    }
+    void Watch()
+    {
+        TFormDesigner* d = Window->Designer();
+        auto window = d->OnModified;
+        d->OnModified = [this, window] {
+            ++Modified;
+            window();
+        };
+    }
+    TFormDesigner* Designer() const { return Window->Designer(); }
+    TCustomForm* Form() const { return Designer()->Form(); }
+    template <class T>
+    T* Find(const char* name) const
+    {
+        return dynamic_cast<T*>(Form()->FindComponent(QLatin1String(name)));
+    }
+    void ShowPalettePage(const QString& page)
+    {
+        QTabWidget* palette = Window->Palette();
+        for (int i = 0; i < palette->count(); ++i)
+            if (palette->tabText(i) == page)
+                palette->setCurrentIndex(i);
+        ASSERT_EQ(palette->tabText(palette->currentIndex()), page);
+    }
+    // Places a component of the palette with a click at a client point of on.
+    template <class T>
+    T* Place(const QString& className, TWinControl* on, QPoint at)
+    {
+        QToolButton* button = Window->Palette()->Button(className);
+        EXPECT_NE(button, nullptr) << className.toStdString();
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        Click(on, at);
+        DispatchPostedMessages();
+        QApplication::processEvents();
+        EXPECT_FALSE(Designer()->Selection().empty());
+        return Designer()->Selection().empty() ? nullptr : dynamic_cast<T*>(Designer()->Selection().front());
+    }
+    // Types text into the inspector's editor of the row and presses Enter.
+    void Type(const QString& path, const QString& text)
+    {
+        SCOPED_TRACE(path.toStdString());
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
+        ASSERT_NE(item, nullptr);
+        QWidget* editor = Window->Inspector()->BeginEdit(item);
+        ASSERT_NE(editor, nullptr);
+        auto* line = editor->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+        if (!line)
+            line = editor->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_EQ(item->text(1), text);
+    }
+    // The values the drop-down of a row offers.
+    QStringList Offered(const QString& path)
+    {
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
+        if (!item)
+            return {QStringLiteral("(no row)")};
+        QWidget* editor = Window->Inspector()->BeginEdit(item);
+        auto* combo = editor ? editor->findChild<QComboBox*>() : nullptr;
+        if (!combo)
+            return {QStringLiteral("(no list)")};
+        QStringList values;
+        for (int i = 0; i < combo->count(); ++i)
+            values.append(combo->itemText(i));
+        return values;
+    }
+    // Picks a value from a row's drop-down as the user does.
+    void Choose(const QString& path, const QString& value)
+    {
+        SCOPED_TRACE(path.toStdString());
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
+        ASSERT_NE(item, nullptr);
+        QWidget* editor = Window->Inspector()->BeginEdit(item);
+        ASSERT_NE(editor, nullptr);
+        auto* combo = editor->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(value);
+        ASSERT_GE(index, 0) << value.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QApplication::processEvents();
+        QTreeWidgetItem* chosen = Window->Inspector()->FindItem(path);
+        ASSERT_NE(chosen, nullptr) << Window->Inspector()->Components()->currentText().toStdString() << " "
+                                   << Designer()->Selection().size();
+        EXPECT_EQ(chosen->text(1), value);
+    }
+    // A report dropped from the palette on the form at a point, its page and bands made.
+    TQorReport* DropReport(QPoint at)
+    {
+        ShowPalettePage(QStringLiteral("KemReporter"));
+        auto* report = Place<TQorReport>(QStringLiteral("TQorReport"), Form(), at);
+        for (int i = 0; i < 3; ++i) {
+            DispatchPostedMessages();
+            QApplication::processEvents();
+        }
+        return report;
+    }
+    static std::vector<TQorBand*> Bands(const TQorPage* page)
+    {
+        return page->Bands() ? *page->Bands() : std::vector<TQorBand*>();
+    }
+
+    std::unique_ptr<TDesignRegistryScope> Scope;
+    std::unique_ptr<TDesignWindow> Window;
+    int Modified = 0;
+};
+
+TEST_F(ReportDesignTest, AnExampleShowsItsPageBandsHeadsRulersAndLabels)
+{
+    ASSERT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/customer-list.dfm")));
+    auto* report = Find<TQorReport>("CustomerReport");
+    auto* page = Find<TQorPage>("CustomerReportPage");
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(page, nullptr);
+    Form()->SetBounds(340, 40, Form()->Width(), Form()->Height());
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    EXPECT_EQ(page->Left(), 35);
+    EXPECT_EQ(page->Top(), 55);
+    auto* design = dynamic_cast<TQorReportDesign*>(report->RepDesign());
+    ASSERT_NE(design, nullptr);
+
+    const QImage shot = Form()->GrabImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(ShotPath("report-design-customer-list.png")));
+
+    const std::vector<TQorBand*> bands = Bands(page);
+    ASSERT_EQ(bands.size(), 5u);
+    for (TQorBand* band : bands) {
+        SCOPED_TRACE(band->Name().toStdString());
+        TQorBandHead* head = page->BandHead(band);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->Height(), 15);
+        EXPECT_EQ(head->Top(), band->Top() + band->Height()) << "under its band";
+        EXPECT_EQ(head->NameLabel()->Caption(), band->BandName());
+        EXPECT_FALSE(band->BandName().isEmpty());
+        EXPECT_FALSE(DarkInk(shot, ClientOnGrab(head->NameLabel(), Form())).isEmpty()) << "the head's name drawn";
+        if (band->Labels())
+            for (TQorLabel* label : *band->Labels()) {
+                SCOPED_TRACE(label->Name().toStdString());
+                const QRect box = ClientOnGrab(label, Form()) & ClientOnGrab(band, Form());
+                EXPECT_FALSE(DarkInk(shot, box).isEmpty()) << "the label's ink in its band";
+            }
+    }
+    // The rulers: above the page and beside it.
+    TQorRuler* top = design->TopRuler();
+    EXPECT_EQ(top->Top() + top->Height(), page->Top());
+    EXPECT_EQ(top->Width(), page->Width());
+    TQorRulerContainer* left = design->LeftRuler();
+    EXPECT_EQ(left->Left() + left->Width(), page->Left());
+    EXPECT_EQ(left->Top(), page->Top());
+    // The top ruler's whole-inch mark nearest inside the right margin runs its height.
+    const double rightMargin = page->PageSetup()->Width() - page->PageSetup()->RightMargin();
+    const int inch = int(rightMargin);
+    ASSERT_GT(inch, 0);
+    const QRect ruler = ClientOnGrab(top, Form());
+    const QRect mark(ruler.left() + inch * 96, ruler.top() + ruler.height() / 2, 1, ruler.height() / 2 - 1);
+    EXPECT_EQ(DarkInk(shot, mark).height(), mark.height()) << "the inch mark " << inch;
+}
+
+TEST_F(ReportDesignTest, AReportFromThePaletteGetsItsPageAndMainBands)
+{
+    Window->NewForm();
+    Watch();
+    Form()->SetBounds(340, 40, 900, 700);
+    auto* first = DropReport(QPoint(10, 10));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name(), QStringLiteral("QorReport1"));
+    ASSERT_NE(first->Page(), nullptr);
+    const std::vector<TQorBand*> bands = Bands(first->Page());
+    const QStringList names = {QStringLiteral("ReportHeaderBand"), QStringLiteral("PageHeaderBand"),
+        QStringLiteral("DetailBand"), QStringLiteral("PageFooterBand"), QStringLiteral("ReportFooterBand")};
+    QStringList made;
+    for (TQorBand* band : bands)
+        made << band->Name();
+    EXPECT_EQ(made, names);
+    for (TQorBand* band : bands)
+        EXPECT_NE(first->Page()->BandHead(band), nullptr) << band->Name().toStdString();
+    EXPECT_EQ(first->Page()->Detail(), bands.size() > 2 ? bands[2] : nullptr);
+
+    auto* second = DropReport(QPoint(20, 450));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Name(), QStringLiteral("QorReport2"));
+    ASSERT_NE(second->Page(), nullptr);
+    EXPECT_NE(second->Page()->Name(), first->Page()->Name());
+    QStringList again;
+    for (TQorBand* band : Bands(second->Page()))
+        again << band->Name();
+    QStringList next;
+    for (const QString& name : names)
+        next << name + QLatin1Char('1');
+    EXPECT_EQ(again, next) << "the next free names";
+}
+
+// Labels placed from the palette on the Detail band, one bound through the inspector's
+// drop-down, saved and run: the new label prints with every record.
+TEST_F(ReportDesignTest, LabelsPlacedAndBoundInTheInspectorPrintOnEveryRecord)
+{
+    ASSERT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/customer-list.dfm")));
+    Watch();
+    Form()->SetBounds(340, 40, Form()->Width(), Form()->Height());
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    auto* detail = Find<TQorBand>("Detail");
+    ASSERT_NE(detail, nullptr);
+    ShowPalettePage(QStringLiteral("KemReporter"));
+
+    auto* caption = Place<TQorvarlabel>(QStringLiteral("TQorvarlabel"), detail, QPoint(420, 42));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Parent(), detail);
+    Type(QStringLiteral("Caption"), QStringLiteral("Mailed"));
+
+    auto* value = Place<TQorvarlabel>(QStringLiteral("TQorvarlabel"), detail, QPoint(520, 42));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Parent(), detail);
+    const QStringList offered = Offered(QStringLiteral("Variable"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("varCountry"))) << offered.join(QLatin1Char(' ')).toStdString();
+    for (const QString& name : offered) {
+        auto* var = dynamic_cast<TQorVar*>(Form()->FindComponent(name));
+        EXPECT_FALSE(var && var->InheritsFrom(TQorTotalvar::StaticClass())) << "no total variable: " << name.toStdString();
+    }
+    {
+        TScriptedDialogs dialogs;
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(QStringLiteral("Variable"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(Window->Inspector()->Commit(item, QStringLiteral("varNoSuch")));
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Invalid Property"));
+        EXPECT_EQ(value->Variable(), nullptr);
+    }
+    Choose(QStringLiteral("Variable"), QStringLiteral("varCountry"));
+    ASSERT_NE(value->Variable(), nullptr);
+    EXPECT_EQ(value->Variable()->Name(), QStringLiteral("varCountry"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mailed.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    const QString pdf = dir.filePath(QStringLiteral("mailed.pdf"));
+    const TRunResult run = RunReport(file, pdf);
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const QString text = PdfText(pdf);
+    // Every record prints its company and, beside it now, the new caption.
+    const int records = text.count(QStringLiteral("Mailed"));
+    EXPECT_GT(records, 5);
+    ASSERT_TRUE(Window->OpenFile(file));
+    auto* customers = Find<TQuery>("Customers");
+    auto* database = Find<TDatabase>("SampleDb");
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(database, nullptr);
+    database->SetDatabaseName(QStringLiteral(KEM_SAMPLE_DB));
+    customers->Open();
+    int rows = 0;
+    for (customers->First(); !customers->Eof(); customers->Next())
+        ++rows;
+    customers->Close();
+    database->Close();
+    EXPECT_EQ(records, rows) << text.toStdString();
+}
+
+} // namespace
