@@ -24,6 +24,7 @@
 #include "platform/data/Query.h"
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/FormDesigner.h"
+#include "platform/ide/GrabHandles_p.h"
 #include "platform/rtl/StringList.h"
 
 #include <QAction>
@@ -256,6 +257,15 @@ protected:
         }
         return report;
     }
+    // Opens an example, its form where a new form shows.
+    void OpenExample(const char* name)
+    {
+        ASSERT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/") + QLatin1String(name)));
+        Watch();
+        Form()->SetBounds(340, 40, Form()->Width(), Form()->Height());
+        DispatchPostedMessages();
+        QApplication::processEvents();
+    }
     static std::vector<TQorBand*> Bands(const TQorPage* page)
     {
         return page->Bands() ? *page->Bands() : std::vector<TQorBand*>();
@@ -416,6 +426,142 @@ TEST_F(ReportDesignTest, LabelsPlacedAndBoundInTheInspectorPrintOnEveryRecord)
     customers->Close();
     database->Close();
     EXPECT_EQ(records, rows) << text.toStdString();
+}
+
+// The design surface answers the mouse: a head's check box switches its band's flag, a
+// band sized by its grab handle moves the bands and heads below it, and the rulers'
+// cross-hairs follow the mouse over a band.
+TEST_F(ReportDesignTest, HeadsHandlesAndRulersAnswerTheMouse)
+{
+    OpenExample("customer-list.dfm");
+    auto* page = Find<TQorPage>("CustomerReportPage");
+    auto* detail = Find<TQorBand>("Detail");
+    auto* pageFoot = Find<TQorBand>("PageFoot");
+    ASSERT_TRUE(page && detail && pageFoot);
+    TQorBandHead* head = page->BandHead(detail);
+    ASSERT_NE(head, nullptr);
+
+    struct Case {
+        const char* name;
+        TCheckBox* (TQorBandHead::*check)() const;
+        bool (TQorBand::*flag)() const;
+    } cases[] = {
+        {"Stretch", &TQorBandHead::StretchCheck, &TQorBand::Stretch},
+        {"New Page", &TQorBandHead::NewPagecheck, &TQorBand::NewPage},
+        {"Visible", &TQorBandHead::VisibleCheck, &TQorBand::Visible},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = (detail->*c.flag)();
+        const int modified = Modified;
+        Click((head->*c.check)(), QPoint(5, 6));
+        EXPECT_EQ((detail->*c.flag)(), !before);
+        EXPECT_EQ(((head->*c.check)())->Checked(), !before);
+        EXPECT_GT(Modified, modified) << "the form is modified";
+        EXPECT_TRUE(Designer()->IsModified());
+    }
+
+    Designer()->SelectComponent(detail);
+    QApplication::processEvents();
+    // The handle at the middle of the band's bottom edge.
+    const QPoint edge = ScreenOf(detail, QPoint(detail->Width() / 2, detail->Height()));
+    TGrabHandleWidget* bottom = nullptr;
+    for (TGrabHandleWidget* handle : Form()->Widget()->findChildren<TGrabHandleWidget*>())
+        if (handle->isVisible() && (handle->mapToGlobal(handle->rect().center()) - edge).manhattanLength() <= 8)
+            bottom = handle;
+    ASSERT_NE(bottom, nullptr);
+    const int height = detail->Height();
+    const QPoint from = bottom->mapToGlobal(bottom->rect().center());
+    SendMouse(bottom, QEvent::MouseButtonPress, from);
+    SendMouse(bottom, QEvent::MouseMove, from + QPoint(0, 20));
+    SendMouse(bottom, QEvent::MouseMove, from + QPoint(0, 40));
+    SendMouse(bottom, QEvent::MouseButtonRelease, from + QPoint(0, 40));
+    QApplication::processEvents();
+    EXPECT_GT(detail->Height(), height + 30);
+    EXPECT_EQ(head->Top(), detail->Top() + detail->Height()) << "the head under its band";
+    EXPECT_EQ(pageFoot->Top(), head->Top() + head->Height()) << "the next band under the head";
+    EXPECT_EQ(page->BandHead(pageFoot)->Top(), pageFoot->Top() + pageFoot->Height());
+
+    auto* design = dynamic_cast<TQorReportDesign*>(Find<TQorReport>("CustomerReport")->RepDesign());
+    ASSERT_NE(design, nullptr);
+    // Points off the labels: a label takes the mouse itself.
+    for (const QPoint at : {QPoint(300, 70), QPoint(650, 72)}) {
+        SendMouse(detail->Widget(), QEvent::MouseMove, ScreenOf(detail, at), Qt::NoButton);
+        EXPECT_EQ(design->TopRuler()->CrossHairPosition(), at.x());
+        EXPECT_EQ(design->LeftRuler()->CrossHairPosition(), detail->Top() + at.y());
+    }
+}
+
+// Cut from one band and pasted on another, a text label comes back whole as a variable
+// label; a copy pasted beside its original takes a free name.
+TEST_F(ReportDesignTest, ATextLabelCutAndPastedOnAnotherBandStaysWhole)
+{
+    OpenExample("customer-list.dfm");
+    auto* pageHead = Find<TQorBand>("PageHead");
+    auto* detail = Find<TQorBand>("Detail");
+    auto* title = Find<TQorTextLabel>("Title");
+    ASSERT_TRUE(pageHead && detail && title);
+    ASSERT_EQ(title->ClassType().ClassName(), QStringLiteral("TQorTextLabel"));
+    const QString caption = title->Caption();
+    const int fontHeight = title->Font()->Height();
+    const TRect bounds = title->BoundsRect();
+
+    Designer()->SelectComponent(title);
+    Designer()->CutSelection();
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    EXPECT_EQ(Find<TComponent>("Title"), nullptr);
+    EXPECT_TRUE(Clipboard().AsText().contains(QStringLiteral("object Title: TQorvarlabel")))
+        << Clipboard().AsText().toStdString();
+
+    Designer()->SelectComponent(detail);
+    Designer()->PasteClipboard();
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    auto* pasted = Find<TQorvarlabel>("Title");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Parent(), detail);
+    EXPECT_EQ(pasted->Caption(), caption);
+    EXPECT_EQ(pasted->Font()->Height(), fontHeight);
+    EXPECT_EQ(pasted->Width(), bounds.right - bounds.left);
+    EXPECT_EQ(pasted->Variable(), nullptr);
+
+    auto* phone = Find<TQorTextLabel>("PhoneCaption");
+    ASSERT_NE(phone, nullptr);
+    Designer()->SelectComponent(phone);
+    Designer()->CopySelection();
+    DispatchPostedMessages();
+    Designer()->SelectComponent(pageHead);
+    Designer()->PasteClipboard();
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    EXPECT_EQ(Find<TQorTextLabel>("PhoneCaption"), phone) << "the original stays";
+    ASSERT_EQ(Designer()->Selection().size(), 1u);
+    auto* copy = dynamic_cast<TQorvarlabel*>(Designer()->Selection().front());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->Name(), QStringLiteral("PhoneCaption"));
+    EXPECT_FALSE(copy->Name().isEmpty());
+    EXPECT_EQ(copy->Caption(), phone->Caption());
+    EXPECT_EQ(copy->Parent(), pageHead);
+}
+
+// Saved by the window, a report form reads back to the same text and still runs.
+TEST_F(ReportDesignTest, ASavedReportFormReadsBackTheSameAndRuns)
+{
+    OpenExample("orders-by-customer.dfm");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("saved.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_EQ(text, Designer()->FormText());
+    ASSERT_TRUE(Window->OpenFile(file));
+    EXPECT_EQ(Designer()->FormText(), text);
+    const QString pdf = dir.filePath(QStringLiteral("saved.pdf"));
+    const TRunResult run = RunReport(file, pdf);
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Orders by customer"))) << PdfText(pdf).toStdString();
 }
 
 } // namespace
