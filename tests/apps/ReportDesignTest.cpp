@@ -15,6 +15,7 @@
 #include "platform/app/Messages.h"
 #include "platform/app/Screen.h"
 #include "platform/app/ScriptedDialogs.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/ExtCtrls.h"
@@ -43,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -52,11 +54,12 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons buttons = Qt::LeftButton)
+void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons buttons = Qt::LeftButton,
+    Qt::KeyboardModifiers modifiers = {})
 {
     const QPoint local = w->mapFromGlobal(global);
     QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, {});
+        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, modifiers);
     QApplication::sendEvent(w, &event);
 }
 
@@ -562,6 +565,86 @@ TEST_F(ReportDesignTest, ASavedReportFormReadsBackTheSameAndRuns)
     const TRunResult run = RunReport(file, pdf);
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Orders by customer"))) << PdfText(pdf).toStdString();
+}
+
+// The "Fast" button opens the drop window; a row of its list dragged with the mouse
+// onto the Detail band becomes a label there, bound to the row's variable.
+TEST_F(ReportDesignTest, RowsDraggedFromTheDropWindowBecomeLabelsOnTheBand)
+{
+    OpenExample("customer-list.dfm");
+    auto* report = Find<TQorReport>("CustomerReport");
+    auto* detail = Find<TQorBand>("Detail");
+    auto* database = Find<TDatabase>("SampleDb");
+    ASSERT_TRUE(report && detail && database);
+    // The labels of database variables take their fields' formats: the data is reached.
+    database->SetDatabaseName(QStringLiteral(KEM_SAMPLE_DB));
+    auto* design = dynamic_cast<TQorReportDesign*>(report->RepDesign());
+    ASSERT_NE(design, nullptr);
+    Click(report, QPoint(design->AutoLabelButton()->Left() + 10, design->AutoLabelButton()->Top() + 10));
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TKemDropLabels*>(design->DropForm());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Visible());
+    window->SetBounds(20, 300, window->Width(), window->Height());
+    QApplication::processEvents();
+    TListBox* list = window->KemVariableList;
+    ASSERT_NE(list, nullptr);
+    const int row = list->Items()->IndexOf(QStringLiteral("varCity"));
+    ASSERT_GE(row, 0) << list->Items()->Text().toStdString();
+    auto* city = static_cast<TQorVar*>(list->Items()->Objects(row));
+    ASSERT_NE(city, nullptr);
+
+    const size_t before = detail->Labels() ? detail->Labels()->size() : 0;
+    auto rowPoint = [list](int index) {
+        const TRect item = list->ItemRect(index);
+        return ScreenOf(list, QPoint(item.left + 10, (item.top + item.bottom) / 2));
+    };
+    // The rows are chosen by clicks (the second with Ctrl), then dragged from the first.
+    const int second = list->Items()->IndexOf(QStringLiteral("varCountry"));
+    ASSERT_GE(second, 0);
+    auto* country = static_cast<TQorVar*>(list->Items()->Objects(second));
+    SendMouse(list->Widget(), QEvent::MouseButtonPress, rowPoint(row));
+    SendMouse(list->Widget(), QEvent::MouseButtonRelease, rowPoint(row));
+    SendMouse(list->Widget(), QEvent::MouseButtonPress, rowPoint(second), Qt::LeftButton, Qt::ControlModifier);
+    SendMouse(list->Widget(), QEvent::MouseButtonRelease, rowPoint(second), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(list->SelCount(), 2);
+    const QPoint from = rowPoint(row);
+    // Below the band's labels, far enough left that the labels fit the page.
+    const QPoint to = ScreenOf(detail, QPoint(10, 64));
+    SendMouse(list->Widget(), QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 4; ++step) {
+        SendMouse(list->Widget(), QEvent::MouseMove, from + (to - from) * step / 4);
+        QApplication::processEvents();
+    }
+    TScriptedDialogs dialogs;
+    int asked = 0;
+    const TModalHandler previous = SetModalHandler([&asked](TCustomForm& form) {
+        ++asked;
+        form.SetModalResult(mrCancel);
+    });
+    SendMouse(list->Widget(), QEvent::MouseButtonRelease, to);
+    SetModalHandler(previous);
+    EXPECT_EQ(asked, 0) << "the labels fit: no overflow question";
+    for (const auto& request : dialogs.Requests())
+        ADD_FAILURE() << request.Text.toStdString();
+    DispatchPostedMessages();
+    QApplication::processEvents();
+
+    ASSERT_NE(detail->Labels(), nullptr);
+    ASSERT_GT(detail->Labels()->size(), before);
+    TQorLabel* made = nullptr;
+    for (TQorLabel* label : *detail->Labels())
+        if (auto* value = dynamic_cast<TQorTVLabel*>(label); value && value->Variable() == city && label->Left() == 10)
+            made = label;
+    ASSERT_NE(made, nullptr) << "a label for varCity where the row was dropped";
+    EXPECT_EQ(made->Top(), 64);
+    const bool countryToo = std::any_of(detail->Labels()->begin(), detail->Labels()->end(), [country](TQorLabel* label) {
+        auto* value = dynamic_cast<TQorTVLabel*>(label);
+        return value && value->Variable() == country && label->Top() == 64 && label->Left() > 10;
+    });
+    EXPECT_TRUE(countryToo) << "every selected row makes its label, in a row from the drop point";
+    EXPECT_TRUE(Designer()->IsModified());
 }
 
 } // namespace
