@@ -21,6 +21,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ide/DesignRegistry.h"
@@ -248,6 +249,17 @@ protected:
         ASSERT_NE(chosen, nullptr) << Window->Inspector()->Components()->currentText().toStdString() << " "
                                    << Designer()->Selection().size();
         EXPECT_EQ(chosen->text(1), value);
+    }
+    // Clicks the "..." button of a row's editor.
+    void ClickDialogButton(const QString& path)
+    {
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
+        ASSERT_NE(item, nullptr) << path.toStdString();
+        QWidget* editor = Window->Inspector()->BeginEdit(item);
+        ASSERT_NE(editor, nullptr);
+        auto* more = editor->findChild<QToolButton*>(QStringLiteral("ValueDialog"));
+        ASSERT_NE(more, nullptr) << path.toStdString() << " has no dialog";
+        QTest::mouseClick(more, Qt::LeftButton);
     }
     // A report dropped from the palette on the form at a point, its page and bands made.
     TQorReport* DropReport(QPoint at)
@@ -645,6 +657,89 @@ TEST_F(ReportDesignTest, RowsDraggedFromTheDropWindowBecomeLabelsOnTheBand)
     });
     EXPECT_TRUE(countryToo) << "every selected row makes its label, in a row from the drop point";
     EXPECT_TRUE(Designer()->IsModified());
+}
+
+// A report made from nothing in the window: a database, a query and a data source from
+// the "Data Access" page, a report from "KemReporter", the page bound to the data source
+// and a variable label on the Detail band bound to a database variable, through the
+// palette and the inspector; saved and run, it lists the query's rows.
+TEST_F(ReportDesignTest, AReportMadeFromNothingListsItsQuerysRows)
+{
+    Window->NewForm();
+    Watch();
+    Form()->SetBounds(340, 40, 900, 700);
+    QApplication::processEvents();
+    ShowPalettePage(QStringLiteral("Data Access"));
+    auto* database = Place<TDatabase>(QStringLiteral("TDatabase"), Form(), QPoint(20, 640));
+    ASSERT_NE(database, nullptr);
+    TCommonDialog::THandler previous = TCommonDialog::SetHandler([](TCommonDialog& dialog) {
+        dynamic_cast<TOpenDialog&>(dialog).SetFileName(QStringLiteral(KEM_SAMPLE_DB));
+        return true;
+    });
+    ClickDialogButton(QStringLiteral("DatabaseName"));
+    TCommonDialog::SetHandler(previous);
+    auto* query = Place<TQuery>(QStringLiteral("TQuery"), Form(), QPoint(60, 640));
+    ASSERT_NE(query, nullptr);
+    Type(QStringLiteral("Database"), database->Name());
+    SetModalHandler([](TCustomForm& form) {
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (auto* memo = dynamic_cast<TMemo*>(form.Components(i)))
+                memo->Lines()->SetText(QStringLiteral("SELECT Company FROM customers WHERE Country = 'Germany'"));
+        form.SetModalResult(mrOk);
+    });
+    ClickDialogButton(QStringLiteral("SQL"));
+    SetModalHandler(nullptr);
+    auto* source = Place<TDataSource>(QStringLiteral("TDataSource"), Form(), QPoint(100, 640));
+    ASSERT_NE(source, nullptr);
+    Type(QStringLiteral("DataSet"), query->Name());
+
+    auto* report = DropReport(QPoint(10, 10));
+    ASSERT_NE(report, nullptr);
+    TQorPage* page = report->Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Detail(), nullptr);
+    EXPECT_EQ(Bands(page).size(), 5u);
+    Designer()->SelectComponent(page);
+    QApplication::processEvents();
+    Choose(QStringLiteral("DataSource"), source->Name());
+    ASSERT_EQ(page->DataSource(), source);
+
+    ShowPalettePage(QStringLiteral("KemReporter"));
+    auto* label = Place<TQorvarlabel>(QStringLiteral("TQorvarlabel"), page->Detail(), QPoint(10, 2));
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->Parent(), page->Detail());
+    // The page's database variables are made by the data control center, which this
+    // window does not have yet: one is made for the field as it would make it.
+    auto* companyVar = new TQorDBVar(Form());
+    companyVar->SetName(Designer()->UniqueName(QStringLiteral("varCompany")));
+    companyVar->SetParent(page);
+    companyVar->SetDataSource(source);
+    companyVar->SetDataField(QStringLiteral("Company"));
+    companyVar->SetUpdateLevel(page->Detail()->Updatelevel());
+    Designer()->Modified();
+    const QString company = companyVar->Name();
+    EXPECT_TRUE(Offered(QStringLiteral("Variable")).contains(company));
+    Choose(QStringLiteral("Variable"), company);
+    ASSERT_EQ(label->Variable(), companyVar);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("germany.dfm"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    const QString pdf = dir.filePath(QStringLiteral("germany.pdf"));
+    const TRunResult run = RunReport(file, pdf);
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const QString text = PdfText(pdf);
+
+    query->Open();
+    int rows = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        const QString name = query->FieldByName(QStringLiteral("Company"))->AsString();
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
+        ++rows;
+    }
+    query->Close();
+    database->Close();
+    EXPECT_GT(rows, 0);
 }
 
 } // namespace
