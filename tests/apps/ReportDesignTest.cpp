@@ -328,6 +328,13 @@ TEST_F(ReportDesignTest, AnExampleShowsItsPageBandsHeadsRulersAndLabels)
                 EXPECT_FALSE(DarkInk(shot, box).isEmpty()) << "the label's ink in its band";
             }
     }
+    // The data components show as icons; the page's variables and levels do not.
+    for (const char* name : {"SampleDb", "Customers", "CustomersSource"})
+        EXPECT_NE(Designer()->IconOf(Form()->FindComponent(QLatin1String(name))), nullptr) << name;
+    for (const char* name : {"varCustNo", "DetailLevel", "PageOfPagesVar"}) {
+        ASSERT_NE(Form()->FindComponent(QLatin1String(name)), nullptr) << name;
+        EXPECT_EQ(Designer()->IconOf(Form()->FindComponent(QLatin1String(name))), nullptr) << name;
+    }
     // The rulers: above the page and beside it.
     TQorRuler* top = design->TopRuler();
     EXPECT_EQ(top->Top() + top->Height(), page->Top());
