@@ -146,7 +146,7 @@ void TKemDropLabels::Notification(TComponent* component, TOperation operation)
         }
         if (SelectedList)
             SelectedList->Clear();
-        PageDesigner = nullptr;
+        PageDesigner.SetDesigner(nullptr);
     }
     Forget(component);
     ForgetRow(component);
@@ -359,7 +359,7 @@ void TKemDropLabels::DropLabels(TQorBand* band, int x, int y)
     if (!band || KemVariableList->SelCount() == 0 || !FPage)
         return;
     auto* manager = dynamic_cast<TQorPageManager*>(FPage->PageManager());
-    PageDesigner = manager && manager->PageDesigner() ? manager->PageDesigner() : DesignerOf(FPage);
+    PageDesigner.SetDesigner(manager && manager->PageDesigner() ? manager->PageDesigner() : DesignerOf(FPage));
     if (VarLabelBand)
         VarLabelBand->RemoveFreeNotification(this);
     if (TextLabelBand)
@@ -383,7 +383,7 @@ void TKemDropLabels::DropLabels(TQorBand* band, int x, int y)
 
 void TKemDropLabels::SelectComponents()
 {
-    if (!PageDesigner)
+    if (!PageDesigner.Designer())
         return;
     auto selection = CreateSelectionList();
     for (TQorLabel* label : VarLabelList)
@@ -396,7 +396,7 @@ void TKemDropLabels::SelectComponents()
         for (TQorLabel* divider : TextDivList)
             selection->Add(divider);
     }
-    PageDesigner->SetSelections(*selection);
+    PageDesigner.Designer()->SetSelections(*selection);
 }
 
 void TKemDropLabels::SpeedButton1Click(TObject*)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/controls/Forms.h"
+#include "platform/ide/DesignIntf.h"
 #include "report/QorData.h"
 
 #include <memory>
 #include <vector>
 
-class IDesigner;
 class TComboBox;
 class TListBox;
 class TPanel;
@@ -44,8 +44,9 @@ public:
     TListBox* SList = nullptr;
     TQorDropStyle Style = dropVertDiffBand;
     bool WrapLine = false;
-    // Taken from the page's band manager at every drop.
-    IDesigner* PageDesigner = nullptr;
+    // Taken from the page's band manager at every drop; cleared when that designer
+    // closes, as the window outlives the designed form.
+    TDesignerWatch PageDesigner;
 
     TPanel* ToolPanel = nullptr;
     TPanel* Panel2 = nullptr;

@@ -172,23 +172,23 @@ void TQorPageManager::RefreshVars()
 
 void TQorPageManager::SetDataLists()
 {
-    if (!FPage || !FPageDesigner)
+    if (!FPage || !PageDesigner())
         return;
     QStringList names;
-    FPageDesigner->GetComponentNames(TDataSource::StaticClass(), [&names](const QString& name) { names << name; });
+    PageDesigner()->GetComponentNames(TDataSource::StaticClass(), [&names](const QString& name) { names << name; });
     for (const QString& name : names)
         AddDataLists(name);
 }
 
 void TQorPageManager::AddDataLists(const QString& name)
 {
-    auto* source = dynamic_cast<TDataSource*>(FPageDesigner->GetComponent(name));
+    auto* source = dynamic_cast<TDataSource*>(PageDesigner()->GetComponent(name));
     if (!source || FPage->FullDSList()->IndexOf(source) >= 0)
         return;
-    if (!KemIsAncestor(source) && FPageDesigner->IsComponentLinkable(source)) {
+    if (!KemIsAncestor(source) && PageDesigner()->IsComponentLinkable(source)) {
         // A data source of another instance of an ancestor form: the designed form
         // has its own inherited copy.
-        const TComponent* root = FPageDesigner->GetRoot();
+        const TComponent* root = PageDesigner()->GetRoot();
         const TComponent* owner = source->Owner();
         if (root && owner && root->InheritsFrom(owner->ClassType()) && &root->ClassType() != &owner->ClassType())
             return;
@@ -199,7 +199,7 @@ void TQorPageManager::AddDataLists(const QString& name)
 
 void TQorPageManager::SelectGroupPage()
 {
-    ComponentSelect(FPageDesigner, FPage);
+    ComponentSelect(PageDesigner(), FPage);
 }
 
 // --- lists ---
@@ -261,7 +261,7 @@ TQorBand* TQorPageManager::SelectedBand() const
 void TQorPageManager::BandListClick(TObject*)
 {
     if (TQorBand* band = SelectedBand())
-        ComponentSelect(FPageDesigner, band);
+        ComponentSelect(PageDesigner(), band);
     grouplist->SetItemIndex(-1);
 }
 
@@ -269,7 +269,7 @@ void TQorPageManager::grouplistClick(TObject*)
 {
     const int index = GroupIndex();
     if (index >= 0 && index < int(FGroupPosList.size()))
-        ComponentSelect(FPageDesigner, FGroupPosList[size_t(index)]);
+        ComponentSelect(PageDesigner(), FGroupPosList[size_t(index)]);
 }
 
 bool TQorPageManager::IsSameLevel(const TComponent* source, const TQorBand* band) const

@@ -4,6 +4,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ide/DesignIntf.h"
 
 #include <QString>
 #include <vector>
@@ -28,9 +29,10 @@ public:
 
     TQorGrouppage* Page() const { return FPage; }
     void SetPage(TQorGrouppage* value) { FPage = value; }
-    // The form designer of the page's form, kept current by the component editor.
-    IDesigner* PageDesigner() const { return FPageDesigner; }
-    void SetPageDesigner(IDesigner* value) { FPageDesigner = value; }
+    // The form designer of the page's form, kept current by the component editor;
+    // null once that designer has closed (the manager may outlive it).
+    IDesigner* PageDesigner() const { return FPageDesigner.Designer(); }
+    void SetPageDesigner(IDesigner* value) { FPageDesigner.SetDesigner(value); }
     // The page's groups in the order of the rows of grouplist.
     const std::vector<TQorGroup*>& GroupPosList() const { return FGroupPosList; }
 
@@ -149,7 +151,7 @@ private:
 
     TQorGrouppage* FPage = nullptr;
     std::vector<TQorGroup*> FGroupPosList;
-    IDesigner* FPageDesigner = nullptr;
+    TDesignerWatch FPageDesigner;
     TQorDSVariableOptions* FDataControl = nullptr;
     bool InDataControl = false;
     bool InUpdateLists = false;

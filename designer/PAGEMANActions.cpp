@@ -78,8 +78,8 @@ void DiscardBand(TQorBand* band, TQorLevel* level)
 
 void TQorPageManager::Modified() const
 {
-    if (FPageDesigner)
-        FPageDesigner->Modified();
+    if (PageDesigner())
+        PageDesigner()->Modified();
 }
 
 void TQorPageManager::Rearrange() const
@@ -293,7 +293,7 @@ void TQorPageManager::DeleteBand(TQorBand* band)
     const TBandKind kind = KindOf(band);
     if (kind == TBandKind::None || kind == TBandKind::Other)
         return;
-    ComponentSelect(FPageDesigner, FPage);
+    ComponentSelect(PageDesigner(), FPage);
     switch (kind) {
     case TBandKind::SubData:
         FreeLevel(band->Updatelevel());
@@ -492,7 +492,7 @@ void TQorPageManager::GroupDeleteClick(TObject*)
     const int index = GroupIndex();
     if (!FPage || index < 0 || index >= int(FGroupPosList.size()))
         return;
-    ComponentSelect(FPageDesigner, FPage);
+    ComponentSelect(PageDesigner(), FPage);
     TQorGroup* group = FGroupPosList[size_t(index)];
     if (KemIsAncestor(group)) {
         ShowMessage(InheritedMessage);

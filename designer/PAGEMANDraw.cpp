@@ -102,7 +102,7 @@ void TQorPageManager::grouplistDrawItem(TWinControl*, int index, TRect rect, TOw
         return;
     const TQorGroup* group = FGroupPosList[size_t(index)];
     QString variable = group->Variable() ? group->Variable()->Name() : QString();
-    QString event = KemGetMethodValue(group, QStringLiteral("OnCheckBroken"), FPageDesigner);
+    QString event = KemGetMethodValue(group, QStringLiteral("OnCheckBroken"), PageDesigner());
     if (variable.isEmpty() && event.isEmpty()) {
         event = QStringLiteral("Fill in OnCheckBroken event.");
         variable = QStringLiteral("Fill in Variable");

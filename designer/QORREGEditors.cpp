@@ -80,13 +80,6 @@ TQorPage* LevelPage(TPersistent* inspected)
     return page;
 }
 
-// The page's handler of GPM_UPDATEVARLIST rebuilds its variables; performed, the
-// message is handled at once instead of after the current operation.
-void UpdateVarList(TQorPage* page)
-{
-    page->Perform(GPM_UPDATEVARLIST);
-}
-
 std::vector<TQorVar*> Variables(const TQorPage* page)
 {
     const TQorList<TQorVar>* list = page->VarList();
@@ -171,7 +164,7 @@ void TQorVarProperty::GetValues(const TGetStrProc& proc)
     page->SetLetUpdateDataList(false);
     {
         const auto restore = qScopeGuard([page] { page->SetLetUpdateDataList(true); });
-        UpdateVarList(page);
+        page->UpdateVarList();
     }
     for (TQorVar* var : Variables(page))
         if (!dynamic_cast<TQorTotalvar*>(var))
@@ -198,7 +191,7 @@ QString TQorTotalVarProperty::GetValue()
 void TQorTotalVarProperty::GetValues(const TGetStrProc& proc)
 {
     TQorPage* page = VariablePage(GetComponent(0));
-    UpdateVarList(page);
+    page->UpdateVarList();
     for (TQorVar* var : Variables(page))
         if (dynamic_cast<TQorTotalvar*>(var))
             proc(var->Name());

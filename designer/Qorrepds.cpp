@@ -1,16 +1,23 @@
 #include "designer/Qorrepds.h"
 
+#include "designer/KemAlign.h"
+#include "designer/KemDrop.h"
+
+#include "platform/app/Application.h"
 #include "platform/app/Messages.h"
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GlyphResources.h"
+#include "platform/ide/DesignIntf.h"
 #include "platform/rtl/StringTable.h"
 #include "report/QorUtil.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -37,7 +44,6 @@ struct TToolButton {
     int Top;
     int Width;
     int Height;
-    // Null for the buttons whose tools are not part of the designer yet.
     TMouseUpHandler Handler;
     const char* HandlerName;
     int Tag;
@@ -90,11 +96,12 @@ void TQorReportDesign::CreateButtons()
             &TQorReportDesign::MinMaxMouseUp, "MinMaxMouseUp", 0},
         {&TQorReportDesign::FSelectButton, nullptr, "QORGLASSES", u"Select GroupPage", 35, 0, 35, 35,
             &TQorReportDesign::SelectButtonMouseUp, "SelectButtonMouseUp", 0},
-        {&TQorReportDesign::FPageManButton, u"Band", nullptr, u"Band Manager", 70, 0, 35, 35, nullptr, nullptr, 0},
+        {&TQorReportDesign::FPageManButton, u"Band", nullptr, u"Band Manager", 70, 0, 35, 35,
+            &TQorReportDesign::PageManMouseUp, "PageManMouseUp", 0},
         {&TQorReportDesign::FDataButton, u"Data", nullptr, u"Data Control", 105, 0, 35, 35,
             &TQorReportDesign::DataMouseUp, "DataMouseUp", 0},
-        {&TQorReportDesign::FAutoLabelButton, u"Fast", nullptr, u"Fast Label Placement", 140, 0, 35, 35, nullptr,
-            nullptr, 0},
+        {&TQorReportDesign::FAutoLabelButton, u"Fast", nullptr, u"Fast Label Placement", 140, 0, 35, 35,
+            &TQorReportDesign::AutoLabelMouseUp, "AutoLabelMouseUp", 0},
         {&TQorReportDesign::FRunButton, u"Run", nullptr, u"Run Report", 175, 0, 35, 35,
             &TQorReportDesign::RunButtonMouseUp, "RunButtonMouseUp", 0},
         {&TQorReportDesign::FRep1Button, u"Overview", nullptr, u"Run Overview Report", 291, 0, ReportButtonWidth,
@@ -102,13 +109,13 @@ void TQorReportDesign::CreateButtons()
         {&TQorReportDesign::FRep2Button, u"Diagnostic", nullptr, u"Run Diagnostic Report", 291, 17,
             ReportButtonWidth, 17, &TQorReportDesign::ReportMouseUp, "ReportMouseUp", 0},
         {&TQorReportDesign::FLeftAlignButton, nullptr, "QORLEFTALIGN", u"Align left Edges", 225, 0, 17, 17,
-            nullptr, nullptr, 0},
+            &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 0},
         {&TQorReportDesign::FCenterAlignButton, nullptr, "QORCENTERALIGN", u"Align horizontal centers", 242, 0,
-            17, 17, nullptr, nullptr, 1},
+            17, 17, &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 1},
         {&TQorReportDesign::FRightAlignButton, nullptr, "QORRIGHTALIGN", u"Align right edges", 259, 0, 17, 17,
-            nullptr, nullptr, 2},
+            &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 2},
         {&TQorReportDesign::FPageCenterButton, nullptr, "QORPAGECENTER", u"Horizontal page center", 242, 17, 17,
-            17, nullptr, nullptr, 3},
+            17, &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 3},
     }};
     const int reportWidth = Screen->PixelsPerInch() / 2 + 2;
     for (const TToolButton& entry : table) {
@@ -127,8 +134,7 @@ void TQorReportDesign::CreateButtons()
         button->SetBounds(entry.Left, entry.Top, entry.Width == ReportButtonWidth ? reportWidth : entry.Width,
             entry.Height);
         button->SetTag(entry.Tag);
-        if (entry.Handler)
-            button->SetOnMouseUp(TMouseEvent(this, entry.Handler, QLatin1String(entry.HandlerName)));
+        button->SetOnMouseUp(TMouseEvent(this, entry.Handler, QLatin1String(entry.HandlerName)));
     }
     FSelectButton->SetMargin(5);
 }
@@ -145,6 +151,11 @@ TQorReportDesign::~TQorReportDesign()
     FreeControl(FLeftRuler);
     if (FDropForm)
         DestroyObject(FDropForm);
+}
+
+TForm* TQorReportDesign::DropForm() const
+{
+    return FDropForm;
 }
 
 void TQorReportDesign::RepositionButtons()
@@ -190,8 +201,15 @@ void TQorReportDesign::CreatePageManager()
     if (!page || page->PageManager())
         return;
     // The design host answers a double click on a designed component with its
-    // component editor's Edit, which makes the band manager.
+    // component editor's Edit, which makes the band manager. It also selects the page,
+    // which is not what the user did: the selection is put back.
+    IDesigner* designer = DesignerOf(page);
+    const std::unique_ptr<IDesignerSelections> kept = CreateSelectionList();
+    if (designer)
+        designer->GetSelections(*kept);
     SendMessage(page, WM_LBUTTONDBLCLK, 0, 0);
+    if (designer && DesignerOf(page) == designer)
+        designer->SetSelections(*kept);
     if (TForm* manager = page->PageManager())
         manager->Close();
 }
@@ -226,16 +244,15 @@ void TQorReportDesign::RulerInvalid()
     FLeftRuler->Repaint();
 }
 
-bool TQorReportDesign::QorDropOK(TObject*)
+bool TQorReportDesign::QorDropOK(TObject* source)
 {
-    // Only the drop window's variable list is dropped on bands, and no drop window is
-    // made: the "Fast" button has no tool yet.
-    return false;
+    return FDropForm && FDropForm->SList && source == FDropForm->SList;
 }
 
-void TQorReportDesign::QorDroplabels(TObject*, TObject*, int, int)
+void TQorReportDesign::QorDroplabels(TObject* source, TObject* band, int x, int y)
 {
-    // Nothing is accepted for dropping (see QorDropOK).
+    if (QorDropOK(source))
+        FDropForm->DropLabels(dynamic_cast<TQorBand*>(band), x, y);
 }
 
 TForm* TQorReportDesign::PageManagerForm()
@@ -244,6 +261,38 @@ TForm* TQorReportDesign::PageManagerForm()
         return nullptr;
     CreatePageManager();
     return Page()->PageManager();
+}
+
+void TQorReportDesign::AlignMouseUp(TObject* sender, TMouseButton, TShiftState, int, int)
+{
+    if (auto* button = dynamic_cast<TSpeedButton*>(sender))
+        KemAlignLabel(Page(), button->Tag());
+}
+
+void TQorReportDesign::PageManMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    TQorPage* page = Page();
+    if (!page)
+        return;
+    CreatePageManager();
+    page->UpdateVarList();
+    if (TForm* manager = page->PageManager())
+        manager->Show();
+}
+
+void TQorReportDesign::AutoLabelMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    TQorPage* page = Page();
+    if (!page)
+        return;
+    CreatePageManager();
+    page->UpdateVarList();
+    if (!FDropForm) {
+        FDropForm = new TKemDropLabels(Application);
+        FDropForm->SetPage(page);
+    }
+    FDropForm->FillComboBoxes();
+    FDropForm->Show();
 }
 
 void TQorReportDesign::MinMaxMouseUp(TObject*, TMouseButton, TShiftState, int, int)

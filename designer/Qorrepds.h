@@ -3,6 +3,7 @@
 #include "report/QorRep.h"
 
 class TForm;
+class TKemDropLabels;
 class TQorRuler;
 class TQorRulerContainer;
 class TSpeedButton;
@@ -34,7 +35,7 @@ public:
     TQorRulerContainer* LeftRuler() const { return FLeftRuler; }
     void SetLeftRuler(TQorRulerContainer* value) { FLeftRuler = value; }
     // The label-dropping window; null until one is made.
-    TForm* DropForm() const { return FDropForm; }
+    TForm* DropForm() const;
 
     // Puts the rulers beside the page and the large buttons back in their row.
     void RepositionButtons() override;
@@ -53,6 +54,9 @@ public:
     void QorDroplabels(TObject* source, TObject* band, int x, int y) override;
 
     // The toolbar's mouse-up handlers.
+    void AlignMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void PageManMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void AutoLabelMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void MinMaxMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void RunButtonMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void SelectButtonMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
@@ -81,7 +85,7 @@ private:
     TSpeedButton* FRep2Button = nullptr;
     TQorRuler* FTopRuler = nullptr;
     TQorRulerContainer* FLeftRuler = nullptr;
-    TForm* FDropForm = nullptr;
+    TKemDropLabels* FDropForm = nullptr;
     TQorReport* FRep;
 };
 

@@ -1,8 +1,8 @@
 object CustomerList: TForm
   Left = 0
   Top = 0
-  Width = 320
-  Height = 240
+  Width = 900
+  Height = 700
   Caption = 'CustomerList'
   PixelsPerInch = 96
   object SampleDb: TDatabase
@@ -22,8 +22,8 @@ object CustomerList: TForm
   object CustomerReport: TQorReport
     Left = 0
     Top = 0
-    Width = 400
-    Height = 200
+    Width = 860
+    Height = 620
     Visible = False
     TabOrder = 0
     Minimized = False
@@ -33,8 +33,8 @@ object CustomerList: TForm
     PixelsPerInch = 96
     STop = 0
     SLeft = 0
-    SWidth = 800
-    SHeight = 400
+    SWidth = 860
+    SHeight = 620
     MTop = 0
     MLeft = 0
     SAlign = alNone
@@ -42,8 +42,8 @@ object CustomerList: TForm
     object CustomerReportPage: TQorGrouppage
       Left = 35
       Top = 55
-      Width = 345
-      Height = 125
+      Width = 805
+      Height = 545
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -64,7 +64,9 @@ object CustomerList: TForm
       CloseDataSet = False
       DataRange = drAllRecords
       OmitLastPgFt = False
+      Head = ReportHead
       Detail = Detail
+      Foot = ReportFoot
       PageHead = PageHead
       PageFoot = PageFoot
       RtfFile = ''
@@ -72,15 +74,15 @@ object CustomerList: TForm
       Order = 0
       object PageHead: TQorBand
         Left = 0
-        Top = 0
-        Width = 698
+        Top = 20
+        Width = 855
         Height = 56
         Visible = True
         ParentColor = True
         TabOrder = 0
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Header'
         Updatelevel = PageHeadLevel
         NewPage = False
         NewPageRepeat = False
@@ -142,15 +144,15 @@ object CustomerList: TForm
       end
       object Detail: TQorBand
         Left = 0
-        Top = 72
-        Width = 698
+        Top = 91
+        Width = 855
         Height = 80
         Visible = True
         ParentColor = True
         TabOrder = 1
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Detail'
         Updatelevel = DetailLevel
         NewPage = False
         NewPageRepeat = False
@@ -245,15 +247,15 @@ object CustomerList: TForm
       end
       object PageFoot: TQorBand
         Left = 0
-        Top = 168
-        Width = 698
+        Top = 186
+        Width = 855
         Height = 30
         Visible = True
         ParentColor = True
         TabOrder = 2
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Footer'
         Updatelevel = PageFootLevel
         NewPage = False
         NewPageRepeat = False
@@ -394,6 +396,54 @@ object CustomerList: TForm
         OnGetData = PageOfPages
         AutoVar = False
         ID = vidExprVar
+      end
+      object ReportHead: TQorBand
+        Left = 0
+        Top = 0
+        Width = 855
+        Height = 5
+        Visible = False
+        ParentColor = True
+        TabOrder = 3
+        Caption = ' '
+        Stretch = False
+        BandName = 'Report Header'
+        Updatelevel = ReportHeadLevel
+        NewPage = False
+        NewPageRepeat = False
+        BorderType = btNone
+        KeepTogether = False
+        Shade = spNone
+      end
+      object ReportHeadLevel: TQorLevel
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
+      end
+      object ReportFoot: TQorBand
+        Left = 0
+        Top = 231
+        Width = 855
+        Height = 5
+        Visible = False
+        ParentColor = True
+        TabOrder = 4
+        Caption = ' '
+        Stretch = False
+        BandName = 'Report Footer'
+        Updatelevel = ReportFootLevel
+        NewPage = False
+        NewPageRepeat = False
+        BorderType = btNone
+        KeepTogether = False
+        Shade = spNone
+      end
+      object ReportFootLevel: TQorLevel
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
       end
     end
   end

@@ -1,8 +1,8 @@
 object CustomerNotes: TForm
   Left = 0
   Top = 0
-  Width = 320
-  Height = 240
+  Width = 900
+  Height = 700
   Caption = 'CustomerNotes'
   PixelsPerInch = 96
   object SampleDb: TDatabase
@@ -57,8 +57,8 @@ object CustomerNotes: TForm
   object NotesReport: TQorReport
     Left = 0
     Top = 0
-    Width = 400
-    Height = 200
+    Width = 860
+    Height = 620
     Visible = False
     TabOrder = 0
     Minimized = False
@@ -68,8 +68,8 @@ object CustomerNotes: TForm
     PixelsPerInch = 96
     STop = 0
     SLeft = 0
-    SWidth = 800
-    SHeight = 400
+    SWidth = 860
+    SHeight = 620
     MTop = 0
     MLeft = 0
     SAlign = alNone
@@ -77,8 +77,8 @@ object CustomerNotes: TForm
     object NotesReportPage: TQorGrouppage
       Left = 35
       Top = 55
-      Width = 345
-      Height = 125
+      Width = 805
+      Height = 545
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -98,7 +98,9 @@ object CustomerNotes: TForm
       CloseDataSet = False
       DataRange = drAllRecords
       OmitLastPgFt = False
+      Head = ReportHead
       Detail = Detail
+      Foot = ReportFoot
       PageHead = PageHead
       PageFoot = PageFoot
       RtfFile = ''
@@ -106,15 +108,15 @@ object CustomerNotes: TForm
       Order = 0
       object PageHead: TQorBand
         Left = 0
-        Top = 0
-        Width = 698
+        Top = 20
+        Width = 855
         Height = 40
         Visible = True
         ParentColor = True
         TabOrder = 0
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Header'
         Updatelevel = PageHeadLevel
         NewPage = False
         NewPageRepeat = False
@@ -143,15 +145,15 @@ object CustomerNotes: TForm
       end
       object Detail: TQorBand
         Left = 0
-        Top = 100
-        Width = 698
+        Top = 122
+        Width = 855
         Height = 52
         Visible = True
         ParentColor = True
         TabOrder = 1
         Caption = ' '
         Stretch = True
-        BandName = ''
+        BandName = 'Detail'
         Updatelevel = DetailLevel
         NewPage = False
         NewPageRepeat = False
@@ -179,15 +181,15 @@ object CustomerNotes: TForm
       end
       object PageFoot: TQorBand
         Left = 0
-        Top = 142
-        Width = 698
+        Top = 189
+        Width = 855
         Height = 30
         Visible = True
         ParentColor = True
         TabOrder = 2
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Footer'
         Updatelevel = PageFootLevel
         NewPage = False
         NewPageRepeat = False
@@ -221,8 +223,8 @@ object CustomerNotes: TForm
       end
       object CustomerHeader: TQorBand
         Left = 0
-        Top = 56
-        Width = 698
+        Top = 75
+        Width = 855
         Height = 32
         Visible = True
         ParentColor = True
@@ -330,6 +332,54 @@ object CustomerNotes: TForm
         UpdateLevel = PageHeadLevel
         AutoVar = False
         ID = vidPageVar
+      end
+      object ReportHead: TQorBand
+        Left = 0
+        Top = 0
+        Width = 855
+        Height = 5
+        Visible = False
+        ParentColor = True
+        TabOrder = 4
+        Caption = ' '
+        Stretch = False
+        BandName = 'Report Header'
+        Updatelevel = ReportHeadLevel
+        NewPage = False
+        NewPageRepeat = False
+        BorderType = btNone
+        KeepTogether = False
+        Shade = spNone
+      end
+      object ReportHeadLevel: TQorLevel
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
+      end
+      object ReportFoot: TQorBand
+        Left = 0
+        Top = 234
+        Width = 855
+        Height = 5
+        Visible = False
+        ParentColor = True
+        TabOrder = 5
+        Caption = ' '
+        Stretch = False
+        BandName = 'Report Footer'
+        Updatelevel = ReportFootLevel
+        NewPage = False
+        NewPageRepeat = False
+        BorderType = btNone
+        KeepTogether = False
+        Shade = spNone
+      end
+      object ReportFootLevel: TQorLevel
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
       end
     end
   end

@@ -1,8 +1,8 @@
 object OpenInvoices: TForm
   Left = 0
   Top = 0
-  Width = 320
-  Height = 240
+  Width = 900
+  Height = 700
   Caption = 'OpenInvoices'
   PixelsPerInch = 96
   object SampleDb: TDatabase
@@ -42,8 +42,8 @@ object OpenInvoices: TForm
   object InvoiceReport: TQorReport
     Left = 0
     Top = 0
-    Width = 400
-    Height = 200
+    Width = 860
+    Height = 620
     Visible = False
     TabOrder = 0
     Minimized = False
@@ -53,8 +53,8 @@ object OpenInvoices: TForm
     PixelsPerInch = 96
     STop = 0
     SLeft = 0
-    SWidth = 800
-    SHeight = 400
+    SWidth = 860
+    SHeight = 620
     MTop = 0
     MLeft = 0
     SAlign = alNone
@@ -62,8 +62,8 @@ object OpenInvoices: TForm
     object InvoiceReportPage: TQorGrouppage
       Left = 35
       Top = 55
-      Width = 345
-      Height = 125
+      Width = 805
+      Height = 545
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -92,14 +92,14 @@ object OpenInvoices: TForm
       object PageHead: TQorBand
         Left = 0
         Top = 0
-        Width = 748
+        Width = 855
         Height = 40
         Visible = True
         ParentColor = True
         TabOrder = 0
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Header'
         Updatelevel = PageHeadLevel
         NewPage = False
         NewPageRepeat = False
@@ -129,14 +129,14 @@ object OpenInvoices: TForm
       object Detail: TQorBand
         Left = 0
         Top = 55
-        Width = 748
+        Width = 855
         Height = 90
         Visible = True
         ParentColor = True
         TabOrder = 1
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Detail'
         Updatelevel = DetailLevel
         NewPage = False
         NewPageRepeat = True
@@ -263,14 +263,14 @@ object OpenInvoices: TForm
       object PageFoot: TQorBand
         Left = 0
         Top = 160
-        Width = 748
+        Width = 855
         Height = 30
         Visible = True
         ParentColor = True
         TabOrder = 2
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Footer'
         Updatelevel = PageFootLevel
         NewPage = False
         NewPageRepeat = False
@@ -296,14 +296,14 @@ object OpenInvoices: TForm
       object LineBand: TQorSubDataBand
         Left = 0
         Top = 205
-        Width = 748
+        Width = 855
         Height = 20
         Visible = True
         ParentColor = True
         TabOrder = 3
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Line Band'
         Updatelevel = LineBandLevel
         NewPage = False
         NewPageRepeat = False
@@ -373,14 +373,14 @@ object OpenInvoices: TForm
       object LineHead: TQorDataHeadBand
         Left = 0
         Top = 240
-        Width = 748
+        Width = 855
         Height = 24
         Visible = True
         ParentColor = True
         TabOrder = 4
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Line Head'
         NewPage = False
         NewPageRepeat = True
         BorderType = btUnderLine
@@ -437,14 +437,14 @@ object OpenInvoices: TForm
       object LineFoot: TQorDataFootBand
         Left = 0
         Top = 279
-        Width = 748
+        Width = 855
         Height = 72
         Visible = True
         ParentColor = True
         TabOrder = 5
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Line Foot'
         NewPage = False
         NewPageRepeat = False
         BorderType = btUnderLine

@@ -1,8 +1,8 @@
 object OrdersByCustomer: TForm
   Left = 0
   Top = 0
-  Width = 320
-  Height = 240
+  Width = 900
+  Height = 700
   Caption = 'OrdersByCustomer'
   PixelsPerInch = 96
   object SampleDb: TDatabase
@@ -25,8 +25,8 @@ object OrdersByCustomer: TForm
   object OrderReport: TQorReport
     Left = 0
     Top = 0
-    Width = 400
-    Height = 200
+    Width = 860
+    Height = 620
     Visible = False
     TabOrder = 0
     Minimized = False
@@ -36,8 +36,8 @@ object OrdersByCustomer: TForm
     PixelsPerInch = 96
     STop = 0
     SLeft = 0
-    SWidth = 800
-    SHeight = 400
+    SWidth = 860
+    SHeight = 620
     MTop = 0
     MLeft = 0
     SAlign = alNone
@@ -45,8 +45,8 @@ object OrdersByCustomer: TForm
     object OrderReportPage: TQorGrouppage
       Left = 35
       Top = 55
-      Width = 345
-      Height = 125
+      Width = 805
+      Height = 545
       ParentFont = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -76,14 +76,14 @@ object OrdersByCustomer: TForm
       object PageHead: TQorBand
         Left = 0
         Top = 0
-        Width = 748
+        Width = 855
         Height = 56
         Visible = True
         ParentColor = True
         TabOrder = 0
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Header'
         Updatelevel = PageHeadLevel
         NewPage = False
         NewPageRepeat = False
@@ -155,14 +155,14 @@ object OrdersByCustomer: TForm
       object Detail: TQorBand
         Left = 0
         Top = 71
-        Width = 748
+        Width = 855
         Height = 20
         Visible = True
         ParentColor = True
         TabOrder = 1
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Detail'
         Updatelevel = DetailLevel
         NewPage = False
         NewPageRepeat = False
@@ -219,14 +219,14 @@ object OrdersByCustomer: TForm
       object ReportFoot: TQorBand
         Left = 0
         Top = 106
-        Width = 748
+        Width = 855
         Height = 40
         Visible = True
         ParentColor = True
         TabOrder = 2
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Report Footer'
         Updatelevel = ReportFootLevel
         NewPage = False
         NewPageRepeat = False
@@ -286,14 +286,14 @@ object OrdersByCustomer: TForm
       object PageFoot: TQorBand
         Left = 0
         Top = 161
-        Width = 748
+        Width = 855
         Height = 30
         Visible = True
         ParentColor = True
         TabOrder = 3
         Caption = ' '
         Stretch = False
-        BandName = ''
+        BandName = 'Page Footer'
         Updatelevel = PageFootLevel
         NewPage = False
         NewPageRepeat = False
@@ -329,7 +329,7 @@ object OrdersByCustomer: TForm
       object CustomerGroupHeader: TQorBand
         Left = 0
         Top = 206
-        Width = 748
+        Width = 855
         Height = 28
         Visible = True
         ParentColor = True
@@ -374,7 +374,7 @@ object OrdersByCustomer: TForm
       object CustomerGroupFooter: TQorBand
         Left = 0
         Top = 249
-        Width = 748
+        Width = 855
         Height = 34
         Visible = True
         ParentColor = True

@@ -379,6 +379,9 @@ void TQorPage::Loaded()
     if (FReport && FReport->RepDesign())
         FReport->RepDesign()->RulerUpdate();
     RefreshBandHeads();
+    // The companion's rulers were made before the page was read: they go beside it now.
+    if (FReport && Parent() == FReport)
+        FReport->PositionButtons();
 }
 
 void TQorPage::UpdatePageManager()

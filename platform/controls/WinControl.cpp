@@ -141,7 +141,10 @@ TControl* TWinControl::ControlAtPos(TPoint point, bool allowDisabled) const
 {
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
         TControl* c = *it;
-        if (!c->Visible() || (!allowDisabled && !c->Enabled()))
+        // A designed control is on its form whatever its Visible, as Showing has it.
+        const bool designVisible
+            = c->ComponentState().Contains(csDesigning) && !c->ControlStyle().Contains(csNoDesignVisible);
+        if ((!c->Visible() && !designVisible) || (!allowDisabled && !c->Enabled()))
             continue;
         if (!Contains(c->BoundsRect(), point))
             continue;

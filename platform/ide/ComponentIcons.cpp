@@ -4,6 +4,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GlyphResources.h"
+#include "platform/ide/DesignRegistry.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -151,7 +152,8 @@ void TComponentIcons::Update()
     if (surface)
         for (int i = 0; i < form->ComponentCount(); ++i)
             if (TComponent* c = form->Components(i); c != FLeaving
-                && !c->ComponentState().Contains(csDestroying) && TFormDesigner::ShownAsIcon(*c))
+                && !c->ComponentState().Contains(csDestroying) && TFormDesigner::ShownAsIcon(*c)
+                && !IsNoIconClass(c->ClassType()))
                 wanted.push_back(c);
     // Icons of components that left, or whose name changed, go; the others stay.
     for (auto it = FIcons.begin(); it != FIcons.end();) {

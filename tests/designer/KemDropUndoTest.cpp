@@ -54,7 +54,7 @@ TEST_F(KemDropUndoTest, TheNewLabelsBecomeTheDesignersSelection)
         Select({"A", "B", "C"});
         Window->DropLabels(Detail, 0, 0);
         EXPECT_EQ(Names(Selection()), QLatin1String(c.Selection));
-        EXPECT_EQ(Window->PageDesigner, Designer.get()) << "the band manager's designer";
+        EXPECT_EQ(Window->PageDesigner.Designer(), Designer.get()) << "the band manager's designer";
         Window->SpeedButton1Click(nullptr);
         EXPECT_EQ(PageLabels(), QStringLiteral("Kept"));
     }
@@ -127,7 +127,7 @@ TEST_F(KemDropUndoTest, TheWindowLetsGoOfAFreedPage)
 
     Designer.reset();
     EXPECT_EQ(Window->Page(), nullptr);
-    EXPECT_EQ(Window->PageDesigner, nullptr);
+    EXPECT_EQ(Window->PageDesigner.Designer(), nullptr);
     EXPECT_EQ(Window->KemVariableList->Items()->Count(), 0);
     Window->VariableSelectionChange(Window->VariableSelection);
     Window->SpeedButton1Click(nullptr);

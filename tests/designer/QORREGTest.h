@@ -23,10 +23,8 @@ class TWatchedPage : public TQorGrouppage {
 public:
     explicit TWatchedPage(TComponent* owner) : TQorGrouppage(owner) {}
 
-    void WndProc(TMessage& message) override
+    void UpdateVarList() override
     {
-        if (message.Msg != GPM_UPDATEVARLIST)
-            return TQorGrouppage::WndProc(message);
         ++Rebuilds;
         LetUpdateDataListInRebuild = LetUpdateDataList();
         DataSourceNamesInRebuild = FullDSNames()->CommaText();

@@ -1,6 +1,7 @@
 #include "tests/designer/QORREGTest.h"
 #include "tests/report/QorRepFixture.h"
 
+#include "designer/KemDrop.h"
 #include "designer/PAGEMAN.h"
 #include "output/KemFile.h"
 #include "output/KemOut.h"
@@ -8,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
 #include "platform/controls/Buttons.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
 #include "report/PSetup.h"
@@ -18,6 +20,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -340,16 +343,16 @@ TEST_F(QorReportDesignTest, ToolbarButtonsStandWhereTheTableSays)
         return std::vector<Row>{
             {"Minimize/Maximize Report", "Min", false, Bounds(0, 0, 35, 35), "MinMaxMouseUp", 0},
             {"Select GroupPage", "", true, Bounds(35, 0, 35, 35), "SelectButtonMouseUp", 0},
-            {"Band Manager", "Band", false, Bounds(70, 0, 35, 35), "", 0},
+            {"Band Manager", "Band", false, Bounds(70, 0, 35, 35), "PageManMouseUp", 0},
             {"Data Control", "Data", false, Bounds(105, 0, 35, 35), "DataMouseUp", 0},
-            {"Fast Label Placement", "Fast", false, Bounds(140, 0, 35, 35), "", 0},
+            {"Fast Label Placement", "Fast", false, Bounds(140, 0, 35, 35), "AutoLabelMouseUp", 0},
             {"Run Report", "Run", false, Bounds(175, 0, 35, 35), "RunButtonMouseUp", 0},
             {"Run Overview Report", "Overview", false, Bounds(291, 0, w, 17), "ReportMouseUp", 0},
             {"Run Diagnostic Report", "Diagnostic", false, Bounds(291, 17, w, 17), "ReportMouseUp", 0},
-            {"Align left Edges", "", true, Bounds(225, 0, 17, 17), "", 0},
-            {"Align horizontal centers", "", true, Bounds(242, 0, 17, 17), "", 1},
-            {"Align right edges", "", true, Bounds(259, 0, 17, 17), "", 2},
-            {"Horizontal page center", "", true, Bounds(242, 17, 17, 17), "", 3},
+            {"Align left Edges", "", true, Bounds(225, 0, 17, 17), "AlignMouseUp", 0},
+            {"Align horizontal centers", "", true, Bounds(242, 0, 17, 17), "AlignMouseUp", 1},
+            {"Align right edges", "", true, Bounds(259, 0, 17, 17), "AlignMouseUp", 2},
+            {"Horizontal page center", "", true, Bounds(242, 17, 17, 17), "AlignMouseUp", 3},
         };
     };
     struct Case {
@@ -549,8 +552,11 @@ protected:
         QorRegTest::SetUp();
         Report = Make<TQorReport>(Form, "Report1");
         Report->SetBounds(0, 0, 800, 400);
-        Page = Make<TQorGrouppage>(Report, "Page1");
+        Page = Make<TWatchedPage>(Report, "Page1");
         Page->SetBounds(35, 55, 745, 325);
+        Detail = Make<TQorBand>(Page, "Detail");
+        Detail->SetHeight(40);
+        Page->SetDetail(Detail);
         Design = dynamic_cast<TQorReportDesign*>(Report->RepDesign());
         Designer->ShowForm();
     }
@@ -560,8 +566,16 @@ protected:
         QorRegTest::TearDown();
     }
 
+    // A click on the companion's button as the report's window gets it.
+    void ClickButton(TSpeedButton* button)
+    {
+        const QPoint at(Report->ClientOrigin().x + button->Left() + 8, Report->ClientOrigin().y + button->Top() + 8);
+        QTest::mouseClick(Report->Widget(), Qt::LeftButton, {}, at);
+    }
+
     TQorReport* Report = nullptr;
-    TQorGrouppage* Page = nullptr;
+    TWatchedPage* Page = nullptr;
+    TQorBand* Detail = nullptr;
     TQorReportDesign* Design = nullptr;
 };
 
@@ -583,6 +597,133 @@ TEST_F(QorReportDesignHostTest, DataButtonHasTheHostMakeTheBandManagerHidden)
     QTest::mouseClick(Report->Widget(), Qt::LeftButton, {}, at);
     EXPECT_EQ(Page->PageManager(), manager);
     EXPECT_FALSE(manager->Visible());
+}
+
+TEST_F(QorReportDesignHostTest, BandButtonRebuildsTheVariablesAndShowsTheBandManager)
+{
+    ASSERT_NE(Design, nullptr);
+    ClickButton(Design->PageManButton());
+    auto* manager = dynamic_cast<TQorPageManager*>(Page->PageManager());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Page->Rebuilds, 1);
+    EXPECT_TRUE(manager->Visible());
+    EXPECT_EQ(manager->PageDesigner(), Designer.get());
+    manager->Close();
+    ClickButton(Design->PageManButton());
+    EXPECT_EQ(Page->PageManager(), manager) << "one band manager per page";
+    EXPECT_EQ(Page->Rebuilds, 2);
+    EXPECT_TRUE(manager->Visible());
+}
+
+TEST_F(QorReportDesignHostTest, FastButtonMakesOneDropWindowForThePage)
+{
+    ASSERT_NE(Design, nullptr);
+    auto* var = Make<TQorExprVar>(Page, "Amount");
+    var->SetDataType(dtypeString);
+    ClickButton(Design->AutoLabelButton());
+    auto* window = dynamic_cast<TKemDropLabels*>(Design->DropForm());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Owner(), Application);
+    EXPECT_EQ(window->Page(), Page);
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(Page->Rebuilds, 1);
+    EXPECT_NE(window->KemVariableList->Items()->IndexOf(QStringLiteral("Amount")), -1) << "filled on showing";
+    ASSERT_NE(Page->PageManager(), nullptr);
+    EXPECT_FALSE(Page->PageManager()->Visible());
+    window->Close();
+    ClickButton(Design->AutoLabelButton());
+    EXPECT_EQ(Design->DropForm(), window);
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(Page->Rebuilds, 2);
+}
+
+TEST_F(QorReportDesignHostTest, OnlyTheDropWindowsListDropsLabelsOnABand)
+{
+    ASSERT_NE(Design, nullptr);
+    auto* var = Make<TQorExprVar>(Page, "Amount");
+    var->SetDataType(dtypeString);
+    ClickButton(Design->AutoLabelButton());
+    auto* window = dynamic_cast<TKemDropLabels*>(Design->DropForm());
+    ASSERT_NE(window, nullptr);
+    TListBox* list = window->SList;
+    ASSERT_NE(list, nullptr);
+    const int row = list->Items()->IndexOf(QStringLiteral("Amount"));
+    ASSERT_GE(row, 0);
+    list->SetSelected(row, true);
+    window->KemVariableListClick(list);
+    for (TObject* source : {static_cast<TObject*>(nullptr), static_cast<TObject*>(Detail),
+             static_cast<TObject*>(window->VariableSelection)}) {
+        EXPECT_FALSE(Design->QorDropOK(source));
+        Design->QorDroplabels(source, Detail, 10, 5);
+    }
+    EXPECT_FALSE(Detail->Labels() && !Detail->Labels()->empty()) << "refused sources drop nothing";
+    EXPECT_TRUE(Design->QorDropOK(list));
+    Design->QorDroplabels(list, Detail, 10, 5);
+    ASSERT_NE(Detail->Labels(), nullptr);
+    ASSERT_EQ(Detail->Labels()->size(), 1u);
+    auto* label = dynamic_cast<TQorTVLabel*>(Detail->Labels()->front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Variable(), var);
+    EXPECT_EQ(label->Left(), 10);
+}
+
+TEST_F(QorReportDesignHostTest, AlignButtonsAlignTheSelectedLabelsByTheirTag)
+{
+    ASSERT_NE(Design, nullptr);
+    auto place = [this](const char* name, int left, int width) {
+        auto* label = Make<TQorvarlabel>(Detail, name);
+        label->SetBounds(left, 5, width, 17);
+        return label;
+    };
+    TQorLabel* a = place("A", 10, 100);
+    TQorLabel* b = place("B", 200, 50);
+    // The first selected label is the reference: b moves to a's right, centre, left.
+    struct Case {
+        const char* hint;
+        int bLeft;
+    } cases[] = {
+        {"Align right edges", 60},
+        {"Align horizontal centers", 35},
+        {"Align left Edges", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        auto selection = CreateSelectionList();
+        selection->Add(a);
+        selection->Add(b);
+        Designer->SetSelections(*selection);
+        TSpeedButton* button = nullptr;
+        for (int i = 0; i < Report->ControlCount(); ++i) {
+            auto* each = dynamic_cast<TSpeedButton*>(Report->Controls(i));
+            if (each && each->Hint() == QLatin1String(c.hint))
+                button = each;
+        }
+        ASSERT_NE(button, nullptr);
+        ClickButton(button);
+        EXPECT_EQ(a->Left(), 10);
+        EXPECT_EQ(b->Left(), c.bLeft);
+    }
+}
+
+TEST_F(QorReportDesignHostTest, MakingTheBandManagerKeepsTheUsersSelection)
+{
+    ASSERT_NE(Design, nullptr);
+    Designer->SelectComponent(Detail);
+    Design->CreatePageManager();
+    ASSERT_NE(Page->PageManager(), nullptr);
+    EXPECT_FALSE(Page->PageManager()->Visible());
+    auto selection = CreateSelectionList();
+    Designer->GetSelections(*selection);
+    EXPECT_EQ(selection->List(), std::vector<TPersistent*>{Detail});
+}
+
+TEST_F(QorRegTest, BandManagerLetsGoOfItsDesignerWhenTheDesignerCloses)
+{
+    const std::unique_ptr<TQorPageManager, void (*)(TObject*)> manager(new TQorPageManager(Application), DestroyObject);
+    manager->SetPageDesigner(Designer.get());
+    EXPECT_EQ(manager->PageDesigner(), Designer.get());
+    Designer.reset();
+    EXPECT_EQ(manager->PageDesigner(), nullptr);
 }
 
 } // namespace

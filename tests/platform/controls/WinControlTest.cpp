@@ -225,4 +225,38 @@ TEST_F(TManualDragTest, ManualDragStartsOnlyFromCode)
     EXPECT_FALSE(source->Dragging());
 }
 
+using TControlAtPosTest = TWinControlFixture;
+
+// What the form shows is what is hit: a hidden control is passed over, unless it is
+// designed (and its style does not hide it at design time).
+TEST_F(TControlAtPosTest, HiddenControlsAreHitOnlyWhileDesigned)
+{
+    struct Case {
+        const char* name;
+        bool visible;
+        bool designing;
+        bool noDesignVisible;
+        bool hit;
+    } cases[] = {
+        {"shown", true, false, false, true},
+        {"hidden", false, false, false, false},
+        {"hidden, designed", false, true, false, true},
+        {"hidden, designed, not shown at design time", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* panel = Add<TPanel>(Form, 10, 10, 50, 50);
+        panel->SetVisible(c.visible);
+        if (c.noDesignVisible) {
+            TControlStyle style = panel->ControlStyle();
+            style.Include(csNoDesignVisible);
+            panel->SetControlStyle(style);
+        }
+        panel->SetDesigning(c.designing);
+        EXPECT_EQ(Form->ControlAtPos(Point(20, 20), false) == panel, c.hit);
+        DestroyObject(panel);
+    }
+}
+
 } // namespace
+
