@@ -78,6 +78,8 @@ TQorPageManager::TQorPageManager(TComponent* owner)
     SetMessageHandler(PM_UPDATEFORM, [this](TMessage&) { UpdateForm(); });
     SetMessageHandler(PM_SETDATALISTS, [this](TMessage&) { SetDataLists(); });
     SetMessageHandler(PM_SELECTGROUPPAGE, [this](TMessage&) { SelectGroupPage(); });
+    SetMessageHandler(PM_RUNOVERVIEW, [this](TMessage&) { RunOverReport(); });
+    SetMessageHandler(PM_RUNDIAGNOSTIC, [this](TMessage&) { RunDiagReport(); });
     RegisterClasses({&TPanel::StaticClass(), &TLabel::StaticClass(), &TListBox::StaticClass(),
         &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()});
     ReadFormResource(this);

@@ -74,6 +74,10 @@ public:
     // FullDSList, leaving out those on another instance of an ancestor form.
     void SetDataLists();
     void SelectGroupPage();
+    // PM_RUNOVERVIEW and PM_RUNDIAGNOSTIC: the page's overview and diagnostic reports,
+    // each on a form of its own that is freed when its run ends.
+    void RunOverReport();
+    void RunDiagReport();
 
     // Refill grouplist and GroupPosList from the page, then the band tree; each returns
     // at once while it runs already.
