@@ -101,7 +101,10 @@ QStringList MiscFindings(const TQorLabel& label)
 void TKemDiagForm::BlankLabelsDataStart(TObject* sender)
 {
     bl = 0;
-    static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(LabelCount() == 0);
+    const bool none = LabelCount() == 0;
+    static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(none);
+    if (none)
+        Var("blanklabsum").SetAsString(QStringLiteral("There are no labels to check."));
 }
 
 void TKemDiagForm::BlankLabelsDataSkip(TObject* sender)
@@ -123,10 +126,8 @@ void TKemDiagForm::BlankLabelsDataFilter(TObject*, bool& found)
 
 void TKemDiagForm::blanklabsumGetData(TQorVar* var)
 {
-    // Read once, when the section's footer prints: every finding is known by then.
-    if (LabelCount() == 0)
-        var->SetAsString(QStringLiteral("There are no labels to check."));
-    else if (BlankLabError)
+    // Evaluated with every record of its band, after that record's check.
+    if (BlankLabError)
         var->SetAsString(QStringLiteral("The above errors were caused by varlabels having both nil variables and nil Lines properties. The new VarLabels have both of these properties, and one of the two should not be nil.")
             + QStringLiteral("  The new VarLabels can be used to display their Lines property much like The old TextLabels used to, or they can also be set to display variables, just like VarLabels used to. Make sure that either the")
             + QStringLiteral(" varlabels get valid variables, or they get a non-nil value for their lines property before they print."));

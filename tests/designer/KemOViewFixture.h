@@ -20,25 +20,22 @@
 // and it is closed.
 class KemReportTest : public PageManTest {
 protected:
-    // Runs run and answers the texts of every page of the page file shown; a name
-    // saves the page file and page 1 as an image under design-screenshots.
-    QList<QStringList> Texts(const std::function<void()>& run, const QString& name = {})
+    // Runs run and answers the drawing calls of every page of the page file shown; a
+    // name saves the page file and page 1 as an image under design-screenshots.
+    QList<QStringList> Calls(const std::function<void()>& run, const QString& name = {})
     {
-        static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
         QList<QStringList> pages;
         Shown = 0;
         const TModalHandler old = SetModalHandler([&](TCustomForm& form) {
             ++Shown;
             auto& viewer = dynamic_cast<TKemViewer&>(form);
+            if (OnShown)
+                OnShown();
             TKemKemFile* file = viewer.LeftPreview->KemFile();
             for (int page = 1; file && page <= file->PageCount(); ++page) {
                 TRecordingDC dc(96);
                 file->PlayPage(dc.DC, page);
-                QStringList texts;
-                for (const QString& call : dc.Calls())
-                    if (call.startsWith(QLatin1String("TextOutW(")) || call.startsWith(QLatin1String("ExtTextOutW(")))
-                        texts << quoted.match(call).captured(1);
-                pages << texts;
+                pages << dc.Calls();
             }
             if (file && !name.isEmpty())
                 Keep(*file, name);
@@ -49,6 +46,25 @@ protected:
         return pages;
     }
 
+    // The texts each page draws, in order.
+    QList<QStringList> Texts(const std::function<void()>& run, const QString& name = {})
+    {
+        QList<QStringList> pages;
+        for (const QStringList& calls : Calls(run, name))
+            pages << TextsOf(calls);
+        return pages;
+    }
+
+    static QStringList TextsOf(const QStringList& calls)
+    {
+        static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+        QStringList texts;
+        for (const QString& call : calls)
+            if (call.startsWith(QLatin1String("TextOutW(")) || call.startsWith(QLatin1String("ExtTextOutW(")))
+                texts << quoted.match(call).captured(1);
+        return texts;
+    }
+
     // Every text of every page, in order.
     static QStringList All(const QList<QStringList>& pages)
     {
@@ -57,6 +73,9 @@ protected:
             all << page;
         return all;
     }
+
+    // Every text run together: word-wrapped labels draw their lines piece by piece.
+    static QString Flat(const QList<QStringList>& pages) { return All(pages).join(QString()); }
 
     static void Keep(TKemKemFile& file, const QString& name)
     {
@@ -85,4 +104,6 @@ protected:
     }
 
     int Shown = 0;
+    // Called while the viewer is shown, before it closes.
+    std::function<void()> OnShown;
 };

@@ -698,7 +698,7 @@ object KemDiagForm: TKemDiagForm
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = FootLevel
+        UpdateLevel = BlankLabelsLevel
         DataType = dtypeMemo
         AutoVar = False
         ID = vidExprVar
