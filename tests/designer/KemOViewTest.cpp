@@ -1,6 +1,7 @@
 #include "tests/designer/KemOViewFixture.h"
 
 #include "designer/KemOView.h"
+#include "designer/kemdiag.h"
 #include "platform/data/DataClasses.h"
 #include "platform/graphics/Colors.h"
 
@@ -273,6 +274,42 @@ TEST_F(KemOView, ExampleFormsAreDocumentedBandByBand)
         EXPECT_EQ(After(texts, QStringLiteral("Label Count")), counts);
         EXPECT_EQ(After(texts, QStringLiteral("Band Count")), QStringList({QString::number(bands.size())}));
         EXPECT_EQ(After(texts, QStringLiteral("DataSource")).value(0), page->DataSource()->Name());
+    }
+}
+
+} // namespace
+
+namespace {
+
+int FormsOf(const TClassInfo& type)
+{
+    int count = 0;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (Application->Components(i)->InheritsFrom(type))
+            ++count;
+    return count;
+}
+
+// Each message runs its report on a form of its own, owned by the application while it
+// runs and freed when the run ends.
+TEST_F(KemOView, TheBandManagerRunsEachReportOnAFormItFrees)
+{
+    struct Case {
+        unsigned message;
+        const TClassInfo& form;
+        const char* title;
+    };
+    const Case cases[] = {{PM_RUNOVERVIEW, TKemOverview::StaticClass(), "Report Overview Documentation"},
+        {PM_RUNDIAGNOSTIC, TKemDiagForm::StaticClass(), "Diagnostic Report"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        int whileShown = 0;
+        OnShown = [&] { whileShown = FormsOf(c.form); };
+        const QStringList texts = All(Texts([&] { Manager->Perform(c.message, 0, 0); }));
+        EXPECT_EQ(Shown, 1);
+        EXPECT_EQ(whileShown, 1);
+        EXPECT_EQ(FormsOf(c.form), 0);
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(c.title)));
     }
 }
 
