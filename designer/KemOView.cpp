@@ -33,11 +33,6 @@ KEM_CLASS_IMPL(TKemOverview)
 
 namespace {
 
-QString NameOr(const TComponent* component, const QString& none)
-{
-    return component ? component->Name() : none;
-}
-
 // The first group of page whose header is band; null when none.
 TQorGroup* HeaderGroup(const TQorPage* page, const TQorBand* band)
 {
@@ -62,6 +57,11 @@ TQorExprVar& TKemOverview::Var(const char* name) const
     if (!var)
         throw Exception(QStringLiteral("The overview report has no variable %1").arg(QString::fromLatin1(name)));
     return *var;
+}
+
+QString TKemOverview::NameOr(const TComponent* component, const QString& none)
+{
+    return component ? component->Name() : none;
 }
 
 TQorBand* TKemOverview::BandAt(int index) const

@@ -59,6 +59,8 @@ private:
     // The band at index of GP's bands; null past the list or without one.
     TQorBand* BandAt(int index) const;
     TQorLabel* LabelAt(int index) const;
+    // The component's name, or none without one.
+    static QString NameOr(const TComponent* component, const QString& none);
 
     int BandCount = 0;
     int BandSpot = 0;

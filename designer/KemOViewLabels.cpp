@@ -25,11 +25,6 @@ struct TPropertyText {
     }
 };
 
-QString NameOr(const TComponent* component, const QString& none)
-{
-    return component ? component->Name() : none;
-}
-
 QString FormatText(const TQorRootFormat* format)
 {
     if (!format->DisplayFormat().isEmpty())
