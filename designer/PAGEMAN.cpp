@@ -85,6 +85,8 @@ TQorPageManager::TQorPageManager(TComponent* owner)
     SetMessageHandler(PM_DATACONTROL, [this](TMessage&) { DoDataControl(); });
     SetMessageHandler(PM_DATAUPDATEVARS, [this](TMessage&) { DataUpdateVars(); });
     SetMessageHandler(PM_VARCHANGED, [this](TMessage&) { VarChanged(); });
+    SetMessageHandler(PM_RUNOVERVIEW, [this](TMessage&) { RunOverReport(); });
+    SetMessageHandler(PM_RUNDIAGNOSTIC, [this](TMessage&) { RunDiagReport(); });
     RegisterClasses({&TPanel::StaticClass(), &TLabel::StaticClass(), &TListBox::StaticClass(),
         &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()});
     ReadFormResource(this);

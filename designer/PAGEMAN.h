@@ -85,6 +85,10 @@ public:
     // Asks the data control center, when there is one, to rebuild its lists.
     void RefreshVars();
     TQorDSVariableOptions* DataControl() const { return FDataControl; }
+    // PM_RUNOVERVIEW and PM_RUNDIAGNOSTIC: the page's overview and diagnostic reports,
+    // each on a form of its own that is freed when its run ends.
+    void RunOverReport();
+    void RunDiagReport();
 
     // Refill grouplist and GroupPosList from the page, then the band tree; each returns
     // at once while it runs already.
