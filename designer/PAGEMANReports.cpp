@@ -23,6 +23,6 @@ void TQorPageManager::RunDiagReport()
     if (!FPage)
         return;
     const std::unique_ptr<TKemDiagForm, decltype(&DestroyObject)> diag(new TKemDiagForm(Application), &DestroyObject);
-    diag->PageDesigner = FPageDesigner;
+    diag->PageDesigner = FPageDesigner.Designer();
     diag->DiagProc(FPage->Report());
 }
