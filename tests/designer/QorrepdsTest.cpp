@@ -39,6 +39,11 @@ public:
             PM_UPDATEFORM, PM_SETDATALISTS, PM_DATAUPDATEVARS, PM_VARCHANGED, WM_MOVE, WM_SIZE};
         if (message.Msg < CM_BASE && !pageNotes.count(message.Msg))
             Received << QStringLiteral("%1,%2,%3").arg(message.Msg).arg(message.WParam).arg(message.LParam);
+        // The data control and report requests are only noted: carried out, they would open
+        // the data control center or run the reports into a modal viewer.
+        static const std::set<unsigned> noted = {PM_DATACONTROL, PM_RUNOVERVIEW, PM_RUNDIAGNOSTIC};
+        if (noted.count(message.Msg))
+            return;
         TQorPageManager::WndProc(message);
     }
 

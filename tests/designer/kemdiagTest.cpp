@@ -276,8 +276,9 @@ TEST_F(KemDiag, MiscellaneousFindingsOfALabelInTheirOrder)
         TQorLabel* label = c.make();
         const QString all = Diagnose();
         EXPECT_EQ(Has(all, QStringLiteral("  Misc Errors")), !c.findings.isEmpty());
-        if (!c.findings.isEmpty())
+        if (!c.findings.isEmpty()) {
             EXPECT_TRUE(all.endsWith(S(c.findings + MiscSummary))) << all.toStdString();
+        }
         label->SetParent(nullptr);
         delete label;
     }
