@@ -473,9 +473,13 @@ TEST_F(RunCommandTest, TheViewerShowsPageOneWhileTheRunGoesOn)
                 statusShown = true;
                 statusWithViewer = statusWithViewer || viewer;
             }
-            if (!viewer || !viewer->Generating() || !whileGenerating.isEmpty() || viewer->CurrentPreview->PageCount() < 2)
+            if (!viewer || !viewer->Generating() || !whileGenerating.isEmpty())
                 return;
-            whileGenerating = viewer->PageNum->Caption();
+            // Page 1 is whole once the viewer has counted a second page.
+            const QString caption = viewer->PageNum->Caption();
+            if (caption.section(u'/', 1).toInt() < 2)
+                return;
+            whileGenerating = caption;
             const QImage shot = viewer->CurrentPreview->Widget()->grab().toImage();
             for (int y = 0; y < shot.height(); ++y)
                 for (int x = 0; x < shot.width(); ++x)
