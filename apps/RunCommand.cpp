@@ -7,6 +7,7 @@
 #include "apps/RunSignals.h"
 
 #include "output/KemUtilView.h"
+#include "output/KemView.h"
 #include "platform/app/Application.h"
 #include "platform/controls/Forms.h"
 #include "platform/printers/PdfFileBackend.h"
@@ -121,9 +122,9 @@ public:
             setup->SetDestination(destFile);
             break;
         }
-        // The command waits for the viewer: it shows once the report is made and the
-        // run ends when it closes.
-        setup->PreviewSettings()->SetModalPreview(mpModal);
+        // The viewer opens as the run starts and shows the pages as they are made; the
+        // command waits for it to close after the run.
+        setup->PreviewSettings()->SetModalPreview(mpNonModal);
     }
 
     // What the run made, by the destination a pass started with (the destination dialog
@@ -203,23 +204,27 @@ struct TPassStart {
     int Copies = 1;
 };
 
-// Runs the report with the terminal's progress in place of the status window; answers
-// how its last pass started.
+// Runs the report with the terminal's progress in place of the status window, which
+// shows only while the first of two passes makes the viewer wait; answers how its last
+// pass started.
 TPassStart RunReport(TQorReport* report, TQorPage* page, QTextStream* terminal, const TRunSignals& runSignals)
 {
     TPassStart start;
     TRunProgress progress(terminal);
-    report->SetOnBeforePrint(TQorReportPrintEvent([&start, page](TQorReport*) {
+    const TQorOverrideEvent savedStatus = CustomStatus;
+    const TQorOverrideEvent noStatus = [](TQorPage*) {};
+    report->SetOnBeforePrint(TQorReportPrintEvent([&](TQorReport*) {
         start.Started = true;
         start.Destination = page->PageSetup()->Destination();
         start.Copies = page->PageSetup()->Copies();
+        CustomStatus = start.Destination == destScreen ? savedStatus : noStatus;
     }));
     page->SetOnUpdateStatus(TQorOnUpdateStatus([&progress, &runSignals, report](TQorPage* p, TQorStatus status) {
         if (runSignals.Caught())
             StopRun(report, p);
         progress.Update(p, status);
     }));
-    const TQorOverrideEvent savedStatus = std::exchange(CustomStatus, [](TQorPage*) {});
+    CustomStatus = noStatus;
     const auto restore = qScopeGuard([&] {
         CustomStatus = savedStatus;
         page->SetOnUpdateStatus(nullptr);
@@ -227,6 +232,22 @@ TPassStart RunReport(TQorReport* report, TQorPage* page, QTextStream* terminal, 
     });
     report->Run();
     return start;
+}
+
+// The viewer the run left open, owned by the application or by the form; null when none is.
+TKemViewer* ShownViewer(TComponent* form)
+{
+    for (TComponent* owner : {static_cast<TComponent*>(Application), form})
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (auto* viewer = dynamic_cast<TKemViewer*>(owner->Components(i)); viewer && viewer->Visible())
+                return viewer;
+    return nullptr;
+}
+
+void WaitForViewers(TComponent* form)
+{
+    while (TKemViewer* viewer = ShownViewer(form))
+        viewer->WaitUntilClosed();
 }
 
 } // namespace
@@ -280,6 +301,8 @@ int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
         TPassStart start;
         try {
             start = RunReport(report, page, progress ? &err : nullptr, runSignals);
+            if (!runSignals.Caught())
+                WaitForViewers(form.get());
         } catch (const Exception& e) {
             // What a stop breaks off is no failure of its own.
             if (!runSignals.Caught())

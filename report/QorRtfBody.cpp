@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,13 +24,31 @@ QString Reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// An unnamed file where the file system has them; elsewhere a named one whose name is
+// removed as soon as it is open.
+int CreateUnnamed(const QString& target)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int handle = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (handle >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return handle;
+    QByteArray path = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
+    const int named = ::mkostemp(path.data(), O_CLOEXEC);
+    if (named >= 0 && ::unlink(path.constData()) != 0) {
+        const int error = errno;
+        ::close(named);
+        ::unlink(path.constData());
+        errno = error;
+        return -1;
+    }
+    return named;
+}
+
 } // namespace
 
 TQorRtfFile::TBodyFile::TBodyFile(const QString& target)
-    : Target(QFileInfo(target).absoluteFilePath()),
-      Path(QFile::encodeName(Target + QStringLiteral(".XXXXXX")))
+    : Target(QFileInfo(target).absoluteFilePath()), Handle(CreateUnnamed(Target))
 {
-    Handle = ::mkstemp(Path.data());
     if (Handle < 0)
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, Reason(errno)));
 }
@@ -37,7 +56,6 @@ TQorRtfFile::TBodyFile::TBodyFile(const QString& target)
 TQorRtfFile::TBodyFile::~TBodyFile()
 {
     ::close(Handle);
-    ::unlink(Path.constData());
 }
 
 void TQorRtfFile::TBodyFile::Write(const QByteArray& bytes)

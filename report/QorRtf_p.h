@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The part of a document body that no longer fits the memory part: a temporary file
-// beside the target, so that the final rename stays on one file system. Removed with
-// the writer, whether the document was finished or not.
+// The part of a document body that no longer fits the memory part: a file without a
+// name in the target's folder, so that nothing of it outlives the process however it
+// ends, and the body is copied on the target's own file system.
 struct TQorRtfFile::TBodyFile {
     // Raises EFCreateError naming target.
     explicit TBodyFile(const QString& target);
@@ -22,7 +22,6 @@ struct TQorRtfFile::TBodyFile {
     QByteArray ReadAll() const;
 
     const QString Target;
-    QByteArray Path;
     int Handle = -1;
     qint64 Size = 0;
 };

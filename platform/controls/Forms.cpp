@@ -799,6 +799,25 @@ TModalResult TCustomForm::ShowModal()
     return FModalResult;
 }
 
+void TCustomForm::WaitUntilClosed()
+{
+    const TMessageHandle self = MessageHandle();
+    auto shown = [this, self] { return TMessageTarget::FromHandle(self) != nullptr && Visible(); };
+    if (ModalHandler()) {
+        ModalHandler()(*this);
+        // A form closed with caFree goes with its release message.
+        DispatchPostedMessages();
+        if (shown())
+            throw EInvalidOperation(QStringLiteral("Form %1 was not closed").arg(Name()));
+        return;
+    }
+    QEventLoop loop;
+    while (shown()) {
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+        DispatchPostedMessages();
+    }
+}
+
 void TCustomForm::WndProc(TMessage& message)
 {
     switch (message.Msg) {

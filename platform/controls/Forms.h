@@ -158,6 +158,10 @@ public:
     // Shows the form modally and answers the modal result once it is set. Raises
     // EInvalidOperation "Cannot make a visible window modal" for a shown form.
     virtual TModalResult ShowModal();
+    // Waits in an event loop until the shown form is hidden or freed, as a program
+    // waits on a window it showed without making it modal. A modal handler answers it
+    // as it answers a modal form; one that leaves it shown raises EInvalidOperation.
+    void WaitUntilClosed();
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult value) { FModalResult = value; }
     bool Modal() const { return FModal; }

@@ -76,7 +76,8 @@ std::unique_ptr<TSqlCursor> TDBDataSet::RunSelect()
     QString sql;
     QVariantList values;
     BuildSelect(sql, values);
-    return std::make_unique<TSqlCursor>(connection, sql, values);
+    // A unidirectional dataset keeps one row: its cursor reads in batches too.
+    return std::make_unique<TSqlCursor>(connection, sql, values, IsUniDirectional());
 }
 
 QStringList TDBDataSet::CheckSelect()

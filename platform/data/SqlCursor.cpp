@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -9,7 +10,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QScopeGuard>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <atomic>
 
 namespace {
 
@@ -182,6 +187,109 @@ std::vector<TSqlColumn> Describe(const QSqlDatabase& db, const QSqlQuery& query)
     return columns;
 }
 
+// Rows a batched cursor holds at a time.
+constexpr int BatchRows = 1000;
+
+PGconn* PostgresHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+struct TPgResultClear {
+    void operator()(PGresult* result) const noexcept { PQclear(result); }
+};
+using TPgResult = std::unique_ptr<PGresult, TPgResultClear>;
+
+// The statement with its '?' placeholders numbered as PostgreSQL's $1, $2...; a '?'
+// in a string, a quoted name or a comment stays.
+QString NumberedPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    int number = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+        QString end;
+        if (c == u'\'' || c == u'"')
+            end = c;
+        else if (c == u'-' && next == u'-')
+            end = QStringLiteral("\n");
+        else if (c == u'/' && next == u'*')
+            end = QStringLiteral("*/");
+        if (!end.isEmpty()) {
+            const qsizetype stop = sql.indexOf(end, i + (end.size() == 1 ? 1 : 2));
+            const qsizetype to = stop < 0 ? sql.size() : stop + end.size();
+            out += QStringView(sql).mid(i, to - i);
+            i = to - 1;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++number);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A value as a parameter's text; byte arrays go as they are, in binary.
+QByteArray ParameterText(const QVariant& value, int& format)
+{
+    format = 0;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "t" : "f";
+    case QMetaType::Double:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::QByteArray:
+        format = 1;
+        return value.toByteArray();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+// Declares the server cursor name over the statement in the open transaction, whose
+// snapshot it reads, its values bound as parameters (SQL's own PREPARE takes no
+// DECLARE).
+void DeclareCursor(PGconn* connection, const QByteArray& name, const QString& sql, const QVariantList& values)
+{
+    const QByteArray text = "DECLARE " + name + " NO SCROLL CURSOR FOR " + NumberedPlaceholders(sql).toUtf8();
+    std::vector<QByteArray> texts(std::size_t(values.size()));
+    std::vector<const char*> pointers(texts.size());
+    std::vector<int> lengths(texts.size());
+    std::vector<int> formats(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QVariant& value = values[qsizetype(i)];
+        if (value.isNull())
+            continue;
+        texts[i] = ParameterText(value, formats[i]);
+        pointers[i] = texts[i].constData();
+        lengths[i] = int(texts[i].size());
+    }
+    const TPgResult result(PQexecParams(connection, text.constData(), int(texts.size()), nullptr, pointers.data(),
+        lengths.data(), formats.data(), 0));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+        const char* code = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        throw EDatabaseError((QString::fromUtf8(PQerrorMessage(connection))
+            + (code ? QStringLiteral("(%1)").arg(QLatin1String(code)) : QString())).simplified());
+    }
+}
+
+QByteArray NewCursorName()
+{
+    static std::atomic<unsigned> last{0};
+    return "kem_cursor_" + QByteArray::number(++last);
+}
+
 } // namespace
 
 struct TSqlCursor::TImpl {
@@ -214,6 +322,15 @@ struct TSqlCursor::TImpl {
         return n;
     }
 
+    // Runs the next FETCH of a batched cursor into Query.
+    void FetchBatch()
+    {
+        Query.setForwardOnly(false);
+        if (!Query.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(BatchRows).arg(QLatin1String(CursorName))))
+            throw EDatabaseError(Message(Query.lastError()));
+        Fetched = Query.size();
+    }
+
     QSqlDatabase Db;
     QString Sql;
     QVariantList Values;
@@ -225,15 +342,30 @@ struct TSqlCursor::TImpl {
     // first row: the driver's row cache would copy every value once more.
     sqlite3_stmt* Statement = nullptr;
     bool FirstRead = false;
+    // The server cursor a batched statement is read from, and the rows of its batch.
+    QByteArray CursorName;
+    int Fetched = 0;
 };
 
-TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values)
+TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values, bool batched)
 {
     QSqlDatabase db = Connection(connection);
     d = std::make_unique<TImpl>(db, sql, values);
     const bool sqlite = IsSqlite(db);
     d->Query.setForwardOnly(sqlite);
     d->Query.setNumericalPrecisionPolicy(sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
+    // Outside a transaction a cursor would have to hold its whole result on the server
+    // before the first row; the statement then runs as any other.
+    PGconn* postgres = batched && !sqlite ? PostgresHandle(db) : nullptr;
+    if (postgres && PQtransactionStatus(postgres) == PQTRANS_INTRANS) {
+        d->CursorName = NewCursorName();
+        DeclareCursor(postgres, d->CursorName, sql, values);
+        auto closeOnFailure = qScopeGuard([this] { CloseCursor(); });
+        d->FetchBatch();
+        d->Columns = Describe(db, d->Query);
+        closeOnFailure.dismiss();
+        return;
+    }
     d->Sql = Run(db, d->Query, sql, values);
     if (!d->Query.isSelect())
         throw EDatabaseError(QStringLiteral("The statement returns no result set"));
@@ -243,7 +375,23 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
         d->Statement = SqliteStatement(d->Query);
 }
 
-TSqlCursor::~TSqlCursor() = default;
+TSqlCursor::~TSqlCursor()
+{
+    CloseCursor();
+}
+
+void TSqlCursor::CloseCursor() noexcept
+{
+    // A cursor left open would hold its rows on the server until the transaction
+    // ends; in a failed or ended transaction it is gone already, and CLOSE fails
+    // harmlessly.
+    if (d->CursorName.isEmpty() || !d->Db.isOpen())
+        return;
+    d->Query.finish();
+    QSqlQuery close(d->Db);
+    close.exec(QStringLiteral("CLOSE %1").arg(QLatin1String(d->CursorName)));
+    d->CursorName.clear();
+}
 
 const std::vector<TSqlColumn>& TSqlCursor::Columns() const
 {
@@ -256,6 +404,8 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
         return false;
     if (d->Statement && d->FirstRead)
         return NextStep(row);
+    if (!d->CursorName.isEmpty())
+        return NextBatched(row);
     d->FirstRead = true;
     if (!d->Query.next()) {
         d->Finished = true;
@@ -298,6 +448,26 @@ bool TSqlCursor::NextStep(std::vector<QVariant>& row)
     if (result != SQLITE_DONE)
         throw EDatabaseError(error);
     return false;
+}
+
+bool TSqlCursor::NextBatched(std::vector<QVariant>& row)
+{
+    while (!d->Query.next()) {
+        if (d->Fetched < BatchRows) {
+            d->Finished = true;
+            d->Query.finish();
+            return false;
+        }
+        d->FetchBatch();
+    }
+    const std::size_t n = d->Columns.size();
+    row.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        row[i] = d->Query.value(int(i));
+        if (row[i].isNull())
+            row[i] = QVariant();
+    }
+    return true;
 }
 
 int TSqlCursor::Count()

@@ -18,13 +18,16 @@ struct TSqlColumn {
 
 // An open statement whose rows are read one at a time, forward. Where the driver
 // can keep a pending statement while others run on the same connection (SQLite),
-// rows come from the database as they are read; otherwise (PostgreSQL, whose
-// row-by-row results are dropped by the next statement) the client library holds
-// the whole result and rows are converted as they are read.
+// rows come from the database as they are read. On PostgreSQL, whose row-by-row
+// results are dropped by the next statement, a batched cursor in an open transaction
+// reads its rows a batch at a time from a cursor of the server's, which reads the
+// transaction's snapshot while other statements run between the batches; otherwise
+// the client library holds the whole result and rows are converted as they are read.
 class TSqlCursor {
 public:
-    // Runs a statement with '?' placeholders bound, in order, to values.
-    TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values);
+    // Runs a statement with '?' placeholders bound, in order, to values; batched: read
+    // in batches from a server cursor (PostgreSQL, in an open transaction), in flat memory.
+    TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values, bool batched = false);
     ~TSqlCursor();
     TSqlCursor(const TSqlCursor&) = delete;
     TSqlCursor& operator=(const TSqlCursor&) = delete;
@@ -38,6 +41,8 @@ public:
 
 private:
     bool NextStep(std::vector<QVariant>& row);
+    bool NextBatched(std::vector<QVariant>& row);
+    void CloseCursor() noexcept;
 
     struct TImpl;
     std::unique_ptr<TImpl> d;

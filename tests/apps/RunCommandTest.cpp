@@ -5,6 +5,7 @@
 #include "apps/RunForm_p.h"
 
 #include "output/KemView.h"
+#include "platform/app/Application.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
@@ -16,6 +17,7 @@
 #include "platform/printers/PdfFileBackend.h"
 #include "report/QorDest.h"
 #include "report/QorRep.h"
+#include "report/QorStat.h"
 #include "report/QorVar.h"
 
 #include "../output/FakePrinterFixture.h"
@@ -32,6 +34,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -428,6 +432,79 @@ TEST_F(RunCommandTest, PreviewShowsTheReportInTheViewerUntilItCloses)
     EXPECT_EQ(shown, QStringLiteral("Page: 1/3"));
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to the viewer\n"));
     EXPECT_EQ(Files(), QStringList({FormName, QStringLiteral("sample.db")}));
+}
+
+// The viewer opens with the run and shows page 1 while the rest is still being made;
+// a run in two passes shows its status window through the first pass, which records
+// nothing to view, and the viewer in the second.
+TEST_F(RunCommandTest, TheViewerShowsPageOneWhileTheRunGoesOn)
+{
+    {
+        TDatabase db(nullptr);
+        db.SetDatabaseName(Path(QStringLiteral("sample.db")));
+        db.Open();
+        db.Execute(QStringLiteral("INSERT INTO customers (CustNo, Company) WITH RECURSIVE n(i) AS "
+                                  "(SELECT 100000 UNION ALL SELECT i + 1 FROM n WHERE i < 101999) "
+                                  "SELECT i, 'Company ' || i FROM n"));
+        db.Close();
+    }
+    const QString allPages = QStringLiteral("Page: 1/503");
+    const auto shown = [](const TClassInfo& cls) -> TCustomForm* {
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
+                form && form->ClassType().InheritsFrom(cls) && form->Visible())
+                return form;
+        return nullptr;
+    };
+    for (const bool twoPass : {false, true}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        WriteBytes(Path(QStringLiteral("long.dfm")),
+            twoPass ? FormWith("      ClipLabels = False\n", "      TwoPass = True\n      ClipLabels = False\n")
+                    : ReadBytes(Path(FormName)));
+        bool statusShown = false;
+        bool statusWithViewer = false;
+        QString whileGenerating;
+        int ink = 0;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            auto* viewer = static_cast<TKemViewer*>(shown(TKemViewer::StaticClass()));
+            if (shown(TFormPrintStatus::StaticClass())) {
+                statusShown = true;
+                statusWithViewer = statusWithViewer || viewer;
+            }
+            if (!viewer || !viewer->Generating() || !whileGenerating.isEmpty())
+                return;
+            // Page 1 is whole once the viewer has counted a second page.
+            const QString caption = viewer->PageNum->Caption();
+            if (caption.section(u'/', 1).toInt() < 2)
+                return;
+            whileGenerating = caption;
+            const QImage shot = viewer->CurrentPreview->Widget()->grab().toImage();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    ink += qGray(shot.pixel(x, y)) < 96;
+        });
+        probe.start();
+        QString atTheEnd;
+        SetModalHandler([&](TCustomForm& form) {
+            auto& viewer = dynamic_cast<TKemViewer&>(form);
+            EXPECT_FALSE(viewer.Generating());
+            atTheEnd = viewer.PageNum->Caption();
+            viewer.Close();
+        });
+        const TCommandRun run = RunForm({QStringLiteral("long.dfm")});
+        probe.stop();
+        ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QStringLiteral("503 pages to the viewer\n"));
+        EXPECT_EQ(atTheEnd, allPages);
+        EXPECT_TRUE(whileGenerating.startsWith(QStringLiteral("Page: 1/"))) << whileGenerating.toStdString();
+        EXPECT_NE(whileGenerating, allPages);
+        EXPECT_GT(ink, 0) << "page 1 is drawn";
+        EXPECT_EQ(statusShown, twoPass);
+        EXPECT_FALSE(statusWithViewer);
+        EXPECT_EQ(shown(TKemViewer::StaticClass()), nullptr);
+    }
 }
 
 TEST_F(RunCommandTest, PromptAsksForTheDestinationFirst)

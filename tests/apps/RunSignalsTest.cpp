@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -45,27 +46,34 @@ protected:
 
     QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
 
-    // Starts the run and waits until it holds its temporary file open.
-    void StartAndWaitForTheSpill()
+    // Starts the run with arguments and waits until it holds open a file that isSpill
+    // takes for its temporary file.
+    void StartAndWaitFor(const QStringList& arguments, const std::function<bool(const QString&)>& isSpill)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
         Program.setProcessEnvironment(environment);
         Program.setWorkingDirectory(Dir.path());
-        Program.start(QStringLiteral(KEM_KEMREPORT), {QStringLiteral("run"), QStringLiteral("customers.dfm"),
-                                                     QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")});
+        Program.start(QStringLiteral(KEM_KEMREPORT), QStringList{QStringLiteral("run"), QStringLiteral("customers.dfm")} + arguments);
         ASSERT_TRUE(Program.waitForStarted(60000));
         const QString fds = QStringLiteral("/proc/%1/fd").arg(Program.processId());
-        const QString spill = Path("tmp") + QStringLiteral("/Kem");
         for (int tries = 0; tries < 1200; ++tries) {
             for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::System | QDir::Files))
-                if (fd.symLinkTarget().startsWith(spill))
+                if (isSpill(fd.symLinkTarget()))
                     return;
             ASSERT_EQ(Program.state(), QProcess::Running) << Program.readAllStandardError().toStdString();
             QThread::msleep(50);
         }
         FAIL() << "the run made no temporary file";
+    }
+
+    // Starts the run into a page file and waits until it holds its temporary file open.
+    void StartAndWaitForTheSpill()
+    {
+        const QString spill = Path("tmp") + QStringLiteral("/Kem");
+        StartAndWaitFor({QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")},
+            [&](const QString& file) { return file.startsWith(spill); });
     }
 
     QTemporaryDir Dir;
@@ -108,4 +116,27 @@ TEST_F(RunSignalsTest, AStoppedRunLeavesTheEarlierFileAndNoTemporaryFile)
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files, QDir::Name),
             (QStringList{"customers.dfm", "out.kem", "sample.db"}));
     }
+}
+
+// An RTF run keeps the part of its body that left memory in a file beside the target:
+// a stop, even SIGKILL, leaves neither it nor a half-written document behind, and the
+// earlier document stays whole.
+TEST_F(RunSignalsTest, AKilledRtfRunLeavesNoFileBesideTheTarget)
+{
+    QFile earlier(Path("out.rtf"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    earlier.write("{\\rtf1 earlier}");
+    earlier.close();
+    // Whether named or not, the body file shows in /proc as one in the target's folder.
+    const QString folder = QFileInfo(Dir.path()).canonicalFilePath() + u'/';
+    const QStringList inputs{folder + QStringLiteral("sample.db"), folder + QStringLiteral("customers.dfm")};
+    StartAndWaitFor({QStringLiteral("--to=rtf"), QStringLiteral("--output=out.rtf")},
+        [&](const QString& file) { return file.startsWith(folder) && !inputs.contains(file); });
+    ASSERT_EQ(::kill(pid_t(Program.processId()), SIGKILL), 0);
+    ASSERT_TRUE(Program.waitForFinished(120000));
+    EXPECT_EQ(Program.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(ReadBytes(Path("out.rtf")), "{\\rtf1 earlier}");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{"customers.dfm", "out.rtf", "sample.db"}));
+    EXPECT_EQ(QDir(Path("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -44,6 +44,19 @@ std::unique_ptr<TFont> MakeFont(const QString& name, int size, TFontStyles style
     return font;
 }
 
+// Files in folder that this process holds open after their names were removed.
+QStringList OpenUnnamedFiles(const QString& folder)
+{
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + u'/';
+    QStringList files;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+        const QString target = fd.symLinkTarget();
+        if (target.startsWith(prefix) && target.endsWith(QStringLiteral(" (deleted)")))
+            files << target;
+    }
+    return files;
+}
+
 // The body after the words that the writer starts every document with.
 constexpr const char* BodyStart = "\\pard\\plain \\f1\\fs16 ";
 
@@ -454,10 +467,10 @@ TEST_F(QorRtfTest, FinishReportsAFolderThatDoesNotExist)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
 }
 
-// A body of megabytes goes to a temporary file beside the target while the run writes
-// it; the finished document holds the same bytes as one written in memory would, and
-// only the document is left. A run that does not finish leaves nothing.
-TEST_F(QorRtfTest, LargeBodyPassesThroughATemporaryFileBesideTheTarget)
+// A body of megabytes goes to a file without a name in the target's folder while the
+// run writes it; the finished document holds the same bytes as one written in memory
+// would, and only the document is left. A run that does not finish leaves nothing.
+TEST_F(QorRtfTest, LargeBodyPassesThroughAnUnnamedFileBesideTheTarget)
 {
     const QString emptyFile = FilePath(QStringLiteral("empty.rtf"));
     TQorRtfFile(emptyFile).Finish();
@@ -478,23 +491,22 @@ TEST_F(QorRtfTest, LargeBodyPassesThroughATemporaryFileBesideTheTarget)
     {
         TQorRtfFile rtf(file);
         fill(rtf, body);
-        const QStringList files = QDir(Dir.path()).entryList(QDir::Files);
-        ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(files.contains(QStringLiteral("empty.rtf")));
-        EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("^big\\.rtf\\.......$"))).size() == 1)
-            << files.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("empty.rtf")});
+        EXPECT_EQ(OpenUnnamedFiles(Dir.path()).size(), 1) << OpenUnnamedFiles(Dir.path()).join(u' ').toStdString();
         EXPECT_EQ(rtf.BodySize(), body.size());
         EXPECT_EQ(rtf.Stream(), body);
         rtf.Finish();
     }
     EXPECT_EQ(ReadBytes(file), empty.chopped(qsizetype(qstrlen(BodyStart)) + 1) + body + "}");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
+    EXPECT_EQ(OpenUnnamedFiles(Dir.path()), QStringList());
 
     {
         TQorRtfFile rtf(FilePath(QStringLiteral("unfinished.rtf")));
         fill(rtf, body);
     }
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
+    EXPECT_EQ(OpenUnnamedFiles(Dir.path()), QStringList());
 }
 
 // A run that fails before or while the file is written leaves an earlier file of that
