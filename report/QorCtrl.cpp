@@ -61,6 +61,10 @@ TQorLabel::TQorLabel(TComponent* owner)
 
 TQorLabel::~TQorLabel()
 {
+    // The owner's removal notice tells the band of a freed label; an unowned label gets
+    // none, so it leaves the band's and the page's lists itself.
+    if (TQorBand* band = Band())
+        band->RemoveLabel(this);
     FBrush->SetOnChange(nullptr);
     FPen->SetOnChange(nullptr);
     FBorderPen->SetOnChange(nullptr);

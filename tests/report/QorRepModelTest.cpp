@@ -194,6 +194,21 @@ TEST_F(QorRepModel, PartsRefuseWrongParentsSilently)
     }
 }
 
+// A label made without an owner hears no removal notice: freeing it must still take it
+// off its band's and page's lists, which are walked later.
+TEST_F(QorRepModel, AFreedLabelWithoutOwnerLeavesItsBandAndPage)
+{
+    TFormPtr form = NewForm();
+    TReportParts r = MakeReport(form.get());
+    auto* label = new TQorLabel(nullptr);
+    label->SetParent(r.Detail);
+    ASSERT_EQ(Names(r.Detail->Labels()), label->Name());
+    ASSERT_NE(r.Page->Labels(), nullptr);
+    DestroyObject(label);
+    EXPECT_EQ(r.Detail->Labels(), nullptr);
+    EXPECT_EQ(r.Page->Labels(), nullptr);
+}
+
 TEST_F(QorRepModel, RegistriesExistOnlyWhileTheyHoldSomething)
 {
     TFormPtr form = NewForm();
