@@ -184,11 +184,6 @@ void CheckHandlerTypes(TComponent* form, const QString& fileName)
 
 } // namespace
 
-void TRunFormDeleter::operator()(TObject* form) const noexcept
-{
-    DestroyObject(form);
-}
-
 TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& database)
 {
     RegisterFormClasses();

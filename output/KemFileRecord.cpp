@@ -14,6 +14,7 @@
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QScopeGuard>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -526,22 +527,17 @@ bool TKemKemFile::GetPagePrinterInfo(TKemPrinterSetup& setup, int page)
     if (page > PageCount())
         page = PageCount();
     bool result = false;
-    try {
-        FStream->SetPosition(PagePos(page));
-        const std::uint16_t type = ReadType();
-        if (type == KemRecPrinterInfo) {
-            TKemFilePrinterInfo info;
-            ReadPrinterInfo(info);
-            setup.SetPrintInfo(info);
-            result = true;
-        } else if (type == KemRecPrinterSetup) {
-            result = setup.ReadFromStream(*FStream);
-        }
-    } catch (...) {
-        FStream->SetPosition(kept);
-        throw;
+    const auto restore = qScopeGuard([&] { FStream->SetPosition(kept); });
+    FStream->SetPosition(PagePos(page));
+    const std::uint16_t type = ReadType();
+    if (type == KemRecPrinterInfo) {
+        TKemFilePrinterInfo info;
+        ReadPrinterInfo(info);
+        setup.SetPrintInfo(info);
+        result = true;
+    } else if (type == KemRecPrinterSetup) {
+        result = setup.ReadFromStream(*FStream);
     }
-    FStream->SetPosition(kept);
     return result;
 }
 

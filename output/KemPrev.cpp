@@ -13,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -367,25 +368,20 @@ void TKemPreview::SendPagesToPrinter(int startPage, int endPage)
         Invalidate();
         FPrintStatus = nullptr;
     };
-    try {
-        if (file) {
-            PrintingFiles().push_back(file);
-            TKemPrinter printer;
-            FKemPrinter = &printer;
-            printer.SetIgnorePrinterSettings(FIgnorePrinterSettings);
-            file->SetKemPrinterSetup(*FKemPrinterSetup);
-            if (startPage < 1)
-                startPage = 1;
-            if (endPage < 1)
-                endPage = file->PageCount();
-            printer.SetOnStatus(FPrintStatus);
-            FFiler->SendPages(&printer, startPage, endPage);
-        }
-    } catch (...) {
-        finish();
-        throw;
+    const auto finished = qScopeGuard(finish);
+    if (file) {
+        PrintingFiles().push_back(file);
+        TKemPrinter printer;
+        FKemPrinter = &printer;
+        printer.SetIgnorePrinterSettings(FIgnorePrinterSettings);
+        file->SetKemPrinterSetup(*FKemPrinterSetup);
+        if (startPage < 1)
+            startPage = 1;
+        if (endPage < 1)
+            endPage = file->PageCount();
+        printer.SetOnStatus(FPrintStatus);
+        FFiler->SendPages(&printer, startPage, endPage);
     }
-    finish();
 }
 
 void TKemPreview::ClickedMe(TObject*)
@@ -428,15 +424,11 @@ void TKemPreview::PaintPage(TObject* sender)
     const int saved = SaveDC(dc);
     // The box's context starts at the box; the page is drawn in client coordinates.
     OffsetViewportOrgEx(dc, -box->Left(), -box->Top(), nullptr);
-    try {
-        Replay(dc);
-    } catch (...) {
+    const auto restore = qScopeGuard([&] {
         RestoreDC(dc, saved);
         FPainting = false;
-        throw;
-    }
-    RestoreDC(dc, saved);
-    FPainting = false;
+    });
+    Replay(dc);
 }
 
 void TKemPreview::Replay(HDC windowDC)

@@ -6,8 +6,7 @@
 
 void KemFileView(const QString& fileName)
 {
-    const std::unique_ptr<TKemViewer, void (*)(TKemViewer*)> viewer(new TKemViewer(nullptr),
-                                                                   [](TKemViewer* v) { DestroyObject(v); });
+    const TObjectPtr<TKemViewer> viewer(new TKemViewer(nullptr));
     viewer->SetWindowState(wsMaximized);
     viewer->CurrentPreview->LoadFromFile(fileName);
     viewer->UpdatePage();

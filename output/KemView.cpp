@@ -34,6 +34,7 @@
 #include "platform/rtl/TempFile.h"
 
 #include <algorithm>
+#include <QScopeGuard>
 #include <memory>
 
 QString KemViewerDir;
@@ -639,8 +640,7 @@ void TKemViewer::GotoPage1Click(TObject*)
 {
     if (FViewerMode.Contains(vmPrinting))
         return;
-    std::unique_ptr<TKemGotoPage, void (*)(TKemGotoPage*)> dialog(new TKemGotoPage(this),
-                                                                 [](TKemGotoPage* d) { DestroyObject(d); });
+    TObjectPtr<TKemGotoPage> dialog(new TKemGotoPage(this));
     dialog->Label1->SetCaption(LoadStr(56461));
     dialog->SetCaption(LoadStr(56460));
     dialog->Button1->SetCaption(LoadStr(56462));
@@ -766,8 +766,7 @@ void TKemViewer::sendprinterClick(TObject*)
     TKemPreview* preview = CurrentPreview;
     TKemPrinterSetup kept;
     kept.Assign(&preview->KemPrinterSetup());
-    const std::unique_ptr<TKemPrintDestination, void (*)(TKemPrintDestination*)> dialog(
-        new TKemPrintDestination(this), [](TKemPrintDestination* d) { DestroyObject(d); });
+    const TObjectPtr<TKemPrintDestination> dialog(new TKemPrintDestination(this));
     dialog->Viewer = this;
     dialog->Preview = preview;
     dialog->KemPrinterSetup = &preview->KemPrinterSetup();
@@ -799,17 +798,11 @@ void TKemViewer::PrintPages(TKemPreview* preview, bool ignorePrinterSettings, in
             Close();
         }
     };
-    try {
-        const std::unique_ptr<TKemPreviewStatus, void (*)(TKemPreviewStatus*)> status(
-            new TKemPreviewStatus(this), [](TKemPreviewStatus* s) { DestroyObject(s); });
-        status->Preview = preview;
-        status->Show();
-        preview->SetIgnorePrinterSettings(ignorePrinterSettings);
-        preview->SetPrintStatus(TNotifyEvent(status.get(), &TKemPreviewStatus::UpdateStatus));
-        preview->SendPagesToPrinter(startPage, endPage);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    const auto finished = qScopeGuard(finish);
+    const TObjectPtr<TKemPreviewStatus> status(new TKemPreviewStatus(this));
+    status->Preview = preview;
+    status->Show();
+    preview->SetIgnorePrinterSettings(ignorePrinterSettings);
+    preview->SetPrintStatus(TNotifyEvent(status.get(), &TKemPreviewStatus::UpdateStatus));
+    preview->SendPagesToPrinter(startPage, endPage);
 }

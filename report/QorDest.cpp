@@ -181,8 +181,7 @@ void TQorReportDestination::btnPrintClick(TObject*)
 
 bool QorAskDestination(TQorPageSetup* setup)
 {
-    const std::unique_ptr<TQorReportDestination, void (*)(TQorReportDestination*)> dialog(
-        new TQorReportDestination(Application), [](TQorReportDestination* d) { DestroyObject(d); });
+    const TObjectPtr<TQorReportDestination> dialog(new TQorReportDestination(Application));
     dialog->PageSetup = setup;
     return dialog->ShowModal() == mrOk;
 }

@@ -110,10 +110,7 @@ void TQorPage::InsertBand(TQorBand* band)
 
 void TQorPage::AddBandHead(TQorBand* band)
 {
-    struct TFree {
-        void operator()(TQorBandHead* head) const { DestroyObject(head); }
-    };
-    std::unique_ptr<TQorBandHead, TFree> head(new TQorBandHead(nullptr));
+    TObjectPtr<TQorBandHead> head(new TQorBandHead(nullptr));
     head->Build(this, band);
     FBandHeads->push_back(head.get());
     SetBandLabels(band, head.release());

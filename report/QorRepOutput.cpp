@@ -151,7 +151,7 @@ void TQorPage::EndDoc()
         viewer->SetGenerating(false);
         viewer->UpdatePage();
         if (FPageSetup->PreviewSettings()->ModalPreview() == mpModal) {
-            std::unique_ptr<TKemViewer, decltype(&DestroyObject)> modal(viewer, &DestroyObject);
+            TObjectPtr<TKemViewer> modal(viewer);
             modal->ShowModal();
         }
     }

@@ -13,6 +13,7 @@
 #include "report/KemDS.h"
 #include "report/QorConst.h"
 #include "report/QorRep_p.h"
+#include "report/QorRtf.h"
 #include "report/QorVar.h"
 
 namespace {

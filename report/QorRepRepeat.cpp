@@ -160,7 +160,7 @@ void TQorPage::RepeatPrintBand(TQorBand* band)
     }
     if (FRtf) {
         band->StartPrint();
-        band->PrintRtf(this, FRtf);
+        band->PrintRtf(this, FRtf.get());
         band->FinishedPrint();
         return;
     }

@@ -69,7 +69,7 @@ void TDatabaseNameProperty::Edit()
 {
     if (!GetAttributes().Contains(paDialog))
         return;
-    std::unique_ptr<TOpenDialog, void (*)(TObject*)> dialog(new TOpenDialog(nullptr), &DestroyObject);
+    TObjectPtr<TOpenDialog> dialog(new TOpenDialog(nullptr));
     dialog->SetTitle(QStringLiteral("Database File"));
     dialog->SetFilter(DatabaseFilter);
     dialog->SetOptions(dialog->Options() + TOpenOptions{ofPathMustExist, ofFileMustExist});

@@ -410,7 +410,7 @@ void TFormDesigner::Revert(TPersistent* instance, const TPropInfo& prop)
     const TClassInfo& cls = instance->ClassType();
     if (!cls.CanCreate())
         return;
-    std::unique_ptr<TObject, void (*)(TObject*)> fresh(cls.CreateInstance(nullptr), &DestroyObject);
+    TObjectPtr<TObject> fresh(cls.CreateInstance(nullptr));
     CopyPropValue(*instance, *static_cast<TPersistent*>(fresh.get()), prop, FForm);
     Modified();
 }

@@ -389,7 +389,7 @@ TEST_F(QorRepRun, ViewerShowsPagesWhileTheRunGenerates)
     });
     R.Report->Run();
     ASSERT_NE(viewer, nullptr);
-    std::unique_ptr<TKemViewer, decltype(&DestroyObject)> keep(viewer, &DestroyObject);
+    TObjectPtr<TKemViewer> keep(viewer);
     EXPECT_TRUE(generating);
     EXPECT_FALSE(viewer->Generating());
     EXPECT_EQ(R.Page->KemViewer(), nullptr);
@@ -432,7 +432,7 @@ TEST_F(QorRepRun, StopInTheViewerKeepsThePagesMadeSoFar)
     });
     R.Report->Run();
     ASSERT_NE(viewer, nullptr);
-    std::unique_ptr<TKemViewer, decltype(&DestroyObject)> keep(viewer, &DestroyObject);
+    TObjectPtr<TKemViewer> keep(viewer);
     EXPECT_FALSE(R.Report->Printing());
     EXPECT_FALSE(viewer->Generating());
     ASSERT_NE(viewer->LeftPreview->KemFile(), nullptr);
