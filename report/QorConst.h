@@ -27,6 +27,13 @@ inline constexpr int SQorTotalAccess = 56415;
 inline constexpr int SQorPrinterBusy = 56405;
 inline constexpr int SQorCannotRun = 56406;
 
+// String-table identifiers of the destination dialog and the status window of a run
+// (QorDest, QorStat), beside those they share with the viewer's (output/KemConst.h).
+inline constexpr int SQorDestinationGroup = 56423;
+inline constexpr int SQorToPrinter = 56424;
+inline constexpr int SQorToScreen = 56425;
+inline constexpr int SQorGeneratingWait = 56442;
+
 // Refusals of malformed layouts; %1 names the band, %2 the band it was to be attached to.
 inline constexpr const char* SQorBandAttachedToItself = "Band %1 cannot be attached to itself";
 inline constexpr const char* SQorBandAttachLoop = "Band %1 cannot be attached to %2, which is attached to it";
