@@ -6,7 +6,7 @@
 #include "apps/RunProgress.h"
 #include "apps/RunSignals.h"
 
-#include "output/KemUtilView.h"
+#include "output/KemFileError.h"
 #include "platform/app/Application.h"
 #include "platform/controls/Forms.h"
 #include "platform/printers/PdfFileBackend.h"

@@ -2,6 +2,7 @@
 
 #include "apps/CommandArguments.h"
 
+#include "output/KemFileError.h"
 #include "output/KemUtilView.h"
 #include "platform/rtl/Exceptions.h"
 

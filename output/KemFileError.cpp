@@ -103,3 +103,10 @@ void KemCheckPage(TKemKemFile& file, int page)
         throw KemPageFault(file, page, e);
     }
 }
+
+QString KemFileErrorText(const QString& fileName, const QString& message)
+{
+    if (message.contains(fileName))
+        return message;
+    return fileName + QStringLiteral(": ") + message;
+}

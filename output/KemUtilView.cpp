@@ -12,10 +12,3 @@ void KemFileView(const QString& fileName)
     viewer->UpdatePage();
     viewer->ShowModal();
 }
-
-QString KemFileErrorText(const QString& fileName, const QString& message)
-{
-    if (message.contains(fileName))
-        return message;
-    return fileName + QStringLiteral(": ") + message;
-}

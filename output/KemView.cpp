@@ -3,12 +3,12 @@
 #include "output/KemConst.h"
 #include "output/KemDest.h"
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemGoto.h"
 #include "output/KemMeter.h"
 #include "output/KemPStat.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
-#include "output/KemUtilView.h"
 #include "output/KemXport.h"
 
 #include "platform/app/Application.h"

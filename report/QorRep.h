@@ -652,6 +652,13 @@ private:
     // Follows a registered part, so that its removal is heard also when the part has
     // another owner than the page.
     void Watch(TComponent* part);
+    // Registers part in list and follows it.
+    template <class T>
+    void Enlist(TQorRegistry<T>& list, T* part)
+    {
+        QorListAddOnce(list, part);
+        Watch(part);
+    }
     // Creates the head of a band just inserted at design time.
     void AddBandHead(TQorBand* band);
     // SetBandLabels and the check boxes of every head from its band.

@@ -102,8 +102,7 @@ void TQorPage::InsertBand(TQorBand* band)
     FPageState.Include(psInsertBand);
     auto inserted = qScopeGuard([this] { FPageState.Exclude(psInsertBand); });
     const bool known = QorListHas(FBands, band);
-    QorListAddOnce(FBands, band);
-    Watch(band);
+    Enlist(FBands, band);
     if (QorDesigning(this) && !known && FBandHeads)
         AddBandHead(band);
 }

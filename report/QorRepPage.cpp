@@ -22,6 +22,14 @@ namespace {
     {SQorDeletePage, u"You cannot delete this Group Page"},
 }), true);
 
+// Registers a band listed apart from the main bands: it shows a blank caption.
+template <class T>
+void EnlistBand(TQorRegistry<T>& list, T* band)
+{
+    QorListAddOnce(list, band);
+    band->SetCaption(QStringLiteral(" "));
+}
+
 } // namespace
 
 KEM_CLASS_IMPL(TQorPage)
@@ -264,8 +272,7 @@ void TQorPage::SetPageFoot(TQorBand* band)
 
 void TQorPage::InsertLabel(TQorLabel* label)
 {
-    QorListAddOnce(FLabels, label);
-    Watch(label);
+    Enlist(FLabels, label);
 }
 
 void TQorPage::RemoveLabel(TQorLabel* label)
@@ -275,10 +282,9 @@ void TQorPage::RemoveLabel(TQorLabel* label)
 
 void TQorPage::InsertVar(TQorVar* var)
 {
-    QorListAddOnce(FVars, var);
+    Enlist(FVars, var);
     if (dynamic_cast<TQorTotalvar*>(var))
         QorListAddOnce(FTotalVars, var);
-    Watch(var);
 }
 
 void TQorPage::RemoveVar(TQorVar* var)
@@ -289,8 +295,7 @@ void TQorPage::RemoveVar(TQorVar* var)
 
 void TQorPage::InsertLevel(TQorLevel* level)
 {
-    QorListAddOnce(FLevels, level);
-    Watch(level);
+    Enlist(FLevels, level);
 }
 
 void TQorPage::RemoveLevel(TQorLevel* level)
@@ -300,8 +305,7 @@ void TQorPage::RemoveLevel(TQorLevel* level)
 
 void TQorPage::InsertGroup(TQorGroup* group)
 {
-    QorListAddOnce(FGroups, group);
-    Watch(group);
+    Enlist(FGroups, group);
 }
 
 void TQorPage::RemoveGroup(TQorGroup* group)
@@ -311,8 +315,7 @@ void TQorPage::RemoveGroup(TQorGroup* group)
 
 void TQorPage::InsertSubBand(TQorSubBand* band)
 {
-    QorListAddOnce(FSubBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FSubBands, band);
 }
 
 void TQorPage::RemoveSubBand(TQorSubBand* band)
@@ -322,8 +325,7 @@ void TQorPage::RemoveSubBand(TQorSubBand* band)
 
 void TQorPage::InsertOverLayBand(TQorOverlayBand* band)
 {
-    QorListAddOnce(FOverLayBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FOverLayBands, band);
 }
 
 void TQorPage::RemoveOverLayBand(TQorOverlayBand* band)
@@ -333,8 +335,7 @@ void TQorPage::RemoveOverLayBand(TQorOverlayBand* band)
 
 void TQorPage::InsertSubDataBand(TQorSubDataBand* band)
 {
-    QorListAddOnce(FSubDataBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FSubDataBands, band);
 }
 
 void TQorPage::RemoveSubDataBand(TQorSubDataBand* band)
@@ -344,8 +345,7 @@ void TQorPage::RemoveSubDataBand(TQorSubDataBand* band)
 
 void TQorPage::InsertDataHFBand(TQorDataHeadBand* band)
 {
-    QorListAddOnce(FDataHFBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FDataHFBands, band);
 }
 
 void TQorPage::RemoveDataHFBand(TQorDataHeadBand* band)
@@ -355,8 +355,7 @@ void TQorPage::RemoveDataHFBand(TQorDataHeadBand* band)
 
 void TQorPage::InsertDataSourceGuide(TQorDataSourceGuide* guide)
 {
-    QorListAddOnce(FDataSourceList, guide);
-    Watch(guide);
+    Enlist(FDataSourceList, guide);
 }
 
 void TQorPage::RemoveDataSourceGuide(TQorDataSourceGuide* guide)
