@@ -246,10 +246,15 @@ TEST_F(QorRepRun, PromptAnswersComeFromTheHandlerThenTheHookAndFailuresMeanNo)
     EXPECT_EQ(Passes.size(), 4);
 }
 
-TEST_F(QorRepRun, BusyPrinterEndsTheRunSilently)
+TEST_F(QorRepRun, BusyPrinterEndsTheRunAndShowsTheCause)
 {
+    QStringList shown;
+    Application->SetOnException(
+        TApplication::TExceptionEvent([&](TObject*, const Exception& e) { shown << e.Message(); }));
+    auto unhook = qScopeGuard([] { Application->SetOnException(nullptr); });
     Printer().BeginDoc();
     EXPECT_NO_THROW(R.Report->Run());
+    EXPECT_EQ(shown, QStringList({QStringLiteral("The printer is busy, please wait.")}));
     Printer().Abort();
     EXPECT_TRUE(Passes.isEmpty());
     EXPECT_FALSE(R.Report->Printing());
