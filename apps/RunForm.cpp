@@ -1,3 +1,4 @@
+// Reads the form file of a run.
 #include "apps/RunForm.h"
 
 #include "apps/RunForm_p.h"

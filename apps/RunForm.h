@@ -1,3 +1,4 @@
+// Reads the form file of a run.
 #pragma once
 
 #include "platform/classes/Object.h"

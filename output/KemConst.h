@@ -1,3 +1,4 @@
+// String-table identifiers of the output engine's windows.
 #pragma once
 
 // String-table identifiers of the output units' windows, grouped by the unit that uses them.

@@ -1,3 +1,4 @@
+// The viewer's print dialog: copies, collation and the page range.
 #include "output/KemDest.h"
 
 #include "output/KemConst.h"

@@ -1,3 +1,4 @@
+// Faults of a page file's contents and the messages that name the file.
 #pragma once
 
 #include "platform/rtl/Exceptions.h"

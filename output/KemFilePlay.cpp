@@ -1,3 +1,4 @@
+// Page files: replaying a recorded page on a device context.
 #include "output/KemFile.h"
 #include "output/KemFileIO.h"
 #include "output/KemCtrl.h"

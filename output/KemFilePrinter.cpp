@@ -1,3 +1,4 @@
+// Sends the pages of a page file to the printer.
 #include "output/KemFilePrinter.h"
 
 #include "output/KemFileError.h"

@@ -1,3 +1,4 @@
+// Page files: recording a job's drawing, reading and writing the file.
 #include "output/KemFile.h"
 #include "output/KemFileError.h"
 #include "output/KemFileIO.h"

@@ -1,3 +1,4 @@
+// Printer settings and what the current printer can do.
 #include "output/KemPSet.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// The status window shown while a pane sends pages to the printer.
 #include "output/KemPStat.h"
 
 #include "output/KemConst.h"

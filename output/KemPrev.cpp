@@ -1,3 +1,4 @@
+// The preview pane: a page file shown and zoomed on screen.
 #include "output/KemPrev.h"
 
 #include "output/KemFile.h"

@@ -1,3 +1,4 @@
+// Shows a saved page file in a modal viewer.
 #include "output/KemUtilView.h"
 
 #include "output/KemView.h"

@@ -1,3 +1,4 @@
+// Shows a saved page file in a modal viewer.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Texts and string-table identifiers of the report engine.
 #pragma once
 
 // Texts and constants shared by the report engine's units, grouped by the unit that uses them.

@@ -1,3 +1,4 @@
+// A currency value that accumulates what is written to it.
 #include "report/QorCurr.h"
 
 #include "platform/classes/PropertyBuilder.h"

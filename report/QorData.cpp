@@ -1,3 +1,4 @@
+// Typed data values of variables and their display formats.
 #include "report/QorData.h"
 
 #include "platform/classes/Component.h"

@@ -1,3 +1,4 @@
+// The null check the typed data values share for their setters.
 #pragma once
 
 // The null check the typed data values share for their setters.

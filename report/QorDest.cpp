@@ -1,3 +1,4 @@
+// The report run's destination dialog.
 #include "report/QorDest.h"
 
 #include "output/KemConst.h"

@@ -1,3 +1,4 @@
+// A floating-point value that accumulates what is written to it.
 #include "report/QorFloat.h"
 
 #include "platform/classes/PropertyBuilder.h"

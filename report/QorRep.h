@@ -1,3 +1,4 @@
+// The report model: reports, group pages, bands, groups and data-source guides.
 #pragma once
 
 #include "output/KemOut.h"

@@ -1,3 +1,4 @@
+// The report model: the heads that name bands at design time.
 #include "report/QorRep.h"
 
 #include "output/KemUtilDraw.h"

@@ -1,3 +1,4 @@
+// The report model: the report at design time and its design companion.
 #include "report/QorRep.h"
 
 #include "output/KemUtil.h"

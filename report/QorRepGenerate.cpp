@@ -1,3 +1,4 @@
+// The report model: one pass of a page, from InitReport to UnInitReport.
 #include "report/QorRep.h"
 
 #include "output/KemSetup.h"

@@ -1,3 +1,4 @@
+// The report model: groups and their bands.
 #include "report/QorRep.h"
 
 #include "platform/app/Application.h"

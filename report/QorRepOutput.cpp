@@ -1,3 +1,4 @@
+// The report model: the page's output job, preview and printing.
 #include "report/QorRep.h"
 
 #include "output/KemFile.h"

@@ -1,3 +1,4 @@
+// The report model: the page, its properties and its registries.
 #include "report/QorRep.h"
 
 #include "platform/app/Screen.h"

@@ -1,3 +1,4 @@
+// The report model: bands repeated under the head of a new page.
 #include "report/QorRep.h"
 
 #include "report/QorRep_p.h"

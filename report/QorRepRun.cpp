@@ -1,3 +1,4 @@
+// The report model: a report run and its passes.
 #include "report/QorRep.h"
 
 #include "output/KemFile.h"

@@ -1,3 +1,4 @@
+// The status window of a report run.
 #include "report/QorStat.h"
 
 #include "output/KemConst.h"

@@ -1,3 +1,4 @@
+// The property editors of the data access components.
 #include "apps/kemdesign/DataAccessEditors.h"
 
 #include "platform/classes/Object.h"

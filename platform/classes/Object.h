@@ -1,3 +1,4 @@
+// The root class, its run-time class description and two-phase destruction.
 #pragma once
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// The published properties of the selection as the object inspector edits them.
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/PropertyEditors.h"
 

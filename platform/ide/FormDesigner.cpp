@@ -1,3 +1,4 @@
+// The form designer of one designed form.
 #include "platform/ide/FormDesigner.h"
 
 #include "platform/classes/ClassRegistry.h"
