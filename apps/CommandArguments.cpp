@@ -1,3 +1,4 @@
+// A command's arguments.
 #include "apps/CommandArguments.h"
 
 #include <QTextStream>

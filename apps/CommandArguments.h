@@ -1,3 +1,4 @@
+// A command's arguments.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The kemreport command line.
 #include "apps/CommandLine.h"
 
 #include "apps/CommandArguments.h"

@@ -1,3 +1,4 @@
+// The kemreport command line.
 #pragma once
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// kemreport dump FILE.kem: a page file's header, printer setup, objects and records as text.
 #include "apps/DumpCommand.h"
 
 #include "output/KemFile.h"

@@ -1,3 +1,4 @@
+// kemreport dump FILE.kem: a page file's header, printer setup, objects and records as text.
 #pragma once
 
 #include <QStringList>

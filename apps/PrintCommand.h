@@ -1,3 +1,4 @@
+// kemreport print FILE.kem: prints a page file with its own page settings.
 #pragma once
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// kemreport run FORM.dfm: runs a report of a form file.
 #include "apps/RunCommand.h"
 
 #include "apps/CommandArguments.h"
@@ -6,6 +7,7 @@
 #include "apps/RunProgress.h"
 #include "apps/RunSignals.h"
 
+#include "output/KemFileError.h"
 #include "output/KemUtilView.h"
 #include "output/KemView.h"
 #include "platform/app/Application.h"

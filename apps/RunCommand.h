@@ -1,3 +1,4 @@
+// kemreport run FORM.dfm: runs a report of a form file.
 #pragma once
 
 #include <QStringList>

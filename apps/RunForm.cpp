@@ -1,3 +1,4 @@
+// Reads the form file of a run.
 #include "apps/RunForm.h"
 
 #include "apps/RunForm_p.h"
@@ -183,11 +184,6 @@ void CheckHandlerTypes(TComponent* form, const QString& fileName)
 }
 
 } // namespace
-
-void TRunFormDeleter::operator()(TObject* form) const noexcept
-{
-    DestroyObject(form);
-}
 
 TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& database)
 {

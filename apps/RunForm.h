@@ -1,4 +1,7 @@
+// Reads the form file of a run.
 #pragma once
+
+#include "platform/classes/Object.h"
 
 #include <QString>
 #include <QStringList>
@@ -7,14 +10,10 @@
 #include <optional>
 
 class TComponent;
-class TObject;
 class TQorPage;
 class TQorReport;
 
-struct TRunFormDeleter {
-    void operator()(TObject* form) const noexcept;
-};
-using TRunFormPtr = std::unique_ptr<TComponent, TRunFormDeleter>;
+using TRunFormPtr = TObjectPtr<TComponent>;
 
 // Reads the form file of a run: a form with its reports and data components, as the
 // design host writes it. The command runs the report itself, so a report's AutoRun is

@@ -1,3 +1,4 @@
+// Checks of a run's form after reading: datasets, fields and handlers the reports name.
 #include "apps/RunForm.h"
 
 #include "platform/data/DBDataSet.h"

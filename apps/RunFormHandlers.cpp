@@ -1,3 +1,4 @@
+// The host form of a run and the handlers its form file may name.
 #include "apps/RunForm_p.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// The form a run reads a form file into when the file's root is a TForm.
 #pragma once
 
 #include "platform/controls/Forms.h"

@@ -1,3 +1,4 @@
+// The progress of a run on a terminal.
 #include "apps/RunProgress.h"
 
 #include <QTextStream>

@@ -1,3 +1,4 @@
+// The progress of a run on a terminal.
 #pragma once
 
 #include "report/QorRep.h"

@@ -1,3 +1,4 @@
+// SIGINT and SIGTERM while a report runs.
 #include "apps/RunSignals.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// SIGINT and SIGTERM while a report runs.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,9 @@
+// kemreport view FILE.kem: opens a page file in the viewer window.
 #include "apps/ViewCommand.h"
 
 #include "apps/CommandArguments.h"
 
+#include "output/KemFileError.h"
 #include "output/KemUtilView.h"
 #include "platform/rtl/Exceptions.h"
 

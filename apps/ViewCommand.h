@@ -1,3 +1,4 @@
+// kemreport view FILE.kem: opens a page file in the viewer window.
 #pragma once
 
 #include <QStringList>

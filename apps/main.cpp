@@ -1,3 +1,4 @@
+// kemreport: the command-line program's entry point.
 #include "apps/CommandLine.h"
 
 #include "platform/app/GuiApplication.h"

@@ -1,3 +1,4 @@
+// Lines up the labels selected in the form designer.
 #include "designer/KemAlign.h"
 
 #include "report/QorCtrl.h"

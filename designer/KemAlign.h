@@ -1,3 +1,4 @@
+// Lines up the labels selected in the form designer.
 #pragma once
 
 class TQorPage;

@@ -1,3 +1,4 @@
+// The drop window: its lists, buttons and the drop onto a band.
 #include "designer/KemDrop.h"
 
 #include "designer/PAGEMAN.h"

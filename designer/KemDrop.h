@@ -1,3 +1,4 @@
+// The window that drops labels for a page's variables onto a band.
 #pragma once
 
 #include "platform/controls/Forms.h"

@@ -15,10 +15,6 @@
 
 namespace {
 
-struct TFreeForm {
-    void operator()(TObject* o) const { DestroyObject(o); }
-};
-
 int Right(const TControl* c)
 {
     return c->Left() + c->Width();
@@ -195,7 +191,7 @@ bool TKemDropLabels::CheckWidth()
     const int width = FPage->PageWidth();
     if (VarLabelList.size() < 2 || Right(VarLabelList.back()) <= width)
         return false;
-    std::unique_ptr<TKemFastAskForm, TFreeForm> ask(new TKemFastAskForm(Application));
+    TObjectPtr<TKemFastAskForm> ask(new TKemFastAskForm(Application));
     ask->ShowModal();
     if (ask->Canceled) {
         DeleteRest(VarLabelList, 0);

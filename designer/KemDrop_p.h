@@ -1,3 +1,4 @@
+// Dataset fields as the drop window sizes and formats their labels.
 #pragma once
 
 #include "report/QorData.h"

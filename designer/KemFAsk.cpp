@@ -1,3 +1,4 @@
+// The question a horizontal drop asks when its labels run past the width.
 #include "designer/KemFAsk.h"
 
 #include "platform/classes/ClassRegistry.h"

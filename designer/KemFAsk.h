@@ -1,3 +1,4 @@
+// The question a horizontal drop asks when its labels run past the width.
 #pragma once
 
 #include "platform/controls/Forms.h"

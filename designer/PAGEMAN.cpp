@@ -1,3 +1,4 @@
+// The band manager: its window, lists and their updates.
 #include "designer/PAGEMAN.h"
 
 #include "designer/QorVOpt.h"

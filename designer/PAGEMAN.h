@@ -1,3 +1,4 @@
+// The band manager of a group page: its band tree, groups and actions.
 #pragma once
 
 #include "platform/controls/Controls.h"

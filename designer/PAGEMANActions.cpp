@@ -1,3 +1,4 @@
+// The band manager: adding, deleting and moving bands and groups.
 #include "designer/PAGEMAN.h"
 
 #include "output/KemUtil.h"

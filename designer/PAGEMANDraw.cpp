@@ -1,3 +1,4 @@
+// The band manager: drawing the band and group lists.
 #include "designer/PAGEMAN.h"
 
 #include "report/QorRep.h"

@@ -1,3 +1,4 @@
+// The band manager: the band tree's rows and connecting lines.
 #include "designer/PAGEMAN.h"
 
 #include "report/QorRep.h"

@@ -1,3 +1,4 @@
+// The report package's registration of components and their editors.
 #include "designer/QORREG.h"
 
 #include "designer/Qorrepds.h"

@@ -1,3 +1,4 @@
+// The report package's registration of components and their editors.
 #pragma once
 
 #include "platform/ide/ComponentEditors.h"

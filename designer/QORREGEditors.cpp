@@ -1,3 +1,4 @@
+// The report package's property editors.
 #include "designer/QORREG.h"
 
 #include "report/QorCtrl.h"

@@ -1,3 +1,4 @@
+// The report package's component editor of group pages.
 #include "designer/QORREG.h"
 
 #include "designer/PAGEMAN.h"

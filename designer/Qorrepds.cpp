@@ -1,3 +1,4 @@
+// The design companion of a report: its toolbar and rulers.
 #include "designer/Qorrepds.h"
 
 #include "designer/KemAlign.h"

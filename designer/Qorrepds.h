@@ -1,3 +1,4 @@
+// The design companion of a report: its toolbar and rulers.
 #pragma once
 
 #include "report/QorRep.h"

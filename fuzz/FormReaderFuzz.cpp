@@ -26,10 +26,7 @@
 
 namespace {
 
-struct TDestroy {
-    void operator()(TComponent* c) const { DestroyObject(c); }
-};
-using TComponentPtr = std::unique_ptr<TComponent, TDestroy>;
+using TComponentPtr = TObjectPtr<TComponent>;
 
 [[noreturn]] void Finding(const char* what, const QString& first, const QString& second = QString())
 {

@@ -1,3 +1,4 @@
+// Bar codes drawn on a canvas: Code 39 and 2 of 5.
 #pragma once
 
 #include "platform/classes/Object.h"

@@ -1,3 +1,4 @@
+// A trace for application code, switched on by KEMDEBUG.
 #include "output/KemDeb.h"
 
 #include "platform/app/Application.h"

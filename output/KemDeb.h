@@ -1,3 +1,4 @@
+// A trace for application code, switched on by KEMDEBUG.
 #pragma once
 
 #include "platform/classes/Component.h"

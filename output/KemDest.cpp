@@ -1,5 +1,7 @@
+// The viewer's print dialog: copies, collation and the page range.
 #include "output/KemDest.h"
 
+#include "output/KemConst.h"
 #include "output/KemPrev.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
@@ -15,18 +17,18 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {56420, u"Collate"},
-    {56421, u"Report Destination"},
-    {56422, u"Range"},
-    {56426, u"All"},
-    {56427, u"Pages"},
-    {56428, u"From"},
-    {56429, u"To"},
-    {56430, u"&Print"},
-    {56431, u"&Cancel"},
-    {56432, u"Printer &Setup"},
-    {56433, u"Copies"},
-    {56440, u"Current Page"},
+    {SKemCollate, u"Collate"},
+    {SKemDestinationCaption, u"Report Destination"},
+    {SKemRange, u"Range"},
+    {SKemRangeAll, u"All"},
+    {SKemRangePages, u"Pages"},
+    {SKemRangeFrom, u"From"},
+    {SKemRangeTo, u"To"},
+    {SKemPrintButton, u"&Print"},
+    {SKemCancelButton, u"&Cancel"},
+    {SKemPrinterSetupButton, u"Printer &Setup"},
+    {SKemCopies, u"Copies"},
+    {SKemRangeCurrent, u"Current Page"},
 }), true);
 
 // The number in a box, trailing blanks removed.
@@ -94,18 +96,18 @@ TKemPrintDestination::TKemPrintDestination(TComponent* owner)
 
 void TKemPrintDestination::FormShow(TObject*)
 {
-    rangeAll->SetCaption(LoadStr(56426));
-    rangePages->SetCaption(LoadStr(56427));
-    rangeCurrent->SetCaption(LoadStr(56440));
-    lbFrom->SetCaption(LoadStr(56428));
-    lbTo->SetCaption(LoadStr(56429));
-    btnPrint->SetCaption(LoadStr(56430));
-    btnCancel->SetCaption(LoadStr(56431));
-    printersetup->SetCaption(LoadStr(56432));
-    lbCopies->SetCaption(LoadStr(56433));
-    CollatedCopies->SetCaption(LoadStr(56420));
-    SetCaption(LoadStr(56421));
-    rangegroup->SetCaption(LoadStr(56422));
+    rangeAll->SetCaption(LoadStr(SKemRangeAll));
+    rangePages->SetCaption(LoadStr(SKemRangePages));
+    rangeCurrent->SetCaption(LoadStr(SKemRangeCurrent));
+    lbFrom->SetCaption(LoadStr(SKemRangeFrom));
+    lbTo->SetCaption(LoadStr(SKemRangeTo));
+    btnPrint->SetCaption(LoadStr(SKemPrintButton));
+    btnCancel->SetCaption(LoadStr(SKemCancelButton));
+    printersetup->SetCaption(LoadStr(SKemPrinterSetupButton));
+    lbCopies->SetCaption(LoadStr(SKemCopies));
+    CollatedCopies->SetCaption(LoadStr(SKemCollate));
+    SetCaption(LoadStr(SKemDestinationCaption));
+    rangegroup->SetCaption(LoadStr(SKemRange));
     StartRange->SetText(QString());
     EndRange->SetText(QString());
     if (KemPrinterSetup) {

@@ -1,3 +1,4 @@
+// The viewer's print dialog: copies, collation and the page range.
 #pragma once
 
 #include "platform/controls/Forms.h"

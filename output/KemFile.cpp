@@ -1,3 +1,4 @@
+// Page files: the base class and the filer that loads and saves them.
 #include "output/KemFile.h"
 #include "output/KemFileError.h"
 

@@ -1,3 +1,4 @@
+// Page files: their records and headers, the base class, the recorder and the filer.
 #pragma once
 
 #include "output/KemSetup.h"

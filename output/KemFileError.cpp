@@ -1,3 +1,4 @@
+// Faults of a page file's contents and the messages that name the file.
 #include "output/KemFileError.h"
 
 #include "output/KemFile.h"
@@ -102,4 +103,11 @@ void KemCheckPage(TKemKemFile& file, int page)
     } catch (const Exception& e) {
         throw KemPageFault(file, page, e);
     }
+}
+
+QString KemFileErrorText(const QString& fileName, const QString& message)
+{
+    if (message.contains(fileName))
+        return message;
+    return fileName + QStringLiteral(": ") + message;
 }

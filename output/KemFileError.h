@@ -1,3 +1,4 @@
+// Faults of a page file's contents and the messages that name the file.
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
@@ -53,3 +54,7 @@ EKemFileError KemPageFault(const TKemKemFile& file, int page, const Exception& e
 // Replays page on a device that keeps nothing, so that a fault printing would meet is
 // found without printing; raises EKemFileError naming the page.
 void KemCheckPage(TKemKemFile& file, int page);
+
+// The message of a failure on a page file, naming the file once: "FILE: message",
+// or the message as it is when it names the file already.
+QString KemFileErrorText(const QString& fileName, const QString& message);

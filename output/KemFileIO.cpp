@@ -1,3 +1,4 @@
+// Field codecs of the page file's records.
 #include "output/KemFileIO.h"
 
 #include "output/KemFileError.h"

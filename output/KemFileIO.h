@@ -1,3 +1,4 @@
+// Field codecs of the page file's records.
 #pragma once
 
 #include "platform/graphics/Geometry.h"

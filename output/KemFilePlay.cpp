@@ -1,3 +1,4 @@
+// Page files: replaying a recorded page on a device context.
 #include "output/KemFile.h"
 #include "output/KemFileIO.h"
 #include "output/KemCtrl.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 
+#include <QScopeGuard>
 #include <cstdlib>
 
 namespace {
@@ -92,23 +94,18 @@ void TKemKemFile::PlayPage(HDC dc, int page)
         if (FVertScale != 100)
             devY = MulDiv(devY, FVertScale, 100);
     };
-    try {
-        FStream->SetPosition(PagePos(page));
-        readScale();
-        const qint64 size = FStream->Size();
-        while (FStream->Position() < size) {
-            const std::uint16_t type = ReadType();
-            if (type == KemRecPageEnd)
-                break;
-            PlayRecord(type, dc, devX, devY);
-            if (type > KemRec2of5Barcode)
-                readScale();
-        }
-    } catch (...) {
-        finish();
-        throw;
+    const auto finished = qScopeGuard(finish);
+    FStream->SetPosition(PagePos(page));
+    readScale();
+    const qint64 size = FStream->Size();
+    while (FStream->Position() < size) {
+        const std::uint16_t type = ReadType();
+        if (type == KemRecPageEnd)
+            break;
+        PlayRecord(type, dc, devX, devY);
+        if (type > KemRec2of5Barcode)
+            readScale();
     }
-    finish();
 }
 
 void TKemKemFile::SelectEntry(int index, HDC dc, int devY)

@@ -1,3 +1,4 @@
+// Sends the pages of a page file to the printer.
 #include "output/KemFilePrinter.h"
 
 #include "output/KemFileError.h"
@@ -9,6 +10,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Streams.h"
+
+#include <QScopeGuard>
 
 bool DuplexNewJob = false;
 
@@ -223,34 +226,34 @@ void TPrintRun::Run()
 {
     Prepare();
     Status(FStartPage);
-    try {
-        BeginDocument();
-        FKemFile.SetHorzScale(100);
-        FKemFile.SetVertScale(100);
-        FKemFile.SetSetOrigin(true);
-        int copyIndex = 0;
-        int page = FStartPage;
-        while (page <= FEndPage) {
-            Status(page);
-            if (Printing())
-                PrintSheet(page, copyIndex);
-            Application->ProcessMessages();
-            Advance(page, copyIndex);
-            FLastDuplex = FSetup.Duplex();
-        }
-        FKemFile.SetSetOrigin(false);
-        if (FDocumentOpen) {
-            if (FSink.AbortPrinting())
-                FJob.Abort();
-            else
-                FJob.EndDoc();
-        }
-    } catch (...) {
+    // A failure anywhere leaves no job open and the file's origin shift off.
+    auto onFailure = qScopeGuard([this] {
         FKemFile.SetSetOrigin(false);
         if (FJob.Printer().Printing())
             FJob.Abort();
-        throw;
+    });
+    BeginDocument();
+    FKemFile.SetHorzScale(100);
+    FKemFile.SetVertScale(100);
+    FKemFile.SetSetOrigin(true);
+    int copyIndex = 0;
+    int page = FStartPage;
+    while (page <= FEndPage) {
+        Status(page);
+        if (Printing())
+            PrintSheet(page, copyIndex);
+        Application->ProcessMessages();
+        Advance(page, copyIndex);
+        FLastDuplex = FSetup.Duplex();
     }
+    FKemFile.SetSetOrigin(false);
+    if (FDocumentOpen) {
+        if (FSink.AbortPrinting())
+            FJob.Abort();
+        else
+            FJob.EndDoc();
+    }
+    onFailure.dismiss();
     Status(FSink.PageNumber());
 }
 
@@ -282,15 +285,11 @@ void TKemPrinter::LoadPages(TKemFile* kemFile, int startPage, int endPage)
         return;
     FExceptionText.clear();
     TPrintRun run(*this, *source, startPage, endPage);
-    try {
-        run.Run();
-    } catch (...) {
+    const auto keepText = qScopeGuard([&] {
         if (!run.Job().ExceptionText().isEmpty())
             FExceptionText = run.Job().ExceptionText();
-        throw;
-    }
-    if (!run.Job().ExceptionText().isEmpty())
-        FExceptionText = run.Job().ExceptionText();
+    });
+    run.Run();
 }
 
 void TKemPrinter::LoadFromFile(const QString& fileName)

@@ -1,3 +1,4 @@
+// Sends the pages of a page file to the printer.
 #pragma once
 
 #include "output/KemFile.h"

@@ -1,3 +1,4 @@
+// Page files: recording a job's drawing, reading and writing the file.
 #include "output/KemFile.h"
 #include "output/KemFileError.h"
 #include "output/KemFileIO.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QScopeGuard>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -526,22 +528,17 @@ bool TKemKemFile::GetPagePrinterInfo(TKemPrinterSetup& setup, int page)
     if (page > PageCount())
         page = PageCount();
     bool result = false;
-    try {
-        FStream->SetPosition(PagePos(page));
-        const std::uint16_t type = ReadType();
-        if (type == KemRecPrinterInfo) {
-            TKemFilePrinterInfo info;
-            ReadPrinterInfo(info);
-            setup.SetPrintInfo(info);
-            result = true;
-        } else if (type == KemRecPrinterSetup) {
-            result = setup.ReadFromStream(*FStream);
-        }
-    } catch (...) {
-        FStream->SetPosition(kept);
-        throw;
+    const auto restore = qScopeGuard([&] { FStream->SetPosition(kept); });
+    FStream->SetPosition(PagePos(page));
+    const std::uint16_t type = ReadType();
+    if (type == KemRecPrinterInfo) {
+        TKemFilePrinterInfo info;
+        ReadPrinterInfo(info);
+        setup.SetPrintInfo(info);
+        result = true;
+    } else if (type == KemRecPrinterSetup) {
+        result = setup.ReadFromStream(*FStream);
     }
-    FStream->SetPosition(kept);
     return result;
 }
 

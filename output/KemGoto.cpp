@@ -1,3 +1,4 @@
+// The viewer's dialog that asks for a page number.
 #include "output/KemGoto.h"
 
 #include "platform/classes/ClassRegistry.h"

@@ -1,3 +1,4 @@
+// The viewer's dialog that asks for a page number.
 #pragma once
 
 #include "platform/controls/Forms.h"

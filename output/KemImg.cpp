@@ -1,3 +1,4 @@
+// Images in page files: bitmaps, metafiles and their signatures.
 #include "output/KemImg.h"
 
 #include "output/KemTypes.h"

@@ -1,3 +1,4 @@
+// Images in page files: bitmaps, metafiles and their signatures.
 #pragma once
 
 #include "platform/classes/Object.h"

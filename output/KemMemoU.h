@@ -1,3 +1,4 @@
+// Multi-line text laid out for printing: word wrap, tabs and alignment.
 #pragma once
 
 #include "platform/graphics/Font.h"

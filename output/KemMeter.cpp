@@ -1,3 +1,4 @@
+// A progress bar on a paint box.
 #include "output/KemMeter.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// A progress bar on a paint box.
 #pragma once
 
 #include "platform/controls/ExtCtrls.h"

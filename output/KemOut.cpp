@@ -1,3 +1,4 @@
+// The output job: its destination, document and pages.
 #include "output/KemOut.h"
 
 #include "output/KemFile.h"

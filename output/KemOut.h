@@ -1,3 +1,4 @@
+// The output job: where a report draws, and the canvas it draws on.
 #pragma once
 
 #include "output/KemUtil.h"

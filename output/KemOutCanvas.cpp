@@ -1,3 +1,4 @@
+// The output job's canvas: drawing calls that the page file records.
 #include "output/KemCtrl.h"
 #include "output/KemFile.h"
 #include "output/KemImg.h"

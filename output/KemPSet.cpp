@@ -1,3 +1,4 @@
+// Printer settings and what the current printer can do.
 #include "output/KemPSet.h"
 
 #include "platform/classes/PropertyBuilder.h"
@@ -6,6 +7,7 @@
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 
@@ -151,25 +153,20 @@ TKemPrinterInfo::TKemPrinterInfo() : FPrinterSettings(std::make_unique<TKemPrint
     if (PrinterInfoLoading)
         return;
     PrinterInfoLoading = true;
-    try {
-        const QString name = CurrentPrinterName();
-        auto& cache = PrinterInfoCache();
-        auto found = std::find_if(cache.begin(), cache.end(),
-                                  [&](const auto& entry) { return entry->FPrinterName == name; });
-        const TKemPrinterInfo* entry = found != cache.end() ? found->get() : nullptr;
-        if (!entry) {
-            auto fresh = std::make_unique<TKemPrinterInfo>();
-            fresh->Update();
-            entry = fresh.get();
-            cache.push_back(std::move(fresh));
-            entry->PrinterSettings().GetValues();
-        }
-        Assign(entry);
-    } catch (...) {
-        PrinterInfoLoading = false;
-        throw;
+    const auto loaded = qScopeGuard([] { PrinterInfoLoading = false; });
+    const QString name = CurrentPrinterName();
+    auto& cache = PrinterInfoCache();
+    auto found = std::find_if(cache.begin(), cache.end(),
+                              [&](const auto& entry) { return entry->FPrinterName == name; });
+    const TKemPrinterInfo* entry = found != cache.end() ? found->get() : nullptr;
+    if (!entry) {
+        auto fresh = std::make_unique<TKemPrinterInfo>();
+        fresh->Update();
+        entry = fresh.get();
+        cache.push_back(std::move(fresh));
+        entry->PrinterSettings().GetValues();
     }
-    PrinterInfoLoading = false;
+    Assign(entry);
 }
 
 TKemPrinterInfo::~TKemPrinterInfo() = default;

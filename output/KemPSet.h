@@ -1,3 +1,4 @@
+// Printer settings and what the current printer can do.
 #pragma once
 
 #include "platform/classes/Object.h"

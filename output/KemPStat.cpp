@@ -1,5 +1,7 @@
+// The status window shown while a pane sends pages to the printer.
 #include "output/KemPStat.h"
 
+#include "output/KemConst.h"
 #include "output/KemFilePrinter.h"
 #include "output/KemPrev.h"
 #include "output/KemUtilPaper.h"
@@ -17,10 +19,10 @@ TKemPreviewStatus* KemPreviewStatus = nullptr;
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {56441, u"Printing, Please Wait..."},
-    {56443, u"Page:"},
-    {56444, u"Abort"},
-    {56445, u"Print Status"},
+    {SKemPrintingWait, u"Printing, Please Wait..."},
+    {SKemPageLabel, u"Page:"},
+    {SKemAbortButton, u"Abort"},
+    {SKemPrintStatusCaption, u"Print Status"},
 }), true);
 
 } // namespace
@@ -45,10 +47,10 @@ TKemPreviewStatus::TKemPreviewStatus(TComponent* owner)
 
 void TKemPreviewStatus::FormCreate(TObject*)
 {
-    Label1->SetCaption(LoadStr(56441));
-    AbortButton->SetCaption(LoadStr(56444));
-    lbPage->SetCaption(LoadStr(56443));
-    SetCaption(LoadStr(56445));
+    Label1->SetCaption(LoadStr(SKemPrintingWait));
+    AbortButton->SetCaption(LoadStr(SKemAbortButton));
+    lbPage->SetCaption(LoadStr(SKemPageLabel));
+    SetCaption(LoadStr(SKemPrintStatusCaption));
 }
 
 void TKemPreviewStatus::UpdateStatus(TObject* sender)

@@ -1,3 +1,4 @@
+// The status window shown while a pane sends pages to the printer.
 #pragma once
 
 #include "platform/controls/Forms.h"

@@ -1,3 +1,4 @@
+// The preview pane: a page file shown and zoomed on screen.
 #include "output/KemPrev.h"
 
 #include "output/KemFile.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -367,25 +369,20 @@ void TKemPreview::SendPagesToPrinter(int startPage, int endPage)
         Invalidate();
         FPrintStatus = nullptr;
     };
-    try {
-        if (file) {
-            PrintingFiles().push_back(file);
-            TKemPrinter printer;
-            FKemPrinter = &printer;
-            printer.SetIgnorePrinterSettings(FIgnorePrinterSettings);
-            file->SetKemPrinterSetup(*FKemPrinterSetup);
-            if (startPage < 1)
-                startPage = 1;
-            if (endPage < 1)
-                endPage = file->PageCount();
-            printer.SetOnStatus(FPrintStatus);
-            FFiler->SendPages(&printer, startPage, endPage);
-        }
-    } catch (...) {
-        finish();
-        throw;
+    const auto finished = qScopeGuard(finish);
+    if (file) {
+        PrintingFiles().push_back(file);
+        TKemPrinter printer;
+        FKemPrinter = &printer;
+        printer.SetIgnorePrinterSettings(FIgnorePrinterSettings);
+        file->SetKemPrinterSetup(*FKemPrinterSetup);
+        if (startPage < 1)
+            startPage = 1;
+        if (endPage < 1)
+            endPage = file->PageCount();
+        printer.SetOnStatus(FPrintStatus);
+        FFiler->SendPages(&printer, startPage, endPage);
     }
-    finish();
 }
 
 void TKemPreview::ClickedMe(TObject*)
@@ -428,15 +425,11 @@ void TKemPreview::PaintPage(TObject* sender)
     const int saved = SaveDC(dc);
     // The box's context starts at the box; the page is drawn in client coordinates.
     OffsetViewportOrgEx(dc, -box->Left(), -box->Top(), nullptr);
-    try {
-        Replay(dc);
-    } catch (...) {
+    const auto restore = qScopeGuard([&] {
         RestoreDC(dc, saved);
         FPainting = false;
-        throw;
-    }
-    RestoreDC(dc, saved);
-    FPainting = false;
+    });
+    Replay(dc);
 }
 
 void TKemPreview::Replay(HDC windowDC)

@@ -1,3 +1,4 @@
+// The preview pane: a page file shown and zoomed on screen.
 #pragma once
 
 #include "platform/classes/Events.h"

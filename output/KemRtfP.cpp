@@ -1,3 +1,4 @@
+// Rich text measured and drawn in twips for printing.
 #include "output/KemRtfP.h"
 
 #include "output/KemUtil.h"

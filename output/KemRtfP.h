@@ -1,3 +1,4 @@
+// Rich text measured and drawn in twips for printing.
 #pragma once
 
 #include "platform/graphics/Font.h"

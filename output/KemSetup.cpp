@@ -1,3 +1,4 @@
+// The printer setup a page file records with its pages.
 #include "output/KemSetup.h"
 
 #include "output/KemFileError.h"

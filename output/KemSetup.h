@@ -1,3 +1,4 @@
+// The printer setup a page file records with its pages.
 #pragma once
 
 #include "output/KemPSet.h"

@@ -1,3 +1,4 @@
+// A seekable stream that moves its older bytes to a temporary file.
 #include "output/KemStr.h"
 
 #include "platform/rtl/TempFile.h"

@@ -1,3 +1,4 @@
+// A seekable stream that moves its older bytes to a temporary file.
 #pragma once
 
 #include "platform/rtl/Streams.h"

@@ -1,3 +1,4 @@
+// Small record structures of page files: rectangles and metafile headers.
 #pragma once
 
 #include <cstdint>

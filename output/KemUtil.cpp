@@ -1,3 +1,4 @@
+// A chunked pointer list and small helpers of the output engine.
 #include "output/KemUtil.h"
 
 #include "platform/classes/Component.h"

@@ -1,3 +1,4 @@
+// A chunked pointer list and small helpers of the output engine.
 #pragma once
 
 #include "output/KemTypes.h"

@@ -1,3 +1,4 @@
+// Drawing routines that work straight on a device context.
 #include "output/KemUtilDraw.h"
 
 #include "platform/graphics/Canvas.h"

@@ -1,3 +1,4 @@
+// Drawing routines that work straight on a device context.
 #pragma once
 
 #include "output/KemUtil.h"

@@ -1,3 +1,4 @@
+// One-call entry points for applications on saved page files.
 #include "output/KemUtilFile.h"
 
 #include "output/KemFile.h"

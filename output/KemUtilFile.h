@@ -1,3 +1,4 @@
+// One-call entry points for applications on saved page files.
 #pragma once
 
 #include <QString>

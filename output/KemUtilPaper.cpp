@@ -1,5 +1,7 @@
+// Paper sizes, printer device metrics and the question whether to abort a report.
 #include "output/KemUtilPaper.h"
 
+#include "output/KemConst.h"
 #include "platform/app/Dialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Numbers.h"
@@ -9,10 +11,10 @@ namespace {
 
 // The abort question's texts.
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {56450, u"Yes      - Discard Report"},
-    {56451, u"No       - Retain partial report"},
-    {56452, u"Cancel - Continue generating report"},
-    {56453, u"Abort Report?"},
+    {SKemAbortDiscard, u"Yes      - Discard Report"},
+    {SKemAbortRetain, u"No       - Retain partial report"},
+    {SKemAbortContinue, u"Cancel - Continue generating report"},
+    {SKemAbortCaption, u"Abort Report?"},
 }), true);
 
 struct TPaperSize {
@@ -198,6 +200,6 @@ int KemGetObject(HGDIOBJ handle, int size, void* buffer)
 
 int KemAskAbort()
 {
-    const QString text = LoadStr(56450) + u'\r' + LoadStr(56451) + u'\r' + LoadStr(56452);
-    return MessageBox(text, LoadStr(56453), MB_YESNOCANCEL);
+    const QString text = LoadStr(SKemAbortDiscard) + u'\r' + LoadStr(SKemAbortRetain) + u'\r' + LoadStr(SKemAbortContinue);
+    return MessageBox(text, LoadStr(SKemAbortCaption), MB_YESNOCANCEL);
 }

@@ -1,3 +1,4 @@
+// Paper sizes, printer device metrics and the question whether to abort a report.
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"

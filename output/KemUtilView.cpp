@@ -1,3 +1,4 @@
+// Shows a saved page file in a modal viewer.
 #include "output/KemUtilView.h"
 
 #include "output/KemView.h"
@@ -6,17 +7,9 @@
 
 void KemFileView(const QString& fileName)
 {
-    const std::unique_ptr<TKemViewer, void (*)(TKemViewer*)> viewer(new TKemViewer(nullptr),
-                                                                   [](TKemViewer* v) { DestroyObject(v); });
+    const TObjectPtr<TKemViewer> viewer(new TKemViewer(nullptr));
     viewer->SetWindowState(wsMaximized);
     viewer->CurrentPreview->LoadFromFile(fileName);
     viewer->UpdatePage();
     viewer->ShowModal();
-}
-
-QString KemFileErrorText(const QString& fileName, const QString& message)
-{
-    if (message.contains(fileName))
-        return message;
-    return fileName + QStringLiteral(": ") + message;
 }

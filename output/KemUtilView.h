@@ -1,3 +1,4 @@
+// Shows a saved page file in a modal viewer.
 #pragma once
 
 #include <QString>
@@ -5,7 +6,3 @@
 // Shows a saved page file in a modal viewer, maximized, and frees the viewer when it
 // closes. Errors of loading (a file that is not a page file) reach the caller.
 void KemFileView(const QString& fileName);
-
-// The message of a failure on a page file, naming the file once: "FILE: message",
-// or the message as it is when it names the file already.
-QString KemFileErrorText(const QString& fileName, const QString& message);

@@ -1,13 +1,15 @@
+// The viewer window: panes, navigation, zoom, printing and saving of page files.
 #include "output/KemView.h"
 
+#include "output/KemConst.h"
 #include "output/KemDest.h"
 #include "output/KemFile.h"
+#include "output/KemFileError.h"
 #include "output/KemGoto.h"
 #include "output/KemMeter.h"
 #include "output/KemPStat.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
-#include "output/KemUtilView.h"
 #include "output/KemXport.h"
 
 #include "platform/app/Application.h"
@@ -33,6 +35,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TempFile.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 
@@ -53,35 +56,35 @@ constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 
 const bool StringsRegistered = (RegisterStringTable({
-                                    {56443, u"Page:"},
-                                    {56470, u"Kem Viewer"},
-                                    {56471, u"&File"},
-                                    {56472, u"&Options"},
-                                    {56473, u"&Navigate"},
-                                    {56474, u"&Open"},
-                                    {56475, u"&Close"},
-                                    {56476, u"&Save"},
-                                    {56477, u"Printer Setup"},
-                                    {56478, u"Print"},
-                                    {56479, u"&Exit"},
-                                    {56480, u"&Synchronize"},
-                                    {56481, u"&Toolbar"},
-                                    {56482, u"Two Pa&ge"},
-                                    {56483, u"Next Page"},
-                                    {56484, u"Previous Page"},
-                                    {56485, u"First Page"},
-                                    {56486, u"Last Page"},
-                                    {56487, u"Jump To Page"},
-                                    {56488, u"&Close"},
-                                    {56489, u"Close the Preview Window"},
-                                    {56490, u"Send To Printer, Right-Click to skip prompt"},
-                                    {56491, u"Abort Report"},
-                                    {56492, u"Double Click Toolbar for Zoom Toggle between Page/100%"},
-                                    {56493, u"Double Click for Jump to specific page"},
-                                    {56460, u"Page Movement"},
-                                    {56461, u"GoTo Page:"},
-                                    {56462, u"&Go"},
-                                    {56463, u"&Cancel"},
+                                    {SKemPageLabel, u"Page:"},
+                                    {SKemViewerCaption, u"Kem Viewer"},
+                                    {SKemMenuFile, u"&File"},
+                                    {SKemMenuOptions, u"&Options"},
+                                    {SKemMenuNavigate, u"&Navigate"},
+                                    {SKemMenuOpen, u"&Open"},
+                                    {SKemMenuClose, u"&Close"},
+                                    {SKemMenuSave, u"&Save"},
+                                    {SKemMenuPrinterSetup, u"Printer Setup"},
+                                    {SKemMenuPrint, u"Print"},
+                                    {SKemMenuExit, u"&Exit"},
+                                    {SKemMenuSynchronize, u"&Synchronize"},
+                                    {SKemMenuToolbar, u"&Toolbar"},
+                                    {SKemMenuTwoPages, u"Two Pa&ge"},
+                                    {SKemNextPage, u"Next Page"},
+                                    {SKemPreviousPage, u"Previous Page"},
+                                    {SKemFirstPage, u"First Page"},
+                                    {SKemLastPage, u"Last Page"},
+                                    {SKemJumpToPage, u"Jump To Page"},
+                                    {SKemCloseButton, u"&Close"},
+                                    {SKemCloseHint, u"Close the Preview Window"},
+                                    {SKemSendToPrinterHint, u"Send To Printer, Right-Click to skip prompt"},
+                                    {SKemAbortReportHint, u"Abort Report"},
+                                    {SKemZoomHint, u"Double Click Toolbar for Zoom Toggle between Page/100%"},
+                                    {SKemPageNumberHint, u"Double Click for Jump to specific page"},
+                                    {SKemGotoCaption, u"Page Movement"},
+                                    {SKemGotoLabel, u"GoTo Page:"},
+                                    {SKemGotoButton, u"&Go"},
+                                    {SKemGotoCancel, u"&Cancel"},
                                 }),
                                 true);
 
@@ -347,7 +350,7 @@ void TKemViewer::UpdatePage()
     const int meter = int(Round(GetLoadPercent()));
     LoadMeter->SetProgress(meter);
     PageNum->SetCaption(QStringLiteral("%1 %2/%3")
-                            .arg(LoadStr(56443))
+                            .arg(LoadStr(SKemPageLabel))
                             .arg(CurrentPreview->Page())
                             .arg(CurrentPreview->PageCount()));
     if (ShowFirst && (CurrentPreview->PageCount() > 1 || meter == 100)) {
@@ -355,7 +358,7 @@ void TKemViewer::UpdatePage()
         CurrentPreview->Repaint();
     }
     const QString description = CurrentPreview->Description();
-    SetCaption(description.isEmpty() ? LoadStr(56470) : description);
+    SetCaption(description.isEmpty() ? LoadStr(SKemViewerCaption) : description);
     if (meter == 100)
         SetGenerating(false);
 }
@@ -372,33 +375,33 @@ void TKemViewer::FormCreate(TObject*)
     const int height = Screen->Height() * 9 / 10;
     SetBounds(Screen->Width() / 20, Screen->Height() / 20, std::min(height * 3 / 4, Screen->Width() * 9 / 10),
               height);
-    File1->SetCaption(LoadStr(56471));
-    Options1->SetCaption(LoadStr(56472));
-    Navigate1->SetCaption(LoadStr(56473));
-    Open1->SetCaption(LoadStr(56474));
-    Close1->SetCaption(LoadStr(56475));
-    Save1->SetCaption(LoadStr(56476));
-    PrintSetup1->SetCaption(LoadStr(56477));
-    Print1->SetCaption(LoadStr(56478));
-    mitemExit->SetCaption(LoadStr(56479));
-    Synchronized->SetCaption(LoadStr(56480));
-    ViewToolbar->SetCaption(LoadStr(56481));
-    TwoPages->SetCaption(LoadStr(56482));
-    NextPage->SetHint(LoadStr(56483));
-    Next1->SetCaption(LoadStr(56483));
-    PreviousPage->SetHint(LoadStr(56484));
-    Back1->SetCaption(LoadStr(56484));
-    firstpage->SetHint(LoadStr(56485));
-    FirstPage1->SetCaption(LoadStr(56485));
-    LastPage->SetHint(LoadStr(56486));
-    LastPage1->SetCaption(LoadStr(56486));
-    GotoPage1->SetCaption(LoadStr(56487));
-    btnClose->SetCaption(LoadStr(56488));
-    btnClose->SetHint(LoadStr(56489));
-    sendprinter->SetHint(LoadStr(56490));
-    Stop->SetHint(LoadStr(56491));
-    ZoomValues->SetHint(LoadStr(56492));
-    PageNum->SetHint(LoadStr(56493));
+    File1->SetCaption(LoadStr(SKemMenuFile));
+    Options1->SetCaption(LoadStr(SKemMenuOptions));
+    Navigate1->SetCaption(LoadStr(SKemMenuNavigate));
+    Open1->SetCaption(LoadStr(SKemMenuOpen));
+    Close1->SetCaption(LoadStr(SKemMenuClose));
+    Save1->SetCaption(LoadStr(SKemMenuSave));
+    PrintSetup1->SetCaption(LoadStr(SKemMenuPrinterSetup));
+    Print1->SetCaption(LoadStr(SKemMenuPrint));
+    mitemExit->SetCaption(LoadStr(SKemMenuExit));
+    Synchronized->SetCaption(LoadStr(SKemMenuSynchronize));
+    ViewToolbar->SetCaption(LoadStr(SKemMenuToolbar));
+    TwoPages->SetCaption(LoadStr(SKemMenuTwoPages));
+    NextPage->SetHint(LoadStr(SKemNextPage));
+    Next1->SetCaption(LoadStr(SKemNextPage));
+    PreviousPage->SetHint(LoadStr(SKemPreviousPage));
+    Back1->SetCaption(LoadStr(SKemPreviousPage));
+    firstpage->SetHint(LoadStr(SKemFirstPage));
+    FirstPage1->SetCaption(LoadStr(SKemFirstPage));
+    LastPage->SetHint(LoadStr(SKemLastPage));
+    LastPage1->SetCaption(LoadStr(SKemLastPage));
+    GotoPage1->SetCaption(LoadStr(SKemJumpToPage));
+    btnClose->SetCaption(LoadStr(SKemCloseButton));
+    btnClose->SetHint(LoadStr(SKemCloseHint));
+    sendprinter->SetHint(LoadStr(SKemSendToPrinterHint));
+    Stop->SetHint(LoadStr(SKemAbortReportHint));
+    ZoomValues->SetHint(LoadStr(SKemZoomHint));
+    PageNum->SetHint(LoadStr(SKemPageNumberHint));
     for (const auto& entry : ToolbarGlyphs) {
         auto* button = static_cast<TSpeedButton*>(FindComponent(QLatin1String(entry.Button)));
         LoadGlyphResource(*button->Glyph(), QLatin1String(entry.Glyph), button->Color());
@@ -639,12 +642,11 @@ void TKemViewer::GotoPage1Click(TObject*)
 {
     if (FViewerMode.Contains(vmPrinting))
         return;
-    std::unique_ptr<TKemGotoPage, void (*)(TKemGotoPage*)> dialog(new TKemGotoPage(this),
-                                                                 [](TKemGotoPage* d) { DestroyObject(d); });
-    dialog->Label1->SetCaption(LoadStr(56461));
-    dialog->SetCaption(LoadStr(56460));
-    dialog->Button1->SetCaption(LoadStr(56462));
-    dialog->Button2->SetCaption(LoadStr(56463));
+    TObjectPtr<TKemGotoPage> dialog(new TKemGotoPage(this));
+    dialog->Label1->SetCaption(LoadStr(SKemGotoLabel));
+    dialog->SetCaption(LoadStr(SKemGotoCaption));
+    dialog->Button1->SetCaption(LoadStr(SKemGotoButton));
+    dialog->Button2->SetCaption(LoadStr(SKemGotoCancel));
     if (dialog->ShowModal() != mrOk)
         return;
     // Unfilled places of the mask read as trailing blanks.
@@ -766,8 +768,7 @@ void TKemViewer::sendprinterClick(TObject*)
     TKemPreview* preview = CurrentPreview;
     TKemPrinterSetup kept;
     kept.Assign(&preview->KemPrinterSetup());
-    const std::unique_ptr<TKemPrintDestination, void (*)(TKemPrintDestination*)> dialog(
-        new TKemPrintDestination(this), [](TKemPrintDestination* d) { DestroyObject(d); });
+    const TObjectPtr<TKemPrintDestination> dialog(new TKemPrintDestination(this));
     dialog->Viewer = this;
     dialog->Preview = preview;
     dialog->KemPrinterSetup = &preview->KemPrinterSetup();
@@ -799,17 +800,11 @@ void TKemViewer::PrintPages(TKemPreview* preview, bool ignorePrinterSettings, in
             Close();
         }
     };
-    try {
-        const std::unique_ptr<TKemPreviewStatus, void (*)(TKemPreviewStatus*)> status(
-            new TKemPreviewStatus(this), [](TKemPreviewStatus* s) { DestroyObject(s); });
-        status->Preview = preview;
-        status->Show();
-        preview->SetIgnorePrinterSettings(ignorePrinterSettings);
-        preview->SetPrintStatus(TNotifyEvent(status.get(), &TKemPreviewStatus::UpdateStatus));
-        preview->SendPagesToPrinter(startPage, endPage);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    const auto finished = qScopeGuard(finish);
+    const TObjectPtr<TKemPreviewStatus> status(new TKemPreviewStatus(this));
+    status->Preview = preview;
+    status->Show();
+    preview->SetIgnorePrinterSettings(ignorePrinterSettings);
+    preview->SetPrintStatus(TNotifyEvent(status.get(), &TKemPreviewStatus::UpdateStatus));
+    preview->SendPagesToPrinter(startPage, endPage);
 }

@@ -1,3 +1,4 @@
+// The viewer window: panes, navigation, zoom, printing and saving of page files.
 #pragma once
 
 #include "output/KemPrev.h"

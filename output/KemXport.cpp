@@ -1,3 +1,4 @@
+// Export filters: components that write recorded pages in another format.
 #include "output/KemXport.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// Export filters: components that write recorded pages in another format.
 #pragma once
 
 #include "output/KemFile.h"

@@ -1,3 +1,4 @@
+// The data-source manager: data sources a report activates and restores.
 #include "report/KemDS.h"
 
 #include "platform/classes/Component.h"

@@ -1,3 +1,4 @@
+// The data-source manager: data sources a report activates and restores.
 #pragma once
 
 #include "platform/classes/Object.h"

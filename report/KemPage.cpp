@@ -1,3 +1,4 @@
+// The data-source guide's link, which repaints the design surface.
 #include "report/KemPage.h"
 
 #include "platform/classes/PropertyBuilder.h"

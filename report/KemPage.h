@@ -1,3 +1,4 @@
+// The data-source guide's link, which repaints the design surface.
 #pragma once
 
 #include "platform/controls/Controls.h"

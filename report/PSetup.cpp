@@ -1,3 +1,4 @@
+// A page's setup: paper, margins, destination, copies and preview settings.
 #include "report/PSetup_p.h"
 
 #include "output/KemSetup.h"

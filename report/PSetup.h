@@ -1,3 +1,4 @@
+// A page's setup: paper, margins, destination, copies and preview settings.
 #pragma once
 
 #include "output/KemPrev.h"

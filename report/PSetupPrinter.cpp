@@ -1,3 +1,4 @@
+// A page's setup: exchanging settings with the current printer.
 #include "report/PSetup_p.h"
 
 #include "output/KemSetup.h"

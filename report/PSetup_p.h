@@ -1,3 +1,4 @@
+// Paper codes and sizes of page setups, private to the report engine.
 #pragma once
 
 #include "report/PSetup.h"

@@ -1,3 +1,4 @@
+// A push button that runs a report.
 #include "report/QorBtn.h"
 
 #include "platform/app/Dialogs.h"

@@ -1,3 +1,4 @@
+// A push button that runs a report.
 #pragma once
 
 #include "platform/classes/Events.h"

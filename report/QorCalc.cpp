@@ -1,3 +1,4 @@
+// Accumulators of a series of values: last, sum, count, minimum and maximum.
 #include "report/QorCalc.h"
 
 double TQorCalc::Average() const

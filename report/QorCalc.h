@@ -1,3 +1,4 @@
+// Accumulators of a series of values: last, sum, count, minimum and maximum.
 #pragma once
 
 #include "platform/rtl/Currency.h"

@@ -1,3 +1,4 @@
+// Texts and string-table identifiers of the report engine.
 #pragma once
 
 // Texts and constants shared by the report engine's units, grouped by the unit that uses them.
@@ -26,6 +27,13 @@ inline constexpr int SQorTotalAccess = 56415;
 // String-table identifiers of a report run.
 inline constexpr int SQorPrinterBusy = 56405;
 inline constexpr int SQorCannotRun = 56406;
+
+// String-table identifiers of the destination dialog and the status window of a run
+// (QorDest, QorStat), beside those they share with the viewer's (output/KemConst.h).
+inline constexpr int SQorDestinationGroup = 56423;
+inline constexpr int SQorToPrinter = 56424;
+inline constexpr int SQorToScreen = 56425;
+inline constexpr int SQorGeneratingWait = 56442;
 
 // Refusals of malformed layouts; %1 names the band, %2 the band it was to be attached to.
 inline constexpr const char* SQorBandAttachedToItself = "Band %1 cannot be attached to itself";

@@ -1,3 +1,4 @@
+// Labels: the base label's properties, placement and design-time behaviour.
 #include "report/QorCtrl.h"
 
 #include "platform/app/Screen.h"

@@ -1,3 +1,4 @@
+// The labels of a report: text, variable, memo, total, check box, line, shape and others.
 #pragma once
 
 #include "output/KemUtil.h"

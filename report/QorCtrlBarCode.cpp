@@ -1,3 +1,4 @@
+// Labels: the bar-code label.
 #include "report/QorCtrl.h"
 
 #include "output/KemCtrl.h"

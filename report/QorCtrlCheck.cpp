@@ -1,3 +1,4 @@
+// Labels: the check-box label.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

@@ -1,3 +1,4 @@
+// Labels: the custom-drawn label.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

@@ -1,3 +1,4 @@
+// Labels: the vertical divider.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

@@ -1,3 +1,4 @@
+// Labels: the image label.
 #include "report/QorCtrl.h"
 
 #include "output/KemImg.h"

@@ -1,3 +1,4 @@
+// Labels: the line.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

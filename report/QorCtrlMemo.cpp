@@ -1,3 +1,4 @@
+// Labels: the memo label's layout over several lines.
 #include "report/QorCtrl.h"
 
 #include "output/KemMemoU.h"

@@ -1,3 +1,4 @@
+// Labels: printing a label on the output job.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

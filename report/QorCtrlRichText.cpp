@@ -1,3 +1,4 @@
+// Labels: the rich-text label.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

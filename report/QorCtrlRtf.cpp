@@ -1,3 +1,4 @@
+// Labels: writing a label into the RTF document.
 #include "report/QorCtrl.h"
 
 #include "platform/graphics/Font.h"

@@ -1,3 +1,4 @@
+// Labels: the shape.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

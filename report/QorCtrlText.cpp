@@ -1,3 +1,4 @@
+// Labels: the text and variable labels.
 #include "report/QorCtrl.h"
 
 #include "output/KemMemoU.h"

@@ -1,3 +1,4 @@
+// Labels: printing the text of a label.
 #include "report/QorCtrl.h"
 
 #include "output/KemOut.h"

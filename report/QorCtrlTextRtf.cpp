@@ -1,3 +1,4 @@
+// Labels: writing the text of a label into the RTF document.
 #include "report/QorCtrl.h"
 
 #include "output/KemMemoU.h"

@@ -1,3 +1,4 @@
+// Labels: the total-variable label.
 #include "report/QorCtrl.h"
 
 #include "platform/classes/ClassRegistry.h"

@@ -1,3 +1,4 @@
+// Helpers the label units share, private to the report engine.
 #pragma once
 
 #include "platform/app/Screen.h"

@@ -1,9 +1,10 @@
+// A currency value that accumulates what is written to it.
 #include "report/QorCurr.h"
 
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Parse.h"
-#include "report/QorConst.h"
+#include "report/QorData_p.h"
 
 KEM_CLASS_IMPL(TQorCurrency) {}
 
@@ -49,27 +50,22 @@ void TQorCurrency::SetAsBoolean(bool value) { SetValueFloat(value ? 1.0 : 0.0); 
 
 void TQorCurrency::SetValue(const void* Value)
 {
-    if (!Value)
-        throw EInvalidArgument(QString::fromLatin1(SQorNoValue).arg(QLatin1String("SetValue")));
-    SetValueCurrency(*static_cast<const Currency*>(Value));
+    SetValueCurrency(Checked(static_cast<const Currency*>(Value), "SetValue"));
 }
 
 void TQorCurrency::SetData(const TQorData* Data)
 {
-    const TQorCurrency* source = QorCast<const TQorCurrency>(Data);
-    if (!source)
-        source = As<TQorCurrency>(Data);
-    if (!source)
-        throw EInvalidArgument(QString::fromLatin1(SQorNoValue).arg(QLatin1String("SetData")));
-    if (source == this)
+    const TQorCurrency* cast = QorCast<const TQorCurrency>(Data);
+    const TQorCurrency& source = Checked(cast ? cast : As<TQorCurrency>(Data), "SetData");
+    if (&source == this)
         return;
-    const TQorCurrCalc& from = source->FCalc;
+    const TQorCurrCalc& from = source.FCalc;
     FCalc.SetValue(from.Value());
     FCalc.SetSum(from.Sum());
     FCalc.SetCount(from.Count());
     FCalc.SetMin(from.Min());
     FCalc.SetMax(from.Max());
-    FIsNull = source->IsNull();
+    FIsNull = source.IsNull();
 }
 
 void TQorCurrency::Reset()

@@ -1,3 +1,4 @@
+// A currency value that accumulates what is written to it.
 #pragma once
 
 #include "report/QorCalc.h"

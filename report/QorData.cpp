@@ -1,3 +1,4 @@
+// Typed data values of variables and their display formats.
 #include "report/QorData.h"
 
 #include "platform/classes/Component.h"
@@ -11,6 +12,7 @@
 #include "platform/rtl/Parse.h"
 #include "platform/rtl/Strings.h"
 #include "report/QorConst.h"
+#include "report/QorData_p.h"
 
 #include <limits>
 
@@ -24,14 +26,6 @@ namespace {
 [[noreturn]] void RaiseBlobAsString()
 {
     throw Exception(QString::fromLatin1(SQorBlobAsString));
-}
-
-template <typename T>
-T& Checked(T* value, const char* operation)
-{
-    if (!value)
-        throw EInvalidArgument(QString::fromLatin1(SQorNoValue).arg(QLatin1String(operation)));
-    return *value;
 }
 
 // UTF-16 little-endian code units, optionally after the byte-order mark.

@@ -1,3 +1,4 @@
+// Typed data values of variables and their display formats.
 #pragma once
 
 #include "platform/classes/Persistent.h"

@@ -1,6 +1,9 @@
+// The report run's destination dialog.
 #include "report/QorDest.h"
 
+#include "output/KemConst.h"
 #include "report/PSetup.h"
+#include "report/QorConst.h"
 #include "report/QorUtil.h"
 #include "platform/app/Application.h"
 #include "platform/classes/ClassRegistry.h"
@@ -19,20 +22,20 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {56420, u"Collate"},
-    {56421, u"Report Destination"},
-    {56422, u"Range"},
-    {56423, u"Destination"},
-    {56424, u"P&rinter"},
-    {56425, u"Scr&een"},
-    {56426, u"All"},
-    {56427, u"Pages"},
-    {56428, u"From"},
-    {56429, u"To"},
-    {56430, u"&Print"},
-    {56431, u"&Cancel"},
-    {56432, u"Printer &Setup"},
-    {56433, u"Copies"},
+    {SKemCollate, u"Collate"},
+    {SKemDestinationCaption, u"Report Destination"},
+    {SKemRange, u"Range"},
+    {SQorDestinationGroup, u"Destination"},
+    {SQorToPrinter, u"P&rinter"},
+    {SQorToScreen, u"Scr&een"},
+    {SKemRangeAll, u"All"},
+    {SKemRangePages, u"Pages"},
+    {SKemRangeFrom, u"From"},
+    {SKemRangeTo, u"To"},
+    {SKemPrintButton, u"&Print"},
+    {SKemCancelButton, u"&Cancel"},
+    {SKemPrinterSetupButton, u"Printer &Setup"},
+    {SKemCopies, u"Copies"},
 }), true);
 
 // The integer in a box, trailing blanks removed.
@@ -80,20 +83,20 @@ TQorReportDestination::TQorReportDestination(TComponent* owner)
 
 void TQorReportDestination::FormShow(TObject*)
 {
-    lbCopies->SetCaption(LoadStr(56433));
-    btnPrint->SetCaption(LoadStr(56430));
-    btnCancel->SetCaption(LoadStr(56431));
-    printersetup->SetCaption(LoadStr(56432));
-    destgroup->SetCaption(LoadStr(56423));
-    goPrinter->SetCaption(LoadStr(56424));
-    goScreen->SetCaption(LoadStr(56425));
-    rangegroup->SetCaption(LoadStr(56422));
-    lbFrom->SetCaption(LoadStr(56428));
-    lbTo->SetCaption(LoadStr(56429));
-    rangeAll->SetCaption(LoadStr(56426));
-    rangePages->SetCaption(LoadStr(56427));
-    CollatedCopies->SetCaption(LoadStr(56420));
-    SetCaption(LoadStr(56421));
+    lbCopies->SetCaption(LoadStr(SKemCopies));
+    btnPrint->SetCaption(LoadStr(SKemPrintButton));
+    btnCancel->SetCaption(LoadStr(SKemCancelButton));
+    printersetup->SetCaption(LoadStr(SKemPrinterSetupButton));
+    destgroup->SetCaption(LoadStr(SQorDestinationGroup));
+    goPrinter->SetCaption(LoadStr(SQorToPrinter));
+    goScreen->SetCaption(LoadStr(SQorToScreen));
+    rangegroup->SetCaption(LoadStr(SKemRange));
+    lbFrom->SetCaption(LoadStr(SKemRangeFrom));
+    lbTo->SetCaption(LoadStr(SKemRangeTo));
+    rangeAll->SetCaption(LoadStr(SKemRangeAll));
+    rangePages->SetCaption(LoadStr(SKemRangePages));
+    CollatedCopies->SetCaption(LoadStr(SKemCollate));
+    SetCaption(LoadStr(SKemDestinationCaption));
 
     const bool printers = PageSetup->AnyPrinters();
     goPrinter->SetEnabled(printers);
@@ -181,8 +184,7 @@ void TQorReportDestination::btnPrintClick(TObject*)
 
 bool QorAskDestination(TQorPageSetup* setup)
 {
-    const std::unique_ptr<TQorReportDestination, void (*)(TQorReportDestination*)> dialog(
-        new TQorReportDestination(Application), [](TQorReportDestination* d) { DestroyObject(d); });
+    const TObjectPtr<TQorReportDestination> dialog(new TQorReportDestination(Application));
     dialog->PageSetup = setup;
     return dialog->ShowModal() == mrOk;
 }

@@ -1,3 +1,4 @@
+// The report run's destination dialog.
 #pragma once
 
 #include "platform/controls/Forms.h"

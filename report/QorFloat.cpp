@@ -1,9 +1,10 @@
+// A floating-point value that accumulates what is written to it.
 #include "report/QorFloat.h"
 
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Parse.h"
-#include "report/QorConst.h"
+#include "report/QorData_p.h"
 
 KEM_CLASS_IMPL(TQorFloat) {}
 
@@ -41,27 +42,22 @@ void TQorFloat::SetAsBoolean(bool value) { SetValueFloat(value ? 1.0 : 0.0); }
 
 void TQorFloat::SetValue(const void* Value)
 {
-    if (!Value)
-        throw EInvalidArgument(QString::fromLatin1(SQorNoValue).arg(QLatin1String("SetValue")));
-    SetValueFloat(*static_cast<const double*>(Value));
+    SetValueFloat(Checked(static_cast<const double*>(Value), "SetValue"));
 }
 
 void TQorFloat::SetData(const TQorData* Data)
 {
-    const TQorFloat* source = QorCast<const TQorFloat>(Data);
-    if (!source)
-        source = As<TQorFloat>(Data);
-    if (!source)
-        throw EInvalidArgument(QString::fromLatin1(SQorNoValue).arg(QLatin1String("SetData")));
-    if (source == this)
+    const TQorFloat* cast = QorCast<const TQorFloat>(Data);
+    const TQorFloat& source = Checked(cast ? cast : As<TQorFloat>(Data), "SetData");
+    if (&source == this)
         return;
-    const TQorCalc& from = source->FCalc;
+    const TQorCalc& from = source.FCalc;
     FCalc.SetValue(from.Value());
     FCalc.SetSum(from.Sum());
     FCalc.SetCount(from.Count());
     FCalc.SetMin(from.Min());
     FCalc.SetMax(from.Max());
-    FIsNull = source->IsNull();
+    FIsNull = source.IsNull();
 }
 
 void TQorFloat::Reset()

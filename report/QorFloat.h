@@ -1,3 +1,4 @@
+// A floating-point value that accumulates what is written to it.
 #pragma once
 
 #include "report/QorCalc.h"

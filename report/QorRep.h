@@ -1,3 +1,4 @@
+// The report model: reports, group pages, bands, groups and data-source guides.
 #pragma once
 
 #include "output/KemOut.h"
@@ -256,10 +257,6 @@ private:
     // The page hands over the printer's failure text.
     friend class TQorPage;
 
-    struct TFreeCompanion {
-        void operator()(TQorRptDsgn* companion) const { DestroyObject(companion); }
-    };
-
     // Whether the pass about to start shows a status window.
     bool WantsStatus() const;
     void ShowStatus();
@@ -269,7 +266,7 @@ private:
     template <class F>
     void EndingOnFailure(F step);
 
-    std::unique_ptr<TQorRptDsgn, TFreeCompanion> FRepDesign;
+    TObjectPtr<TQorRptDsgn> FRepDesign;
     TQorRegistry<TQorPage> FPages;
     TQorPage* FPage = nullptr;
     bool FPrompt = true;
@@ -292,8 +289,8 @@ private:
     bool FPrinting = false;
     TQorGrouppage* FGroupPage = nullptr;
     bool FSavePrompt = false;
-    TQorPageSetup* FSaveSetup = nullptr;
-    TKemOutput* FPrintTo = nullptr;
+    TObjectPtr<TQorPageSetup> FSaveSetup;
+    TObjectPtr<TKemOutput> FPrintTo;
     TForm* FStatusWin = nullptr;
     int FPassCount = 0;
     int FPass = 0;
@@ -507,7 +504,7 @@ public:
     void SetDataSet(TDataSet* dataSet);
     TDataLink* DataLink() const { return FDataLink.get(); }
     TPen* Pen() const { return FPen.get(); }
-    TQorRtfFile* Rtf() const { return FRtf; }
+    TQorRtfFile* Rtf() const { return FRtf.get(); }
     TKemOutput* PrintTo() const { return FPrintTo; }
     // Ends the viewer (or the preview handler's hold) of a pass that is given up: the
     // viewer is freed with its page file, a handler's page file is detached from the job.
@@ -656,6 +653,13 @@ private:
     // Follows a registered part, so that its removal is heard also when the part has
     // another owner than the page.
     void Watch(TComponent* part);
+    // Registers part in list and follows it.
+    template <class T>
+    void Enlist(TQorRegistry<T>& list, T* part)
+    {
+        QorListAddOnce(list, part);
+        Watch(part);
+    }
     // Creates the head of a band just inserted at design time.
     void AddBandHead(TQorBand* band);
     // SetBandLabels and the check boxes of every head from its band.
@@ -746,7 +750,7 @@ private:
     std::vector<TQorLevel*> FUpdateBandLevelList;
     std::unique_ptr<TPen> FPen;
     bool FContinuous = false;
-    TQorRtfFile* FRtf = nullptr;
+    TObjectPtr<TQorRtfFile> FRtf;
     QString FRtfFile;
     std::unique_ptr<TList> FFullDSList;
     std::unique_ptr<TStringList> FFullDSNames;

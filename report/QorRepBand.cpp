@@ -1,3 +1,4 @@
+// The report model: bands, reserved space and their labels.
 #include "report/QorRep.h"
 
 #include "platform/app/Dialogs.h"

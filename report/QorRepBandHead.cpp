@@ -1,3 +1,4 @@
+// The report model: the heads that name bands at design time.
 #include "report/QorRep.h"
 
 #include "output/KemUtilDraw.h"
@@ -102,18 +103,14 @@ void TQorPage::InsertBand(TQorBand* band)
     FPageState.Include(psInsertBand);
     auto inserted = qScopeGuard([this] { FPageState.Exclude(psInsertBand); });
     const bool known = QorListHas(FBands, band);
-    QorListAddOnce(FBands, band);
-    Watch(band);
+    Enlist(FBands, band);
     if (QorDesigning(this) && !known && FBandHeads)
         AddBandHead(band);
 }
 
 void TQorPage::AddBandHead(TQorBand* band)
 {
-    struct TFree {
-        void operator()(TQorBandHead* head) const { DestroyObject(head); }
-    };
-    std::unique_ptr<TQorBandHead, TFree> head(new TQorBandHead(nullptr));
+    TObjectPtr<TQorBandHead> head(new TQorBandHead(nullptr));
     head->Build(this, band);
     FBandHeads->push_back(head.get());
     SetBandLabels(band, head.release());

@@ -1,3 +1,4 @@
+// The report model: printing a band and its labels.
 #include "report/QorRep.h"
 
 #include "output/KemOut.h"

@@ -1,3 +1,4 @@
+// The report model: writing a band into the RTF document.
 #include "report/QorRep.h"
 
 #include "report/QorRep_p.h"

@@ -1,3 +1,4 @@
+// The report model: the page's data navigation and filtering.
 #include "report/QorRep.h"
 
 #include "platform/app/Application.h"

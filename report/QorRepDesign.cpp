@@ -1,3 +1,4 @@
+// The report model: the report at design time and its design companion.
 #include "report/QorRep.h"
 
 #include "output/KemUtil.h"
@@ -53,10 +54,7 @@ private:
 // being set up leaves nothing behind.
 template <class T>
 struct TNewPart {
-    struct TFree {
-        void operator()(T* part) const { DestroyObject(part); }
-    };
-    std::unique_ptr<T, TFree> Part;
+    TObjectPtr<T> Part;
 
     explicit TNewPart(TComponent* owner) : Part(new T(owner)) {}
     T* operator->() const { return Part.get(); }

@@ -1,3 +1,4 @@
+// The report model: one pass of a page, from InitReport to UnInitReport.
 #include "report/QorRep.h"
 
 #include "output/KemSetup.h"
@@ -154,10 +155,10 @@ void TQorPage::BandListSaveNewPage(TQorBand* band, bool restore)
 
 bool TQorPage::InitReport()
 {
-    delete std::exchange(FRtf, nullptr);
+    FRtf.reset();
     FContinuous = FOutputType == otRichText;
     if (FContinuous) {
-        FRtf = new TQorRtfFile(QorEmpty(FRtfFile) ? QStringLiteral("KemRtf.rtf") : FRtfFile);
+        FRtf.reset(new TQorRtfFile(QorEmpty(FRtfFile) ? QStringLiteral("KemRtf.rtf") : FRtfFile));
         FRtf->SetPageSetup(FPageSetup.get());
     }
     FPrintList.clear();
@@ -344,14 +345,14 @@ void TQorPage::UnInitReport()
     FPageList.reset();
     FMainList.reset();
     // The rich-text document is written when the run ends, unless it was discarded.
-    if (std::unique_ptr<TQorRtfFile> rtf{std::exchange(FRtf, nullptr)}; rtf && !(FReport && FReport->CancelPrintJob()))
+    if (const TObjectPtr<TQorRtfFile> rtf = std::move(FRtf); rtf && !(FReport && FReport->CancelPrintJob()))
         rtf->Finish();
 }
 
 void TQorPage::PrintWhole(TQorBand* band)
 {
     if (FRtf)
-        band->PrintRtf(this, FRtf);
+        band->PrintRtf(this, FRtf.get());
     else
         band->Print(this);
 }
@@ -449,7 +450,7 @@ void TQorPage::PrintBand(TQorBand* band)
     if (FRtf) {
         // A continuous document has no page bottom: the band goes out in one piece.
         removeLevel();
-        band->PrintRtf(this, FRtf);
+        band->PrintRtf(this, FRtf.get());
         if (band != FPageHead)
             FirstNewPage = false;
         band->FinishedPrint();
@@ -534,7 +535,9 @@ void TQorPage::NewPage()
                     FPageSetup->LoadSettings();
                     FPageSetup->GetKemPrinterSetup(&FPrintTo->KemPrinterSetup());
                     FPrintTo->KemPrinterSetup().SetData();
-                } catch (...) {
+                } catch (const Exception&) {
+                    // A handler or printer that fails to set up this page's paper leaves the
+                    // page in the settings of the page before: the run goes on.
                 }
             FPrintTo->StartPage();
             FPrintTo->SetLoadPercent(FPercentDone);

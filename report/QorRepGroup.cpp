@@ -1,3 +1,4 @@
+// The report model: groups and their bands.
 #include "report/QorRep.h"
 
 #include "platform/app/Application.h"
@@ -16,12 +17,12 @@ namespace {
 // A band named after the group with its own update level, both on parent.
 TQorBand* MakeGroupBand(TQorGroup* group, TWinControl* parent, const QString& suffix, bool header)
 {
-    auto band = std::unique_ptr<TQorBand, void (*)(TObject*)>(new TQorBand(group->Owner()), DestroyObject);
+    auto band = TObjectPtr<TQorBand>(new TQorBand(group->Owner()));
     band->SetParent(parent);
     band->SetHeight(20);
     QorAutoSetComponentName(band.get(), group->Name() + suffix, false);
     band->SetCaption(QStringLiteral(" "));
-    auto level = std::unique_ptr<TQorLevel, void (*)(TObject*)>(new TQorLevel(band->Owner()), DestroyObject);
+    auto level = TObjectPtr<TQorLevel>(new TQorLevel(band->Owner()));
     level->SetParent(parent);
     QorAutoSetComponentName(level.get(), band->Name() + QStringLiteral("Level"), false);
     level->SetIsHeader(header);

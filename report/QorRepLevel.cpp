@@ -1,3 +1,4 @@
+// The report model: update levels and the variables they update.
 #include "report/QorRep.h"
 
 #include "report/QorVar.h"

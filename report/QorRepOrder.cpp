@@ -1,3 +1,4 @@
+// The report model: the order in which the page prints its bands.
 #include "report/QorRep.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The report model: the page's output job, preview and printing.
 #include "report/QorRep.h"
 
 #include "output/KemFile.h"
@@ -151,7 +152,7 @@ void TQorPage::EndDoc()
         viewer->SetGenerating(false);
         viewer->UpdatePage();
         if (FPageSetup->PreviewSettings()->ModalPreview() == mpModal) {
-            std::unique_ptr<TKemViewer, decltype(&DestroyObject)> modal(viewer, &DestroyObject);
+            TObjectPtr<TKemViewer> modal(viewer);
             modal->ShowModal();
         }
     }

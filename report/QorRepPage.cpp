@@ -1,3 +1,4 @@
+// The report model: the page, its properties and its registries.
 #include "report/QorRep.h"
 
 #include "platform/app/Screen.h"
@@ -13,6 +14,7 @@
 #include "report/KemDS.h"
 #include "report/QorConst.h"
 #include "report/QorRep_p.h"
+#include "report/QorRtf.h"
 #include "report/QorVar.h"
 
 namespace {
@@ -20,6 +22,14 @@ namespace {
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
     {SQorDeletePage, u"You cannot delete this Group Page"},
 }), true);
+
+// Registers a band listed apart from the main bands: it shows a blank caption.
+template <class T>
+void EnlistBand(TQorRegistry<T>& list, T* band)
+{
+    QorListAddOnce(list, band);
+    band->SetCaption(QStringLiteral(" "));
+}
 
 } // namespace
 
@@ -263,8 +273,7 @@ void TQorPage::SetPageFoot(TQorBand* band)
 
 void TQorPage::InsertLabel(TQorLabel* label)
 {
-    QorListAddOnce(FLabels, label);
-    Watch(label);
+    Enlist(FLabels, label);
 }
 
 void TQorPage::RemoveLabel(TQorLabel* label)
@@ -274,10 +283,9 @@ void TQorPage::RemoveLabel(TQorLabel* label)
 
 void TQorPage::InsertVar(TQorVar* var)
 {
-    QorListAddOnce(FVars, var);
+    Enlist(FVars, var);
     if (dynamic_cast<TQorTotalvar*>(var))
         QorListAddOnce(FTotalVars, var);
-    Watch(var);
 }
 
 void TQorPage::RemoveVar(TQorVar* var)
@@ -288,8 +296,7 @@ void TQorPage::RemoveVar(TQorVar* var)
 
 void TQorPage::InsertLevel(TQorLevel* level)
 {
-    QorListAddOnce(FLevels, level);
-    Watch(level);
+    Enlist(FLevels, level);
 }
 
 void TQorPage::RemoveLevel(TQorLevel* level)
@@ -299,8 +306,7 @@ void TQorPage::RemoveLevel(TQorLevel* level)
 
 void TQorPage::InsertGroup(TQorGroup* group)
 {
-    QorListAddOnce(FGroups, group);
-    Watch(group);
+    Enlist(FGroups, group);
 }
 
 void TQorPage::RemoveGroup(TQorGroup* group)
@@ -310,8 +316,7 @@ void TQorPage::RemoveGroup(TQorGroup* group)
 
 void TQorPage::InsertSubBand(TQorSubBand* band)
 {
-    QorListAddOnce(FSubBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FSubBands, band);
 }
 
 void TQorPage::RemoveSubBand(TQorSubBand* band)
@@ -321,8 +326,7 @@ void TQorPage::RemoveSubBand(TQorSubBand* band)
 
 void TQorPage::InsertOverLayBand(TQorOverlayBand* band)
 {
-    QorListAddOnce(FOverLayBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FOverLayBands, band);
 }
 
 void TQorPage::RemoveOverLayBand(TQorOverlayBand* band)
@@ -332,8 +336,7 @@ void TQorPage::RemoveOverLayBand(TQorOverlayBand* band)
 
 void TQorPage::InsertSubDataBand(TQorSubDataBand* band)
 {
-    QorListAddOnce(FSubDataBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FSubDataBands, band);
 }
 
 void TQorPage::RemoveSubDataBand(TQorSubDataBand* band)
@@ -343,8 +346,7 @@ void TQorPage::RemoveSubDataBand(TQorSubDataBand* band)
 
 void TQorPage::InsertDataHFBand(TQorDataHeadBand* band)
 {
-    QorListAddOnce(FDataHFBands, band);
-    band->SetCaption(QStringLiteral(" "));
+    EnlistBand(FDataHFBands, band);
 }
 
 void TQorPage::RemoveDataHFBand(TQorDataHeadBand* band)
@@ -354,8 +356,7 @@ void TQorPage::RemoveDataHFBand(TQorDataHeadBand* band)
 
 void TQorPage::InsertDataSourceGuide(TQorDataSourceGuide* guide)
 {
-    QorListAddOnce(FDataSourceList, guide);
-    Watch(guide);
+    Enlist(FDataSourceList, guide);
 }
 
 void TQorPage::RemoveDataSourceGuide(TQorDataSourceGuide* guide)

@@ -1,3 +1,4 @@
+// The report model: the page's measures and design surface.
 #include "report/QorRep.h"
 
 #include "output/KemOut.h"

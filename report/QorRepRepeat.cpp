@@ -1,3 +1,4 @@
+// The report model: bands repeated under the head of a new page.
 #include "report/QorRep.h"
 
 #include "report/QorRep_p.h"
@@ -160,7 +161,7 @@ void TQorPage::RepeatPrintBand(TQorBand* band)
     }
     if (FRtf) {
         band->StartPrint();
-        band->PrintRtf(this, FRtf);
+        band->PrintRtf(this, FRtf.get());
         band->FinishedPrint();
         return;
     }

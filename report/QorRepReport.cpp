@@ -1,3 +1,4 @@
+// The report model: the report component and its pages.
 #include "report/QorRep.h"
 
 #include "platform/app/Dialogs.h"

@@ -1,3 +1,4 @@
+// The report model: a report run and its passes.
 #include "report/QorRep.h"
 
 #include "output/KemFile.h"
@@ -86,7 +87,7 @@ bool TQorReport::InitReport()
         FStatusWin = nullptr;
         FPass = 0;
         TQorPageSetup* setup = FGroupPage->PageSetup();
-        FSaveSetup = new TQorPageSetup();
+        FSaveSetup.reset(new TQorPageSetup());
         FSaveSetup->Assign(setup);
         FPassCount = FGroupPage->TwoPass() ? 2 : 1;
         if (QorDesigning(this)) {
@@ -101,7 +102,7 @@ bool TQorReport::InitReport()
             throw Exception(LoadStr(SQorPrinterBusy));
         if (FGroupPage->OutputType() == otNormal) {
             try {
-                FPrintTo = new TKemOutput();
+                FPrintTo.reset(new TKemOutput());
                 FPrintTo->SetPixelsPerInchX(FPixelsPerInch);
                 FPrintTo->SetPixelsPerInchY(FPixelsPerInch);
             } catch (...) {
@@ -262,7 +263,7 @@ void TQorReport::Process()
     if (WantsStatus())
         ShowStatus();
     EndingOnFailure([&] {
-        FGroupPage->SetPrintTo(FPrintTo);
+        FGroupPage->SetPrintTo(FPrintTo.get());
         FGroupPage->PageStart();
         FCancelPrintJob = false;
         if (FGroupPage->OutputType() == otNormal)
@@ -283,8 +284,7 @@ void TQorReport::EndReport()
 {
     auto notPrinting = qScopeGuard([this] { FPrinting = false; });
     if (FSaveSetup) {
-        std::unique_ptr<TQorPageSetup> saved(FSaveSetup);
-        FSaveSetup = nullptr;
+        const TObjectPtr<TQorPageSetup> saved = std::move(FSaveSetup);
         if (FGroupPage)
             FGroupPage->PageSetup()->Assign(saved.get());
     }
@@ -294,8 +294,7 @@ void TQorReport::EndReport()
         auto detach = qScopeGuard([this] { FGroupPage->SetPrintTo(nullptr); });
         FGroupPage->UnInitReport();
     }
-    std::unique_ptr<TKemOutput> job(FPrintTo);
-    FPrintTo = nullptr;
+    const TObjectPtr<TKemOutput> job = std::move(FPrintTo);
 }
 
 void TQorReport::Loaded()

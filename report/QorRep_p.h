@@ -1,3 +1,4 @@
+// Helpers the report model's units share, private to the report engine.
 #pragma once
 
 #include "platform/app/Application.h"

@@ -1,3 +1,4 @@
+// The RTF document of a run: its font table, colour table and body.
 #include "report/QorRtf_p.h"
 
 #include "output/KemSetup.h"

@@ -1,3 +1,4 @@
+// The RTF document of a run: its font table, colour table and body.
 #pragma once
 
 #include "platform/classes/Object.h"

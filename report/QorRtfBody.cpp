@@ -1,3 +1,4 @@
+// The RTF document of a run: the body written to memory and a temporary file.
 #include "report/QorRtf_p.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// The body of an RTF document, private to the report engine.
 #pragma once
 
 #include "report/QorRtf.h"

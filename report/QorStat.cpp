@@ -1,5 +1,7 @@
+// The status window of a report run.
 #include "report/QorStat.h"
 
+#include "output/KemConst.h"
 #include "output/KemMeter.h"
 #include "output/KemUtilPaper.h"
 #include "platform/app/Application.h"
@@ -12,17 +14,18 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/StringTable.h"
 #include "platform/rtl/Strings.h"
+#include "report/QorConst.h"
 
 #include <utility>
 
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {56441, u"Printing, Please Wait..."},
-    {56442, u"Generating, Please Wait ..."},
-    {56443, u"Page:"},
-    {56444, u"Abort"},
-    {56445, u"Print Status"},
+    {SKemPrintingWait, u"Printing, Please Wait..."},
+    {SQorGeneratingWait, u"Generating, Please Wait ..."},
+    {SKemPageLabel, u"Page:"},
+    {SKemAbortButton, u"Abort"},
+    {SKemPrintStatusCaption, u"Print Status"},
 }), true);
 
 } // namespace
@@ -102,17 +105,17 @@ void TFormPrintStatus::FormCreate(TObject*)
 
 void TFormPrintStatus::FormShow(TObject*)
 {
-    lbPage->SetCaption(LoadStr(56443));
-    Abortbutton->SetCaption(LoadStr(56444));
-    SetCaption(LoadStr(56445));
+    lbPage->SetCaption(LoadStr(SKemPageLabel));
+    Abortbutton->SetCaption(LoadStr(SKemAbortButton));
+    SetCaption(LoadStr(SKemPrintStatusCaption));
 }
 
 void TFormPrintStatus::UpdateStatus(TQorPage* page, TQorStatus stat)
 {
     if (stat == ssPrinting)
-        lbWait->SetCaption(LoadStr(56441));
+        lbWait->SetCaption(LoadStr(SKemPrintingWait));
     else if (stat == ssGenerating)
-        lbWait->SetCaption(LoadStr(56442));
+        lbWait->SetCaption(LoadStr(SQorGeneratingWait));
     pagenumber->SetCaption(IntToStr(page->PageNumber()));
     LoadMeter->SetProgress(static_cast<int>(Round(page->PercentDone())));
     if (stat == ssEnd) {

@@ -1,3 +1,4 @@
+// The status window of a report run.
 #pragma once
 
 #include "platform/controls/Forms.h"

@@ -1,3 +1,4 @@
+// Measuring units and their conversions.
 #include "report/QorUtil.h"
 
 #include "platform/classes/Component.h"

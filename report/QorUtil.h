@@ -1,3 +1,4 @@
+// Measuring units and the rulers of the design surface.
 #pragma once
 
 #include "platform/classes/Object.h"

@@ -1,3 +1,4 @@
+// The rulers of the design surface.
 #include "report/QorUtil.h"
 
 #include "platform/app/Screen.h"

@@ -1,3 +1,4 @@
+// Variables: the base variable and update levels.
 #include "report/QorVar.h"
 
 #include "platform/classes/Filer.h"

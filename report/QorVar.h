@@ -1,3 +1,4 @@
+// Update levels and the variables of a page: database, expression, date-time, page, total.
 #pragma once
 
 #include "platform/controls/Controls.h"

@@ -1,3 +1,4 @@
+// Variables: the date-time and page variables.
 #include "report/QorVar.h"
 
 #include "platform/classes/ClassRegistry.h"

@@ -1,3 +1,4 @@
+// Variables: the total variable.
 #include "report/QorVar.h"
 
 #include "platform/classes/ClassRegistry.h"

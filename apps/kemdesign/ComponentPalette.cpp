@@ -1,3 +1,4 @@
+// The component palette.
 #include "apps/kemdesign/ComponentPalette.h"
 
 #include "platform/classes/Object.h"

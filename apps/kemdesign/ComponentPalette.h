@@ -1,3 +1,4 @@
+// The component palette.
 #pragma once
 
 #include <QTabWidget>

@@ -1,3 +1,4 @@
+// The property editors of the data access components.
 #include "apps/kemdesign/DataAccessEditors.h"
 
 #include "platform/classes/Object.h"
@@ -69,7 +70,7 @@ void TDatabaseNameProperty::Edit()
 {
     if (!GetAttributes().Contains(paDialog))
         return;
-    std::unique_ptr<TOpenDialog, void (*)(TObject*)> dialog(new TOpenDialog(nullptr), &DestroyObject);
+    TObjectPtr<TOpenDialog> dialog(new TOpenDialog(nullptr));
     dialog->SetTitle(QStringLiteral("Database File"));
     dialog->SetFilter(DatabaseFilter);
     dialog->SetOptions(dialog->Options() + TOpenOptions{ofPathMustExist, ofFileMustExist});

@@ -1,3 +1,4 @@
+// The property editors of the data access components.
 #pragma once
 
 #include "platform/ide/PropertyEditors.h"

@@ -1,3 +1,4 @@
+// The design packages the host has loaded.
 #include "apps/kemdesign/DesignPackages.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// The design packages the host has loaded.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The design host's main window.
 #include "apps/kemdesign/DesignWindow.h"
 
 #include "apps/kemdesign/ComponentPalette.h"

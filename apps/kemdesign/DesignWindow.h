@@ -1,3 +1,4 @@
+// The design host's main window.
 #pragma once
 
 #include <QMainWindow>

@@ -1,3 +1,4 @@
+// The property inspector.
 #include "apps/kemdesign/PropertyList.h"
 
 #include "platform/app/Dialogs.h"

@@ -1,3 +1,4 @@
+// The property inspector.
 #pragma once
 
 #include <QPointer>

@@ -1,3 +1,4 @@
+// Puts the platform's controls and data components on the palette and into streaming.
 #include "apps/kemdesign/StandardControls.h"
 
 #include "apps/kemdesign/DataAccessEditors.h"

@@ -1,3 +1,4 @@
+// Puts the platform's controls and data components on the palette and into streaming.
 #pragma once
 
 // Puts the platform's controls on the palette ("Standard" and "Additional") and its

@@ -1,3 +1,4 @@
+// The design package of the platform's controls.
 #include "apps/kemdesign/StandardControls.h"
 
 // The package of the platform's controls, loaded by the design host like any other.

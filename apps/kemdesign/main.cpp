@@ -1,3 +1,4 @@
+// kemdesign: the design host's entry point.
 #include "apps/kemdesign/DesignPackages.h"
 #include "apps/kemdesign/DesignWindow.h"
 

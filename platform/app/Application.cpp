@@ -1,3 +1,4 @@
+// The application object.
 #include "platform/app/Application.h"
 
 #include "platform/app/Dialogs.h"

@@ -1,3 +1,4 @@
+// Cursor identifiers of the screen.
 #pragma once
 
 // Cursor identifiers; negative values are the built-in cursors.

@@ -1,3 +1,4 @@
+// The dialog service: message boxes and questions asked of the user.
 #include "platform/app/Dialogs.h"
 
 #include "platform/app/Application.h"

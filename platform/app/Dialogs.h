@@ -1,3 +1,4 @@
+// The dialog service: message boxes and questions asked of the user.
 #pragma once
 
 #include "platform/app/ModalResult.h"

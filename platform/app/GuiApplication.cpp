@@ -1,3 +1,4 @@
+// The window-system application of a program.
 #include "platform/app/GuiApplication.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The window-system application of a program.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Keeps freed memory for the program's next use instead of handing it back at once.
 #include "platform/app/HeapSettings.h"
 
 #include <malloc.h>

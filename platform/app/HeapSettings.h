@@ -1,3 +1,4 @@
+// Keeps freed memory for the program's next use instead of handing it back at once.
 #pragma once
 
 // Keeps memory that a program frees for its next use instead of handing it back to the

@@ -1,3 +1,4 @@
+// Base of everything that receives messages.
 #include "platform/app/Messages.h"
 
 #include "platform/app/Application.h"

@@ -1,3 +1,4 @@
+// Base of everything that receives messages.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The answer of a modal dialog.
 #pragma once
 
 // The answer of a modal dialog; the values match the message-box answers IDOK...IDNO.

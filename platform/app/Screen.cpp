@@ -1,3 +1,4 @@
+// The display as the application sees it.
 #include "platform/app/Screen.h"
 
 #include "platform/rtl/Exceptions.h"

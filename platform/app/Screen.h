@@ -1,3 +1,4 @@
+// The display as the application sees it.
 #pragma once
 
 #include "platform/app/Cursors.h"

@@ -1,3 +1,4 @@
+// A dialog service for tests.
 #include "platform/app/ScriptedDialogs.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// A dialog service for tests.
 #pragma once
 
 #include "platform/app/Dialogs.h"

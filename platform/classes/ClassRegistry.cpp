@@ -1,3 +1,4 @@
+// The classes that streaming and the designer may create by name.
 #include "platform/classes/ClassRegistry.h"
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// The classes that streaming and the designer may create by name.
 #pragma once
 
 #include "platform/classes/Component.h"

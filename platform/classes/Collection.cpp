@@ -1,3 +1,4 @@
+// Collections of owned items that stream as one property.
 #include "platform/classes/Collection.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// Collections of owned items that stream as one property.
 #pragma once
 
 #include "platform/classes/Persistent.h"

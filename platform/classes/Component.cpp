@@ -1,3 +1,4 @@
+// A named, owned, streamable object.
 #include "platform/classes/Component.h"
 
 #include "platform/classes/PropertyBuilder.h"

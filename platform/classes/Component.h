@@ -1,3 +1,4 @@
+// A named, owned, streamable object.
 #pragma once
 
 #include "platform/classes/Persistent.h"

@@ -1,3 +1,4 @@
+// Event properties: handlers bound to objects and named for streaming.
 #pragma once
 
 #include <QString>

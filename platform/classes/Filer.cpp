@@ -1,3 +1,4 @@
+// Form streaming: the binary reader and writer of components.
 #include "platform/classes/Filer.h"
 
 #include "platform/classes/ClassRegistry.h"

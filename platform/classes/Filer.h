@@ -1,3 +1,4 @@
+// Form streaming: the binary reader and writer of components.
 #pragma once
 
 #include "platform/classes/Component.h"

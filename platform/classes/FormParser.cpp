@@ -1,3 +1,4 @@
+// The parsed form text.
 #include "platform/classes/FormParser.h"
 
 #include "platform/rtl/Exceptions.h"

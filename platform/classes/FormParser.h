@@ -1,3 +1,4 @@
+// The parsed form text.
 #pragma once
 
 #include <QByteArray>

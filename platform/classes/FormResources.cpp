@@ -1,3 +1,4 @@
+// Form resources: the form files built into the program, by class name.
 #include "platform/classes/FormResources.h"
 
 #include "platform/classes/Component.h"

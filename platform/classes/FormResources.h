@@ -1,3 +1,4 @@
+// Form resources: the form files built into the program, by class name.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The root class, its run-time class description and two-phase destruction.
 #include "platform/classes/Object.h"
 
 #include "platform/classes/TypInfo.h"

@@ -1,3 +1,4 @@
+// The root class, its run-time class description and two-phase destruction.
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
@@ -114,6 +115,14 @@ void Free(TObject* obj);
 // Tear-down and delete without asking: how owners and parents release what they hold,
 // and how partly built objects are discarded.
 void DestroyObject(TObject* obj) noexcept;
+
+// The one owning pointer for TObject-derived objects: it releases as owners do, without
+// the veto step.
+struct TObjectDeleter {
+    void operator()(TObject* obj) const noexcept { DestroyObject(obj); }
+};
+template <class T>
+using TObjectPtr = std::unique_ptr<T, TObjectDeleter>;
 
 template <class T>
 void FreeAndNil(T*& obj)

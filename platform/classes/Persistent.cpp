@@ -1,3 +1,4 @@
+// An object that can be assigned from another and streamed.
 #include "platform/classes/Persistent.h"
 
 #include "platform/classes/PropertyBuilder.h"

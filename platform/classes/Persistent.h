@@ -1,3 +1,4 @@
+// An object that can be assigned from another and streamed.
 #pragma once
 
 #include "platform/classes/Object.h"

@@ -1,3 +1,4 @@
+// Fills a class's published-property and handler tables inside KEM_CLASS_IMPL.
 #pragma once
 
 #include "platform/classes/Component.h"

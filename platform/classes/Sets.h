@@ -1,3 +1,4 @@
+// Sets of enumeration values with ordinals 0..63.
 #pragma once
 
 #include <cstdint>

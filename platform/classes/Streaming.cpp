@@ -1,3 +1,4 @@
+// Whole-form entry points over TReader and TWriter.
 #include "platform/classes/Streaming.h"
 
 #include "platform/classes/Filer.h"

@@ -1,3 +1,4 @@
+// Whole-form entry points over TReader and TWriter.
 #pragma once
 
 #include "platform/classes/Component.h"

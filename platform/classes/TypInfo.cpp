@@ -1,3 +1,4 @@
+// Names of the values of an enumeration, ordinals from 0 in declaration order.
 #include "platform/classes/TypInfo.h"
 
 #include "platform/classes/Events.h"

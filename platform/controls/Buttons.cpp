@@ -1,3 +1,4 @@
+// Speed buttons with glyphs.
 #include "platform/controls/Buttons.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// Speed buttons with glyphs.
 #pragma once
 
 #include "platform/controls/Controls.h"

@@ -1,3 +1,4 @@
+// The system clipboard's text.
 #include "platform/controls/Clipbrd.h"
 
 #include "platform/rtl/Exceptions.h"

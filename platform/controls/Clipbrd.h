@@ -1,3 +1,4 @@
+// The system clipboard's text.
 #pragma once
 
 #include <QString>

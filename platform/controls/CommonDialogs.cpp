@@ -1,3 +1,4 @@
+// The window system's dialogs: open, save, print and printer set-up.
 #include "platform/controls/CommonDialogs.h"
 
 #include "platform/app/Dialogs.h"

@@ -1,3 +1,4 @@
+// The window system's dialogs: open, save, print and printer set-up.
 #pragma once
 
 #include "platform/classes/Component.h"

@@ -1,3 +1,4 @@
+// The canvas of a control, on the control's own device context.
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ControlWidget_p.h"
 #include "platform/controls/Controls.h"

@@ -1,3 +1,4 @@
+// The widget that realises a windowed control: Qt events become the control's messages.
 #include "platform/controls/ControlWidget_p.h"
 
 #include "platform/app/Application.h"

@@ -1,3 +1,4 @@
+// The widget that realises a windowed control, private to the controls layer.
 #pragma once
 
 #include "platform/controls/Controls.h"

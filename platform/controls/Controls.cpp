@@ -1,3 +1,4 @@
+// Controls: the base of everything on a form, with dragging, messages and mouse input.
 #include "platform/controls/Controls.h"
 
 #include "platform/classes/PropertyBuilder.h"

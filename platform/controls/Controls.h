@@ -1,3 +1,4 @@
+// Controls: the base of everything on a form, with dragging, messages and mouse input.
 #pragma once
 
 #include "platform/app/Cursors.h"

@@ -1,3 +1,4 @@
+// The one drag operation of the process, private to the controls layer.
 #include "platform/controls/DragControl.h"
 
 #include <QCursor>

@@ -1,3 +1,4 @@
+// Panels, paint boxes, images and bevels.
 #include "platform/controls/ExtCtrls.h"
 
 #include "platform/classes/PropertyBuilder.h"

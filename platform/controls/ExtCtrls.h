@@ -1,3 +1,4 @@
+// Panels, paint boxes, images and bevels.
 #pragma once
 
 #include "platform/controls/Controls.h"

@@ -1,3 +1,4 @@
+// Forms, frames, scrolling controls and scroll boxes.
 #include "platform/controls/Forms.h"
 
 #include "platform/app/Application.h"

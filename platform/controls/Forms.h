@@ -1,3 +1,4 @@
+// Forms, frames, scrolling controls and scroll boxes.
 #pragma once
 
 #include "platform/app/ModalResult.h"

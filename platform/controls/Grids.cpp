@@ -1,3 +1,4 @@
+// A grid of text cells with fixed (heading) rows and columns.
 #include "platform/controls/Grids.h"
 
 #include "platform/classes/PropertyBuilder.h"

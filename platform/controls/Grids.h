@@ -1,3 +1,4 @@
+// A grid of text cells with fixed (heading) rows and columns.
 #pragma once
 
 #include "platform/controls/Controls.h"

@@ -1,3 +1,4 @@
+// The menu bar widget of a form's main menu.
 #include "platform/controls/MenuBar_p.h"
 
 #include "platform/app/Application.h"

@@ -1,3 +1,4 @@
+// The menu bar of a form's main menu, private to the controls layer.
 #pragma once
 
 #include <QMenuBar>

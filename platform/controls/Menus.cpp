@@ -1,3 +1,4 @@
+// Menus: main and pop-up menus and their items.
 #include "platform/controls/Menus.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// Menus: main and pop-up menus and their items.
 #pragma once
 
 #include "platform/classes/Component.h"

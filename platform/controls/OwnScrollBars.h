@@ -1,3 +1,4 @@
+// The native scroll bars of a control that scrolls its own contents.
 #pragma once
 
 #include "platform/controls/Controls.h"

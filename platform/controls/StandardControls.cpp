@@ -1,3 +1,4 @@
+// The platform's plain controls as the design palette groups them.
 #include "platform/controls/StandardControls.h"
 
 #include "platform/classes/ClassRegistry.h"

@@ -1,3 +1,4 @@
+// The standard controls: labels, edits, memos, buttons, check boxes, lists and group boxes.
 #include "platform/controls/StdCtrls.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// The standard controls: labels, edits, memos, buttons, check boxes, lists and group boxes.
 #pragma once
 
 #include "platform/app/ModalResult.h"

@@ -1,3 +1,4 @@
+// Windowed controls: their children, top-level windows and the keyboard focus.
 #include "platform/app/Application.h"
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/controls/ControlWidget_p.h"

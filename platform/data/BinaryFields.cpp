@@ -1,3 +1,4 @@
+// Columns of bytes.
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/BinaryFields.h"
 

@@ -1,3 +1,4 @@
+// Columns of bytes.
 #pragma once
 
 #include "platform/data/Field.h"

@@ -1,3 +1,4 @@
+// True/false columns.
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/BooleanField.h"
 

@@ -1,3 +1,4 @@
+// True/false columns.
 #pragma once
 
 #include "platform/data/Field.h"

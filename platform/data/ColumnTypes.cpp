@@ -1,3 +1,4 @@
+// The field type of a column as the database declares it.
 #include "platform/data/ColumnTypes.h"
 
 #include <QRegularExpression>

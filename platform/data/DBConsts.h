@@ -1,3 +1,4 @@
+// Messages of the data-access layer.
 #pragma once
 
 // Messages of the data-access layer.

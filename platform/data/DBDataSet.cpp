@@ -1,3 +1,4 @@
+// A dataset whose records come from an SQL database.
 #include "platform/data/DBDataSet.h"
 
 #include "platform/classes/PropertyBuilder.h"

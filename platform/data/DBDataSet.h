@@ -1,3 +1,4 @@
+// A dataset whose records come from an SQL database.
 #pragma once
 
 #include "platform/data/DataSet.h"

@@ -1,3 +1,4 @@
+// Registers the data components and every persistent field class for streaming.
 #include "platform/data/DataClasses.h"
 
 #include "platform/classes/ClassRegistry.h"

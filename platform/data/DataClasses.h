@@ -1,3 +1,4 @@
+// Registers the data components and every persistent field class for streaming.
 #pragma once
 
 // Registers the data components and every persistent field class for streaming: what a

@@ -1,3 +1,4 @@
+// Conversions of stored column values shared by the field classes.
 #include "platform/data/DataConvert.h"
 
 #include <QDate>

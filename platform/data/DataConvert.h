@@ -1,3 +1,4 @@
+// Conversions of stored column values shared by the field classes.
 #pragma once
 
 #include "platform/rtl/Currency.h"

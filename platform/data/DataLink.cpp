@@ -1,3 +1,4 @@
+// What a component uses to follow a data source.
 #include "platform/data/DataLink.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// What a component uses to follow a data source.
 #pragma once
 
 #include "platform/classes/Events.h"

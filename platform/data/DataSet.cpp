@@ -1,3 +1,4 @@
+// A set of records with a current one, read through field objects.
 #include "platform/data/DataSet.h"
 
 #include "platform/classes/PropertyBuilder.h"

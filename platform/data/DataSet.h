@@ -1,3 +1,4 @@
+// A set of records with a current one, read through field objects.
 #pragma once
 
 #include "platform/classes/Component.h"

@@ -1,3 +1,4 @@
+// Connects a dataset to the data links of the components that show or use it.
 #include "platform/data/DataSource.h"
 
 #include "platform/classes/PropertyBuilder.h"

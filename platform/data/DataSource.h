@@ -1,3 +1,4 @@
+// Connects a dataset to the data links of the components that show or use it.
 #pragma once
 
 #include "platform/classes/Component.h"

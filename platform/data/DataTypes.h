@@ -1,3 +1,4 @@
+// Bookmarks and the other types the data-access layer shares.
 #pragma once
 
 #include "platform/classes/TypInfo.h"

@@ -1,3 +1,4 @@
+// A connection to an SQL database.
 #include "platform/data/Database.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// A connection to an SQL database.
 #pragma once
 
 #include "platform/classes/Component.h"

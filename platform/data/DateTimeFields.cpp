@@ -1,3 +1,4 @@
+// Date and time columns, read as TDateTime.
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/DateTimeFields.h"
 

@@ -1,3 +1,4 @@
+// Date and time columns, read as TDateTime.
 #pragma once
 
 #include "platform/data/Field.h"

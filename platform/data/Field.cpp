@@ -1,3 +1,4 @@
+// One column of a dataset, read at the dataset's current record.
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/Field.h"
 

@@ -1,3 +1,4 @@
+// One column of a dataset, read at the dataset's current record.
 #pragma once
 
 #include "platform/classes/Component.h"

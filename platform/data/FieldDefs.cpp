@@ -1,3 +1,4 @@
+// The description of one column.
 #include "platform/data/FieldDefs.h"
 
 #include "platform/data/BinaryFields.h"

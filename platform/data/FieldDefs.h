@@ -1,3 +1,4 @@
+// The description of one column.
 #pragma once
 
 #include "platform/data/DataTypes.h"

@@ -1,3 +1,4 @@
+// A dataset held in memory.
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/MemDataSet.h"
 

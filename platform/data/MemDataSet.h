@@ -1,3 +1,4 @@
+// A dataset held in memory.
 #pragma once
 
 #include "platform/data/DataSet.h"

@@ -1,3 +1,4 @@
+// Numeric columns: integers, floats, currency and BCD.
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/NumericFields.h"
 

@@ -1,3 +1,4 @@
+// Numeric columns: integers, floats, currency and BCD.
 #pragma once
 
 #include "platform/data/Field.h"

@@ -1,3 +1,4 @@
+// A named value of an SQL statement.
 #include "platform/data/Params.h"
 
 #include "platform/data/DBConsts.h"

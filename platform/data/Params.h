@@ -1,3 +1,4 @@
+// A named value of an SQL statement.
 #pragma once
 
 #include "platform/data/DataTypes.h"

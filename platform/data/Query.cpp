@@ -1,3 +1,4 @@
+// A dataset of the rows an SQL statement selects.
 #include "platform/data/Query.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// A dataset of the rows an SQL statement selects.
 #pragma once
 
 #include "platform/data/DBDataSet.h"

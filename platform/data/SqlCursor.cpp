@@ -1,3 +1,4 @@
+// Statement execution over a named Qt SQL connection, for the SQL datasets.
 #include "platform/data/SqlCursor.h"
 
 #include "platform/rtl/Exceptions.h"

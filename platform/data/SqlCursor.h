@@ -1,3 +1,4 @@
+// Statement execution over a named Qt SQL connection, for the SQL datasets.
 #pragma once
 
 #include "platform/data/ColumnTypes.h"

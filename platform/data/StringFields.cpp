@@ -1,3 +1,4 @@
+// Text columns (string, fixed char).
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/StringFields.h"
 

@@ -1,3 +1,4 @@
+// Text columns (string, fixed char).
 #pragma once
 
 #include "platform/data/Field.h"

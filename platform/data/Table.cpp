@@ -1,3 +1,4 @@
+// All rows of one table or view.
 #include "platform/data/Table.h"
 
 #include "platform/classes/PropertyBuilder.h"

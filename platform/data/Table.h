@@ -1,3 +1,4 @@
+// All rows of one table or view.
 #pragma once
 
 #include "platform/data/DBDataSet.h"

@@ -1,3 +1,4 @@
+// Decoding of device-independent bitmaps.
 #include "platform/gdi/Dib.h"
 
 #include "platform/gdi/GdiConstants.h"

@@ -1,3 +1,4 @@
+// Decoding of device-independent bitmaps.
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"

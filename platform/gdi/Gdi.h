@@ -1,3 +1,4 @@
+// The device layer: device contexts, objects and drawing calls.
 #pragma once
 
 #include "platform/gdi/GdiConstants.h"

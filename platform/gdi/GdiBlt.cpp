@@ -1,3 +1,4 @@
+// Block transfers and raster operations between device contexts.
 #include "platform/gdi/GdiContext_p.h"
 
 #include <cmath>

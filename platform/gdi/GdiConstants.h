@@ -1,3 +1,4 @@
+// Numeric values of the device layer's flags and indexes.
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"

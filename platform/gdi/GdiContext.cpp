@@ -1,3 +1,4 @@
+// Device contexts behind HDC handles: creation, state and coordinate mapping.
 #include "platform/gdi/GdiContext_p.h"
 
 #include <QGlyphRun>

@@ -1,3 +1,4 @@
+// Device contexts behind HDC handles, private to the device layer.
 #pragma once
 
 #include "platform/gdi/GdiDevice.h"

@@ -1,3 +1,4 @@
+// Making device contexts on this platform's targets.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

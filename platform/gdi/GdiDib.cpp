@@ -1,3 +1,4 @@
+// Device-independent bitmaps drawn onto and read from device contexts.
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiContext_p.h"
 #include "platform/rtl/Exceptions.h"

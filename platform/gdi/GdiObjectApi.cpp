@@ -1,3 +1,4 @@
+// Creation and selection of pens, brushes, fonts and bitmaps.
 #include "platform/gdi/GdiContext_p.h"
 
 #include <QtEndian>

@@ -1,3 +1,4 @@
+// The device layer's table of objects behind their handles, stock objects included.
 #include "platform/gdi/GdiObjects_p.h"
 
 #include "platform/gdi/GdiConstants.h"

@@ -1,3 +1,4 @@
+// The device layer's objects behind their handles, private to the device layer.
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"

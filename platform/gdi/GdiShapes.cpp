@@ -1,3 +1,4 @@
+// Lines, shapes and regions drawn on a device context.
 #include "platform/gdi/GdiContext_p.h"
 
 #include <QPainterPath>

@@ -1,3 +1,4 @@
+// Text output and font metrics on a device context.
 #include "platform/gdi/GdiContext_p.h"
 
 #include <QFontInfo>

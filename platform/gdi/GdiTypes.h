@@ -1,3 +1,4 @@
+// The structures and handle types of the device layer.
 #pragma once
 
 #include <cstddef>

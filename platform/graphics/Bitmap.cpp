@@ -1,3 +1,4 @@
+// A device-independent raster picture with a canvas to draw on.
 #include "platform/graphics/Bitmap.h"
 
 #include "platform/classes/PropertyBuilder.h"

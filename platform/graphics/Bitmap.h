@@ -1,3 +1,4 @@
+// A device-independent raster picture with a canvas to draw on.
 #pragma once
 
 #include "platform/graphics/Canvas.h"

@@ -1,3 +1,4 @@
+// A brush description and the device brush made from it on demand.
 #include "platform/graphics/Brush.h"
 
 #include "platform/classes/PropertyBuilder.h"

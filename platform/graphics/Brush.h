@@ -1,3 +1,4 @@
+// A brush description and the device brush made from it on demand.
 #pragma once
 
 #include "platform/classes/TypInfo.h"

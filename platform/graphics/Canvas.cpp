@@ -1,3 +1,4 @@
+// Drawing on a device context with a font, a pen and a brush.
 #include "platform/graphics/Canvas.h"
 
 #include "platform/classes/PropertyBuilder.h"

@@ -1,3 +1,4 @@
+// Drawing on a device context with a font, a pen and a brush.
 #pragma once
 
 #include "platform/classes/Sets.h"

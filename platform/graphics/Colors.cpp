@@ -1,3 +1,4 @@
+// Colours as the class library stores them.
 #include "platform/graphics/Colors.h"
 
 #include "platform/rtl/Parse.h"

@@ -1,3 +1,4 @@
+// Colours as the class library stores them.
 #pragma once
 
 #include <QString>

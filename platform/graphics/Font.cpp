@@ -1,3 +1,4 @@
+// A font description and the device font made from it.
 #include "platform/graphics/Font.h"
 
 #include "platform/app/Screen.h"

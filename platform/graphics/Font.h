@@ -1,3 +1,4 @@
+// A font description and the device font made from it.
 #pragma once
 
 #include "platform/classes/Sets.h"

@@ -1,3 +1,4 @@
+// Points, sizes and rectangles of the class library.
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"

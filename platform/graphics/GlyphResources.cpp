@@ -1,3 +1,4 @@
+// Glyph images of the controls and the designer, by name.
 #include "platform/graphics/GlyphResources.h"
 
 #include "platform/gdi/GdiTypes.h"

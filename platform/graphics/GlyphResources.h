@@ -1,3 +1,4 @@
+// Glyph images of the controls and the designer, by name.
 #pragma once
 
 #include "platform/graphics/Colors.h"

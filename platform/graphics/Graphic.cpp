@@ -1,3 +1,4 @@
+// An image of some format that can load and save itself and draw on a canvas.
 #include "platform/graphics/Graphic.h"
 
 #include "platform/classes/Filer.h"

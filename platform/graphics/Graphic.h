@@ -1,3 +1,4 @@
+// An image of some format that can load and save itself and draw on a canvas.
 #pragma once
 
 #include "platform/classes/Events.h"

@@ -1,3 +1,4 @@
+// The built-in graphic classes, for code that must not see their image types.
 #pragma once
 
 #include "platform/graphics/Graphic.h"

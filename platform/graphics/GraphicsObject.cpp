@@ -1,3 +1,4 @@
+// Base of fonts, pens and brushes.
 #include "platform/graphics/GraphicsObject.h"
 
 #include "platform/classes/PropertyBuilder.h"

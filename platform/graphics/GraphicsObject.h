@@ -1,3 +1,4 @@
+// Base of fonts, pens and brushes.
 #pragma once
 
 #include "platform/classes/Events.h"

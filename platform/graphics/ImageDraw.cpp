@@ -1,3 +1,4 @@
+// Draws an image stretched into a logical rectangle of a device context.
 #include "platform/graphics/ImageDraw_p.h"
 
 #include "platform/gdi/GdiDevice.h"

@@ -1,3 +1,4 @@
+// Draws an image stretched into a logical rectangle of a device context.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

@@ -1,3 +1,4 @@
+// A vector picture.
 #include "platform/graphics/Metafile.h"
 
 #include "platform/app/Screen.h"

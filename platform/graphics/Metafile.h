@@ -1,3 +1,4 @@
+// A vector picture.
 #pragma once
 
 #include "platform/graphics/Graphic.h"

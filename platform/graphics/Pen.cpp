@@ -1,3 +1,4 @@
+// A pen description and the device pen made from it on demand.
 #include "platform/graphics/Pen.h"
 
 #include "platform/classes/PropertyBuilder.h"

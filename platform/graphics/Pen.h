@@ -1,3 +1,4 @@
+// A pen description and the device pen made from it on demand.
 #pragma once
 
 #include "platform/classes/TypInfo.h"

@@ -1,3 +1,4 @@
+// Holds one graphic of any registered kind.
 #include "platform/graphics/Picture.h"
 
 #include "platform/classes/Filer.h"

@@ -1,3 +1,4 @@
+// Holds one graphic of any registered kind.
 #pragma once
 
 #include "platform/classes/Events.h"

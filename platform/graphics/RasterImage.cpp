@@ -1,3 +1,4 @@
+// A picture in a compressed raster format, decoded by the image readers.
 #include "platform/graphics/RasterImage.h"
 
 #include "platform/classes/PropertyBuilder.h"

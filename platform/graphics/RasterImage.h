@@ -1,3 +1,4 @@
+// A picture in a compressed raster format, decoded by the image readers.
 #pragma once
 
 #include "platform/graphics/Graphic.h"

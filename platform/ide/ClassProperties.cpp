@@ -1,3 +1,4 @@
+// The published properties of the selection as the object inspector edits them.
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/PropertyEditors.h"
 
@@ -126,7 +127,7 @@ void TStringListProperty::Edit()
     TStrings* first = GetPropInfo().GetStrings(*GetComponent(0));
     if (!first)
         return;
-    std::unique_ptr<TStringsEditorForm, void (*)(TObject*)> form(new TStringsEditorForm(), &DestroyObject);
+    TObjectPtr<TStringsEditorForm> form(new TStringsEditorForm());
     form->Lines->Lines()->Assign(*first);
     if (form->ShowModal() != mrOk)
         return;

@@ -1,3 +1,4 @@
+// What the designer does with a component beyond its properties.
 #include "platform/ide/ComponentEditors.h"
 
 #include "platform/classes/Component.h"

@@ -1,3 +1,4 @@
+// What the designer does with a component beyond its properties.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The small squares that stand for components without a surface on the designed form.
 #include "platform/ide/ComponentIcons_p.h"
 
 #include "platform/app/Application.h"

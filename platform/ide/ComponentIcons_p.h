@@ -1,3 +1,4 @@
+// The squares that stand for components without a surface on the designed form.
 #pragma once
 
 #include <QImage>

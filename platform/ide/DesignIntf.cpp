@@ -1,3 +1,4 @@
+// The designer's interfaces: the selection, the designer and design-time notification.
 #include "platform/ide/DesignIntf.h"
 
 #include "platform/classes/Persistent.h"

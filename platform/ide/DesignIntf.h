@@ -1,3 +1,4 @@
+// The designer's interfaces: the selection, the designer and design-time notification.
 #pragma once
 
 #include "platform/classes/Events.h"

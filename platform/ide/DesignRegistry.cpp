@@ -1,3 +1,4 @@
+// What design packages register: components, property and component editors.
 #include "platform/ide/DesignRegistry.h"
 
 #include "platform/classes/ClassRegistry.h"

@@ -1,3 +1,4 @@
+// What design packages register: components, property and component editors.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The form designer of one designed form.
 #include "platform/ide/FormDesigner.h"
 
 #include "platform/classes/ClassRegistry.h"
@@ -410,7 +411,7 @@ void TFormDesigner::Revert(TPersistent* instance, const TPropInfo& prop)
     const TClassInfo& cls = instance->ClassType();
     if (!cls.CanCreate())
         return;
-    std::unique_ptr<TObject, void (*)(TObject*)> fresh(cls.CreateInstance(nullptr), &DestroyObject);
+    TObjectPtr<TObject> fresh(cls.CreateInstance(nullptr));
     CopyPropValue(*instance, *static_cast<TPersistent*>(fresh.get()), prop, FForm);
     Modified();
 }

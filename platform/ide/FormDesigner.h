@@ -1,3 +1,4 @@
+// The form designer of one designed form.
 #pragma once
 
 #include "platform/graphics/Geometry.h"

@@ -1,3 +1,4 @@
+// The form designer's mouse and keyboard: selecting, moving and sizing components.
 #include "platform/ide/FormDesigner.h"
 
 #include "platform/app/Application.h"

@@ -1,3 +1,4 @@
+// The grab handles around the form designer's selection.
 #include "platform/ide/GrabHandles_p.h"
 
 #include "platform/controls/Forms.h"

@@ -1,3 +1,4 @@
+// The grab handles around the form designer's selection, private to the designer.
 #pragma once
 
 #include <QPointer>

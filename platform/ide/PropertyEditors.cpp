@@ -1,3 +1,4 @@
+// Property editors: how the object inspector edits each published property.
 #include "platform/ide/PropertyEditors.h"
 
 #include "platform/classes/Persistent.h"

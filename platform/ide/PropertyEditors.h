@@ -1,3 +1,4 @@
+// Property editors: how the object inspector edits each published property.
 #pragma once
 
 #include "platform/ide/DesignIntf.h"

@@ -1,3 +1,4 @@
+// The printers of the CUPS server the environment names.
 #include "platform/printers/CupsBackend.h"
 
 #include "platform/printers/StandardPapers.h"

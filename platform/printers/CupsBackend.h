@@ -1,3 +1,4 @@
+// The printers of the CUPS server the environment names.
 #pragma once
 
 #include "platform/printers/PrinterBackend.h"

@@ -1,3 +1,4 @@
+// What a printer can do, as the device-capabilities queries answer it.
 #include "platform/printers/DeviceCapabilities.h"
 
 #include "platform/printers/Printers.h"

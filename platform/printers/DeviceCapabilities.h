@@ -1,3 +1,4 @@
+// What a printer can do, as the device-capabilities queries answer it.
 #pragma once
 
 #include "platform/printers/PrinterBackend.h"

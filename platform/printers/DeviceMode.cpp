@@ -1,3 +1,4 @@
+// The printer's device mode.
 #include "platform/printers/DeviceMode.h"
 
 #include <algorithm>

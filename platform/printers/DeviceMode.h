@@ -1,3 +1,4 @@
+// The printer's device mode.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A scripted printing system for tests.
 #include "platform/printers/FakePrinterBackend.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// A scripted printing system for tests.
 #pragma once
 
 #include "platform/printers/PrinterBackend.h"

@@ -1,3 +1,4 @@
+// The built-in printer "PDF file".
 #include "platform/printers/PdfFileBackend.h"
 
 #include "platform/printers/StandardPapers.h"

@@ -1,3 +1,4 @@
+// The built-in printer "PDF file".
 #pragma once
 
 #include "platform/printers/PrinterBackend.h"

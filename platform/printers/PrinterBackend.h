@@ -1,3 +1,4 @@
+// The interface of a printing system: its printers, papers and jobs.
 #pragma once
 
 #include "platform/printers/DeviceMode.h"

@@ -1,3 +1,4 @@
+// The printer object: the current printer, its job and its canvas.
 #include "platform/printers/Printers.h"
 
 #include "platform/gdi/Gdi.h"

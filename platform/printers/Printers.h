@@ -1,3 +1,4 @@
+// The printer object: the current printer, its job and its canvas.
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"

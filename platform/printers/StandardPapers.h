@@ -1,3 +1,4 @@
+// The standard papers the printing back ends know by code, with media names and sizes.
 #pragma once
 
 #include <QSize>

@@ -1,3 +1,4 @@
+// A fixed-point amount.
 #include "platform/rtl/Currency.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// A fixed-point amount.
 #pragma once
 
 #include <QMetaType>

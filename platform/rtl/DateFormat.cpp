@@ -1,3 +1,4 @@
+// The date-time pattern language (letters in either case).
 #include "platform/rtl/DateFormat.h"
 
 #include <QStringView>

@@ -1,3 +1,4 @@
+// The date-time pattern language (letters in either case).
 #pragma once
 
 #include "platform/rtl/DateTime.h"

@@ -1,3 +1,4 @@
+// Dates and times as TDateTime: days since 1899-12-30 and the time of day.
 #include "platform/rtl/DateTime.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// Edit masks.
 #include "platform/rtl/EditMask.h"
 
 #include <QList>

@@ -1,3 +1,4 @@
+// Edit masks.
 #pragma once
 
 #include "platform/rtl/FormatSettings.h"

@@ -1,3 +1,4 @@
+// The text encodings that string lists and string streams read and write.
 #include "platform/rtl/Encodings.h"
 
 #include "platform/rtl/Strings.h"

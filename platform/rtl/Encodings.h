@@ -1,3 +1,4 @@
+// The text encodings that string lists and string streams read and write.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The value of an environment variable.
 #include "platform/rtl/Environment.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The value of an environment variable.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The exception hierarchy of the run-time library.
 #include "platform/rtl/Exceptions.h"
 
 Exception::Exception(const QString& message)

@@ -1,3 +1,4 @@
+// The exception hierarchy of the run-time library.
 #pragma once
 
 #include <QByteArray>

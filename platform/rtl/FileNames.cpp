@@ -1,3 +1,4 @@
+// File-name parts, with '/' separating directories.
 #include "platform/rtl/FileNames.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// File-name parts, with '/' separating directories.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The decimal digits of a floating-point value, for formatting.
 #include "platform/rtl/FloatDecimal.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The decimal digits of a floating-point value, for formatting.
 #pragma once
 
 #include "platform/rtl/Currency.h"

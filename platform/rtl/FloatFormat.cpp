@@ -1,3 +1,4 @@
+// Text of floating-point values: general, fixed and pattern formats.
 #include "platform/rtl/FloatFormat.h"
 
 #include "platform/rtl/FloatDecimal.h"

@@ -1,3 +1,4 @@
+// Text of floating-point values: general, fixed and pattern formats.
 #pragma once
 
 #include "platform/rtl/Currency.h"

@@ -1,3 +1,4 @@
+// Formatting of floating-point values by a picture pattern ("#,##0.00").
 #include "platform/rtl/FloatDecimal.h"
 #include "platform/rtl/FloatFormat.h"
 

@@ -1,3 +1,4 @@
+// Format and FmtLoadStr: values formatted by specifiers ("%d", "%.2f", "%s").
 #include "platform/rtl/Format.h"
 
 #include "platform/rtl/Currency.h"

@@ -1,3 +1,4 @@
+// Format and FmtLoadStr: values formatted by specifiers ("%d", "%.2f", "%s").
 #pragma once
 
 #include "platform/rtl/FormatSettings.h"

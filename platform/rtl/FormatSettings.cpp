@@ -1,3 +1,4 @@
+// The locale settings that formatting and parsing read.
 #include "platform/rtl/FormatSettings.h"
 
 #include <QLocale>

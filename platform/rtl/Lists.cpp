@@ -1,3 +1,4 @@
+// A list of untyped pointers.
 #include "platform/rtl/Lists.h"
 
 #include "platform/rtl/Exceptions.h"

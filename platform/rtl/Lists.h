@@ -1,3 +1,4 @@
+// A list of untyped pointers.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A stable merge sort that stays in bounds even for an inconsistent comparison.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Numeric helpers: rounding, truncation and MulDiv.
 #include "platform/rtl/Numbers.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// Numeric helpers: rounding, truncation and MulDiv.
 #pragma once
 
 #include <cstdint>

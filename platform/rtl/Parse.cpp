@@ -1,3 +1,4 @@
+// Parsing of integers, floats, currency, dates and times from text.
 #include "platform/rtl/Parse.h"
 
 #include "platform/rtl/Exceptions.h"

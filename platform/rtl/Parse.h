@@ -1,3 +1,4 @@
+// Parsing of integers, floats, currency, dates and times from text.
 #pragma once
 
 #include "platform/rtl/Currency.h"

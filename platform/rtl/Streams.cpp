@@ -1,3 +1,4 @@
+// Streams: sequences of bytes with a position, in memory and in files.
 #include "platform/rtl/Streams.h"
 
 #include "platform/rtl/Exceptions.h"

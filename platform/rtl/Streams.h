@@ -1,3 +1,4 @@
+// Streams: sequences of bytes with a position, in memory and in files.
 #pragma once
 
 #include "platform/rtl/Encodings.h"

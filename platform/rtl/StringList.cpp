@@ -1,3 +1,4 @@
+// A list of strings, each with an untyped object pointer.
 #include "platform/rtl/StringList.h"
 
 #include "platform/rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// A list of strings, each with an untyped object pointer.
 #pragma once
 
 #include "platform/rtl/Encodings.h"

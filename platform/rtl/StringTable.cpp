@@ -1,3 +1,4 @@
+// The process-wide string table.
 #include "platform/rtl/StringTable.h"
 
 #include <QHash>

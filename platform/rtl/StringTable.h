@@ -1,3 +1,4 @@
+// The process-wide string table.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// String helpers: ANSI (Windows-1252) text, case, trimming and searching.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Unique temporary files (mode 0600), held open.
 #include "platform/rtl/TempFile.h"
 
 #include "platform/rtl/Environment.h"

@@ -1,3 +1,4 @@
+// Unique temporary files (mode 0600), held open.
 #pragma once
 
 #include "platform/rtl/Streams.h"

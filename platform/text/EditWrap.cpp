@@ -1,3 +1,4 @@
+// The line breaking of a word-wrapping multi-line edit control.
 #include "platform/text/EditWrap.h"
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// The line breaking of a word-wrapping multi-line edit control.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

@@ -1,3 +1,4 @@
+// The rich-edit control's stand-in: rich text measured and drawn on device contexts.
 #include "platform/text/RichEdit.h"
 
 #include "platform/gdi/GdiDevice.h"

@@ -1,3 +1,4 @@
+// The rich-edit control's stand-in: rich text measured and drawn on device contexts.
 #pragma once
 
 #include "platform/gdi/Gdi.h"

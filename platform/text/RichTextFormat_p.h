@@ -1,3 +1,4 @@
+// How the rich-edit stand-in keeps rich text in a QTextDocument.
 #pragma once
 
 #include <QTextFormat>

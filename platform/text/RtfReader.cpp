@@ -1,3 +1,4 @@
+// Reads rich text into a document, as the rich-edit control loads a stream.
 #include "platform/text/RtfReader.h"
 
 #include "platform/gdi/GdiConstants.h"

@@ -17,10 +17,6 @@
 
 namespace {
 
-struct TFreeWindow {
-    void operator()(TObject* o) const { DestroyObject(o); }
-};
-
 // Dark pixels inside control's bounds in image.
 int DarkPixels(const QImage& image, const TControl* control)
 {
@@ -63,7 +59,7 @@ protected:
 
     std::unique_ptr<TFormDesigner> Example;
     TQorPage* Page = nullptr;
-    std::unique_ptr<TKemDropLabels, TFreeWindow> Window;
+    TObjectPtr<TKemDropLabels> Window;
 };
 
 } // namespace

@@ -15,10 +15,6 @@
 #include <initializer_list>
 #include <vector>
 
-struct TFreeDropObject {
-    void operator()(TObject* o) const { DestroyObject(o); }
-};
-
 // A designed report page with two bands and its band manager, and the drop window
 // listing the page's variables.
 class KemDropTest : public QorRegTest {
@@ -137,7 +133,7 @@ protected:
     TQorGrouppage* Page = nullptr;
     TQorBand* Head = nullptr;
     TQorBand* Detail = nullptr;
-    std::unique_ptr<TKemDropLabels, TFreeDropObject> Window;
+    TObjectPtr<TKemDropLabels> Window;
 
 private:
     void AnswerAsk(TCustomForm& form)

@@ -11,10 +11,6 @@
 
 namespace {
 
-struct TFreeAsk {
-    void operator()(TObject* o) const { DestroyObject(o); }
-};
-
 class KemFAskTest : public ::testing::Test {
 protected:
     void SetUp() override { Ask.reset(new TKemFastAskForm(Application)); }
@@ -29,7 +25,7 @@ protected:
         SetModalHandler(previous);
     }
 
-    std::unique_ptr<TKemFastAskForm, TFreeAsk> Ask;
+    TObjectPtr<TKemFastAskForm> Ask;
 };
 
 } // namespace

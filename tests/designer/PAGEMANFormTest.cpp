@@ -215,9 +215,9 @@ public:
 
 TEST_F(PageManFormTest, DataSourcesOfAnotherAncestorInstanceAreLeftOut)
 {
-    const std::unique_ptr<TBaseForm, void (*)(TObject*)> base(new TBaseForm(nullptr), DestroyObject);
-    const std::unique_ptr<TDerivedForm, void (*)(TObject*)> derived(new TDerivedForm(nullptr), DestroyObject);
-    const std::unique_ptr<TOtherForm, void (*)(TObject*)> other(new TOtherForm(nullptr), DestroyObject);
+    const TObjectPtr<TBaseForm> base(new TBaseForm(nullptr));
+    const TObjectPtr<TDerivedForm> derived(new TDerivedForm(nullptr));
+    const TObjectPtr<TOtherForm> other(new TOtherForm(nullptr));
     auto source = [](TComponent* owner, const char* name, bool inherited) {
         auto* s = new TDataSource(owner);
         s->SetName(QString::fromLatin1(name));

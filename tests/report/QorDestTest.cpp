@@ -25,10 +25,6 @@ namespace {
 
 using enum TQorPaperOrientation;
 
-struct TFreeObject {
-    void operator()(TObject* o) const { DestroyObject(o); }
-};
-
 // A dialog on a page setup, driven from code: FormShow and the buttons' handlers are
 // called as the form would call them, without a modal loop.
 class QorDestTest : public FakePrinterTest {
@@ -67,7 +63,7 @@ protected:
     void Show() { Dialog->FormShow(Dialog.get()); }
 
     std::unique_ptr<TQorPageSetup> Setup;
-    std::unique_ptr<TQorReportDestination, TFreeObject> Dialog;
+    TObjectPtr<TQorReportDestination> Dialog;
 };
 
 TEST_F(QorDestTest, FormResourceLaysTheControlsOut)

@@ -158,7 +158,7 @@ TEST_F(QorRepDefaults, EveryPublishedPropertyStartsAtItsDefault)
     auto* owner = new TQorBand(form.get());
     for (const auto& c : cases) {
         const QString cls = QString::fromLatin1(c.cls);
-        std::unique_ptr<TObject, TFreeObject> made(cls == "TQorReserveSpace"
+        TObjectPtr<TObject> made(cls == "TQorReserveSpace"
                 ? static_cast<TObject*>(new TQorReserveSpace(owner))
                 : FindClass(cls).CreateInstance(form.get()));
         const TPropInfo* prop = GetPropInfo(made.get(), QString::fromLatin1(c.prop));

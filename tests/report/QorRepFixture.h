@@ -11,10 +11,7 @@
 
 #include <memory>
 
-struct TFreeObject {
-    void operator()(TObject* o) const { DestroyObject(o); }
-};
-using TFormPtr = std::unique_ptr<TForm, TFreeObject>;
+using TFormPtr = TObjectPtr<TForm>;
 
 // Stands in for the band manager: counts the messages the page sends and posts it.
 class TCountingManager : public TForm {

@@ -321,7 +321,7 @@ TEST_F(QorRepModel, PageNumbersAndReportPixelsPerInch)
     EXPECT_EQ(r.Detail->PixelsPerInch(), 120);
     auto* frame = Make<TFrame>(form.get(), form.get(), "Frame1");
     EXPECT_EQ((new TQorReport(frame))->PixelsPerInch(), 120);
-    std::unique_ptr<TQorReport, TFreeObject> unowned(new TQorReport(nullptr));
+    TObjectPtr<TQorReport> unowned(new TQorReport(nullptr));
     EXPECT_EQ(unowned->PixelsPerInch(), 96);
     r.Page->SetOrder(2);
     EXPECT_EQ(r.Page->Order(), 2);

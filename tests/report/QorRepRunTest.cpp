@@ -246,10 +246,15 @@ TEST_F(QorRepRun, PromptAnswersComeFromTheHandlerThenTheHookAndFailuresMeanNo)
     EXPECT_EQ(Passes.size(), 4);
 }
 
-TEST_F(QorRepRun, BusyPrinterEndsTheRunSilently)
+TEST_F(QorRepRun, BusyPrinterEndsTheRunAndShowsTheCause)
 {
+    QStringList shown;
+    Application->SetOnException(
+        TApplication::TExceptionEvent([&](TObject*, const Exception& e) { shown << e.Message(); }));
+    auto unhook = qScopeGuard([] { Application->SetOnException(nullptr); });
     Printer().BeginDoc();
     EXPECT_NO_THROW(R.Report->Run());
+    EXPECT_EQ(shown, QStringList({QStringLiteral("The printer is busy, please wait.")}));
     Printer().Abort();
     EXPECT_TRUE(Passes.isEmpty());
     EXPECT_FALSE(R.Report->Printing());
@@ -389,7 +394,7 @@ TEST_F(QorRepRun, ViewerShowsPagesWhileTheRunGenerates)
     });
     R.Report->Run();
     ASSERT_NE(viewer, nullptr);
-    std::unique_ptr<TKemViewer, decltype(&DestroyObject)> keep(viewer, &DestroyObject);
+    TObjectPtr<TKemViewer> keep(viewer);
     EXPECT_TRUE(generating);
     EXPECT_FALSE(viewer->Generating());
     EXPECT_EQ(R.Page->KemViewer(), nullptr);
@@ -432,7 +437,7 @@ TEST_F(QorRepRun, StopInTheViewerKeepsThePagesMadeSoFar)
     });
     R.Report->Run();
     ASSERT_NE(viewer, nullptr);
-    std::unique_ptr<TKemViewer, decltype(&DestroyObject)> keep(viewer, &DestroyObject);
+    TObjectPtr<TKemViewer> keep(viewer);
     EXPECT_FALSE(R.Report->Printing());
     EXPECT_FALSE(viewer->Generating());
     ASSERT_NE(viewer->LeftPreview->KemFile(), nullptr);

@@ -63,7 +63,7 @@ protected:
 TEST_F(QorRulerTest, CreateGivesAnInchRulerAtTheScreenResolution)
 {
     Screen->SetPixelsPerInch(120);
-    auto ruler = std::unique_ptr<TQorRuler, TFreeObject>(new TQorRuler(nullptr));
+    auto ruler = TObjectPtr<TQorRuler>(new TQorRuler(nullptr));
     EXPECT_FALSE(ruler->Vertical());
     EXPECT_EQ(ruler->Units(), unitInches);
     ASSERT_NE(ruler->Um(), nullptr);
@@ -76,7 +76,7 @@ TEST_F(QorRulerTest, CreateGivesAnInchRulerAtTheScreenResolution)
     EXPECT_EQ(ruler->BevelWidth(), 1);
     EXPECT_FALSE(ruler->ParentBackground());
 
-    auto container = std::unique_ptr<TQorRulerContainer, TFreeObject>(new TQorRulerContainer(nullptr));
+    auto container = TObjectPtr<TQorRulerContainer>(new TQorRulerContainer(nullptr));
     EXPECT_TRUE(container->Rulers().empty());
     EXPECT_TRUE(container->ShowCrossHair());
     EXPECT_EQ(container->CrossHairPosition(), 0);

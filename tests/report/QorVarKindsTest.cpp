@@ -186,7 +186,7 @@ TEST_F(QorVarKinds, KindsStartAtTheirDefaults)
         {"TQorExprVar", "DataType"}, {"TQorExprVar", "OnGetData"}, {"TQorTotalvar", "Variable"},
         {"TQorTotalvar", "IgnoreNulls"}, {"TQorDateTimeVar", "UpdateLevel"}, {"TQorPageVar", "UpdateLevel"}};
     for (const auto& [cls, name] : omitted) {
-        std::unique_ptr<TObject, TFreeObject> made(FindClass(QString::fromLatin1(cls)).CreateInstance(Form.get()));
+        TObjectPtr<TObject> made(FindClass(QString::fromLatin1(cls)).CreateInstance(Form.get()));
         const TPropInfo* prop = GetPropInfo(made.get(), QString::fromLatin1(name));
         ASSERT_NE(prop, nullptr) << cls << "." << name;
         EXPECT_TRUE(!prop->IsStored(*made) || prop->IsDefaultValue(*made)) << cls << "." << name;
