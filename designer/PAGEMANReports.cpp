@@ -12,7 +12,7 @@ void TQorPageManager::RunOverReport()
 {
     if (!FPage)
         return;
-    const std::unique_ptr<TKemOverview, decltype(&DestroyObject)> overview(new TKemOverview(Application), &DestroyObject);
+    const TObjectPtr<TKemOverview> overview(new TKemOverview(Application));
     overview->Report = FPage->Report();
     overview->GP = FPage;
     overview->QorReport1->Run();
@@ -22,7 +22,7 @@ void TQorPageManager::RunDiagReport()
 {
     if (!FPage)
         return;
-    const std::unique_ptr<TKemDiagForm, decltype(&DestroyObject)> diag(new TKemDiagForm(Application), &DestroyObject);
+    const TObjectPtr<TKemDiagForm> diag(new TKemDiagForm(Application));
     diag->PageDesigner = FPageDesigner.Designer();
     diag->DiagProc(FPage->Report());
 }

@@ -724,7 +724,7 @@ TEST_F(QorReportDesignHostTest, MakingTheBandManagerKeepsTheUsersSelection)
 
 TEST_F(QorRegTest, BandManagerLetsGoOfItsDesignerWhenTheDesignerCloses)
 {
-    const std::unique_ptr<TQorPageManager, void (*)(TObject*)> manager(new TQorPageManager(Application), DestroyObject);
+    const TObjectPtr<TQorPageManager> manager(new TQorPageManager(Application));
     manager->SetPageDesigner(Designer.get());
     EXPECT_EQ(manager->PageDesigner(), Designer.get());
     Designer.reset();
