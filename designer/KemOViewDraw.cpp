@@ -10,24 +10,6 @@
 
 #include <vector>
 
-namespace {
-
-// The band manager's colours of the band tree's rows.
-TColor RowColour(const TQorPage* page, const TQorBand* band)
-{
-    if (QorBandGroup(page, band))
-        return clGreen;
-    if (&band->ClassType() == &TQorBand::StaticClass())
-        return clBlue;
-    if (dynamic_cast<const TQorSubDataBand*>(band))
-        return clMaroon;
-    if (dynamic_cast<const TQorDataHeadBand*>(band))
-        return clGreen;
-    return clBlack;
-}
-
-} // namespace
-
 void TKemOverview::DrawBand(TObject* canvasObject, const TRect& rect)
 {
     auto* canvas = dynamic_cast<TKemCanvas*>(canvasObject);
@@ -36,7 +18,7 @@ void TKemOverview::DrawBand(TObject* canvasObject, const TRect& rect)
         return;
     const std::vector<TQorBand*> rows(GP->Bands()->begin(), GP->Bands()->end());
     TFont* font = canvas->Font();
-    font->SetColor(RowColour(GP, band));
+    font->SetColor(QorBandRowColour(GP, band));
     font->SetSize(12);
     font->SetStyle({fsBold, fsItalic});
     canvas->Pen()->SetWidth(1);

@@ -4,6 +4,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Colors.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ide/DesignIntf.h"
 
@@ -175,6 +176,9 @@ void KemRevertToAncestor(TPersistent* obj, IDesigner* designer);
 // page's bands in band order. The owner of a band is its Band; a group band is the
 // header or footer of a group (of the last such group of the page's Groups).
 TQorGroup* QorBandGroup(const TQorPage* page, const TQorBand* band);
+// The colour of band's row: green for group bands and data headers, blue for plain bands,
+// maroon for sub-data bands, black for the rest.
+TColor QorBandRowColour(const TQorPage* page, const TQorBand* band);
 // The indentation step count of band in the tree.
 int QorBandDepth(const TQorPage* page, const TQorBand* band);
 // Whether band is the first (last) row of its family: the bands of its owner and

@@ -16,19 +16,6 @@ namespace {
 
 const QString MismatchMark = QStringLiteral("* ");
 
-TColor BandColour(const TQorPage* page, const TQorBand* band)
-{
-    if (QorBandGroup(page, band))
-        return clGreen;
-    if (&band->ClassType() == &TQorBand::StaticClass())
-        return clBlue;
-    if (dynamic_cast<const TQorSubDataBand*>(band))
-        return clMaroon;
-    if (dynamic_cast<const TQorDataHeadBand*>(band))
-        return clGreen;
-    return clBlack;
-}
-
 // Sets the row's colour where a row of its state shows it: the brush of a selected
 // row, the font of any other.
 void SetRowColour(TCanvas& canvas, bool selected, TColor colour)
@@ -56,7 +43,7 @@ void TQorPageManager::BandListDrawItem(TWinControl*, int index, TRect rect, TOwn
     const TQorBand* band = rows[size_t(index)];
     TCanvas& canvas = *BandList->Canvas();
     const bool selected = state.Contains(odSelected);
-    const TColor colour = BandColour(FPage, band);
+    const TColor colour = QorBandRowColour(FPage, band);
     SetRowColour(canvas, selected, colour);
 
     const int textLeft = rect.left + 10 * QorBandDepth(FPage, band);

@@ -162,3 +162,16 @@ std::vector<TQorTreeSegment> QorBandTreeSegments(const TQorPage* page, const std
     }
     return lines;
 }
+
+TColor QorBandRowColour(const TQorPage* page, const TQorBand* band)
+{
+    if (QorBandGroup(page, band))
+        return clGreen;
+    if (&band->ClassType() == &TQorBand::StaticClass())
+        return clBlue;
+    if (dynamic_cast<const TQorSubDataBand*>(band))
+        return clMaroon;
+    if (dynamic_cast<const TQorDataHeadBand*>(band))
+        return clGreen;
+    return clBlack;
+}
