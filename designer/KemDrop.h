@@ -5,7 +5,9 @@
 #include "platform/ide/DesignIntf.h"
 #include "report/QorData.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TComboBox;
@@ -102,6 +104,12 @@ protected:
     // Answers whether the labels were wrapped onto further rows.
     bool ArrangeLabels();
     void HorzNoText(bool wrap);
+    // Lays caption and value labels out in rows from the drop point: need gives the width a
+    // pair takes (a row wraps before it passes the page width), place puts a pair at x, y
+    // and answers its bottom and the x of the next pair.
+    using TRowWidth = std::function<int(TQorLabel* value, TQorLabel* caption)>;
+    using TRowPlace = std::function<std::pair<int, int>(TQorLabel* value, TQorLabel* caption, int x, int y)>;
+    void HorzRows(bool wrap, const TRowWidth& need, const TRowPlace& place);
     void HorzDiffBand(bool wrap);
     void HorzAbove(bool wrap);
     void HorzLeft(bool wrap);

@@ -80,7 +80,7 @@ void TKemDropLabels::HorzNoText(bool wrap)
     }
 }
 
-void TKemDropLabels::HorzDiffBand(bool wrap)
+void TKemDropLabels::HorzRows(bool wrap, const TRowWidth& need, const TRowPlace& place)
 {
     const int width = FPage->PageWidth();
     int x = xDrop;
@@ -89,57 +89,50 @@ void TKemDropLabels::HorzDiffBand(bool wrap)
     for (size_t i = 0; i < VarLabelList.size(); ++i) {
         TQorLabel* value = VarLabelList[i];
         TQorLabel* caption = TextLabelList[i];
-        if (wrap && x > xDrop && x + value->Width() > width) {
+        if (wrap && x > xDrop && x + need(value, caption) > width) {
             x = xDrop;
             y = lowest + 5;
         }
-        MoveTo(value, x, y);
-        MoveTo(caption, x, y);
-        lowest = std::max(lowest, Bottom(value));
-        x += std::max(value->Width(), caption->Width()) + 10;
+        const auto [bottom, next] = place(value, caption, x, y);
+        lowest = std::max(lowest, bottom);
+        x = next;
     }
+}
+
+void TKemDropLabels::HorzDiffBand(bool wrap)
+{
+    HorzRows(
+        wrap, [](TQorLabel* value, TQorLabel*) { return value->Width(); },
+        [this](TQorLabel* value, TQorLabel* caption, int x, int y) {
+            MoveTo(value, x, y);
+            MoveTo(caption, x, y);
+            return std::pair(Bottom(value), x + std::max(value->Width(), caption->Width()) + 10);
+        });
 }
 
 void TKemDropLabels::HorzAbove(bool wrap)
 {
-    const int width = FPage->PageWidth();
-    int x = xDrop;
-    int y = yDrop;
-    int lowest = yDrop;
-    for (size_t i = 0; i < VarLabelList.size(); ++i) {
-        TQorLabel* value = VarLabelList[i];
-        TQorLabel* caption = TextLabelList[i];
-        if (wrap && x > xDrop && x + value->Width() > width) {
-            x = xDrop;
-            y = lowest + 5;
-        }
-        MoveTo(caption, x, y);
-        MoveTo(value, x, y + caption->Height() + 2);
-        lowest = std::max(lowest, y + caption->Height() + value->Height() + 2);
-        x += std::max(value->Width(), caption->Width()) + 10;
-    }
+    HorzRows(
+        wrap, [](TQorLabel* value, TQorLabel*) { return value->Width(); },
+        [this](TQorLabel* value, TQorLabel* caption, int x, int y) {
+            MoveTo(caption, x, y);
+            MoveTo(value, x, y + caption->Height() + 2);
+            return std::pair(y + caption->Height() + value->Height() + 2,
+                x + std::max(value->Width(), caption->Width()) + 10);
+        });
 }
 
 void TKemDropLabels::HorzLeft(bool wrap)
 {
-    const int width = FPage->PageWidth();
-    int x = xDrop;
-    int y = yDrop;
-    int lowest = yDrop;
-    for (size_t i = 0; i < VarLabelList.size(); ++i) {
-        TQorLabel* value = VarLabelList[i];
-        TQorLabel* caption = TextLabelList[i];
-        if (wrap && x > xDrop && x + value->Width() + caption->Width() + 2 > width) {
-            x = xDrop;
-            y = lowest + 5;
-        }
-        caption->SetAlignHorizontal(laRight);
-        MoveTo(caption, x, y);
-        value->SetAlignHorizontal(laLeft);
-        MoveTo(value, caption->Left() + caption->Width() + 2, y);
-        lowest = std::max(lowest, Bottom(value));
-        x = Right(value) + 10;
-    }
+    HorzRows(
+        wrap, [](TQorLabel* value, TQorLabel* caption) { return value->Width() + caption->Width() + 2; },
+        [this](TQorLabel* value, TQorLabel* caption, int x, int y) {
+            caption->SetAlignHorizontal(laRight);
+            MoveTo(caption, x, y);
+            value->SetAlignHorizontal(laLeft);
+            MoveTo(value, caption->Left() + caption->Width() + 2, y);
+            return std::pair(Bottom(value), Right(value) + 10);
+        });
 }
 
 void TKemDropLabels::VertNoText()
