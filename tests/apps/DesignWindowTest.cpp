@@ -24,6 +24,7 @@
 #include "platform/ide/FormDesigner.h"
 #include "platform/ide/PropertyEditors.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -271,9 +272,7 @@ TEST_F(DesignWindowTest, AFormIsDesignedSavedAndReopenedThroughTheWindow)
     Select(panel);
     QApplication::processEvents();
     const QImage shot = Window->Screenshot();
-    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
-    QDir().mkpath(out.path());
-    EXPECT_TRUE(shot.save(out.filePath(QStringLiteral("designer-form-inspector.png"))));
+    EXPECT_TRUE(shot.save(DesignScreenshotPath(QStringLiteral("designer-form-inspector.png"))));
     const QRect formOnShot = Form()->Widget()->geometry().translated(-Window->frameGeometry().topLeft());
     const QRect yellow = InkOf(shot, clYellow);
     EXPECT_TRUE(formOnShot.contains(yellow)) << "the panel shows on the form";
@@ -342,9 +341,7 @@ TEST_F(DesignWindowTest, AReportFormWithItsDataComponentsOpens)
             // Beside the main window, as a new form shows.
             Form()->SetBounds(340, 40, Form()->Width(), Form()->Height());
             QApplication::processEvents();
-            const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
-            QDir().mkpath(out.path());
-            EXPECT_TRUE(Window->Screenshot().save(out.filePath(QStringLiteral("designer-example-form.png"))));
+            EXPECT_TRUE(Window->Screenshot().save(DesignScreenshotPath(QStringLiteral("designer-example-form.png"))));
         }
     }
 }
@@ -714,9 +711,7 @@ TEST_F(DesignWindowTest, ADataAccessFormIsDesignedSavedAndReopened)
     // The screen: the icons on the form, the query's selected.
     QApplication::processEvents();
     const QImage shot = Window->Screenshot();
-    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
-    QDir().mkpath(out.path());
-    EXPECT_TRUE(shot.save(out.filePath(QStringLiteral("designer-data-access-icons.png"))));
+    EXPECT_TRUE(shot.save(DesignScreenshotPath(QStringLiteral("designer-data-access-icons.png"))));
     const QPoint shotOrigin = Window->frameGeometry().topLeft();
     auto iconOnShot = [&](TComponent* c) {
         QWidget* icon = Designer()->IconOf(c);

@@ -11,6 +11,7 @@
 #include "report/QorUtil.h"
 #include "report/QorVar.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include "platform/app/Messages.h"
 #include "platform/app/Screen.h"
@@ -100,13 +101,6 @@ QRect DarkInk(const QImage& image, const QRect& part)
             if (qGray(image.pixel(x, y)) < 80)
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-QString ShotPath(const char* name)
-{
-    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
-    QDir().mkpath(out.path());
-    return out.filePath(QLatin1String(name));
 }
 
 struct TRunResult {
@@ -308,7 +302,7 @@ TEST_F(ReportDesignTest, AnExampleShowsItsPageBandsHeadsRulersAndLabels)
 
     const QImage shot = Form()->GrabImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(ShotPath("report-design-customer-list.png")));
+    EXPECT_TRUE(shot.save(DesignScreenshotPath(QStringLiteral("report-design-customer-list.png"))));
 
     const std::vector<TQorBand*> bands = Bands(page);
     ASSERT_EQ(bands.size(), 5u);

@@ -11,6 +11,7 @@
 #include "platform/ide/ComponentEditors.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/StringList.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include <QDir>
 #include <QImage>
@@ -77,9 +78,7 @@ TEST_F(KemDropExampleTest, TheWindowListsTheExamplesVariablesAndBands)
     Window->Show();
     const QImage image = Window->GrabImage();
     ASSERT_FALSE(image.isNull());
-    const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
-    QDir().mkpath(out.path());
-    EXPECT_TRUE(image.save(out.filePath(QStringLiteral("drop-window.png"))));
+    EXPECT_TRUE(image.save(DesignScreenshotPath(QStringLiteral("drop-window.png"))));
     // The rows and the tool bar's glyphs are drawn.
     EXPECT_GT(DarkPixels(image, list), 200);
     EXPECT_GT(DarkPixels(image, Window->ToolPanel), 50);

@@ -8,6 +8,7 @@
 #include "report/QorCtrl.h"
 #include "report/QorVar.h"
 #include "tests/support/ImageDC.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -79,12 +80,10 @@ protected:
 
     static void Keep(TKemKemFile& file, const QString& name)
     {
-        const QDir out(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
-        QDir().mkpath(out.path());
-        file.SaveToFile(out.filePath(name + QStringLiteral(".kem")));
+        file.SaveToFile(DesignScreenshotPath(name + QStringLiteral(".kem")));
         TImageDC image(816, 1056);
         file.PlayPage(image.DC, 1);
-        image.Image().save(out.filePath(name + QStringLiteral(".png")));
+        image.Image().save(DesignScreenshotPath(name + QStringLiteral(".png")));
     }
 
     template <class T>

@@ -13,6 +13,7 @@
 #include "platform/rtl/StringList.h"
 #include "tests/output/FakePrinterFixture.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include <QDir>
 #include <QImage>
@@ -101,9 +102,7 @@ protected:
         Manager->grouplist->Invalidate();
         QTest::qWait(20);
         const QImage shot = Manager->GrabImage().convertToFormat(QImage::Format_RGB32);
-        const QString dir = QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/band-manager-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(shot.save(DesignScreenshotPath(QStringLiteral("band-manager-%1.png").arg(QLatin1String(name)))));
         return shot;
     }
 

@@ -8,6 +8,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GlyphResources.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include <QDir>
 #include <QImage>
@@ -200,7 +201,5 @@ TEST_F(QorRegisterTest, PaletteClassesHaveGlyphsOfTheirOwn)
     }
     EXPECT_EQ(pictures.size(), 15) << "two classes share a picture";
     painter.end();
-    const QString dir = QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(sheet.save(dir + QStringLiteral("/palette-glyphs.png")));
+    EXPECT_TRUE(sheet.save(DesignScreenshotPath(QStringLiteral("palette-glyphs.png"))));
 }

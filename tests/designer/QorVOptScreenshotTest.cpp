@@ -18,6 +18,7 @@
 #include "platform/rtl/StringList.h"
 #include "tests/output/FakePrinterFixture.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include <QDir>
 #include <QImage>
@@ -104,9 +105,7 @@ protected:
             list->Invalidate();
         QTest::qWait(20);
         const QImage shot = center->GrabImage().convertToFormat(QImage::Format_RGB32);
-        const QString dir = QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/data-control-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(shot.save(DesignScreenshotPath(QStringLiteral("data-control-%1.png").arg(QLatin1String(name)))));
         return shot;
     }
 

@@ -14,6 +14,7 @@
 #include "platform/graphics/Font.h"
 #include "report/PSetup.h"
 #include "report/QorUtil.h"
+#include "tests/support/DesignScreenshots.h"
 
 #include <QDir>
 #include <QTest>
@@ -519,8 +520,7 @@ TEST_F(QorReportDesignTest, CompanionShowsItsToolbarAndRulersBesideThePage)
     Design->RulerXY(100, header + 8);
     const QImage shot = Form->GrabImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
-    QDir().mkpath(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots"));
-    shot.save(QStringLiteral(KEM_TEST_OUTPUT_DIR "/design-screenshots/companion.png"));
+    shot.save(DesignScreenshotPath(QStringLiteral("companion.png")));
     // Form columns or rows whose pixels are all of one colour over a stretch.
     auto column = [&](int x, int top, int bottom, QRgb colour) {
         for (int y = top; y <= bottom; ++y)
