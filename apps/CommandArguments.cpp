@@ -12,8 +12,7 @@ std::optional<QString> TCommandArguments::Option(const QString& name) const
 }
 
 std::optional<QString> ParseCommandArguments(const QStringList& arguments, const QStringList& options,
-                                             TCommandArguments& parsed, const QStringList& flags,
-                                             const QString& fileKind)
+    TCommandArguments& parsed, const QStringList& flags, const QString& fileKind)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];

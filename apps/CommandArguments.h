@@ -24,8 +24,7 @@ struct TCommandArguments {
 // "--") and takes one file, which the message of its absence calls fileKind. Answers
 // what is wrong, naming the argument, or nothing when they are right.
 std::optional<QString> ParseCommandArguments(const QStringList& arguments, const QStringList& options,
-                                             TCommandArguments& parsed, const QStringList& flags = {},
-                                             const QString& fileKind = QStringLiteral("page file"));
+    TCommandArguments& parsed, const QStringList& flags = {}, const QString& fileKind = QStringLiteral("page file"));
 
 // Writes "kemreport COMMAND: MESSAGE" and the command's usage to err; answers 2.
 int CommandUsageError(const QString& command, const QString& synopsis, const QString& message, QTextStream& err);

@@ -38,10 +38,7 @@ int Plain(const QStringList& arguments, QTextStream& out, QTextStream& err, bool
     return Command(arguments, out, err);
 }
 
-bool Always(const TCommandArguments&)
-{
-    return true;
-}
+bool Always(const TCommandArguments&) { return true; }
 
 const QString PageFile = QStringLiteral("page file");
 
@@ -49,30 +46,27 @@ const std::vector<TCommandEntry>& Commands()
 {
     static const std::vector<TCommandEntry> commands = {
         {QStringLiteral("dump"), QStringLiteral("kemreport dump FILE.kem"),
-         QStringLiteral("writes a page file's header, printer setup, objects and records as text"),
-         Plain<DumpCommand>, nullptr, {}, {}, PageFile},
+            QStringLiteral("writes a page file's header, printer setup, objects and records as text"),
+            Plain<DumpCommand>, nullptr, {}, {}, PageFile},
         {QStringLiteral("print"), QString::fromLatin1(PrintSynopsis),
-         QStringLiteral("prints a page file with its own page settings on the default printer or the\n"
-                        "printer NAME; --output writes it through the \"PDF file\" printer into FILE.pdf"),
-         Plain<PrintCommand>, nullptr, {QStringLiteral("printer"), QStringLiteral("output")}, {}, PageFile},
+            QStringLiteral("prints a page file with its own page settings on the default printer or the\n"
+                           "printer NAME; --output writes it through the \"PDF file\" printer into FILE.pdf"),
+            Plain<PrintCommand>, nullptr, {QStringLiteral("printer"), QStringLiteral("output")}, {}, PageFile},
         {QStringLiteral("view"), QString::fromLatin1(ViewSynopsis),
-         QStringLiteral("shows a page file in the viewer window; needs a display"), Plain<ViewCommand>, Always, {}, {},
-         PageFile},
+            QStringLiteral("shows a page file in the viewer window; needs a display"), Plain<ViewCommand>, Always, {},
+            {}, PageFile},
         {QStringLiteral("run"), QString::fromLatin1(RunSynopsis),
-         QStringLiteral("runs the first report of a form file (or the report NAME) into the viewer (needs a\n"
-                        "display; the default), on a printer, into a page file, through the \"PDF file\"\n"
-                        "printer or into an RTF file; --output names the file (without --to: a PDF), --printer\n"
-                        "the printer, --database the SQLite file the form's database opens instead of its own;\n"
-                        "--prompt asks for the destination first (needs a display)"),
-         RunCommand, RunNeedsDisplay, RunOptions(), RunFlags(), QStringLiteral("form file")},
+            QStringLiteral("runs the first report of a form file (or the report NAME) into the viewer (needs a\n"
+                           "display; the default), on a printer, into a page file, through the \"PDF file\"\n"
+                           "printer or into an RTF file; --output names the file (without --to: a PDF), --printer\n"
+                           "the printer, --database the SQLite file the form's database opens instead of its own;\n"
+                           "--prompt asks for the destination first (needs a display)"),
+            RunCommand, RunNeedsDisplay, RunOptions(), RunFlags(), QStringLiteral("form file")},
     };
     return commands;
 }
 
-bool IsHelp(const QString& argument)
-{
-    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
-}
+bool IsHelp(const QString& argument) { return argument == QLatin1String("--help") || argument == QLatin1String("-h"); }
 
 void CommandHelp(const TCommandEntry& command, QTextStream& out)
 {
@@ -115,12 +109,12 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
             out << "kemreport " << KemVersion() << '\n';
         return 0;
     }
-    const auto found = std::find_if(Commands().begin(), Commands().end(),
-                                    [&](const TCommandEntry& command) { return command.Name == first; });
+    const auto found = std::find_if(
+        Commands().begin(), Commands().end(), [&](const TCommandEntry& command) { return command.Name == first; });
     if (found == Commands().end())
         return WrongArgument(first.startsWith(u'-') ? QStringLiteral("unknown option \"%1\"").arg(first)
                                                     : QStringLiteral("unknown command \"%1\"").arg(first),
-                             err);
+            err);
     const QStringList rest = arguments.mid(1);
     if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
         CommandHelp(*found, out);
@@ -128,8 +122,8 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     // Checked here as well, so that every command names a wrong argument alike.
     TCommandArguments parsed;
-    if (const std::optional<QString> wrong =
-            ParseCommandArguments(rest, found->Options, parsed, found->Flags, found->FileKind))
+    if (const std::optional<QString> wrong
+        = ParseCommandArguments(rest, found->Options, parsed, found->Flags, found->FileKind))
         return CommandUsageError(found->Name, found->Synopsis, *wrong, err);
     if (found->NeedsDisplay && found->NeedsDisplay(parsed) && headless) {
         err << "kemreport " << found->Name << ": needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n";

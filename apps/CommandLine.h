@@ -11,5 +11,5 @@ class QTextStream;
 // answers 2. Without a display (headless) a command that shows windows says that it
 // needs one and answers 1. errTerminal: err is a terminal, on which a long run shows
 // its progress.
-int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err, bool headless,
-                   bool errTerminal = false);
+int RunCommandLine(
+    const QStringList& arguments, QTextStream& out, QTextStream& err, bool headless, bool errTerminal = false);

@@ -46,11 +46,11 @@ QString RectText(const TRect& r)
 
 void DumpSetup(const TKemPrinterSetup& s, QTextStream& out)
 {
-    out << "orientation " << s.Orientation() << " paper " << s.PaperSize() << " length " << s.Length()
-        << " width " << s.Width() << " scale " << s.Scale() << " copies " << s.Copies() << " source "
-        << s.Source() << " quality " << s.PrintQuality() << " color " << s.Color() << " duplex " << s.Duplex()
-        << " yresolution " << s.YResolution() << " ttoption " << s.TTOption() << " collate "
-        << (s.CollatedCopies() ? 1 : 0) << " form " << Quoted(s.FormName());
+    out << "orientation " << s.Orientation() << " paper " << s.PaperSize() << " length " << s.Length() << " width "
+        << s.Width() << " scale " << s.Scale() << " copies " << s.Copies() << " source " << s.Source() << " quality "
+        << s.PrintQuality() << " color " << s.Color() << " duplex " << s.Duplex() << " yresolution " << s.YResolution()
+        << " ttoption " << s.TTOption() << " collate " << (s.CollatedCopies() ? 1 : 0) << " form "
+        << Quoted(s.FormName());
 }
 
 QString Ints(TKemKemFile& f, int count)
@@ -96,7 +96,10 @@ QString RecordText(TKemKemFile& f, std::uint16_t type)
         const QString xy = Ints(f, 2);
         const int options = f.ReadWord();
         const QString rect = RectText(f.ReadRect());
-        return QStringLiteral("extended text out %1 options %2 %3 %4").arg(xy).arg(options).arg(rect, Quoted(f.ReadPCharText()));
+        return QStringLiteral("extended text out %1 options %2 %3 %4")
+            .arg(xy)
+            .arg(options)
+            .arg(rect, Quoted(f.ReadPCharText()));
     }
     case KemRecTextRect: {
         const QString rect = RectText(f.ReadRect());
@@ -145,13 +148,22 @@ QString RecordText(TKemKemFile& f, std::uint16_t type)
         const int start = f.ReadLongInt();
         const int end = f.ReadLongInt();
         return QStringLiteral("rich text length %1 %2 default font %3 range %4 %5 %6")
-            .arg(length).arg(rect).arg(setDefault).arg(start).arg(end).arg(EmbeddedSize(f));
+            .arg(length)
+            .arg(rect)
+            .arg(setDefault)
+            .arg(start)
+            .arg(end)
+            .arg(EmbeddedSize(f));
     }
     case KemRecCheckBox: {
         const QString rect = RectText(f.ReadRect());
         const int style = f.ReadSmallInt();
         const int color = f.ReadLongInt();
-        return QStringLiteral("check box %1 style %2 colour %3 thickness %4").arg(rect).arg(style).arg(color).arg(f.ReadSmallInt());
+        return QStringLiteral("check box %1 style %2 colour %3 thickness %4")
+            .arg(rect)
+            .arg(style)
+            .arg(color)
+            .arg(f.ReadSmallInt());
     }
     case KemRecShapeType: {
         const int kind = f.ReadSmallInt();
@@ -179,7 +191,9 @@ QString RecordText(TKemKemFile& f, std::uint16_t type)
         const bool vertical = f.ReadBoolean();
         return QStringLiteral("%1 bar code %2 inches %3 vertical %4 %5")
             .arg(type == KemRec3of9Barcode ? QStringLiteral("code 39") : QStringLiteral("2 of 5"), values)
-            .arg(inches).arg(vertical).arg(Quoted(f.ReadString()));
+            .arg(inches)
+            .arg(vertical)
+            .arg(Quoted(f.ReadString()));
     }
     case KemRecPrinterInfo: {
         TKemFilePrinterInfo info;
@@ -254,19 +268,15 @@ void Dump(TKemKemFile& f, QTextStream& out)
         case kotFont:
             out << "font " << Quoted(KemWideText(o->LogFont.Name, 32)) << " size " << o->LogFont.Size << " colour "
                 << o->LogFont.Color << " weight " << o->LogFont.Weight << " italic " << o->LogFont.Italic
-                << " underline " << o->LogFont.Underline << " strikeout " << o->LogFont.StrikeOut
-                << " escapement " << o->LogFont.Escapement << " charset " << o->LogFont.CharSet << '\n';
+                << " underline " << o->LogFont.Underline << " strikeout " << o->LogFont.StrikeOut << " escapement "
+                << o->LogFont.Escapement << " charset " << o->LogFont.CharSet << '\n';
             break;
         case kotPen:
             out << "pen colour " << o->LogPen.Color << " style " << o->LogPen.Style << " width " << o->LogPen.Width
                 << " mode " << o->LogPen.Mode << '\n';
             break;
-        case kotBrush:
-            out << "brush colour " << o->LogBrush.Color << " style " << o->LogBrush.Style << '\n';
-            break;
-        case kotNone:
-            out << "empty\n";
-            break;
+        case kotBrush: out << "brush colour " << o->LogBrush.Color << " style " << o->LogBrush.Style << '\n'; break;
+        case kotNone: out << "empty\n"; break;
         }
     }
     for (int page = 1; page <= f.PageCount(); ++page)

@@ -55,8 +55,8 @@ QString PrintedText(int pages, int copies, const QString& where)
 int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     TCommandArguments parsed;
-    if (const std::optional<QString> wrong =
-            ParseCommandArguments(arguments, {QStringLiteral("printer"), QStringLiteral("output")}, parsed))
+    if (const std::optional<QString> wrong
+        = ParseCommandArguments(arguments, {QStringLiteral("printer"), QStringLiteral("output")}, parsed))
         return CommandUsageError(QStringLiteral("print"), QString::fromLatin1(PrintSynopsis), *wrong, err);
     try {
         const QString where = SelectPrinter(parsed);

@@ -81,7 +81,8 @@ std::optional<QString> WrongTarget(const TCommandArguments& arguments)
 class TRunDestination {
 public:
     TRunDestination(const TCommandArguments& arguments, const TRunTarget& target)
-        : FArguments(arguments), FTarget(target)
+        : FArguments(arguments),
+          FTarget(target)
     {
     }
 
@@ -112,17 +113,11 @@ public:
         page->SetKemFileName(FTarget.To == TRunTo::File ? path : QString());
         page->SetRtfFile(FTarget.To == TRunTo::Rtf ? path : QString());
         switch (FTarget.To) {
-        case TRunTo::Preview:
-            setup->SetDestination(destScreen);
-            break;
+        case TRunTo::Preview: setup->SetDestination(destScreen); break;
         case TRunTo::Printer:
-        case TRunTo::Pdf:
-            setup->SetDestination(destPrinter);
-            break;
+        case TRunTo::Pdf: setup->SetDestination(destPrinter); break;
         case TRunTo::File:
-        case TRunTo::Rtf:
-            setup->SetDestination(destFile);
-            break;
+        case TRunTo::Rtf: setup->SetDestination(destFile); break;
         }
         // The viewer opens as the run starts and shows the pages as they are made; the
         // command waits for it to close after the run.
@@ -138,12 +133,9 @@ public:
             return QStringLiteral("rich text to %1").arg(output);
         const int pages = page->PagesRecorded();
         switch (destination) {
-        case destScreen:
-            return PrintedText(pages, 1, QStringLiteral("the viewer"));
-        case destFile:
-            return PrintedText(pages, 1, output);
-        case destPrinter:
-            break;
+        case destScreen: return PrintedText(pages, 1, QStringLiteral("the viewer"));
+        case destFile: return PrintedText(pages, 1, output);
+        case destPrinter: break;
         }
         // The printer the pages went to: the printer set-up of the destination dialog may
         // have chosen another one; "PDF file" wrote where --output said.
@@ -259,10 +251,7 @@ QStringList RunOptions()
     return {QStringLiteral("report"), ToOption, PrinterOption, OutputOption, QStringLiteral("database")};
 }
 
-QStringList RunFlags()
-{
-    return {PromptFlag};
-}
+QStringList RunFlags() { return {PromptFlag}; }
 
 bool RunNeedsDisplay(const TCommandArguments& arguments)
 {
@@ -276,8 +265,8 @@ int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
 {
     const QString synopsis = QString::fromLatin1(RunSynopsis);
     TCommandArguments parsed;
-    std::optional<QString> wrong =
-        ParseCommandArguments(arguments, RunOptions(), parsed, RunFlags(), QStringLiteral("form file"));
+    std::optional<QString> wrong
+        = ParseCommandArguments(arguments, RunOptions(), parsed, RunFlags(), QStringLiteral("form file"));
     if (!wrong)
         wrong = WrongTarget(parsed);
     if (wrong)

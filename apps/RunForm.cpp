@@ -132,9 +132,10 @@ void OpenDatabase(TDatabase* database, const QString& fileName, bool given)
         database->StartSnapshot();
     } catch (const Exception& e) {
         database->Close();
-        throw Exception(QStringLiteral("%1: %2 does not open the database \"%3\": %4%5")
-                            .arg(fileName, database->Name(), database->DatabaseName(), e.Message(),
-                                given ? QString() : QStringLiteral(" (--database FILE runs the form over another SQLite file)")));
+        throw Exception(
+            QStringLiteral("%1: %2 does not open the database \"%3\": %4%5")
+                .arg(fileName, database->Name(), database->DatabaseName(), e.Message(),
+                    given ? QString() : QStringLiteral(" (--database FILE runs the form over another SQLite file)")));
     }
 }
 
@@ -196,7 +197,8 @@ TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& d
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-    const auto named = [&fileName](const Exception& e) { return Exception(QStringLiteral("%1: %2").arg(fileName, e.Message())); };
+    const auto named
+        = [&fileName](const Exception& e) { return Exception(QStringLiteral("%1: %2").arg(fileName, e.Message())); };
     std::vector<TFormObject> nodes;
     try {
         nodes = ParseFormText(DecodeFormText(file.readAll()));

@@ -58,10 +58,7 @@ bool UpdatesALevel(const TQorBand* band)
         && !dynamic_cast<const TQorOverlayBand*>(band);
 }
 
-bool Holds(const QStringList& names, const QString& name)
-{
-    return names.contains(name, Qt::CaseInsensitive);
-}
+bool Holds(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
 
 } // namespace
 
@@ -88,7 +85,8 @@ QStringList RunFormWarnings(TComponent* form, const TQorPage* page, const QStrin
         if (auto* label = dynamic_cast<TQorTotalvarLabel*>(component); label && !label->PrintLevel())
             warn(QStringLiteral("%1 has no level to total at (its band has no Updatelevel, nor has it a Level): "
                                 "it prints the name of %2")
-                     .arg(label->Name(), label->TotalVariable() ? label->TotalVariable()->Name() : QStringLiteral("its total")));
+                     .arg(label->Name(),
+                         label->TotalVariable() ? label->TotalVariable()->Name() : QStringLiteral("its total")));
     }
     return warnings;
 }

@@ -5,15 +5,9 @@
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 
-KEM_CLASS_IMPL(TRunHostForm)
-{
-    p.Method("PageOfPages", &TRunHostForm::PageOfPages);
-}
+KEM_CLASS_IMPL(TRunHostForm) { p.Method("PageOfPages", &TRunHostForm::PageOfPages); }
 
-TRunHostForm::TRunHostForm(TComponent* owner)
-    : TForm(owner)
-{
-}
+TRunHostForm::TRunHostForm(TComponent* owner) : TForm(owner) {}
 
 void TRunHostForm::PageOfPages(TQorVar* var)
 {

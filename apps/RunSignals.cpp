@@ -38,7 +38,8 @@ TRunSignals::TRunSignals(std::function<void()> onSignal) : FOnSignal(std::move(o
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw Exception(QStringLiteral("Cannot watch for signals: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw Exception(
+            QStringLiteral("Cannot watch for signals: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     WakeRead = ends[0];
     WakeWrite = ends[1];
     CaughtSignal = 0;
@@ -62,21 +63,14 @@ TRunSignals::~TRunSignals()
     WakeRead = WakeWrite = -1;
 }
 
-int TRunSignals::Caught() const
-{
-    return CaughtSignal;
-}
+int TRunSignals::Caught() const { return CaughtSignal; }
 
-const char* TRunSignals::Name(int number)
-{
-    return number == SIGINT ? "SIGINT" : "SIGTERM";
-}
+const char* TRunSignals::Name(int number) { return number == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 void TRunSignals::Notified()
 {
     char bytes[16];
-    while (::read(WakeRead, bytes, sizeof bytes) > 0) {
-    }
+    while (::read(WakeRead, bytes, sizeof bytes) > 0) {}
     if (FOnSignal)
         FOnSignal();
 }

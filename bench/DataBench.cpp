@@ -152,10 +152,9 @@ void Fill(TDatabase& db, int rows)
 {
     db.Execute(QStringLiteral("CREATE TABLE bench_rows (Id INTEGER PRIMARY KEY, Name VARCHAR(40), Born DATE, "
                               "Amount NUMERIC(12,2), Note VARCHAR(20))"));
-    db.Execute(QStringLiteral(
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                   "INSERT INTO bench_rows SELECT i, 'Customer name ' || i, "
-                   "date('1950-01-01', '+' || (i % 20000) || ' days'), (i % 100000) / 100.0, 'note' FROM n"),
+    db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO bench_rows SELECT i, 'Customer name ' || i, "
+                              "date('1950-01-01', '+' || (i % 20000) || ' days'), (i % 100000) / 100.0, 'note' FROM n"),
         {rows});
 }
 
@@ -200,9 +199,9 @@ int main(int argc, char** argv)
         }
         const TWalk bidirectional = WalkQuery(db, size, false);
         const auto ratio = [&](const TWalk& w) { return plain.Ms > 0 ? w.Ms / plain.Ms : 0.0; };
-        std::printf("%10d %12.0f %10.0f %12.0f %8.2f %8.2f %10.0f %12ld %11ld %12ld %12ld\n", size, query.Ms,
-            report.Ms, plain.Ms, ratio(query), ratio(report), values.Ms, query.PeakKiB, report.PeakKiB,
-            plain.PeakKiB, bidirectional.PeakKiB);
+        std::printf("%10d %12.0f %10.0f %12.0f %8.2f %8.2f %10.0f %12ld %11ld %12ld %12ld\n", size, query.Ms, report.Ms,
+            plain.Ms, ratio(query), ratio(report), values.Ms, query.PeakKiB, report.PeakKiB, plain.PeakKiB,
+            bidirectional.PeakKiB);
     }
     return 0;
 }

@@ -148,8 +148,7 @@ int main(int argc, char** argv)
         return 2;
     const QString name = temp.filePath(QStringLiteral("memo.kem"));
 
-    std::printf("%6s %7s %9s %9s %8s %9s %9s\n", "MB", "pages", "seconds", "cpu s", "s/MB", "peak MiB",
-        "x text");
+    std::printf("%6s %7s %9s %9s %8s %9s %9s\n", "MB", "pages", "seconds", "cpu s", "s/MB", "peak MiB", "x text");
     for (int mb : sizes) {
         Fill(db, MemoText(mb * MiB));
         ResetPeak();
@@ -161,8 +160,8 @@ int main(int argc, char** argv)
         const double cpuSeconds = CpuSeconds() - cpu;
         const double seconds = timer.nsecsElapsed() / 1e9;
         const double peak = PeakMiB() - base;
-        std::printf("%6d %7d %9.2f %9.2f %8.3f %9.1f %9.2f\n", mb, pages, seconds, cpuSeconds, seconds / mb, peak,
-            peak / mb);
+        std::printf(
+            "%6d %7d %9.2f %9.2f %8.3f %9.1f %9.2f\n", mb, pages, seconds, cpuSeconds, seconds / mb, peak, peak / mb);
         QFile::remove(name);
     }
     return 0;

@@ -48,7 +48,10 @@ constexpr int BodyPoints = 10;
 constexpr int HeadingPoints = 14;
 
 QString Header(int page) { return QStringLiteral("Customer list, page %1").arg(page); }
-QString Footer(int page, int pages) { return QStringLiteral("Printed by the benchmark - page %1 of %2").arg(page).arg(pages); }
+QString Footer(int page, int pages)
+{
+    return QStringLiteral("Printed by the benchmark - page %1 of %2").arg(page).arg(pages);
+}
 
 QString Cell(int page, int row, int column)
 {
@@ -194,9 +197,8 @@ void PlainLoop(int pages, const QString& pdf)
         painter.setFont(isHeading ? heading : body);
         painter.drawText(QPointF(scaled(x), scaled(y) + (isHeading ? headingAscent : bodyAscent)), text);
     };
-    visitor.Line = [&](int x1, int y1, int x2, int y2) {
-        painter.drawLine(scaled(x1), scaled(y1), scaled(x2), scaled(y2));
-    };
+    visitor.Line
+        = [&](int x1, int y1, int x2, int y2) { painter.drawLine(scaled(x1), scaled(y1), scaled(x2), scaled(y2)); };
     visitor.Box = [&](int x1, int y1, int x2, int y2) {
         painter.drawRect(scaled(x1), scaled(y1), scaled(x2 - x1), scaled(y2 - y1));
     };
@@ -211,8 +213,8 @@ void PlainLoop(int pages, const QString& pdf)
 void Row(int pages, const char* step, const TResult& r, const TResult& plain)
 {
     std::printf("%7d  %-14s %9.0f %8.2fx %9.0f %8.2fx %9.1f", pages, step, r.PagesPerSecond,
-                plain.PagesPerSecond > 0 ? r.PagesPerSecond / plain.PagesPerSecond : 0.0, r.PagesPerCpuSecond,
-                plain.PagesPerCpuSecond > 0 ? r.PagesPerCpuSecond / plain.PagesPerCpuSecond : 0.0, r.Peak);
+        plain.PagesPerSecond > 0 ? r.PagesPerSecond / plain.PagesPerSecond : 0.0, r.PagesPerCpuSecond,
+        plain.PagesPerCpuSecond > 0 ? r.PagesPerCpuSecond / plain.PagesPerCpuSecond : 0.0, r.Peak);
     if (r.FileMiB > 0)
         std::printf(" %9.2f", r.FileMiB);
     std::printf("\n");
@@ -233,22 +235,25 @@ int main(int argc, char** argv)
         counts = {200, 2000, 20000};
     Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
 
-    std::printf("%7s  %-14s %9s %9s %9s %9s %9s %9s\n", "pages", "step", "pages/s", "x plain", "cpu p/s",
-                "x plain", "peak MiB", "file MiB");
+    std::printf("%7s  %-14s %9s %9s %9s %9s %9s %9s\n", "pages", "step", "pages/s", "x plain", "cpu p/s", "x plain",
+        "peak MiB", "file MiB");
     for (int pages : counts) {
         const QString name = CreateTempFile(QStringLiteral("KemBench"));
         const QString pdf = name + QStringLiteral(".pdf");
         const QString plainPdf = name + QStringLiteral("-plain.pdf");
-        const TResult plain = Measure(pages, [&] { PlainLoop(pages, plainPdf); }, plainPdf);
-        const TResult record = Measure(pages, [&] { Record(pages, name); }, name);
+        const TResult plain = Measure(
+            pages, [&] { PlainLoop(pages, plainPdf); }, plainPdf);
+        const TResult record = Measure(
+            pages, [&] { Record(pages, name); }, name);
         const TResult replay = Measure(pages, [&] { Replay(name); });
-        const TResult print = Measure(pages, [&] { PrintToPdf(name, pdf); }, pdf);
+        const TResult print = Measure(
+            pages, [&] { PrintToPdf(name, pdf); }, pdf);
         Row(pages, "record", record, plain);
         Row(pages, "load+replay", replay, plain);
         Row(pages, "print PDF", print, plain);
         Row(pages, "plain Qt PDF", plain, plain);
         std::printf("%7s  PDF size against the plain loop: %.2fx\n", "",
-                    plain.FileMiB > 0 ? print.FileMiB / plain.FileMiB : 0.0);
+            plain.FileMiB > 0 ? print.FileMiB / plain.FileMiB : 0.0);
         for (const QString& file : {name, pdf, plainPdf})
             ::unlink(QFile::encodeName(file).constData());
     }

@@ -63,10 +63,7 @@ struct TColumn {
 constexpr TColumn Columns[] = {{"Id", 0, 80}, {"Name", 90, 260}, {"City", 360, 180}, {"Amount", 550, 100}};
 const QString Title = QStringLiteral("Customer list");
 
-QString PageText(int page, int pages)
-{
-    return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
-}
+QString PageText(int page, int pages) { return QStringLiteral("Page %1 of %2").arg(page).arg(pages); }
 
 QString Select(int records)
 {
@@ -110,8 +107,7 @@ void Fill(TDatabase& db, int rows)
 // The report on a form of its own, over the table's first records.
 class TListReport {
 public:
-    TListReport(TDatabase& db, int records)
-        : FForm(new TForm(nullptr))
+    TListReport(TDatabase& db, int records) : FForm(new TForm(nullptr))
     {
         auto* query = new TQuery(FForm);
         query->SetDatabase(&db);
@@ -130,8 +126,8 @@ public:
         FPage->Font()->SetSize(Points);
         TQorPageSetup* setup = FPage->PageSetup();
         setup->SetSize(psA4);
-        for (auto set : {&TQorPageSetup::SetTopMargin, &TQorPageSetup::SetBottomMargin,
-                 &TQorPageSetup::SetLeftMargin, &TQorPageSetup::SetRightMargin})
+        for (auto set : {&TQorPageSetup::SetTopMargin, &TQorPageSetup::SetBottomMargin, &TQorPageSetup::SetLeftMargin,
+                 &TQorPageSetup::SetRightMargin})
             (setup->*set)(0.5);
 
         TQorBand* head = Band(&TQorPage::SetHead, 0);
@@ -158,9 +154,8 @@ public:
         pageText->SetParent(FPage);
         pageText->SetDataType(dtypeString);
         pageText->SetUpdateLevel(pageFoot->Updatelevel());
-        pageText->SetOnGetData(TGetDataEvent([this](TQorVar* var) {
-            var->SetAsString(PageText(FPage->PageNumber(), FPage->PageCount()));
-        }));
+        pageText->SetOnGetData(TGetDataEvent(
+            [this](TQorVar* var) { var->SetAsString(PageText(FPage->PageNumber(), FPage->PageCount())); }));
         Label(pageFoot, pageText, 0, 200, PageFootHeight);
     }
     ~TListReport() { DestroyObject(FForm); }
@@ -232,7 +227,8 @@ int PlainLoop(TDatabase& db, int records, int rowsPerPage, const QString& pdf)
     const double descent = QFontMetricsF(font).descent();
     // Labels align their text to the bottom of their box less a 2-pixel margin.
     const auto text = [&](int x, int bottom, const QString& s) {
-        painter.drawText(QPointF((Margin + x + 2) * Resolution / Dpi, (Margin + bottom - 2) * Resolution / Dpi - descent), s);
+        painter.drawText(
+            QPointF((Margin + x + 2) * Resolution / Dpi, (Margin + bottom - 2) * Resolution / Dpi - descent), s);
     };
     QSqlQuery query(QSqlDatabase::database(db.ConnectionName()));
     query.setForwardOnly(true);

@@ -89,16 +89,20 @@ int main(int argc, char** argv)
     qint64 qtNs = 0, rangesNs = 0, wholeNs = 0;
     int ranges = 0;
     const double qt = CharactersPerSecond(length, qtLayout, qtNs);
-    const double whole = CharactersPerSecond(length, [&] { return formatRange(false, 0, 0x7FFFFFF) >= length; }, wholeNs);
-    const double paginated = CharactersPerSecond(length, [&] {
-        for (LONG from = 0; from < length; ++ranges) {
-            const LONG next = formatRange(true, from, 1440);
-            if (next <= from)
-                return false;
-            from = next;
-        }
-        return true;
-    }, rangesNs);
+    const double whole = CharactersPerSecond(
+        length, [&] { return formatRange(false, 0, 0x7FFFFFF) >= length; }, wholeNs);
+    const double paginated = CharactersPerSecond(
+        length,
+        [&] {
+            for (LONG from = 0; from < length; ++ranges) {
+                const LONG next = formatRange(true, from, 1440);
+                if (next <= from)
+                    return false;
+                from = next;
+            }
+            return true;
+        },
+        rangesNs);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

@@ -116,8 +116,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s", qPrintable(err));
             return 1;
         }
-        std::printf("%9d %7s %13.3fs %11.3fs %9.1f\n", records, qPrintable(pages.section(u'/', 1)), firstPage, end,
-            PeakMiB());
+        std::printf(
+            "%9d %7s %13.3fs %11.3fs %9.1f\n", records, qPrintable(pages.section(u'/', 1)), firstPage, end, PeakMiB());
         QFile::remove(path);
     }
     return 0;

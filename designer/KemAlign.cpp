@@ -53,17 +53,10 @@ void KemAlignLabel(TQorPage* page, int mode)
     for (TQorLabel* label : labels) {
         int offset = 0;
         switch (mode) {
-        case 1:
-            offset = label->Width() / 2;
-            break;
-        case 2:
-            offset = label->Width();
-            break;
-        case 3:
-            offset = -label->Left();
-            break;
-        default:
-            break;
+        case 1: offset = label->Width() / 2; break;
+        case 2: offset = label->Width(); break;
+        case 3: offset = -label->Left(); break;
+        default: break;
         }
         if (!reference)
             reference = label->Left() + offset;

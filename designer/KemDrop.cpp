@@ -78,11 +78,10 @@ KEM_CLASS_IMPL(TKemDropLabels)
     p.Method("Stayontop1Click", &TKemDropLabels::Stayontop1Click);
 }
 
-TKemDropLabels::TKemDropLabels(TComponent* owner)
-    : TForm(owner)
+TKemDropLabels::TKemDropLabels(TComponent* owner) : TForm(owner)
 {
-    RegisterClasses({&TPanel::StaticClass(), &TSpeedButton::StaticClass(), &TComboBox::StaticClass(),
-        &TListBox::StaticClass()});
+    RegisterClasses(
+        {&TPanel::StaticClass(), &TSpeedButton::StaticClass(), &TComboBox::StaticClass(), &TListBox::StaticClass()});
     ReadFormResource(this);
 }
 
@@ -185,10 +184,7 @@ void TKemDropLabels::Forget(TComponent* component)
         TextLabelBand = nullptr;
 }
 
-int TKemDropLabels::PPI() const
-{
-    return PixelsPerInch();
-}
+int TKemDropLabels::PPI() const { return PixelsPerInch(); }
 
 void TKemDropLabels::FillComboBoxes()
 {
@@ -222,24 +218,12 @@ void TKemDropLabels::VariableSelectionChange(TObject*)
 {
     KemVariableList->Items()->Clear();
     switch (VariableSelection->ItemIndex()) {
-    case 0:
-        FillAll();
-        break;
-    case 1:
-        FillExpr();
-        break;
-    case 2:
-        FillTotal();
-        break;
-    case 3:
-        FillSystem();
-        break;
-    case 4:
-        FillDB();
-        break;
-    default:
-        FillAutoDB();
-        break;
+    case 0: FillAll(); break;
+    case 1: FillExpr(); break;
+    case 2: FillTotal(); break;
+    case 3: FillSystem(); break;
+    case 4: FillDB(); break;
+    default: FillAutoDB(); break;
     }
     const int columns = std::max(KemVariableList->Columns(), 1);
     KemVariableList->SetHeight(KemVariableList->Items()->Count() * 13 / columns + 13);
@@ -293,9 +277,8 @@ void TKemDropLabels::FillSystem()
 void TKemDropLabels::FillDB()
 {
     if (FPage) {
-        ListVars(FPage->VarList(), [](TQorVar* v) {
-            return dynamic_cast<TQorDBVar*>(v) && v->Id() != vidAutoDataVar && !v->AutoVar();
-        });
+        ListVars(FPage->VarList(),
+            [](TQorVar* v) { return dynamic_cast<TQorDBVar*>(v) && v->Id() != vidAutoDataVar && !v->AutoVar(); });
     }
 }
 
@@ -432,15 +415,9 @@ void TKemDropLabels::SpeedButton3Click(TObject*)
     }
 }
 
-void TKemDropLabels::Button1Click(TObject*)
-{
-    Close();
-}
+void TKemDropLabels::Button1Click(TObject*) { Close(); }
 
-void TKemDropLabels::Hide1Click(TObject*)
-{
-    Close();
-}
+void TKemDropLabels::Hide1Click(TObject*) { Close(); }
 
 void TKemDropLabels::Stayontop1Click(TObject* sender)
 {

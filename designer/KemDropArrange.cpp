@@ -15,20 +15,11 @@
 
 namespace {
 
-int Right(const TControl* c)
-{
-    return c->Left() + c->Width();
-}
+int Right(const TControl* c) { return c->Left() + c->Width(); }
 
-int Bottom(const TControl* c)
-{
-    return c->Top() + c->Height();
-}
+int Bottom(const TControl* c) { return c->Top() + c->Height(); }
 
-void MoveTo(TControl* c, int x, int y)
-{
-    c->SetBounds(x, y, c->Width(), c->Height());
-}
+void MoveTo(TControl* c, int x, int y) { c->SetBounds(x, y, c->Width(), c->Height()); }
 
 } // namespace
 
@@ -117,8 +108,8 @@ void TKemDropLabels::HorzAbove(bool wrap)
         [this](TQorLabel* value, TQorLabel* caption, int x, int y) {
             MoveTo(caption, x, y);
             MoveTo(value, x, y + caption->Height() + 2);
-            return std::pair(y + caption->Height() + value->Height() + 2,
-                x + std::max(value->Width(), caption->Width()) + 10);
+            return std::pair(
+                y + caption->Height() + value->Height() + 2, x + std::max(value->Width(), caption->Width()) + 10);
         });
 }
 

@@ -27,10 +27,7 @@
 
 namespace {
 
-TDataSet* DataSetOf(const TQorDBVar* var)
-{
-    return var->DataSource() ? var->DataSource()->DataSet() : nullptr;
-}
+TDataSet* DataSetOf(const TQorDBVar* var) { return var->DataSource() ? var->DataSource()->DataSet() : nullptr; }
 
 // The value label's display format, or null for labels without one.
 TQorRootFormat* FormatOf(TQorLabel* label)
@@ -54,10 +51,7 @@ void SetCurrency(TQorRootFormat* format)
     format->SetCurrencyDecimals(true);
 }
 
-int LabelTextWidth(const TQorLabel* label, const QString& text)
-{
-    return KemDropTextWidth(label->Font(), text);
-}
+int LabelTextWidth(const TQorLabel* label, const QString& text) { return KemDropTextWidth(label->Font(), text); }
 
 int BandFontHeight(const TQorLabel* label)
 {
@@ -78,9 +72,7 @@ int KemDropTextWidth(const TFont* font, const QString& text)
     return width;
 }
 
-TMyField::TMyField(const QString& myFieldName, TDataSet* myDataSet)
-    : FieldName(myFieldName)
-    , DataSet(myDataSet)
+TMyField::TMyField(const QString& myFieldName, TDataSet* myDataSet) : FieldName(myFieldName), DataSet(myDataSet)
 {
     MakeField();
 }
@@ -118,10 +110,7 @@ TField* TMyField::GetField() const
     return nullptr;
 }
 
-TQorDataTypes TMyField::GetDataType() const
-{
-    return FieldDef ? GetKemDataType(FieldDef->DataType()) : dtypeUnknown;
-}
+TQorDataTypes TMyField::GetDataType() const { return FieldDef ? GetKemDataType(FieldDef->DataType()) : dtypeUnknown; }
 
 void TMyField::FormatFieldLabel(TQorLabel* label) const
 {
@@ -150,15 +139,9 @@ void TMyField::FormatFieldLabel(TQorLabel* label) const
             var->SetStretch(true);
         }
         switch (Field->Alignment()) {
-        case taLeftJustify:
-            var->SetAlignHorizontal(laLeft);
-            break;
-        case taRightJustify:
-            var->SetAlignHorizontal(laRight);
-            break;
-        case taCenter:
-            var->SetAlignHorizontal(laCenter);
-            break;
+        case taLeftJustify: var->SetAlignHorizontal(laLeft); break;
+        case taRightJustify: var->SetAlignHorizontal(laRight); break;
+        case taCenter: var->SetAlignHorizontal(laCenter); break;
         }
         return;
     }
@@ -167,9 +150,7 @@ void TMyField::FormatFieldLabel(TQorLabel* label) const
     switch (FieldDef->DataType()) {
     case ftSmallint:
     case ftInteger:
-    case ftWord:
-        var->SetAlignHorizontal(laRight);
-        break;
+    case ftWord: var->SetAlignHorizontal(laRight); break;
     case ftFloat:
     case ftCurrency:
     case ftBCD:
@@ -181,21 +162,14 @@ void TMyField::FormatFieldLabel(TQorLabel* label) const
         else
             SetNumber(format, 2);
         break;
-    case ftDate:
-        format->SetDisplayFormat(QStringLiteral("dddd"));
-        break;
-    case ftTime:
-        format->SetDisplayFormat(QStringLiteral("tttt"));
-        break;
-    case ftDateTime:
-        format->SetDisplayFormat(QStringLiteral("ddddtttt"));
-        break;
+    case ftDate: format->SetDisplayFormat(QStringLiteral("dddd")); break;
+    case ftTime: format->SetDisplayFormat(QStringLiteral("tttt")); break;
+    case ftDateTime: format->SetDisplayFormat(QStringLiteral("ddddtttt")); break;
     case ftMemo:
         var->SetWrapText(true);
         var->SetStretch(true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -314,8 +288,7 @@ void TKemDropLabels::FormatVarLabel(TQorLabel* label, TQorVar* var, TQorDataType
         label->SetWrapText(true);
         label->SetStretch(true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

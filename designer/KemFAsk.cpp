@@ -21,8 +21,7 @@ KEM_CLASS_IMPL(TKemFastAskForm)
     p.Method("CancelBtnClick", &TKemFastAskForm::CancelBtnClick);
 }
 
-TKemFastAskForm::TKemFastAskForm(TComponent* owner)
-    : TForm(owner)
+TKemFastAskForm::TKemFastAskForm(TComponent* owner) : TForm(owner)
 {
     RegisterClasses({&TLabel::StaticClass(), &TRadioButton::StaticClass(), &TButton::StaticClass()});
     ReadFormResource(this);

@@ -45,11 +45,7 @@ TQorGroup* HeaderGroup(const TQorPage* page, const TQorBand* band)
 
 } // namespace
 
-TKemOverview::TKemOverview(TComponent* owner)
-    : TForm(owner)
-{
-    ReadFormResource(this);
-}
+TKemOverview::TKemOverview(TComponent* owner) : TForm(owner) { ReadFormResource(this); }
 
 TQorExprVar& TKemOverview::Var(const char* name) const
 {
@@ -130,10 +126,7 @@ void TKemOverview::ReportPageAfterDataSkip(TQorGrouppage*)
     }
 }
 
-void TKemOverview::GroupsPrintWhen(TQorBand*, bool& printBand)
-{
-    printBand = ReportGroup != nullptr;
-}
+void TKemOverview::GroupsPrintWhen(TQorBand*, bool& printBand) { printBand = ReportGroup != nullptr; }
 
 void TKemOverview::SetupPrintWhen(TQorBand*, bool& printBand)
 {
@@ -141,10 +134,7 @@ void TKemOverview::SetupPrintWhen(TQorBand*, bool& printBand)
     printBand = page && page->AsInteger() == 1;
 }
 
-void TKemOverview::DetailBandAfterPrint(TQorBand*)
-{
-    LabelsBand->SetColor(clWhite);
-}
+void TKemOverview::DetailBandAfterPrint(TQorBand*) { LabelsBand->SetColor(clWhite); }
 
 void TKemOverview::varlabel11LabelPrintWhen(TQorLabel*, bool& printLabel)
 {
@@ -174,7 +164,4 @@ void TKemOverview::BandListDataSkip(TObject* sender)
         static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(true);
 }
 
-void TKemOverview::QorCustomLabel1Draw(TQorLabel*, TObject* canvas, TRect rect)
-{
-    DrawBand(canvas, rect);
-}
+void TKemOverview::QorCustomLabel1Draw(TQorLabel*, TObject* canvas, TRect rect) { DrawBand(canvas, rect); }

@@ -123,10 +123,7 @@ void TKemOverview::LabelsAfterDataSkip(TQorSubDataBand*)
     Var("ValueList").SetAsString(text.Values);
 }
 
-void TKemOverview::LabelsAfterPrint(TQorBand* band)
-{
-    band->SetColor(band->Color() == clWhite ? clSilver : clWhite);
-}
+void TKemOverview::LabelsAfterPrint(TQorBand* band) { band->SetColor(band->Color() == clWhite ? clSilver : clWhite); }
 
 void TKemOverview::GetPageSetupVars(const TQorPageSetup* setup)
 {

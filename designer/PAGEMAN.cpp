@@ -77,8 +77,7 @@ KEM_CLASS_IMPL(TQorPageManager)
     p.Method("MoveDownClick", &TQorPageManager::MoveDownClick);
 }
 
-TQorPageManager::TQorPageManager(TComponent* owner)
-    : TForm(owner)
+TQorPageManager::TQorPageManager(TComponent* owner) : TForm(owner)
 {
     SetMessageHandler(PM_UPDATEFORM, [this](TMessage&) { UpdateForm(); });
     SetMessageHandler(PM_SETDATALISTS, [this](TMessage&) { SetDataLists(); });
@@ -116,10 +115,7 @@ void TQorPageManager::Notification(TComponent* component, TOperation operation)
         FDataControl = nullptr;
 }
 
-void TQorPageManager::FormShow(TObject*)
-{
-    UpdateLists();
-}
+void TQorPageManager::FormShow(TObject*) { UpdateLists(); }
 
 // --- messages ---
 
@@ -200,10 +196,7 @@ void TQorPageManager::AddDataLists(const QString& name)
     FPage->FullDSList()->Add(source);
 }
 
-void TQorPageManager::SelectGroupPage()
-{
-    ComponentSelect(PageDesigner(), FPage);
-}
+void TQorPageManager::SelectGroupPage() { ComponentSelect(PageDesigner(), FPage); }
 
 // --- lists ---
 
@@ -245,15 +238,9 @@ std::vector<TQorBand*> TQorPageManager::Rows() const
     return rows;
 }
 
-int TQorPageManager::BandIndex() const
-{
-    return BandList->ItemIndex();
-}
+int TQorPageManager::BandIndex() const { return BandList->ItemIndex(); }
 
-int TQorPageManager::GroupIndex() const
-{
-    return grouplist->ItemIndex();
-}
+int TQorPageManager::GroupIndex() const { return grouplist->ItemIndex(); }
 
 TQorBand* TQorPageManager::SelectedBand() const
 {

@@ -198,5 +198,5 @@ struct TQorTreeSegment {
 // The connector lines of the row of rows[row] drawn in rect: its tick, its link to its
 // siblings and the trunks of its ancestors that pass the row. itemHeight is the height
 // of one row.
-std::vector<TQorTreeSegment> QorBandTreeSegments(const TQorPage* page, const std::vector<TQorBand*>& rows, int row,
-    const TRect& rect, int itemHeight);
+std::vector<TQorTreeSegment> QorBandTreeSegments(
+    const TQorPage* page, const std::vector<TQorBand*>& rows, int row, const TRect& rect, int itemHeight);

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString InheritedMessage =
-    QStringLiteral("Selection contains a component introduced in an ancestor form which cannot be deleted");
+const QString InheritedMessage
+    = QStringLiteral("Selection contains a component introduced in an ancestor form which cannot be deleted");
 
 enum class TBandKind { None, SubData, Sub, HeadFoot, Overlay, Other };
 
@@ -311,12 +311,9 @@ void TQorPageManager::DeleteBand(TQorBand* band)
         DeleteSubBands(band);
         DeleteSubDataBands(band);
         break;
-    case TBandKind::Overlay:
-        FreeLevel(band->Updatelevel());
-        break;
+    case TBandKind::Overlay: FreeLevel(band->Updatelevel()); break;
     case TBandKind::None:
-    case TBandKind::Other:
-        break;
+    case TBandKind::Other: break;
     }
     DropBand(band);
     Modified();
@@ -529,12 +526,6 @@ void TQorPageManager::MoveGroup(int delta)
     Modified();
 }
 
-void TQorPageManager::MoveUpClick(TObject*)
-{
-    MoveGroup(-2);
-}
+void TQorPageManager::MoveUpClick(TObject*) { MoveGroup(-2); }
 
-void TQorPageManager::MoveDownClick(TObject*)
-{
-    MoveGroup(2);
-}
+void TQorPageManager::MoveDownClick(TObject*) { MoveGroup(2); }

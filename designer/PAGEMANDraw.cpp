@@ -26,10 +26,7 @@ void SetRowColour(TCanvas& canvas, bool selected, TColor colour)
         canvas.Font()->SetColor(colour);
 }
 
-int Percent(int length, double share)
-{
-    return int(Round(length * share));
-}
+int Percent(int length, double share) { return int(Round(length * share)); }
 
 } // namespace
 
@@ -79,7 +76,8 @@ void TQorPageManager::BandListDrawItem(TWinControl*, int index, TRect rect, TOwn
         SetRowColour(canvas, selected, colour);
         dslabel->SetLeft(columnLeft);
     } else if (const auto* overlay = dynamic_cast<const TQorOverlayBand*>(band)) {
-        const QString text = overlay->First() ? QStringLiteral("PrintFirst at Offset: ") : QStringLiteral("PrintLast at Offset: ");
+        const QString text
+            = overlay->First() ? QStringLiteral("PrintFirst at Offset: ") : QStringLiteral("PrintLast at Offset: ");
         canvas.TextOut(columnLeft, rect.top + 1, text + QString::number(overlay->TopOffset()));
     }
 }

@@ -94,10 +94,7 @@ TQorGroup* QorBandGroup(const TQorPage* page, const TQorBand* band)
     return found;
 }
 
-int QorBandDepth(const TQorPage* page, const TQorBand* band)
-{
-    return DepthOf(page, band, 0);
-}
+int QorBandDepth(const TQorPage* page, const TQorBand* band) { return DepthOf(page, band, 0); }
 
 bool QorFirstInFamily(const std::vector<TQorBand*>& rows, const TQorBand* band)
 {
@@ -119,8 +116,8 @@ bool QorLastInFamily(const std::vector<TQorBand*>& rows, const TQorBand* band)
     return false;
 }
 
-std::vector<TQorTreeSegment> QorBandTreeSegments(const TQorPage* page, const std::vector<TQorBand*>& rows, int row,
-    const TRect& rect, int itemHeight)
+std::vector<TQorTreeSegment> QorBandTreeSegments(
+    const TQorPage* page, const std::vector<TQorBand*>& rows, int row, const TRect& rect, int itemHeight)
 {
     std::vector<TQorTreeSegment> lines;
     if (row < 0 || row >= int(rows.size()))

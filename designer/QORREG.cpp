@@ -16,10 +16,7 @@
 
 namespace {
 
-QString PalettePage()
-{
-    return QStringLiteral("KemReporter");
-}
+QString PalettePage() { return QStringLiteral("KemReporter"); }
 
 template <class T>
 const TClassInfo* Class()
@@ -32,25 +29,25 @@ const TClassInfo* Class()
 extern "C" void Register()
 {
     QorrepdsInitialize();
-    RegisterComponents(PalettePage(), {Class<TQorvarlabel>(), Class<TQorTotalvarLabel>(), Class<TQorLine>(),
-        Class<TQorShape>(), Class<TQorImageLabel>(), Class<TQorVerticalDivider>(), Class<TQorCheckLabel>(),
-        Class<TQorBarCodeLabel>(), Class<TQorCustomLabel>()});
+    RegisterComponents(PalettePage(),
+        {Class<TQorvarlabel>(), Class<TQorTotalvarLabel>(), Class<TQorLine>(), Class<TQorShape>(),
+            Class<TQorImageLabel>(), Class<TQorVerticalDivider>(), Class<TQorCheckLabel>(), Class<TQorBarCodeLabel>(),
+            Class<TQorCustomLabel>()});
     RegisterComponents(PalettePage(), {Class<TQorReportButton>()});
     RegisterComponents(PalettePage(), {Class<TQorRichTextLabel>()});
     RegisterComponents(PalettePage(), {Class<TQorReport>()});
 
     // The parts of a report that the report, its page and the band manager make.
-    const std::initializer_list<const TClassInfo*> parts{Class<TQorTextLabel>(), Class<TQorGroup>(),
-        Class<TQorPage>(), Class<TQorBand>(), Class<TQorSubBand>(), Class<TQorSubDataBand>(),
-        Class<TQorGrouppage>(), Class<TQorDataSourceGuide>(), Class<TQorDataHeadBand>(), Class<TQorDataFootBand>(),
-        Class<TQorOverlayBand>()};
+    const std::initializer_list<const TClassInfo*> parts{Class<TQorTextLabel>(), Class<TQorGroup>(), Class<TQorPage>(),
+        Class<TQorBand>(), Class<TQorSubBand>(), Class<TQorSubDataBand>(), Class<TQorGrouppage>(),
+        Class<TQorDataSourceGuide>(), Class<TQorDataHeadBand>(), Class<TQorDataFootBand>(), Class<TQorOverlayBand>()};
     RegisterNoIcon(parts);
     RegisterPackageClasses(parts);
 
-    RegisterPropertyEditor(TDataSet::StaticClass(), Class<TQorGrouppage>(), {},
-        PropertyEditorClass<TQorDataSetProperty>());
-    RegisterPropertyEditor(TDataSet::StaticClass(), Class<TQorSubDataBand>(), {},
-        PropertyEditorClass<TQorDataSetProperty>());
+    RegisterPropertyEditor(
+        TDataSet::StaticClass(), Class<TQorGrouppage>(), {}, PropertyEditorClass<TQorDataSetProperty>());
+    RegisterPropertyEditor(
+        TDataSet::StaticClass(), Class<TQorSubDataBand>(), {}, PropertyEditorClass<TQorDataSetProperty>());
 
     // Date-time and page variables are the page's own: streamed, never placed.
     RegisterPackageClasses({Class<TQorLevel>(), Class<TQorExprVar>(), Class<TQorTotalvar>(), Class<TQorDateTimeVar>(),
@@ -67,12 +64,12 @@ extern "C" void Register()
     RegisterPropertyEditor(TQorLevel::StaticClass(), Class<TQorTotalvarLabel>(), QStringLiteral("level"),
         PropertyEditorClass<TQorTotalLevelProperty>());
     RegisterPropertyEditor(TQorBand::StaticClass(), nullptr, {}, PropertyEditorClass<TQorReadOnlySubProperty>());
-    RegisterPropertyEditor(TQorLevel::StaticClass(), Class<TQorBand>(), {},
-        PropertyEditorClass<TQorReadOnlySubProperty>());
-    RegisterPropertyEditor(TCustomPanel::StaticClass(), Class<TQorReserveSpace>(), {},
-        PropertyEditorClass<TQorReserveBandProperty>());
-    RegisterPropertyEditor(TDataSource::StaticClass(), Class<TQorDataSourceGuide>(), {},
-        PropertyEditorClass<TQorDataSourceDSGProperty>());
+    RegisterPropertyEditor(
+        TQorLevel::StaticClass(), Class<TQorBand>(), {}, PropertyEditorClass<TQorReadOnlySubProperty>());
+    RegisterPropertyEditor(
+        TCustomPanel::StaticClass(), Class<TQorReserveSpace>(), {}, PropertyEditorClass<TQorReserveBandProperty>());
+    RegisterPropertyEditor(
+        TDataSource::StaticClass(), Class<TQorDataSourceGuide>(), {}, PropertyEditorClass<TQorDataSourceDSGProperty>());
 
     RegisterComponents(PalettePage(), {Class<TKemMeter>()});
     RegisterComponents(PalettePage(), {Class<TKemPreview>()});

@@ -16,15 +16,9 @@
 
 namespace {
 
-[[noreturn]] void InvalidProperty()
-{
-    throw EPropertyError(QStringLiteral("Invalid Property"));
-}
+[[noreturn]] void InvalidProperty() { throw EPropertyError(QStringLiteral("Invalid Property")); }
 
-[[noreturn]] void NoPage()
-{
-    throw Exception(QStringLiteral("variable property editor can not find page"));
-}
+[[noreturn]] void NoPage() { throw Exception(QStringLiteral("variable property editor can not find page")); }
 
 QString ReferenceName(const TObject* value)
 {
@@ -106,8 +100,8 @@ std::vector<T*> RootComponents(const IDesigner* designer, Keep keep)
 
 std::vector<TQorLevel*> PageLevels(const IDesigner* designer, const TQorPage* page, bool withHeaders)
 {
-    return RootComponents<TQorLevel>(designer,
-        [&](const TQorLevel* level) { return level->Page() == page && (withHeaders || !level->IsHeader()); });
+    return RootComponents<TQorLevel>(
+        designer, [&](const TQorLevel* level) { return level->Page() == page && (withHeaders || !level->IsHeader()); });
 }
 
 std::vector<TQorBand*> ReserveBands(const IDesigner* designer, TPersistent* inspected)
@@ -128,10 +122,7 @@ std::vector<TQorBand*> ReserveBands(const IDesigner* designer, TPersistent* insp
 
 // --- variables ---
 
-TQorPage* TQorVarProperty::GetPage() const
-{
-    return VariablePage(GetComponent(0));
-}
+TQorPage* TQorVarProperty::GetPage() const { return VariablePage(GetComponent(0)); }
 
 void TQorVarProperty::SetDataLists()
 {
@@ -152,10 +143,7 @@ void TQorVarProperty::AddDataLists(const QString& name)
     page->FullDSList()->Add(source);
 }
 
-QString TQorVarProperty::GetValue()
-{
-    return ReferenceName(GetObjValue());
-}
+QString TQorVarProperty::GetValue() { return ReferenceName(GetObjValue()); }
 
 void TQorVarProperty::GetValues(const TGetStrProc& proc)
 {
@@ -184,10 +172,7 @@ void TQorVarProperty::SetValue(const QString& value)
     SetObjValue(var);
 }
 
-QString TQorTotalVarProperty::GetValue()
-{
-    return ReferenceName(GetObjValue());
-}
+QString TQorTotalVarProperty::GetValue() { return ReferenceName(GetObjValue()); }
 
 void TQorTotalVarProperty::GetValues(const TGetStrProc& proc)
 {
@@ -212,10 +197,7 @@ void TQorTotalVarProperty::SetValue(const QString& value)
 
 // --- levels ---
 
-QString TQorLevelProperty::GetValue()
-{
-    return ReferenceName(GetObjValue());
-}
+QString TQorLevelProperty::GetValue() { return ReferenceName(GetObjValue()); }
 
 void TQorLevelProperty::GetValues(const TGetStrProc& proc)
 {
@@ -233,10 +215,7 @@ void TQorLevelProperty::SetValue(const QString& value)
     SetObjValue(level);
 }
 
-QString TQorTotalLevelProperty::GetValue()
-{
-    return ReferenceName(GetObjValue());
-}
+QString TQorTotalLevelProperty::GetValue() { return ReferenceName(GetObjValue()); }
 
 void TQorTotalLevelProperty::GetValues(const TGetStrProc& proc)
 {
@@ -268,10 +247,7 @@ TPropertyAttributes TQorDataSourceDSGProperty::GetAttributes()
 
 // --- data sets ---
 
-QString TQorDataSetProperty::GetValue()
-{
-    return ReferenceName(GetObjValue());
-}
+QString TQorDataSetProperty::GetValue() { return ReferenceName(GetObjValue()); }
 
 void TQorDataSetProperty::GetValues(const TGetStrProc&)
 {
@@ -286,10 +262,7 @@ void TQorDataSetProperty::SetValue(const QString& value)
 
 // --- reserve space ---
 
-QString TQorReserveBandProperty::GetValue()
-{
-    return ReferenceName(GetObjValue());
-}
+QString TQorReserveBandProperty::GetValue() { return ReferenceName(GetObjValue()); }
 
 void TQorReserveBandProperty::GetValues(const TGetStrProc& proc)
 {

@@ -8,10 +8,7 @@
 
 namespace {
 
-TQorGrouppage* EditedPage(TComponent* component)
-{
-    return dynamic_cast<TQorGrouppage*>(component);
-}
+TQorGrouppage* EditedPage(TComponent* component) { return dynamic_cast<TQorGrouppage*>(component); }
 
 } // namespace
 
@@ -51,12 +48,6 @@ void TQorGrouppageEditor::ExecuteVerb(int index)
         Edit();
 }
 
-QString TQorGrouppageEditor::GetVerb(int index)
-{
-    return index == 0 ? QStringLiteral("Page Manager") : QString();
-}
+QString TQorGrouppageEditor::GetVerb(int index) { return index == 0 ? QStringLiteral("Page Manager") : QString(); }
 
-int TQorGrouppageEditor::GetVerbCount()
-{
-    return 1;
-}
+int TQorGrouppageEditor::GetVerbCount() { return 1; }

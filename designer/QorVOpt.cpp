@@ -17,7 +17,6 @@
 #include "platform/ide/DesignIntf.h"
 #include "platform/rtl/Lists.h"
 
-
 KEM_CLASS_IMPL(TQorDSVariableOptions)
 {
 #define KEM_FIELD(name) p.Field(#name, &TQorDSVariableOptions::name)
@@ -155,13 +154,12 @@ KEM_CLASS_IMPL(TQorDSVariableOptions)
 #undef KEM_METHOD
 }
 
-TQorDSVariableOptions::TQorDSVariableOptions(TComponent* owner)
-    : TForm(owner)
+TQorDSVariableOptions::TQorDSVariableOptions(TComponent* owner) : TForm(owner)
 {
     SetMessageHandler(DCM_REFRESHVARLISTS, [this](TMessage& message) { KemRefreshVarLists(message); });
     RegisterClasses({&TPanel::StaticClass(), &TLabel::StaticClass(), &TListBox::StaticClass(),
-        &TStringGrid::StaticClass(), &TSpeedButton::StaticClass(), &TButton::StaticClass(),
-        &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()});
+        &TStringGrid::StaticClass(), &TSpeedButton::StaticClass(), &TButton::StaticClass(), &TPopupMenu::StaticClass(),
+        &TMenuItem::StaticClass()});
     ReadFormResource(this);
     // The controls align only once the form is read: lay them out again with their
     // final sizes.
@@ -209,22 +207,13 @@ void TQorDSVariableOptions::FormShow(TObject*)
     DataSourceListClick(DataSourceList);
 }
 
-void TQorDSVariableOptions::KemRefreshVarLists(TMessage&)
-{
-    RefreshLists();
-}
+void TQorDSVariableOptions::KemRefreshVarLists(TMessage&) { RefreshLists(); }
 
-void TQorDSVariableOptions::ObjectChanged()
-{
-    PostMessage(this, DCM_REFRESHVARLISTS, 0, 0);
-}
+void TQorDSVariableOptions::ObjectChanged() { PostMessage(this, DCM_REFRESHVARLISTS, 0, 0); }
 
 // --- lookups ---
 
-TQorGrouppage* TQorDSVariableOptions::GetGroupPage() const
-{
-    return PageManager ? PageManager->Page() : nullptr;
-}
+TQorGrouppage* TQorDSVariableOptions::GetGroupPage() const { return PageManager ? PageManager->Page() : nullptr; }
 
 bool TQorDSVariableOptions::DsgOk() const
 {
@@ -248,10 +237,7 @@ TQorDataSourceGuide* TQorDSVariableOptions::GetDataSourceGuide(const QString& fu
     return page ? page->GetDataSourceGuide(fullDSName) : nullptr;
 }
 
-TQorDataSourceGuide* TQorDSVariableOptions::CurrentGuide() const
-{
-    return GetDataSourceGuide(GetFullDSName());
-}
+TQorDataSourceGuide* TQorDSVariableOptions::CurrentGuide() const { return GetDataSourceGuide(GetFullDSName()); }
 
 TQorDBVar* TQorDSVariableOptions::GetDbVar(const TQorDataSourceGuide* guide, const QString& fieldName) const
 {
@@ -260,8 +246,8 @@ TQorDBVar* TQorDSVariableOptions::GetDbVar(const TQorDataSourceGuide* guide, con
         return nullptr;
     for (TQorVar* var : *page->VarList())
         if (auto* dbVar = dynamic_cast<TQorDBVar*>(var))
-            if (dbVar->Id() == vidAutoDataVar && dbVar->DataSource() == guide->DataSource() &&
-                dbVar->DataField() == fieldName)
+            if (dbVar->Id() == vidAutoDataVar && dbVar->DataSource() == guide->DataSource()
+                && dbVar->DataField() == fieldName)
                 return dbVar;
     return nullptr;
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString AncestorCannotDelete =
-    QStringLiteral("Selection contains a component introduced in an ancestor form which cannot be deleted");
+const QString AncestorCannotDelete
+    = QStringLiteral("Selection contains a component introduced in an ancestor form which cannot be deleted");
 
 // The texts of the selected rows, in row order.
 QStringList SelectedTexts(const TListBox* box)
@@ -128,10 +128,7 @@ void TQorDSVariableOptions::clistDragOver(TObject*, TObject* source, int, int, T
     accept = source == flist;
 }
 
-void TQorDSVariableOptions::clistDragDrop(TObject*, TObject*, int, int)
-{
-    FListDefine();
-}
+void TQorDSVariableOptions::clistDragDrop(TObject*, TObject*, int, int) { FListDefine(); }
 
 void TQorDSVariableOptions::flistDragOver(TObject*, TObject* source, int, int, TDragState, bool& accept)
 {
@@ -139,10 +136,7 @@ void TQorDSVariableOptions::flistDragOver(TObject*, TObject* source, int, int, T
     accept = source == clist && CurrentGuide() && item && !item->CreateVariables;
 }
 
-void TQorDSVariableOptions::flistDragDrop(TObject*, TObject*, int, int)
-{
-    CListDelete();
-}
+void TQorDSVariableOptions::flistDragDrop(TObject*, TObject*, int, int) { CListDelete(); }
 
 void TQorDSVariableOptions::TotalVarListDragOver(TObject*, TObject* source, int, int, TDragState, bool& accept)
 {
@@ -180,7 +174,8 @@ void TQorDSVariableOptions::DSListPopupPopup(TObject*)
     for (int i = 0; i < names->Count(); ++i) {
         auto* item = new TMenuItem(this);
         item->SetCaption(names->Strings(i));
-        item->SetOnClick(TNotifyEvent(this, &TQorDSVariableOptions::AddDsgItemClick, QStringLiteral("AddDsgItemClick")));
+        item->SetOnClick(
+            TNotifyEvent(this, &TQorDSVariableOptions::AddDsgItemClick, QStringLiteral("AddDsgItemClick")));
         AddDsgItem->Add(item);
     }
 }
@@ -243,10 +238,7 @@ TListBox* ListOf(const TQorDSVariableOptions& form, const TObject* item)
 
 } // namespace
 
-void TQorDSVariableOptions::flistAddClick(TObject*)
-{
-    FListDefine();
-}
+void TQorDSVariableOptions::flistAddClick(TObject*) { FListDefine(); }
 
 void TQorDSVariableOptions::SelectAllClick(TObject* sender)
 {
@@ -291,7 +283,8 @@ void TQorDSVariableOptions::FListDefine()
     if (!guide)
         return;
     if (KemIsAncestor(guide)) {
-        ShowMessage(QStringLiteral("Selection contains a component introduced in an ancestor form.  Define fields there."));
+        ShowMessage(
+            QStringLiteral("Selection contains a component introduced in an ancestor form.  Define fields there."));
         return;
     }
     for (const QString& name : SelectedTexts(flist))
@@ -364,7 +357,8 @@ void TQorDSVariableOptions::AddTotal(TListBox* box)
         if (!source)
             continue;
         const auto* dbSource = dynamic_cast<const TQorDBVar*>(source);
-        auto* total = NewVar<TQorTotalvar>(QStringLiteral("TotalOf") + (dbSource ? dbSource->DataField() : source->Name()));
+        auto* total
+            = NewVar<TQorTotalvar>(QStringLiteral("TotalOf") + (dbSource ? dbSource->DataField() : source->Name()));
         total->SetUpdateLevel(source->UpdateLevel());
         total->SetVariable(source);
     }
@@ -439,8 +433,9 @@ void TQorDSVariableOptions::DeleteDsgItemClick(TObject*)
     bool used = false;
     for (const TQorDBVar* var : vars)
         used = used || VarUsed(var);
-    if (used && !Ask(QStringLiteral("There are variables that are being used from this DataSource."),
-                    QStringLiteral("Confirm Delete?")))
+    if (used
+        && !Ask(QStringLiteral("There are variables that are being used from this DataSource."),
+            QStringLiteral("Confirm Delete?")))
         return;
     if (const QString name = FullNameOf(guide->DataSource()); !name.isEmpty())
         page->NoDsgList()->Add(name);
@@ -513,22 +508,16 @@ void TQorDSVariableOptions::Optimize()
 
 // --- buttons ---
 
-void TQorDSVariableOptions::Button1Click(TObject*)
-{
-    Close();
-}
+void TQorDSVariableOptions::Button1Click(TObject*) { Close(); }
 
 void TQorDSVariableOptions::Button2Click(TObject*)
 {
-    const std::unique_ptr<TQorVarHelp, void (*)(TQorVarHelp*)> help(new TQorVarHelp(Application),
-        [](TQorVarHelp* form) { Free(form); });
+    const std::unique_ptr<TQorVarHelp, void (*)(TQorVarHelp*)> help(
+        new TQorVarHelp(Application), [](TQorVarHelp* form) { Free(form); });
     help->ShowModal();
 }
 
-void TQorDSVariableOptions::Button3Click(TObject*)
-{
-    Optimize();
-}
+void TQorDSVariableOptions::Button3Click(TObject*) { Optimize(); }
 
 void TQorDSVariableOptions::Button4Click(TObject*)
 {

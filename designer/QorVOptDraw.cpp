@@ -17,10 +17,7 @@ constexpr TColor UnmatchedColour = 0x0000FF;
 const QString UsedMark = QStringLiteral("> ");
 const QString UnmatchedMark = QStringLiteral("* ");
 
-int RoundShare(double share, int length)
-{
-    return int(Round(share * length));
-}
+int RoundShare(double share, int length) { return int(Round(share * length)); }
 
 // Gives a row's mark colour to the brush of a selected row, to the font of another.
 void SetMarkColour(TCanvas& canvas, bool selected, TColor colour)

@@ -12,15 +12,12 @@
 
 namespace {
 
-QString LevelName(const TQorLevel* level)
-{
-    return level ? level->Name() : QStringLiteral("Fill in UpdateLevel.");
-}
+QString LevelName(const TQorLevel* level) { return level ? level->Name() : QStringLiteral("Fill in UpdateLevel."); }
 
 QString TypeName(TQorDataTypes type)
 {
-    static const char* const names[] = {"Unknown", "String", "Float", "Integer", "Boolean", "DateTime", "Blob",
-        "Memo", "Graphic", "Currency"};
+    static const char* const names[]
+        = {"Unknown", "String", "Float", "Integer", "Boolean", "DateTime", "Blob", "Memo", "Graphic", "Currency"};
     const auto index = static_cast<unsigned>(type);
     return index < std::size(names) ? QLatin1String(names[index]) : QStringLiteral("Unknown");
 }
@@ -156,8 +153,8 @@ void TQorDSVariableOptions::UpdateTotalList()
         item->TotalLevelName = LevelName(entry->UpdateLevel());
         item->TotalVarName = source ? source->Name() : QStringLiteral("Fill in Variable.");
         item->Used = VarUsed(entry);
-        item->LevelMatch = !(entry->UpdateLevel() && source && source->UpdateLevel() &&
-            source->UpdateLevel() != entry->UpdateLevel());
+        item->LevelMatch = !(
+            entry->UpdateLevel() && source && source->UpdateLevel() && source->UpdateLevel() != entry->UpdateLevel());
         TotalVarList->Items()->Add(item->TotalName);
         FTotalList.push_back(std::move(item));
     }

@@ -77,7 +77,8 @@ bool TQorDSVariableOptions::UpdateVars()
             UpdateDSG(guide);
         return true;
     }
-    ShowMessage(QStringLiteral("There is %1 fields.  You must manually create the db Variables when > 99.").arg(missing));
+    ShowMessage(
+        QStringLiteral("There is %1 fields.  You must manually create the db Variables when > 99.").arg(missing));
     for (TQorDataSourceGuide* guide : guides)
         if (guide->CreateVariables() && FieldCount(guide) != AutoVarCount(guide))
             guide->SetCreateVariables(false);

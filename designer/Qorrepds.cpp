@@ -26,9 +26,10 @@ constexpr int SQorMax = 56407;
 constexpr int SQorMin = 56408;
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorMax, u"Max"},
-    {SQorMin, u"Min"},
-}), true);
+                                                     {SQorMax, u"Max"},
+                                                     {SQorMin, u"Min"},
+                                                 }),
+    true);
 
 using TButtonField = TSpeedButton* TQorReportDesign::*;
 using TMouseUpHandler = void (TQorReportDesign::*)(TObject*, TMouseButton, TShiftState, int, int);
@@ -53,7 +54,10 @@ struct TToolButton {
 // The companion of every report made in the design host while the package is loaded.
 class TDesignCreateHook {
 public:
-    TDesignCreateHook() { QorDesignCreate = [](TQorReport* report) { QorRepDesign(report); }; }
+    TDesignCreateHook()
+    {
+        QorDesignCreate = [](TQorReport* report) { QorRepDesign(report); };
+    }
     ~TDesignCreateHook() { QorDesignCreate = nullptr; }
     TDesignCreateHook(const TDesignCreateHook&) = delete;
     TDesignCreateHook& operator=(const TDesignCreateHook&) = delete;
@@ -72,12 +76,9 @@ void FreeControl(T*& control) noexcept
 
 } // namespace
 
-KEM_CLASS_IMPL(TQorReportDesign)
-{
-}
+KEM_CLASS_IMPL(TQorReportDesign) {}
 
-TQorReportDesign::TQorReportDesign(TQorReport* report)
-    : FRep(report)
+TQorReportDesign::TQorReportDesign(TQorReport* report) : FRep(report)
 {
     CreateButtons();
     FTopRuler = new TQorRuler(nullptr);
@@ -105,18 +106,18 @@ void TQorReportDesign::CreateButtons()
             &TQorReportDesign::AutoLabelMouseUp, "AutoLabelMouseUp", 0},
         {&TQorReportDesign::FRunButton, u"Run", nullptr, u"Run Report", 175, 0, 35, 35,
             &TQorReportDesign::RunButtonMouseUp, "RunButtonMouseUp", 0},
-        {&TQorReportDesign::FRep1Button, u"Overview", nullptr, u"Run Overview Report", 291, 0, ReportButtonWidth,
+        {&TQorReportDesign::FRep1Button, u"Overview", nullptr, u"Run Overview Report", 291, 0, ReportButtonWidth, 17,
+            &TQorReportDesign::ReportMouseUp, "ReportMouseUp", 0},
+        {&TQorReportDesign::FRep2Button, u"Diagnostic", nullptr, u"Run Diagnostic Report", 291, 17, ReportButtonWidth,
             17, &TQorReportDesign::ReportMouseUp, "ReportMouseUp", 0},
-        {&TQorReportDesign::FRep2Button, u"Diagnostic", nullptr, u"Run Diagnostic Report", 291, 17,
-            ReportButtonWidth, 17, &TQorReportDesign::ReportMouseUp, "ReportMouseUp", 0},
         {&TQorReportDesign::FLeftAlignButton, nullptr, "QORLEFTALIGN", u"Align left Edges", 225, 0, 17, 17,
             &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 0},
-        {&TQorReportDesign::FCenterAlignButton, nullptr, "QORCENTERALIGN", u"Align horizontal centers", 242, 0,
-            17, 17, &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 1},
+        {&TQorReportDesign::FCenterAlignButton, nullptr, "QORCENTERALIGN", u"Align horizontal centers", 242, 0, 17, 17,
+            &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 1},
         {&TQorReportDesign::FRightAlignButton, nullptr, "QORRIGHTALIGN", u"Align right edges", 259, 0, 17, 17,
             &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 2},
-        {&TQorReportDesign::FPageCenterButton, nullptr, "QORPAGECENTER", u"Horizontal page center", 242, 17, 17,
-            17, &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 3},
+        {&TQorReportDesign::FPageCenterButton, nullptr, "QORPAGECENTER", u"Horizontal page center", 242, 17, 17, 17,
+            &TQorReportDesign::AlignMouseUp, "AlignMouseUp", 3},
     }};
     const int reportWidth = Screen->PixelsPerInch() / 2 + 2;
     for (const TToolButton& entry : table) {
@@ -132,8 +133,8 @@ void TQorReportDesign::CreateButtons()
         button->SetShowHint(true);
         button->Font()->SetName(QStringLiteral("Arial"));
         button->Font()->SetSize(7);
-        button->SetBounds(entry.Left, entry.Top, entry.Width == ReportButtonWidth ? reportWidth : entry.Width,
-            entry.Height);
+        button->SetBounds(
+            entry.Left, entry.Top, entry.Width == ReportButtonWidth ? reportWidth : entry.Width, entry.Height);
         button->SetTag(entry.Tag);
         button->SetOnMouseUp(TMouseEvent(this, entry.Handler, QLatin1String(entry.HandlerName)));
     }
@@ -144,9 +145,9 @@ TQorReportDesign::~TQorReportDesign()
 {
     for (TButtonField field : {&TQorReportDesign::FLeftAlignButton, &TQorReportDesign::FCenterAlignButton,
              &TQorReportDesign::FRightAlignButton, &TQorReportDesign::FPageCenterButton,
-             &TQorReportDesign::FMinMaxButton, &TQorReportDesign::FPageManButton,
-             &TQorReportDesign::FAutoLabelButton, &TQorReportDesign::FRunButton, &TQorReportDesign::FSelectButton,
-             &TQorReportDesign::FDataButton, &TQorReportDesign::FRep1Button, &TQorReportDesign::FRep2Button})
+             &TQorReportDesign::FMinMaxButton, &TQorReportDesign::FPageManButton, &TQorReportDesign::FAutoLabelButton,
+             &TQorReportDesign::FRunButton, &TQorReportDesign::FSelectButton, &TQorReportDesign::FDataButton,
+             &TQorReportDesign::FRep1Button, &TQorReportDesign::FRep2Button})
         FreeControl(this->*field);
     FreeControl(FTopRuler);
     FreeControl(FLeftRuler);
@@ -154,10 +155,7 @@ TQorReportDesign::~TQorReportDesign()
         DestroyObject(FDropForm);
 }
 
-TForm* TQorReportDesign::DropForm() const
-{
-    return FDropForm;
-}
+TForm* TQorReportDesign::DropForm() const { return FDropForm; }
 
 void TQorReportDesign::RepositionButtons()
 {
@@ -175,26 +173,22 @@ void TQorReportDesign::PlaceRulers(TQorPage* page)
     FTopRuler->Repaint();
     FLeftRuler->SetUnits(page->Units());
     FLeftRuler->UpdateRulers();
-    FLeftRuler->SetBounds(page->Left() - FLeftRuler->Width(), page->Top(), FLeftRuler->Width(),
-        FLeftRuler->Height());
+    FLeftRuler->SetBounds(page->Left() - FLeftRuler->Width(), page->Top(), FLeftRuler->Width(), FLeftRuler->Height());
 }
 
 void TQorReportDesign::PlaceLargeButtons()
 {
     int left = 0;
-    for (TButtonField field : {&TQorReportDesign::FMinMaxButton, &TQorReportDesign::FSelectButton,
-             &TQorReportDesign::FPageManButton, &TQorReportDesign::FDataButton, &TQorReportDesign::FAutoLabelButton,
-             &TQorReportDesign::FRunButton}) {
+    for (TButtonField field :
+        {&TQorReportDesign::FMinMaxButton, &TQorReportDesign::FSelectButton, &TQorReportDesign::FPageManButton,
+            &TQorReportDesign::FDataButton, &TQorReportDesign::FAutoLabelButton, &TQorReportDesign::FRunButton}) {
         TSpeedButton* button = this->*field;
         button->SetBounds(left, 0, button->Width(), button->Height());
         left += 35;
     }
 }
 
-void TQorReportDesign::SetMinMax()
-{
-    FMinMaxButton->SetCaption(LoadStr(FRep->Minimized() ? SQorMax : SQorMin));
-}
+void TQorReportDesign::SetMinMax() { FMinMaxButton->SetCaption(LoadStr(FRep->Minimized() ? SQorMax : SQorMin)); }
 
 void TQorReportDesign::CreatePageManager()
 {
@@ -234,10 +228,7 @@ void TQorReportDesign::RulerXY(int x, int y)
     FLeftRuler->UpdateHair(y);
 }
 
-void TQorReportDesign::RulerUpdate()
-{
-    FLeftRuler->UpdateRulers();
-}
+void TQorReportDesign::RulerUpdate() { FLeftRuler->UpdateRulers(); }
 
 void TQorReportDesign::RulerInvalid()
 {

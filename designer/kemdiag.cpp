@@ -29,11 +29,7 @@ KEM_CLASS_IMPL(TKemDiagForm)
     p.Method("blanklabsumGetData", &TKemDiagForm::blanklabsumGetData);
 }
 
-TKemDiagForm::TKemDiagForm(TComponent* owner)
-    : TForm(owner)
-{
-    ReadFormResource(this);
-}
+TKemDiagForm::TKemDiagForm(TComponent* owner) : TForm(owner) { ReadFormResource(this); }
 
 TQorExprVar& TKemDiagForm::Var(const char* name) const
 {
@@ -43,10 +39,7 @@ TQorExprVar& TKemDiagForm::Var(const char* name) const
     return *var;
 }
 
-int TKemDiagForm::LabelCount() const
-{
-    return RPage && RPage->Labels() ? int(RPage->Labels()->size()) : 0;
-}
+int TKemDiagForm::LabelCount() const { return RPage && RPage->Labels() ? int(RPage->Labels()->size()) : 0; }
 
 TQorLabel* TKemDiagForm::LabelAt(int index) const
 {
@@ -106,8 +99,10 @@ void TKemDiagForm::BlankDataFilter(TObject*, bool& found)
         return;
     if (Spot == -1) {
         if (!RPage->DataSource() && MissesDataEvents(RPage)) {
-            Var("BlankVar").SetAsString(QStringLiteral("The TQorGroupPage, ") + RPage->Name() + QStringLiteral(", has a nil ")
-                + QStringLiteral("DataSource and one or both of the OnDataStart and OnDataSkip events are not filled in."));
+            Var("BlankVar")
+                .SetAsString(QStringLiteral("The TQorGroupPage, ") + RPage->Name() + QStringLiteral(", has a nil ")
+                    + QStringLiteral(
+                        "DataSource and one or both of the OnDataStart and OnDataSkip events are not filled in."));
             found = true;
         }
         return;
@@ -116,8 +111,10 @@ void TKemDiagForm::BlankDataFilter(TObject*, bool& found)
         return;
     const TQorSubDataBand* band = (*RPage->SubDataBands())[size_t(Spot)];
     if (!band->DataSource() && MissesDataEvents(band)) {
-        Var("BlankVar").SetAsString(QStringLiteral("The TQorSubDataBand, ") + band->Name() + QStringLiteral(", has a nil ")
-            + QStringLiteral("DataSource and one or both of the OnDataStart and OnDataSkip events are not filled in."));
+        Var("BlankVar")
+            .SetAsString(QStringLiteral("The TQorSubDataBand, ") + band->Name() + QStringLiteral(", has a nil ")
+                + QStringLiteral(
+                    "DataSource and one or both of the OnDataStart and OnDataSkip events are not filled in."));
         found = true;
     }
 }
@@ -164,8 +161,9 @@ void TKemDiagForm::UpdateDataFilter(TObject*, bool& found)
         DSG = GetDSG(RPage->DataSource());
         const TQorLevel* detailLevel = RPage->Detail() ? RPage->Detail()->Updatelevel() : nullptr;
         if (DSG && DSG->UpdateLevel() != detailLevel) {
-            Var("UpdateVar").SetAsString(
-                QStringLiteral("The DataSources updatelevel is different than the Detail bands updatelevel"));
+            Var("UpdateVar")
+                .SetAsString(
+                    QStringLiteral("The DataSources updatelevel is different than the Detail bands updatelevel"));
             found = true;
         }
         return;
@@ -180,9 +178,10 @@ void TKemDiagForm::UpdateDataFilter(TObject*, bool& found)
         const bool headerLevel = bandLevel && bandLevel->IsHeader();
         const bool clockOrPage = dynamic_cast<const TQorDateTimeVar*>(var) || dynamic_cast<const TQorPageVar*>(var);
         if (var->UpdateLevel() != bandLevel && !headerLevel && !clockOrPage) {
-            Var("UpdateVar").SetAsString(label->Name() + QStringLiteral("'s variable, ") + var->Name()
-                + QStringLiteral(", has a different UpdateLevel than ") + label->Name() + QStringLiteral("'s parent, ")
-                + bandName);
+            Var("UpdateVar")
+                .SetAsString(label->Name() + QStringLiteral("'s variable, ") + var->Name()
+                    + QStringLiteral(", has a different UpdateLevel than ") + label->Name()
+                    + QStringLiteral("'s parent, ") + bandName);
             found = true;
         }
         return;
@@ -191,10 +190,11 @@ void TKemDiagForm::UpdateDataFilter(TObject*, bool& found)
     const TQorTotalvar* total = totalLabel ? totalLabel->TotalVariable() : nullptr;
     const TQorVar* source = total ? total->Variable() : nullptr;
     if (source && source->UpdateLevel() != total->UpdateLevel()) {
-        Var("UpdateVar").SetAsString(label->Name() + QStringLiteral("'s TotalVariable, ") + total->Name()
-            + QStringLiteral(", has a different UpdateLevel than ") + label->Name()
-            + QStringLiteral("'s TotalVariable 's variable's UpdateLevel. ") + label->Name()
-            + QStringLiteral("'s TotalVariable's variable is ") + source->Name());
+        Var("UpdateVar")
+            .SetAsString(label->Name() + QStringLiteral("'s TotalVariable, ") + total->Name()
+                + QStringLiteral(", has a different UpdateLevel than ") + label->Name()
+                + QStringLiteral("'s TotalVariable 's variable's UpdateLevel. ") + label->Name()
+                + QStringLiteral("'s TotalVariable's variable is ") + source->Name());
         found = true;
     }
 }

@@ -41,14 +41,17 @@ QString BlankLabelFinding(const TQorLabel* label)
     if (const auto* var = dynamic_cast<const TQorvarlabel*>(label))
         return VarLabelFinding(*var);
     if (const auto* check = dynamic_cast<const TQorCheckLabel*>(label))
-        return check->Variable() ? QString() : QStringLiteral("The TQorCheckLabel ") + label->Name() + QStringLiteral(" has no variable");
-    if (const auto* barCode = dynamic_cast<const TQorBarCodeLabel*>(label))
-        return barCode->Variable() ? QString()
-                                   : QStringLiteral("The TQorBarCodeLabel ") + label->Name() + QStringLiteral(" has no variable");
-    if (const auto* image = dynamic_cast<const TQorImageLabel*>(label))
-        return image->Variable() || image->Picture()->Graphic()
+        return check->Variable()
             ? QString()
-            : QStringLiteral("The TQorImageLabel ") + label->Name() + QStringLiteral(" has no variable or picture filled in.");
+            : QStringLiteral("The TQorCheckLabel ") + label->Name() + QStringLiteral(" has no variable");
+    if (const auto* barCode = dynamic_cast<const TQorBarCodeLabel*>(label))
+        return barCode->Variable()
+            ? QString()
+            : QStringLiteral("The TQorBarCodeLabel ") + label->Name() + QStringLiteral(" has no variable");
+    if (const auto* image = dynamic_cast<const TQorImageLabel*>(label))
+        return image->Variable() || image->Picture()->Graphic() ? QString()
+                                                                : QStringLiteral("The TQorImageLabel ") + label->Name()
+                + QStringLiteral(" has no variable or picture filled in.");
     if (const auto* total = dynamic_cast<const TQorTotalvarLabel*>(label))
         return total->TotalVariable() ? QString() : label->Name() + QStringLiteral(" has no variable");
     return {};
@@ -63,8 +66,9 @@ QStringList MiscFindings(const TQorLabel& label)
     if (label.Stretch() && band && !band->Stretch())
         found << QStringLiteral("The label ") + name + QStringLiteral(" has its Stretch property ")
                 + QStringLiteral(" set to True, but the Stretch property of its band is false.  ")
-                + QStringLiteral(" This may be intentional, but be sure that if ") + name + QStringLiteral(" needs to stretch, that ")
-                + band->Name() + QStringLiteral(" is tall enough to allow") + QStringLiteral(" it to grow as tall as it needs to be.");
+                + QStringLiteral(" This may be intentional, but be sure that if ") + name
+                + QStringLiteral(" needs to stretch, that ") + band->Name() + QStringLiteral(" is tall enough to allow")
+                + QStringLiteral(" it to grow as tall as it needs to be.");
     if (label.WrapText() && !label.Stretch())
         found << QStringLiteral("The label ") + name + QStringLiteral(" has its Stretch property ")
                 + QStringLiteral(" set to false, but its WrapText property is set to True. This means that ") + name
@@ -78,18 +82,22 @@ QStringList MiscFindings(const TQorLabel& label)
                 + QStringLiteral(" set to true, but its WrapText property is set to false. This means that ") + name
                 + QStringLiteral(" will grow in height if necessary, but it will not wrap text")
                 + QStringLiteral(", so it probably won't have a chance to grow in height. This probably is not")
-                + QStringLiteral(" the result you planned on. If you want the label to wrap text when necessary, set Stretch to true, and WrapText to true.");
+                + QStringLiteral(" the result you planned on. If you want the label to wrap text when necessary, set "
+                                 "Stretch to true, and WrapText to true.");
     const bool coloured = dynamic_cast<const TQorvarlabel*>(&label) || dynamic_cast<const TQorTextLabel*>(&label)
         || dynamic_cast<const TQorCheckLabel*>(&label) || dynamic_cast<const TQorBarCodeLabel*>(&label);
     if (coloured && label.Color() != clWhite && label.Transparent())
         found << QStringLiteral("You have changed the color of ") + name
                 + QStringLiteral(" from its default, but you have left its transparent property to True.  ")
-                + QStringLiteral("Transparent must be set to false in order to change the color of a label, otherwise the label will be the same color as whatever is underneath it.");
+                + QStringLiteral("Transparent must be set to false in order to change the color of a label, otherwise "
+                                 "the label will be the same color as whatever is underneath it.");
     if (const auto* var = dynamic_cast<const TQorvarlabel*>(&label);
         var && var->Variable() && var->Variable()->DataType() == dtypeMemo && !(label.WrapText() && label.Stretch()))
-        found << name + QStringLiteral("'s variable, ") + var->Variable()->Name() + QStringLiteral(" is of type dTypeMemo, but ")
-                + name + QStringLiteral(" has its WrapText or Stretch property set to false.")
-                + QStringLiteral(" Both of these properties should probably be set to true. Otherwise, the label will not wrap or move text down to the ")
+        found << name + QStringLiteral("'s variable, ") + var->Variable()->Name()
+                + QStringLiteral(" is of type dTypeMemo, but ") + name
+                + QStringLiteral(" has its WrapText or Stretch property set to false.")
+                + QStringLiteral(" Both of these properties should probably be set to true. Otherwise, the label will "
+                                 "not wrap or move text down to the ")
                 + QStringLiteral(" next line when text goes beyond the end of the label.");
     return found;
 }
@@ -128,9 +136,15 @@ void TKemDiagForm::blanklabsumGetData(TQorVar* var)
 {
     // Evaluated with every record of its band, after that record's check.
     if (BlankLabError)
-        var->SetAsString(QStringLiteral("The above errors were caused by varlabels having both nil variables and nil Lines properties. The new VarLabels have both of these properties, and one of the two should not be nil.")
-            + QStringLiteral("  The new VarLabels can be used to display their Lines property much like The old TextLabels used to, or they can also be set to display variables, just like VarLabels used to. Make sure that either the")
-            + QStringLiteral(" varlabels get valid variables, or they get a non-nil value for their lines property before they print."));
+        var->SetAsString(
+            QStringLiteral(
+                "The above errors were caused by varlabels having both nil variables and nil Lines properties. The new "
+                "VarLabels have both of these properties, and one of the two should not be nil.")
+            + QStringLiteral(
+                "  The new VarLabels can be used to display their Lines property much like The old TextLabels used to, "
+                "or they can also be set to display variables, just like VarLabels used to. Make sure that either the")
+            + QStringLiteral(" varlabels get valid variables, or they get a non-nil value for their lines property "
+                             "before they print."));
     else
         var->SetAsString(QStringLiteral("All VarLabels Have valid variables. No errors to report."));
 }
@@ -170,7 +184,8 @@ void TKemDiagForm::MiscDataFilter(TObject*, bool& found)
             found = true;
         }
     }
-    Var("MiscSumVar").SetAsString(MiscError
-            ? QStringLiteral("The above errors effect the appearance of your report, and should probably be fixed.")
-            : QStringLiteral("No miscellaneous errors to report."));
+    Var("MiscSumVar")
+        .SetAsString(MiscError
+                ? QStringLiteral("The above errors effect the appearance of your report, and should probably be fixed.")
+                : QStringLiteral("No miscellaneous errors to report."));
 }

@@ -17,8 +17,7 @@ KEM_CLASS_IMPL(TQorVarHelp)
     p.Method("ExitButtonClick", &TQorVarHelp::ExitButtonClick);
 }
 
-TQorVarHelp::TQorVarHelp(TComponent* owner)
-    : TForm(owner)
+TQorVarHelp::TQorVarHelp(TComponent* owner) : TForm(owner)
 {
     RegisterClasses({&TMemo::StaticClass(), &TPanel::StaticClass(), &TButton::StaticClass()});
     ReadFormResource(this);
@@ -34,7 +33,4 @@ void TQorVarHelp::FormCreate(TObject*)
     }
 }
 
-void TQorVarHelp::ExitButtonClick(TObject*)
-{
-    Close();
-}
+void TQorVarHelp::ExitButtonClick(TObject*) { Close(); }

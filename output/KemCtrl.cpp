@@ -11,24 +11,18 @@
 
 const QString Bar3of9Char = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ-. *$/+%");
 const std::uint8_t Bar3of9Code[44] = {0x90, 0x30, 0xB0, 0x18, 0x98, 0x38, 0x12, 0x92, 0x32, 0x1A, 0x84, 0x24, 0xA4,
-    0x0C, 0x8C, 0x2C, 0x06, 0x86, 0x26, 0x0E, 0x81, 0x21, 0xA1, 0x09, 0x89, 0x29, 0x03, 0x83, 0x23, 0x0B, 0xC0,
-    0x60, 0xE0, 0x48, 0xC8, 0x68, 0x42, 0xC2, 0x62, 0x4A, 0x54, 0x51, 0x45, 0x15};
+    0x0C, 0x8C, 0x2C, 0x06, 0x86, 0x26, 0x0E, 0x81, 0x21, 0xA1, 0x09, 0x89, 0x29, 0x03, 0x83, 0x23, 0x0B, 0xC0, 0x60,
+    0xE0, 0x48, 0xC8, 0x68, 0x42, 0xC2, 0x62, 0x4A, 0x54, 0x51, 0x45, 0x15};
 const QString Bar2of5Char = QStringLiteral("0123456789");
 const std::uint8_t Bar2of5Code[10] = {0x30, 0x88, 0x48, 0xC0, 0x28, 0xA0, 0x60, 0x18, 0x90, 0x50};
 
 namespace {
 
-bool WideBit(std::uint8_t pattern, int element)
-{
-    return (pattern & (0x80 >> element)) != 0;
-}
+bool WideBit(std::uint8_t pattern, int element) { return (pattern & (0x80 >> element)) != 0; }
 
 // Widths come from page files and forms: a long code of wide elements may pass the end of
 // the coordinate range, where it stops.
-int Saturated(long long value)
-{
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int Saturated(long long value) { return int(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 int WideCount(std::uint8_t pattern)
 {
@@ -57,15 +51,9 @@ void TKemBarCode::Print(TKemCanvas& kemCanvas, int x, int y, const QString& text
     PrintDC(kemCanvas.Handle(), kemCanvas.SelectBrush(), x, y, text);
 }
 
-int TKemBarCode::Narrow(HDC handle) const
-{
-    return Scaled(handle, FNarrowWidth);
-}
+int TKemBarCode::Narrow(HDC handle) const { return Scaled(handle, FNarrowWidth); }
 
-int TKemBarCode::Wide(HDC handle) const
-{
-    return Scaled(handle, FWideWidth);
-}
+int TKemBarCode::Wide(HDC handle) const { return Scaled(handle, FWideWidth); }
 
 void TKemBarCode::Element(HDC handle, HBRUSH brushHandle, int& x, int& y, int width, bool bar) const
 {

@@ -46,20 +46,11 @@ void DebugTime(const QString& text)
     DebugLastTime = now;
 }
 
-void ResetTime()
-{
-    DebugLastTime = 0;
-}
+void ResetTime() { DebugLastTime = 0; }
 
-void EnableKemDebug()
-{
-    DebugEnabled = true;
-}
+void EnableKemDebug() { DebugEnabled = true; }
 
-void DisableKemDebug()
-{
-    DebugEnabled = false;
-}
+void DisableKemDebug() { DebugEnabled = false; }
 
 bool ToggleKemDebug()
 {
@@ -67,18 +58,11 @@ bool ToggleKemDebug()
     return DebugEnabled;
 }
 
-bool IsDebugEnabled()
-{
-    return DebugEnabled;
-}
+bool IsDebugEnabled() { return DebugEnabled; }
 
 KEM_CLASS_IMPL(TStatList) {}
 
-TStatList::TStatList(TComponent* owner)
-    : TComponent(owner)
-{
-    CreateForm();
-}
+TStatList::TStatList(TComponent* owner) : TComponent(owner) { CreateForm(); }
 
 TStatList::~TStatList()
 {

@@ -17,31 +17,28 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SKemCollate, u"Collate"},
-    {SKemDestinationCaption, u"Report Destination"},
-    {SKemRange, u"Range"},
-    {SKemRangeAll, u"All"},
-    {SKemRangePages, u"Pages"},
-    {SKemRangeFrom, u"From"},
-    {SKemRangeTo, u"To"},
-    {SKemPrintButton, u"&Print"},
-    {SKemCancelButton, u"&Cancel"},
-    {SKemPrinterSetupButton, u"Printer &Setup"},
-    {SKemCopies, u"Copies"},
-    {SKemRangeCurrent, u"Current Page"},
-}), true);
+                                                     {SKemCollate, u"Collate"},
+                                                     {SKemDestinationCaption, u"Report Destination"},
+                                                     {SKemRange, u"Range"},
+                                                     {SKemRangeAll, u"All"},
+                                                     {SKemRangePages, u"Pages"},
+                                                     {SKemRangeFrom, u"From"},
+                                                     {SKemRangeTo, u"To"},
+                                                     {SKemPrintButton, u"&Print"},
+                                                     {SKemCancelButton, u"&Cancel"},
+                                                     {SKemPrinterSetupButton, u"Printer &Setup"},
+                                                     {SKemCopies, u"Copies"},
+                                                     {SKemRangeCurrent, u"Current Page"},
+                                                 }),
+    true);
 
 // The number in a box, trailing blanks removed.
-int BoxNumber(const TEdit* box)
-{
-    return StrToInt(KemRightTrim(box->Text()));
-}
+int BoxNumber(const TEdit* box) { return StrToInt(KemRightTrim(box->Text())); }
 
 // Takes a form out of the topmost band while a system dialog runs, and puts it back.
 class TNotTopmost {
 public:
-    explicit TNotTopmost(TCustomForm* form)
-        : FForm(form && form->FormStyle() == fsStayOnTop ? form : nullptr)
+    explicit TNotTopmost(TCustomForm* form) : FForm(form && form->FormStyle() == fsStayOnTop ? form : nullptr)
     {
         if (FForm)
             FForm->SetFormStyle(fsNormal);
@@ -85,12 +82,11 @@ KEM_CLASS_IMPL(TKemPrintDestination)
     p.Method("btnPrintClick", &TKemPrintDestination::btnPrintClick);
 }
 
-TKemPrintDestination::TKemPrintDestination(TComponent* owner)
-    : TForm(owner)
+TKemPrintDestination::TKemPrintDestination(TComponent* owner) : TForm(owner)
 {
-    RegisterClasses({&TButton::StaticClass(), &TCheckBox::StaticClass(), &TEdit::StaticClass(),
-        &TGroupBox::StaticClass(), &TLabel::StaticClass(), &TPrinterSetupDialog::StaticClass(),
-        &TRadioButton::StaticClass()});
+    RegisterClasses(
+        {&TButton::StaticClass(), &TCheckBox::StaticClass(), &TEdit::StaticClass(), &TGroupBox::StaticClass(),
+            &TLabel::StaticClass(), &TPrinterSetupDialog::StaticClass(), &TRadioButton::StaticClass()});
     ReadFormResource(this);
 }
 
@@ -126,15 +122,9 @@ void TKemPrintDestination::ClearRange(bool enabled)
     EndRange->SetEnabled(enabled);
 }
 
-void TKemPrintDestination::rangeAllClick(TObject*)
-{
-    ClearRange(false);
-}
+void TKemPrintDestination::rangeAllClick(TObject*) { ClearRange(false); }
 
-void TKemPrintDestination::rangeCurrentClick(TObject*)
-{
-    ClearRange(false);
-}
+void TKemPrintDestination::rangeCurrentClick(TObject*) { ClearRange(false); }
 
 void TKemPrintDestination::rangePagesClick(TObject*)
 {

@@ -21,10 +21,7 @@ KEM_CLASS_IMPL(TKemRecType) {}
 
 namespace {
 
-[[noreturn]] void Abstract()
-{
-    throw EAbstractError(QString::fromLatin1(SAbstractError));
-}
+[[noreturn]] void Abstract() { throw EAbstractError(QString::fromLatin1(SAbstractError)); }
 
 std::vector<std::unique_ptr<TKemRecType>>& RecordTypes()
 {
@@ -60,10 +57,7 @@ void KemSetWideText(std::uint8_t* field, int fieldChars, const QString& text, in
 
 TKemFile::TKemFile() : FKemPrinterSetup(std::make_unique<TKemPrinterSetup>()) {}
 
-TKemFile::~TKemFile()
-{
-    TKemFile::Clear();
-}
+TKemFile::~TKemFile() { TKemFile::Clear(); }
 
 void TKemFile::LoadKemFile(TKemFile*) { Abstract(); }
 void TKemFile::LoadPage(TKemFile*, int) { Abstract(); }
@@ -85,15 +79,9 @@ void TKemFile::Clear()
     FPages.Clear();
 }
 
-void TKemFile::AddPage(int pos)
-{
-    FPages.Add(new TKemPagePosition(pos));
-}
+void TKemFile::AddPage(int pos) { FPages.Add(new TKemPagePosition(pos)); }
 
-int TKemFile::PagePos(int page) const
-{
-    return static_cast<TKemPagePosition*>(FPages.Items(page - 1))->Pos;
-}
+int TKemFile::PagePos(int page) const { return static_cast<TKemPagePosition*>(FPages.Items(page - 1))->Pos; }
 
 int TKemFile::ClampPage(TKemFile* source, int page)
 {
@@ -173,9 +161,7 @@ void TKemKemFileObject::Write(TStream& stream) const
         stream.WriteData<std::uint16_t>(3);
         stream.WriteBuffer(&LogBrush, sizeof LogBrush);
         break;
-    case kotNone:
-        stream.WriteData(UnknownTag);
-        break;
+    case kotNone: stream.WriteData(UnknownTag); break;
     }
 }
 
@@ -271,8 +257,7 @@ void TKemKemFileObject::CreateObject(int pixelsPerInch)
         SelectBrush = GetObjectW(Brush->Handle(), sizeof lb, &lb) ? CreateBrushIndirect(&lb) : nullptr;
         break;
     }
-    case kotNone:
-        break;
+    case kotNone: break;
     }
 }
 
@@ -300,17 +285,13 @@ void TKemKemFileObject::DeleteObject()
             ::DeleteObject(SelectBrush);
         SelectBrush = nullptr;
         break;
-    case kotNone:
-        break;
+    case kotNone: break;
     }
 }
 
 // ---- TKemDeviceContext ----
 
-void TKemDeviceContext::LoadPage(TKemFile* kemFile, int page)
-{
-    kemFile->PlayPage(FDC, ClampPage(kemFile, page));
-}
+void TKemDeviceContext::LoadPage(TKemFile* kemFile, int page) { kemFile->PlayPage(FDC, ClampPage(kemFile, page)); }
 
 void TKemDeviceContext::LoadFromFile(const QString& fileName)
 {
@@ -320,10 +301,7 @@ void TKemDeviceContext::LoadFromFile(const QString& fileName)
 
 // ---- TKemFiler ----
 
-TKemFiler::~TKemFiler()
-{
-    delete FKemFile;
-}
+TKemFiler::~TKemFiler() { delete FKemFile; }
 
 void TKemFiler::SetKemFile(TKemFile* value)
 {

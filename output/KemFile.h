@@ -295,8 +295,7 @@ public:
     void StretchDraw(const TRect& rect, TGraphic* graphic);
     void ShadeRect(const TRect& rect, TKemShadePercent shade);
     void SetBkColor(std::int32_t color);
-    void TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
-                     const TRect& clipRect);
+    void TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth, const TRect& clipRect);
     void DrawBitmap(int x, int y, TStream& stream);
     void StretchDrawBitmap(const TRect& rect, TStream& stream);
     void RtfDraw(const TRect& rect, TStream& stream, int startPos, int endPos, bool setDefaultFont);
@@ -304,10 +303,10 @@ public:
     void DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     // points[0..lastIndex].
     void PolyDrawType(TKemPolyType kind, const TPoint* points, int lastIndex);
-    void Print3of9Barcode(int left, int top, int width, int height, int narrow, int wide,
-                          bool inches, bool vertical, const QString& text);
-    void Print2of5Barcode(int left, int top, int width, int height, int narrow, int wide,
-                          bool inches, bool vertical, const QString& text);
+    void Print3of9Barcode(int left, int top, int width, int height, int narrow, int wide, bool inches, bool vertical,
+        const QString& text);
+    void Print2of5Barcode(int left, int top, int width, int height, int narrow, int wide, bool inches, bool vertical,
+        const QString& text);
     void WritePrinterInfo(const TKemFilePrinterInfo& info);
 
     // Primitives at the record stream's position, for replay and custom records. Every

@@ -23,7 +23,9 @@ QString KemVersionText(float version)
 }
 
 EKemFileError::EKemFileError(TFault fault, const QString& message, const QString& detail)
-    : EReadError(message), FFault(fault), FDetail(detail)
+    : EReadError(message),
+      FFault(fault),
+      FDetail(detail)
 {
 }
 

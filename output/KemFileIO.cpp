@@ -41,10 +41,7 @@ void CheckSmallInts(std::initializer_list<std::int64_t> values, const char* what
         SmallIntField(v, what);
 }
 
-void CheckRect(const TRect& rect)
-{
-    CheckSmallInts({rect.left, rect.top, rect.right, rect.bottom}, "coordinate");
-}
+void CheckRect(const TRect& rect) { CheckSmallInts({rect.left, rect.top, rect.right, rect.bottom}, "coordinate"); }
 
 qint64 Left(TStream& stream)
 {
@@ -55,9 +52,8 @@ qint64 Left(TStream& stream)
 void Need(TStream& stream, qint64 bytes, const char* what)
 {
     if (bytes < 0 || bytes > Left(stream)) {
-        throw EKemFileError::Damaged(QStringLiteral("%1 of %2 bytes passes the end of the file")
-                                         .arg(QString::fromLatin1(what))
-                                         .arg(bytes));
+        throw EKemFileError::Damaged(
+            QStringLiteral("%1 of %2 bytes passes the end of the file").arg(QString::fromLatin1(what)).arg(bytes));
     }
 }
 

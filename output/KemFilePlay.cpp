@@ -142,8 +142,7 @@ void TKemKemFile::SelectEntry(int index, HDC dc, int devY)
             SelectObject(dc, entry.SelectPen);
         FLastPen = index;
         break;
-    case kotNone:
-        break;
+    case kotNone: break;
     }
 }
 
@@ -174,19 +173,16 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY)
         x = sx(ReadSmallInt());
         y = sy(ReadSmallInt());
     };
-    TKemExportFilter* filter = (FExporting && FExportFilter && !FExportFilter->IsGraphicExport()) ? FExportFilter
-                                                                                                  : nullptr;
+    TKemExportFilter* filter
+        = (FExporting && FExportFilter && !FExportFilter->IsGraphicExport()) ? FExportFilter : nullptr;
     TKemKemFileObject* pen = FLastPen >= 0 ? FObjects[FLastPen].get() : nullptr;
     TKemKemFileObject* brush = FLastBrush >= 0 ? FObjects[FLastBrush].get() : nullptr;
     auto penWidth = [&] { return pen ? sx(pen->LogPen.Width) : 0; };
 
     switch (recType) {
-    case KemRecSelectObject:
-        SelectEntry(ReadSmallInt(), dc, devY);
-        break;
+    case KemRecSelectObject: SelectEntry(ReadSmallInt(), dc, devY); break;
     case KemRecPageStart:
-    case KemRecPageEnd:
-        break;
+    case KemRecPageEnd: break;
     case KemRecTextAlign: {
         const std::uint16_t flags = ReadWord();
         if (filter)
@@ -237,7 +233,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY)
             filter->ExtTextout(x, y, options, rect, text.constData(), static_cast<std::uint16_t>(text.size()));
         else
             ExtTextOutW(dc, x, y, options, &rect, reinterpret_cast<LPCWSTR>(text.utf16()),
-                        static_cast<UINT>(text.size()), nullptr);
+                static_cast<UINT>(text.size()), nullptr);
         break;
     }
     case KemRecTextRect: {
@@ -255,7 +251,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY)
                     options |= ETO_OPAQUE;
             }
             ExtTextOutW(dc, x, y, options, &rect, reinterpret_cast<LPCWSTR>(text.utf16()),
-                        static_cast<UINT>(text.size()), nullptr);
+                static_cast<UINT>(text.size()), nullptr);
         }
         break;
     }
@@ -511,9 +507,7 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY)
             code->PrintDC(dc, brush->SelectBrush, x, y, text);
         break;
     }
-    case KemRecPrinterInfo:
-        ReadPrinterInfo(KemFilePrinterInfo);
-        break;
+    case KemRecPrinterInfo: ReadPrinterInfo(KemFilePrinterInfo); break;
     case KemRecPrinterSetup: {
         // Read and checked only: the file's own setup stays as loaded or recorded, so
         // printing and saving do not depend on the page replayed last.

@@ -37,7 +37,10 @@ QString HeaderDescription(const TKemKemFile& kemFile)
 class TPrintRun {
 public:
     TPrintRun(TKemPrinter& sink, TKemKemFile& kemFile, int startPage, int endPage)
-        : FSink(sink), FKemFile(kemFile), FStartPage(startPage), FEndPage(endPage)
+        : FSink(sink),
+          FKemFile(kemFile),
+          FStartPage(startPage),
+          FEndPage(endPage)
     {
         FDocumentSetup.Assign(&kemFile.KemPrinterSetup());
         FSetup.Assign(&FDocumentSetup);
@@ -52,8 +55,8 @@ private:
     // documents for duplex: a file printer would write each over the one before.
     bool TwoSided() const
     {
-        return (FSetup.Duplex() == DMDUP_VERTICAL || FSetup.Duplex() == DMDUP_HORIZONTAL) &&
-               FJob.Printer().Capabilities().Duplex;
+        return (FSetup.Duplex() == DMDUP_VERTICAL || FSetup.Duplex() == DMDUP_HORIZONTAL)
+            && FJob.Printer().Capabilities().Duplex;
     }
     void Status(int page)
     {

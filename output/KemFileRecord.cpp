@@ -92,7 +92,10 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
     case KemRecPageStart:
     case KemRecPageEnd: break;
     case KemRecTextAlign: copy(2); break;
-    case KemRecTextOut: copy(4); text(); break;
+    case KemRecTextOut:
+        copy(4);
+        text();
+        break;
     case KemRecMoveTo:
     case KemRecLineTo: copy(4); break;
     case KemRecPTextOut: {
@@ -107,13 +110,22 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
         WritePCharText(out, s.constData(), s.size());
         break;
     }
-    case KemRecTextRect: copy(12); text(); break;
+    case KemRecTextRect:
+        copy(12);
+        text();
+        break;
     case KemRecFillRect:
     case KemRecRectangle:
     case KemRecEllipse: copy(8); break;
     case KemRecRoundRect: copy(12); break;
-    case KemRecDraw: copy(6); ReadStream(in, out); break;
-    case KemRecStretchDraw: copy(10); ReadStream(in, out); break;
+    case KemRecDraw:
+        copy(6);
+        ReadStream(in, out);
+        break;
+    case KemRecStretchDraw:
+        copy(10);
+        ReadStream(in, out);
+        break;
     case KemRecShadeRect: copy(10); break;
     case KemRecBkColor: copy(4); break;
     case KemRecTextJustify: {
@@ -125,16 +137,22 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
         WriteRect(out, version > 1.0f ? ReadRect(in) : rect);
         break;
     }
-    case KemRecDrawBitmap: copy(4); {
-        TMemoryStream data;
-        ReadStream(in, data);
-        WriteStream(out, data);
-    } break;
-    case KemRecStretchDrawBitmap: copy(8); {
-        TMemoryStream data;
-        ReadStream(in, data);
-        WriteStream(out, data);
-    } break;
+    case KemRecDrawBitmap:
+        copy(4);
+        {
+            TMemoryStream data;
+            ReadStream(in, data);
+            WriteStream(out, data);
+        }
+        break;
+    case KemRecStretchDrawBitmap:
+        copy(8);
+        {
+            TMemoryStream data;
+            ReadStream(in, data);
+            WriteStream(out, data);
+        }
+        break;
     case KemRecRtfDraw: {
         copy(4 + 8 + 1 + 8);
         TMemoryStream data;
@@ -155,7 +173,10 @@ void ConvertRecord(std::uint16_t type, TStream& in, TStream& out, float version)
         break;
     }
     case KemRec3of9Barcode:
-    case KemRec2of5Barcode: copy(12 + 2); text(); break;
+    case KemRec2of5Barcode:
+        copy(12 + 2);
+        text();
+        break;
     case KemRecPrinterInfo: copy(KemFilePrinterInfoSize); break;
     case KemRecPrinterSetup: {
         // The record's layout has not changed since 4.0: copied as it stands, so every
@@ -184,15 +205,9 @@ TKemKemFile::TKemKemFile()
     KemFileInfo.PixelsPerInchY = static_cast<std::uint16_t>(screen.PixelsPerInchY);
 }
 
-TKemKemFile::~TKemKemFile()
-{
-    ClearContents();
-}
+TKemKemFile::~TKemKemFile() { ClearContents(); }
 
-void TKemKemFile::Clear()
-{
-    ClearContents();
-}
+void TKemKemFile::Clear() { ClearContents(); }
 
 void TKemKemFile::ClearContents()
 {
@@ -211,15 +226,9 @@ void TKemKemFile::SetUserStream(TStream& value)
         FUserStream.CopyFrom(value, n);
 }
 
-void TKemKemFile::SetPixelsPerInchX(int value)
-{
-    KemFileInfo.PixelsPerInchX = WordField(value, "resolution");
-}
+void TKemKemFile::SetPixelsPerInchX(int value) { KemFileInfo.PixelsPerInchX = WordField(value, "resolution"); }
 
-void TKemKemFile::SetPixelsPerInchY(int value)
-{
-    KemFileInfo.PixelsPerInchY = WordField(value, "resolution");
-}
+void TKemKemFile::SetPixelsPerInchY(int value) { KemFileInfo.PixelsPerInchY = WordField(value, "resolution"); }
 
 int TKemKemFile::PageWidth() const
 {
@@ -262,8 +271,8 @@ void TKemKemFile::BeginDoc()
 void TKemKemFile::CheckPagePosition(qint64 pos) const
 {
     if (pos > INT32_MAX)
-        throw EWriteError(QStringLiteral("The page file's records pass %1 bytes; no page can start there")
-                              .arg(INT32_MAX));
+        throw EWriteError(
+            QStringLiteral("The page file's records pass %1 bytes; no page can start there").arg(INT32_MAX));
 }
 
 void TKemKemFile::NewPage()
@@ -408,12 +417,12 @@ void TKemKemFile::ReadFile(TStream& stream)
     TKemFileHeader header;
     std::memcpy(&header, &ansi, offsetof(TKemFileHeader, Description));
     if (ansi.Version < KemFileVersion) {
-        FillDescription(header, DecodeText(QByteArray(ansi.Description, qstrnlen(ansi.Description, 101)),
-                                           TEncoding::Ansi));
+        FillDescription(
+            header, DecodeText(QByteArray(ansi.Description, qstrnlen(ansi.Description, 101)), TEncoding::Ansi));
     } else {
         std::memcpy(header.Description, ansi.Description, sizeof ansi.Description);
         stream.ReadBuffer(reinterpret_cast<char*>(header.Description) + sizeof ansi.Description,
-                          sizeof header.Description - sizeof ansi.Description);
+            sizeof header.Description - sizeof ansi.Description);
     }
     const float version = ansi.Version;
 
@@ -457,7 +466,7 @@ void TKemKemFile::ReadFile(TStream& stream)
                 stream.ReadBuffer(&old, sizeof old);
                 std::memcpy(&object->LogFont, &old, KemLogFontNameOffset);
                 KemSetWideText(object->LogFont.Name, 32,
-                               DecodeText(QByteArray(old.Name, qstrnlen(old.Name, 32)), TEncoding::Ansi), 31);
+                    DecodeText(QByteArray(old.Name, qstrnlen(old.Name, 32)), TEncoding::Ansi), 31);
                 object->ObjectType = kotFont;
             } else {
                 stream.Seek(-2, soCurrent);
@@ -499,15 +508,9 @@ void TKemKemFile::ReadFile(TStream& stream)
     FPercentDone = 100;
 }
 
-void TKemKemFile::Send(TKemFile* kemFile)
-{
-    kemFile->LoadKemFile(this);
-}
+void TKemKemFile::Send(TKemFile* kemFile) { kemFile->LoadKemFile(this); }
 
-void TKemKemFile::SendPage(TKemFile* kemFile, int page)
-{
-    kemFile->LoadPage(this, page);
-}
+void TKemKemFile::SendPage(TKemFile* kemFile, int page) { kemFile->LoadPage(this, page); }
 
 void TKemKemFile::SendPages(TKemFile* kemFile, int startPage, int endPage)
 {
@@ -550,9 +553,9 @@ int TKemKemFile::FindOrAdd(TKemKemFileObjectTypes kind, const void* record)
     const auto same = [&](int index) {
         const TKemKemFileObject& o = *FObjects[index];
         return o.ObjectType == kind
-               && ((kind == kotFont && o.FontSame(*static_cast<const TKemLogFont*>(record)))
-                   || (kind == kotPen && o.PenSame(*static_cast<const TKemLogPen*>(record)))
-                   || (kind == kotBrush && o.BrushSame(*static_cast<const TKemLogBrush*>(record))));
+            && ((kind == kotFont && o.FontSame(*static_cast<const TKemLogFont*>(record)))
+                || (kind == kotPen && o.PenSame(*static_cast<const TKemLogPen*>(record)))
+                || (kind == kotBrush && o.BrushSame(*static_cast<const TKemLogBrush*>(record))));
     };
     // Recording adds no entry equal to one the table holds, so the selected entry, when
     // it matches, is the only match; most selections repeat it.
@@ -631,10 +634,7 @@ void TKemKemFile::SetBrush(TBrush* brush)
 
 // ---- drawing writers ----
 
-void TKemKemFile::SetTextAlign(std::uint16_t flags)
-{
-    TRecordFields(KemRecTextAlign).Word(flags).WriteTo(Records());
-}
+void TKemKemFile::SetTextAlign(std::uint16_t flags) { TRecordFields(KemRecTextAlign).Word(flags).WriteTo(Records()); }
 
 void TKemKemFile::Textout(int x, int y, const QString& text)
 {
@@ -775,8 +775,8 @@ void TKemKemFile::SetBkColor(std::int32_t color)
     WriteLongInt(color);
 }
 
-void TKemKemFile::TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
-                              const TRect& clipRect)
+void TKemKemFile::TextJustify(
+    const TRect& rect, int x, int y, const QString& text, bool naturalWidth, const TRect& clipRect)
 {
     CheckSmallInts({x, y}, "coordinate");
     CheckRect(rect);
@@ -858,8 +858,8 @@ void TKemKemFile::PolyDrawType(TKemPolyType kind, const TPoint* points, int last
 
 namespace {
 
-void WriteBarcode(TKemKemFile& file, std::uint16_t type, int left, int top, int width, int height, int narrow,
-                  int wide, bool inches, bool vertical, const QString& text)
+void WriteBarcode(TKemKemFile& file, std::uint16_t type, int left, int top, int width, int height, int narrow, int wide,
+    bool inches, bool vertical, const QString& text)
 {
     CheckSmallInts({left, top, width, height, narrow, wide}, "bar-code position or size");
     file.WriteType(type);
@@ -872,14 +872,14 @@ void WriteBarcode(TKemKemFile& file, std::uint16_t type, int left, int top, int 
 
 } // namespace
 
-void TKemKemFile::Print3of9Barcode(int left, int top, int width, int height, int narrow, int wide, bool inches,
-                                   bool vertical, const QString& text)
+void TKemKemFile::Print3of9Barcode(
+    int left, int top, int width, int height, int narrow, int wide, bool inches, bool vertical, const QString& text)
 {
     WriteBarcode(*this, KemRec3of9Barcode, left, top, width, height, narrow, wide, inches, vertical, text);
 }
 
-void TKemKemFile::Print2of5Barcode(int left, int top, int width, int height, int narrow, int wide, bool inches,
-                                   bool vertical, const QString& text)
+void TKemKemFile::Print2of5Barcode(
+    int left, int top, int width, int height, int narrow, int wide, bool inches, bool vertical, const QString& text)
 {
     WriteBarcode(*this, KemRec2of5Barcode, left, top, width, height, narrow, wide, inches, vertical, text);
 }

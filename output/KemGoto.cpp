@@ -16,11 +16,10 @@ KEM_CLASS_IMPL(TKemGotoPage)
     p.Field("Button2", &TKemGotoPage::Button2);
 }
 
-TKemGotoPage::TKemGotoPage(TComponent* owner)
-    : TForm(owner)
+TKemGotoPage::TKemGotoPage(TComponent* owner) : TForm(owner)
 {
-    static const bool registered =
-        (RegisterClasses({&TLabel::StaticClass(), &TMaskEdit::StaticClass(), &TButton::StaticClass()}), true);
+    static const bool registered
+        = (RegisterClasses({&TLabel::StaticClass(), &TMaskEdit::StaticClass(), &TButton::StaticClass()}), true);
     (void)registered;
     ReadFormResource(this);
 }

@@ -128,10 +128,7 @@ KEM_CLASS_IMPL(TKemBitmap) {}
 
 TKemBitmap::TKemBitmap() : FPixelsPerInch(Screen->PixelsPerInch()) {}
 
-TKemBitmap::~TKemBitmap()
-{
-    Clear();
-}
+TKemBitmap::~TKemBitmap() { Clear(); }
 
 void TKemBitmap::Clear()
 {
@@ -333,9 +330,9 @@ void TKemBitmap::StretchDraw(HDC hnd, const TRect& rect)
     const std::vector<BYTE>& info = FBitmapType == kbtWindows ? FBitmapInfo : FBitmapCoreInfo;
     const int width = FBitmapType == kbtWindows ? FInfoHeader.biWidth : FCoreHeader.bcWidth;
     const int height = FBitmapType == kbtWindows ? std::abs(FInfoHeader.biHeight) : FCoreHeader.bcHeight;
-    StretchDIBits(hnd, rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1, 0, 0, width,
-        height, DIBBits(), DWORD(std::max(FBitsSize, 0)), reinterpret_cast<const BITMAPINFO*>(info.data()),
-        DWORD(info.size()), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(hnd, rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1, 0, 0, width, height,
+        DIBBits(), DWORD(std::max(FBitsSize, 0)), reinterpret_cast<const BITMAPINFO*>(info.data()), DWORD(info.size()),
+        DIB_RGB_COLORS, SRCCOPY);
     if (FPalette)
         SelectPalette(hnd, previous, 1);
     RestoreDC(hnd, -1);

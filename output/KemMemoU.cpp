@@ -72,14 +72,15 @@ private:
 
 } // namespace
 
-int TKemMemo::TabStop() const
-{
-    return std::max(1, FPixelsPerInch / 2);
-}
+int TKemMemo::TabStop() const { return std::max(1, FPixelsPerInch / 2); }
 
 TKemMemo::TKemMemo()
-    : FPixelsPerInch(DefaultPixelsPerInch), FFont(new TFont), FWidth(DefaultPixelsPerInch),
-      FMemoStrings(new TStringList), FMemoStream(new TMemoryStream), FParts(new TList)
+    : FPixelsPerInch(DefaultPixelsPerInch),
+      FFont(new TFont),
+      FWidth(DefaultPixelsPerInch),
+      FMemoStrings(new TStringList),
+      FMemoStream(new TMemoryStream),
+      FParts(new TList)
 {
 }
 
@@ -92,10 +93,7 @@ TKemMemo::~TKemMemo()
     delete FFont;
 }
 
-void TKemMemo::SetFont(TFont* font)
-{
-    FFont->Assign(font);
-}
+void TKemMemo::SetFont(TFont* font) { FFont->Assign(font); }
 
 void TKemMemo::SetMemoStream(TStream* stream)
 {
@@ -123,10 +121,9 @@ QString TKemMemo::StreamText() const
 bool TKemMemo::TLayoutKey::operator==(const TLayoutKey& other) const
 {
     return Generation == other.Generation && std::memcmp(&Font, &other.Font, sizeof Font) == 0
-        && PixelsPerInch == other.PixelsPerInch && Width == other.Width
-        && WrapHeightPercent == other.WrapHeightPercent && WrapText == other.WrapText
-        && SuppressBlankLines == other.SuppressBlankLines && SuppressWhiteSpace == other.SuppressWhiteSpace
-        && MemoAlignment == other.MemoAlignment;
+        && PixelsPerInch == other.PixelsPerInch && Width == other.Width && WrapHeightPercent == other.WrapHeightPercent
+        && WrapText == other.WrapText && SuppressBlankLines == other.SuppressBlankLines
+        && SuppressWhiteSpace == other.SuppressWhiteSpace && MemoAlignment == other.MemoAlignment;
 }
 
 TKemMemo::TLayoutKey TKemMemo::LayoutKey() const
@@ -345,5 +342,6 @@ void TKemMemo::Print(TKemCanvas& kemCanvas, int x, int y)
     int first = std::max(FRangeBegin, 0);
     int last = FRangeEnd >= 0 && FRangeEnd < FMemoLines ? FRangeEnd : FMemoLines - 1;
     for (int i = first; i <= last && i < FMemoStrings->Count(); ++i)
-        PrintLine(kemCanvas, FMemoStrings->Strings(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
+        PrintLine(
+            kemCanvas, FMemoStrings->Strings(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
 }

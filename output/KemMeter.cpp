@@ -26,8 +26,7 @@ float Fraction(int progress, int min, int max)
 KEM_CLASS_IMPL(TKemMeter)
 {
     p.Integer("MeterColor", &TKemMeter::MeterColor, &TKemMeter::SetMeterColor).Idents(ColorIdentTable());
-    p.Integer("BackGroundColor", &TKemMeter::BackGroundColor, &TKemMeter::SetBackgroundColor)
-        .Idents(ColorIdentTable());
+    p.Integer("BackGroundColor", &TKemMeter::BackGroundColor, &TKemMeter::SetBackgroundColor).Idents(ColorIdentTable());
     p.Enum("BorderStyle", &TKemMeter::BorderStyle, &TKemMeter::SetBorderStyle);
     p.Enum("Style", &TKemMeter::Style, &TKemMeter::SetStyle);
     p.Integer("Min", &TKemMeter::Min, &TKemMeter::SetMin);
@@ -36,10 +35,7 @@ KEM_CLASS_IMPL(TKemMeter)
     p.Boolean("ShowText", &TKemMeter::ShowText, &TKemMeter::SetShowText);
 }
 
-TKemMeter::TKemMeter(TComponent* owner)
-    : TPaintBox(owner)
-{
-}
+TKemMeter::TKemMeter(TComponent* owner) : TPaintBox(owner) {}
 
 template <class T>
 void TKemMeter::Change(T& field, T value)
@@ -50,45 +46,21 @@ void TKemMeter::Change(T& field, T value)
     Invalidate();
 }
 
-void TKemMeter::SetMeterColor(TColor value)
-{
-    Change(FMeterColor, value);
-}
+void TKemMeter::SetMeterColor(TColor value) { Change(FMeterColor, value); }
 
-void TKemMeter::SetBackgroundColor(TColor value)
-{
-    Change(FBackGroundColor, value);
-}
+void TKemMeter::SetBackgroundColor(TColor value) { Change(FBackGroundColor, value); }
 
-void TKemMeter::SetBorderStyle(TFormBorderStyle value)
-{
-    Change(FBorderStyle, value);
-}
+void TKemMeter::SetBorderStyle(TFormBorderStyle value) { Change(FBorderStyle, value); }
 
-void TKemMeter::SetStyle(TKemMeterStyle value)
-{
-    Change(FStyle, value);
-}
+void TKemMeter::SetStyle(TKemMeterStyle value) { Change(FStyle, value); }
 
-void TKemMeter::SetMin(int value)
-{
-    Change(FMin, value);
-}
+void TKemMeter::SetMin(int value) { Change(FMin, value); }
 
-void TKemMeter::SetMax(int value)
-{
-    Change(FMax, value);
-}
+void TKemMeter::SetMax(int value) { Change(FMax, value); }
 
-void TKemMeter::SetProgress(int value)
-{
-    Change(FProgress, value);
-}
+void TKemMeter::SetProgress(int value) { Change(FProgress, value); }
 
-void TKemMeter::SetShowText(bool value)
-{
-    Change(FShowText, value);
-}
+void TKemMeter::SetShowText(bool value) { Change(FShowText, value); }
 
 void TKemMeter::Paint()
 {

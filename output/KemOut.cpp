@@ -18,7 +18,8 @@ TKemPrintOffsetEvent OnPrintOffset = nullptr;
 KEM_CLASS_IMPL(TKemOutput) {}
 
 TKemOutput::TKemOutput()
-    : FPrinter(&::Printer()), FKemCanvas(std::make_unique<TKemCanvas>()),
+    : FPrinter(&::Printer()),
+      FKemCanvas(std::make_unique<TKemCanvas>()),
       FKemPrinterSetup(std::make_unique<TKemPrinterSetup>())
 {
     FPixelsPerInchX = Screen->PixelsPerInch();
@@ -73,15 +74,9 @@ void TKemOutput::SetDestination(TKemDestination value)
     FKemCanvas->SetDestination(value);
 }
 
-HDC TKemOutput::Handle() const
-{
-    return FDestination == kdPrinter ? FPrinter->Handle() : FHandle;
-}
+HDC TKemOutput::Handle() const { return FDestination == kdPrinter ? FPrinter->Handle() : FHandle; }
 
-void TKemOutput::SetKemPrinterSetup(const TKemPrinterSetup& value)
-{
-    FKemPrinterSetup->Assign(&value);
-}
+void TKemOutput::SetKemPrinterSetup(const TKemPrinterSetup& value) { FKemPrinterSetup->Assign(&value); }
 
 void TKemOutput::FixupPage()
 {
@@ -95,10 +90,10 @@ void TKemOutput::FixupPage()
         OnPrintOffset();
     const int resolutionX = GetDeviceCaps(dc, LOGPIXELSX);
     const int resolutionY = GetDeviceCaps(dc, LOGPIXELSY);
-    const int x = MulDiv(PrintOffsetX, resolutionX, 300) -
-                  int(Round(FKemPrinterSetup->LeftPrintArea() * FPixelsPerInchX));
-    const int y = MulDiv(PrintOffsetY, resolutionY, 300) -
-                  int(Round(FKemPrinterSetup->TopPrintArea() * FPixelsPerInchY));
+    const int x
+        = MulDiv(PrintOffsetX, resolutionX, 300) - int(Round(FKemPrinterSetup->LeftPrintArea() * FPixelsPerInchX));
+    const int y
+        = MulDiv(PrintOffsetY, resolutionY, 300) - int(Round(FKemPrinterSetup->TopPrintArea() * FPixelsPerInchY));
     SetViewportOrgEx(dc, x, y, nullptr);
 }
 
@@ -146,8 +141,7 @@ void TKemOutput::BeginDoc()
         }
         break;
     }
-    case kdNoWhere:
-        break;
+    case kdNoWhere: break;
     }
     FKemCanvas->SetKemOutput(this);
     FKemCanvas->SetHandle(Handle());
@@ -185,8 +179,7 @@ void TKemOutput::StartPage()
         FKemFile->NewPage();
         FKemFile->SetPercentDone(FLoadPercent);
         break;
-    case kdNoWhere:
-        break;
+    case kdNoWhere: break;
     }
 }
 
@@ -215,8 +208,7 @@ void TKemOutput::EndDoc()
                 viewer->SetGenerating(false);
         }
         break;
-    case kdNoWhere:
-        break;
+    case kdNoWhere: break;
     }
 }
 

@@ -98,8 +98,7 @@ public:
     void Draw(int x, int y, TGraphic* graphic);
     void StretchDraw(const TRect& rect, TGraphic* graphic);
     void ShadeRect(const TRect& rect, TKemShadePercent shade);
-    void TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
-                     const TRect& clipRect);
+    void TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth, const TRect& clipRect);
     // A BMP file: the whole stream.
     void DrawBitmap(int x, int y, TStream* stream);
     void StretchDrawBitmap(const TRect& rect, TStream* stream);
@@ -114,9 +113,9 @@ public:
     void Polygon(std::span<const TPoint> points);
     void Polyline(std::span<const TPoint> points);
     void Print3of9Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth, bool inches,
-                          bool vertical, const QString& barData);
+        bool vertical, const QString& barData);
     void Print2of5Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth, bool inches,
-                          bool vertical, const QString& barData);
+        bool vertical, const QString& barData);
 
 private:
     void UpdateFont(TObject* sender);
@@ -162,8 +161,8 @@ class TKemOutput : public TObject {
     KEM_CLASS(TKemOutput, TObject)
 public:
     static inline const QString SUntitledReport = QStringLiteral("Untitled Report");
-    static inline const QString SNotRecording =
-        QStringLiteral("The output job has no page file: drawing before BeginDoc");
+    static inline const QString SNotRecording
+        = QStringLiteral("The output job has no page file: drawing before BeginDoc");
 
     TKemOutput();
     ~TKemOutput() override;

@@ -43,7 +43,9 @@ void ReleaseTyped(HDC dc, T& held, int stock)
 } // namespace
 
 TKemCanvas::TKemCanvas()
-    : FFont(std::make_unique<TFont>()), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>())
+    : FFont(std::make_unique<TFont>()),
+      FBrush(std::make_unique<TBrush>()),
+      FPen(std::make_unique<TPen>())
 {
     FPixelsPerInchX = Screen->PixelsPerInch();
     FPixelsPerInchY = Screen->PixelsPerInch();
@@ -199,10 +201,7 @@ void TKemCanvas::SetFontAngle(int angle)
     SetLogFont(log);
 }
 
-void TKemCanvas::UpdateFont(TObject*)
-{
-    SetLogFont(FFont->LogFont());
-}
+void TKemCanvas::UpdateFont(TObject*) { SetLogFont(FFont->LogFont()); }
 
 void TKemCanvas::FontChanged()
 {
@@ -282,8 +281,8 @@ void TKemCanvas::PTextOut(int x, int y, const QChar* text, int count)
         Recorder().PTextout(x, y, text, count);
 }
 
-void TKemCanvas::ExtTextout(int x, int y, std::uint16_t options, const TRect& rect, const QChar* text,
-                            std::uint16_t count)
+void TKemCanvas::ExtTextout(
+    int x, int y, std::uint16_t options, const TRect& rect, const QChar* text, std::uint16_t count)
 {
     if (!text && count > 0)
         throw EInvalidArgument(QStringLiteral("ExtTextout: no text"));
@@ -297,8 +296,7 @@ void TKemCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)
 {
     if (Drawing()) {
         const UINT options = ETO_CLIPPED | (FBrush->Style() != bsClear ? ETO_OPAQUE : 0);
-        ExtTextOutW(FHandle, x, y, options, &rect, reinterpret_cast<LPCWSTR>(text.utf16()), UINT(text.size()),
-                    nullptr);
+        ExtTextOutW(FHandle, x, y, options, &rect, reinterpret_cast<LPCWSTR>(text.utf16()), UINT(text.size()), nullptr);
     } else if (Recording()) {
         Recorder().TextRect(rect, x, y, text);
     }
@@ -352,15 +350,9 @@ void TKemCanvas::GraphicColors()
 
 namespace {
 
-bool NoGraphic(TGraphic* graphic)
-{
-    return !graphic || graphic->Empty();
-}
+bool NoGraphic(TGraphic* graphic) { return !graphic || graphic->Empty(); }
 
-bool NoData(TStream* stream)
-{
-    return !stream || stream->Size() == 0;
-}
+bool NoData(TStream* stream) { return !stream || stream->Size() == 0; }
 
 } // namespace
 
@@ -396,8 +388,8 @@ void TKemCanvas::ShadeRect(const TRect& rect, TKemShadePercent shade)
         Recorder().ShadeRect(rect, shade);
 }
 
-void TKemCanvas::TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
-                             const TRect& clipRect)
+void TKemCanvas::TextJustify(
+    const TRect& rect, int x, int y, const QString& text, bool naturalWidth, const TRect& clipRect)
 {
     if (Drawing())
         KemTextJustify(FHandle, rect, x, y, text, naturalWidth, clipRect);
@@ -497,20 +489,14 @@ void TKemCanvas::PolyDrawType(TKemPolyType kind, std::span<const TPoint> points)
         Recorder().PolyDrawType(kind, points.data(), int(points.size()) - 1);
 }
 
-void TKemCanvas::Polygon(std::span<const TPoint> points)
-{
-    PolyDrawType(ptPolygon, points);
-}
+void TKemCanvas::Polygon(std::span<const TPoint> points) { PolyDrawType(ptPolygon, points); }
 
-void TKemCanvas::Polyline(std::span<const TPoint> points)
-{
-    PolyDrawType(ptPolyLine, points);
-}
+void TKemCanvas::Polyline(std::span<const TPoint> points) { PolyDrawType(ptPolyLine, points); }
 
 namespace {
 
-void PrintBarcode(TKemBarCode& code, TKemCanvas& canvas, int left, int top, int width, int height, int narrow,
-                  int wide, bool inches, bool vertical, const QString& text)
+void PrintBarcode(TKemBarCode& code, TKemCanvas& canvas, int left, int top, int width, int height, int narrow, int wide,
+    bool inches, bool vertical, const QString& text)
 {
     code.SetNarrowWidth(narrow);
     code.SetWideWidth(wide);
@@ -523,25 +509,23 @@ void PrintBarcode(TKemBarCode& code, TKemCanvas& canvas, int left, int top, int 
 
 } // namespace
 
-void TKemCanvas::Print3of9Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth,
-                                  bool inches, bool vertical, const QString& barData)
+void TKemCanvas::Print3of9Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth, bool inches,
+    bool vertical, const QString& barData)
 {
     if (Drawing()) {
         TKem3of9BarCode code;
-        PrintBarcode(code, *this, left, top, width, height, narrowWidth, wideWidth, inches,
-                     vertical, barData);
+        PrintBarcode(code, *this, left, top, width, height, narrowWidth, wideWidth, inches, vertical, barData);
     } else if (Recording()) {
         Recorder().Print3of9Barcode(left, top, width, height, narrowWidth, wideWidth, inches, vertical, barData);
     }
 }
 
-void TKemCanvas::Print2of5Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth,
-                                  bool inches, bool vertical, const QString& barData)
+void TKemCanvas::Print2of5Barcode(int left, int top, int width, int height, int narrowWidth, int wideWidth, bool inches,
+    bool vertical, const QString& barData)
 {
     if (Drawing()) {
         TKem2of5BarCode code;
-        PrintBarcode(code, *this, left, top, width, height, narrowWidth, wideWidth, inches,
-                     vertical, barData);
+        PrintBarcode(code, *this, left, top, width, height, narrowWidth, wideWidth, inches, vertical, barData);
     } else if (Recording()) {
         Recorder().Print2of5Barcode(left, top, width, height, narrowWidth, wideWidth, inches, vertical, barData);
     }

@@ -19,34 +19,126 @@ struct TNamedCode {
 };
 
 constexpr TNamedCode PaperNames[] = {
-    {1, "Letter"}, {2, "LETTER SMALL"}, {3, "TABLOID"}, {4, "LEDGER"}, {5, "Legal"}, {6, "STATEMENT"},
-    {7, "Executive"}, {8, "A3"}, {9, "A4"}, {10, "A4 SMALL"}, {11, "A5"}, {12, "B4"}, {13, "B5"},
-    {14, "FOLIO"}, {15, "QUARTO"}, {16, "10 14"}, {17, "11 17"}, {18, "NOTE"}, {19, "ENV 9"},
-    {20, "ENV 10"}, {21, "ENV 11"}, {22, "ENV 12"}, {23, "ENV 14"}, {24, "C SHEET"}, {25, "D SHEET"},
-    {26, "E SHEET"}, {27, "ENV_DL"}, {28, "ENV_C5"}, {29, "ENV_C3"}, {30, "ENV_C4"}, {31, "ENV_C6"},
-    {32, "ENV_C65"}, {33, "ENV_B4"}, {34, "ENV_B5"}, {35, "ENV_B6"}, {36, "ENV_ITALY"},
-    {37, "ENV_MONARCH"}, {38, "ENV_PERSONAL"}, {39, "FANFOLD_US"}, {40, "FANFOLD_STD_GERMAN"},
-    {41, "FANFOLD_LGL_GERMAN"}, {42, "ISO_B4"}, {43, "JAPANESE_POSTCARD"}, {44, "9X11"}, {45, "10X11"},
-    {46, "15X11"}, {47, "ENV_INVITE"}, {50, "LETTER_EXTRA"}, {51, "LEGAL_EXTRA"}, {52, "TABLOID_EXTRA"},
-    {53, "A4_EXTRA"}, {54, "LETTER_TRANSVERSE"}, {55, "A4_TRANSVERSE"}, {56, "LETTER_EXTRA_TRANSVERSE"},
-    {57, "A_PLUS"}, {58, "B_PLUS"}, {59, "LETTER_PLUS"}, {60, "A4_PLUS"}, {61, "A5_TRANSVERSE"},
-    {62, "B5_TRANSVERSE"}, {63, "A3_EXTRA"}, {64, "A5_EXTRA"}, {65, "B5_EXTRA"}, {66, "A2"},
-    {67, "A3_TRANSVERSE"}, {68, "A3_EXTRA_TRANSVERSE"}, {69, "DBL_JAPANESE_POSTCARD"}, {70, "A6"},
-    {75, "LETTER_ROTATED"}, {76, "A3_ROTATED"}, {77, "A4_ROTATED"}, {78, "A5_ROTATED"},
-    {79, "B4_JIS_ROTATED"}, {80, "B5_JIS_ROTATED"}, {81, "JAPANESE_POSTCARD_ROTATED"},
-    {82, "DBL_JAPANESE_POSTCARD_ROTATED"}, {83, "A6_ROTATED"}, {88, "B6_JIS"}, {89, "B6_JIS_ROTATED"},
-    {90, "12X11"}, {93, "P16K"}, {94, "P32K"}, {95, "P32KBIG"}, {96, "PENV_1"}, {97, "PENV_2"},
-    {98, "PENV_3"}, {99, "PENV_4"}, {100, "PENV_5"}, {101, "PENV_6"}, {102, "PENV_7"}, {103, "PENV_8"},
-    {104, "PENV_9"}, {105, "PENV_10"}, {109, "PENV_1_ROTATED"}, {110, "PENV_2_ROTATED"},
-    {111, "PENV_3_ROTATED"}, {112, "PENV_4_ROTATED"}, {113, "PENV_5_ROTATED"}, {114, "PENV_6_ROTATED"},
-    {115, "PENV_7_ROTATED"}, {116, "PENV_8_ROTATED"}, {117, "PENV_9_ROTATED"}, {118, "PENV_10_ROTATED"},
+    {1, "Letter"},
+    {2, "LETTER SMALL"},
+    {3, "TABLOID"},
+    {4, "LEDGER"},
+    {5, "Legal"},
+    {6, "STATEMENT"},
+    {7, "Executive"},
+    {8, "A3"},
+    {9, "A4"},
+    {10, "A4 SMALL"},
+    {11, "A5"},
+    {12, "B4"},
+    {13, "B5"},
+    {14, "FOLIO"},
+    {15, "QUARTO"},
+    {16, "10 14"},
+    {17, "11 17"},
+    {18, "NOTE"},
+    {19, "ENV 9"},
+    {20, "ENV 10"},
+    {21, "ENV 11"},
+    {22, "ENV 12"},
+    {23, "ENV 14"},
+    {24, "C SHEET"},
+    {25, "D SHEET"},
+    {26, "E SHEET"},
+    {27, "ENV_DL"},
+    {28, "ENV_C5"},
+    {29, "ENV_C3"},
+    {30, "ENV_C4"},
+    {31, "ENV_C6"},
+    {32, "ENV_C65"},
+    {33, "ENV_B4"},
+    {34, "ENV_B5"},
+    {35, "ENV_B6"},
+    {36, "ENV_ITALY"},
+    {37, "ENV_MONARCH"},
+    {38, "ENV_PERSONAL"},
+    {39, "FANFOLD_US"},
+    {40, "FANFOLD_STD_GERMAN"},
+    {41, "FANFOLD_LGL_GERMAN"},
+    {42, "ISO_B4"},
+    {43, "JAPANESE_POSTCARD"},
+    {44, "9X11"},
+    {45, "10X11"},
+    {46, "15X11"},
+    {47, "ENV_INVITE"},
+    {50, "LETTER_EXTRA"},
+    {51, "LEGAL_EXTRA"},
+    {52, "TABLOID_EXTRA"},
+    {53, "A4_EXTRA"},
+    {54, "LETTER_TRANSVERSE"},
+    {55, "A4_TRANSVERSE"},
+    {56, "LETTER_EXTRA_TRANSVERSE"},
+    {57, "A_PLUS"},
+    {58, "B_PLUS"},
+    {59, "LETTER_PLUS"},
+    {60, "A4_PLUS"},
+    {61, "A5_TRANSVERSE"},
+    {62, "B5_TRANSVERSE"},
+    {63, "A3_EXTRA"},
+    {64, "A5_EXTRA"},
+    {65, "B5_EXTRA"},
+    {66, "A2"},
+    {67, "A3_TRANSVERSE"},
+    {68, "A3_EXTRA_TRANSVERSE"},
+    {69, "DBL_JAPANESE_POSTCARD"},
+    {70, "A6"},
+    {75, "LETTER_ROTATED"},
+    {76, "A3_ROTATED"},
+    {77, "A4_ROTATED"},
+    {78, "A5_ROTATED"},
+    {79, "B4_JIS_ROTATED"},
+    {80, "B5_JIS_ROTATED"},
+    {81, "JAPANESE_POSTCARD_ROTATED"},
+    {82, "DBL_JAPANESE_POSTCARD_ROTATED"},
+    {83, "A6_ROTATED"},
+    {88, "B6_JIS"},
+    {89, "B6_JIS_ROTATED"},
+    {90, "12X11"},
+    {93, "P16K"},
+    {94, "P32K"},
+    {95, "P32KBIG"},
+    {96, "PENV_1"},
+    {97, "PENV_2"},
+    {98, "PENV_3"},
+    {99, "PENV_4"},
+    {100, "PENV_5"},
+    {101, "PENV_6"},
+    {102, "PENV_7"},
+    {103, "PENV_8"},
+    {104, "PENV_9"},
+    {105, "PENV_10"},
+    {109, "PENV_1_ROTATED"},
+    {110, "PENV_2_ROTATED"},
+    {111, "PENV_3_ROTATED"},
+    {112, "PENV_4_ROTATED"},
+    {113, "PENV_5_ROTATED"},
+    {114, "PENV_6_ROTATED"},
+    {115, "PENV_7_ROTATED"},
+    {116, "PENV_8_ROTATED"},
+    {117, "PENV_9_ROTATED"},
+    {118, "PENV_10_ROTATED"},
     {256, "Custom"},
 };
 
 constexpr TNamedCode BinNames[] = {
-    {1, "Upper"}, {2, "Lower"}, {3, "Middle"}, {4, "Manual"}, {5, "Envelope"}, {6, "Envelope Manual"},
-    {7, "Auto"}, {8, "Tractor"}, {9, "Small Format"}, {10, "Large Format"}, {11, "Large Capacity"},
-    {14, "Cassette"}, {15, "Form Source"},
+    {1, "Upper"},
+    {2, "Lower"},
+    {3, "Middle"},
+    {4, "Manual"},
+    {5, "Envelope"},
+    {6, "Envelope Manual"},
+    {7, "Auto"},
+    {8, "Tractor"},
+    {9, "Small Format"},
+    {10, "Large Format"},
+    {11, "Large Capacity"},
+    {14, "Cassette"},
+    {15, "Form Source"},
 };
 
 // The driver's bin buffers hold this many bins; further bins are not listed.
@@ -56,8 +148,20 @@ constexpr int MaxNameLength = 254;
 
 // The device-mode field bit of each setting, by TKemPrintSettings ordinal.
 constexpr std::array<uint32_t, KemPrintSettingCount> FieldBits = {
-    DM_ORIENTATION, DM_PAPERSIZE, DM_PAPERLENGTH, DM_PAPERWIDTH, DM_SCALE,    DM_COPIES,  DM_DEFAULTSOURCE,
-    DM_PRINTQUALITY, DM_COLOR,   DM_DUPLEX,      DM_YRESOLUTION, DM_TTOPTION, DM_COLLATE, DM_FORMNAME,
+    DM_ORIENTATION,
+    DM_PAPERSIZE,
+    DM_PAPERLENGTH,
+    DM_PAPERWIDTH,
+    DM_SCALE,
+    DM_COPIES,
+    DM_DEFAULTSOURCE,
+    DM_PRINTQUALITY,
+    DM_COLOR,
+    DM_DUPLEX,
+    DM_YRESOLUTION,
+    DM_TTOPTION,
+    DM_COLLATE,
+    DM_FORMNAME,
 };
 
 int16_t& FieldOf(TDeviceMode& mode, int index)
@@ -118,10 +222,7 @@ private:
 KEM_CLASS_IMPL(TKemPrinterInfo) {}
 KEM_CLASS_IMPL(TKemPrinterSettings) {}
 
-int KemGetPrinterCount()
-{
-    return int(Printer().Printers().size());
-}
+int KemGetPrinterCount() { return int(Printer().Printers().size()); }
 
 TKemWinVersion KemWinVersion()
 {
@@ -156,8 +257,8 @@ TKemPrinterInfo::TKemPrinterInfo() : FPrinterSettings(std::make_unique<TKemPrint
     const auto loaded = qScopeGuard([] { PrinterInfoLoading = false; });
     const QString name = CurrentPrinterName();
     auto& cache = PrinterInfoCache();
-    auto found = std::find_if(cache.begin(), cache.end(),
-                              [&](const auto& entry) { return entry->FPrinterName == name; });
+    auto found
+        = std::find_if(cache.begin(), cache.end(), [&](const auto& entry) { return entry->FPrinterName == name; });
     const TKemPrinterInfo* entry = found != cache.end() ? found->get() : nullptr;
     if (!entry) {
         auto fresh = std::make_unique<TKemPrinterInfo>();
@@ -236,10 +337,7 @@ void TKemPrinterInfo::Update()
     FPrinterName = CurrentPrinterName();
 }
 
-void TKemPrinterInfo::SetCopies()
-{
-    FCopies = DeviceCapabilities(Device, DC_COPIES);
-}
+void TKemPrinterInfo::SetCopies() { FCopies = DeviceCapabilities(Device, DC_COPIES); }
 
 void TKemPrinterInfo::FillBinList()
 {
@@ -255,10 +353,7 @@ void TKemPrinterInfo::FillBinList()
         FBinList.push_back({FixedName(names.Names[i], CCHBINNAME), codes.Words[size_t(i)]});
 }
 
-void TKemPrinterInfo::SetDuplex()
-{
-    FDuplex = DeviceCapabilities(Device, DC_DUPLEX) == 1;
-}
+void TKemPrinterInfo::SetDuplex() { FDuplex = DeviceCapabilities(Device, DC_DUPLEX) == 1; }
 
 void TKemPrinterInfo::SetResolutions()
 {
@@ -282,7 +377,8 @@ void TKemPrinterInfo::SetPapers()
     DeviceCapabilities(Device, DC_PAPERSIZE, &sizes);
     const int n = std::min({count, int(names.Names.size()), int(codes.Words.size()), int(sizes.Points.size())});
     for (int i = 0; i < n; ++i)
-        FPaperList.push_back({FixedName(names.Names[i], CCHPAPERNAME), codes.Words[size_t(i)], sizes.Points[size_t(i)]});
+        FPaperList.push_back(
+            {FixedName(names.Names[i], CCHPAPERNAME), codes.Words[size_t(i)], sizes.Points[size_t(i)]});
 }
 
 const TKemPaper* TKemPrinterInfo::GetPaperByNum(int number) const

@@ -19,11 +19,12 @@ TKemPreviewStatus* KemPreviewStatus = nullptr;
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SKemPrintingWait, u"Printing, Please Wait..."},
-    {SKemPageLabel, u"Page:"},
-    {SKemAbortButton, u"Abort"},
-    {SKemPrintStatusCaption, u"Print Status"},
-}), true);
+                                                     {SKemPrintingWait, u"Printing, Please Wait..."},
+                                                     {SKemPageLabel, u"Page:"},
+                                                     {SKemAbortButton, u"Abort"},
+                                                     {SKemPrintStatusCaption, u"Print Status"},
+                                                 }),
+    true);
 
 } // namespace
 
@@ -38,8 +39,7 @@ KEM_CLASS_IMPL(TKemPreviewStatus)
     p.Method("AbortButtonClick", &TKemPreviewStatus::AbortButtonClick);
 }
 
-TKemPreviewStatus::TKemPreviewStatus(TComponent* owner)
-    : TForm(owner)
+TKemPreviewStatus::TKemPreviewStatus(TComponent* owner) : TForm(owner)
 {
     RegisterClasses({&TButton::StaticClass(), &TLabel::StaticClass(), &TPanel::StaticClass()});
     ReadFormResource(this);

@@ -58,7 +58,8 @@ int FitZoom(int extent, double inches)
 class TOffscreen {
 public:
     TOffscreen(HDC reference, int width, int height)
-        : FDC(CreateCompatibleDC(reference)), FBitmap(CreateBitmap(width, height, 1, 32, nullptr))
+        : FDC(CreateCompatibleDC(reference)),
+          FBitmap(CreateBitmap(width, height, 1, 32, nullptr))
     {
         if (FDC && FBitmap)
             FPrevious = SelectObject(FDC, FBitmap);
@@ -85,10 +86,7 @@ private:
 // Keeps the replay scales of a page file for the duration of one paint.
 class TScaleGuard {
 public:
-    explicit TScaleGuard(TKemFile& file)
-        : FFile(file), FHorz(file.HorzScale()), FVert(file.VertScale())
-    {
-    }
+    explicit TScaleGuard(TKemFile& file) : FFile(file), FHorz(file.HorzScale()), FVert(file.VertScale()) {}
     ~TScaleGuard()
     {
         FFile.SetHorzScale(FHorz);
@@ -118,8 +116,7 @@ KEM_CLASS_IMPL(TKemPreview)
     p.Event("OnHorzScroll", &TKemPreview::OnHorzScroll, &TKemPreview::SetOnHorzScroll);
 }
 
-TKemPreview::TKemPreview(TComponent* owner)
-    : TScrollBox(owner)
+TKemPreview::TKemPreview(TComponent* owner) : TScrollBox(owner)
 {
     FPaintBox = MakePaintBox();
     FPaintBox2 = MakePaintBox();
@@ -153,15 +150,9 @@ void TKemPreview::AttachPaint()
     FPaintBox2->SetOnPaint(TNotifyEvent(this, &TKemPreview::PaintPage));
 }
 
-void TKemPreview::SetKemPrinterSetup(const TKemPrinterSetup& value)
-{
-    FKemPrinterSetup->Assign(&value);
-}
+void TKemPreview::SetKemPrinterSetup(const TKemPrinterSetup& value) { FKemPrinterSetup->Assign(&value); }
 
-TKemKemFile* TKemPreview::KemFile() const
-{
-    return dynamic_cast<TKemKemFile*>(FFiler->KemFile());
-}
+TKemKemFile* TKemPreview::KemFile() const { return dynamic_cast<TKemKemFile*>(FFiler->KemFile()); }
 
 int TKemPreview::PageCount() const
 {
@@ -229,15 +220,9 @@ void TKemPreview::LoadFromStream(TStream& stream)
     }
 }
 
-void TKemPreview::SaveToFile(const QString& fileName)
-{
-    FFiler->SaveToFile(fileName);
-}
+void TKemPreview::SaveToFile(const QString& fileName) { FFiler->SaveToFile(fileName); }
 
-void TKemPreview::SaveToStream(TStream& stream)
-{
-    FFiler->SaveToStream(stream);
-}
+void TKemPreview::SaveToStream(TStream& stream) { FFiler->SaveToStream(stream); }
 
 void TKemPreview::SetPage(int value)
 {
@@ -250,25 +235,13 @@ void TKemPreview::SetPage(int value)
     SizePage();
 }
 
-void TKemPreview::NextPage()
-{
-    SetPage(FPage + 1);
-}
+void TKemPreview::NextPage() { SetPage(FPage + 1); }
 
-void TKemPreview::PriorPage()
-{
-    SetPage(FPage - 1);
-}
+void TKemPreview::PriorPage() { SetPage(FPage - 1); }
 
-void TKemPreview::FirstPage()
-{
-    SetPage(1);
-}
+void TKemPreview::FirstPage() { SetPage(1); }
 
-void TKemPreview::LastPage()
-{
-    SetPage(PageCount());
-}
+void TKemPreview::LastPage() { SetPage(PageCount()); }
 
 void TKemPreview::LoadCurrentKPS()
 {
@@ -348,10 +321,7 @@ void TKemPreview::ZoomPage()
         ZoomHeight();
 }
 
-void TKemPreview::SendPageToPrinter()
-{
-    SendPagesToPrinter(FPage, FPage);
-}
+void TKemPreview::SendPageToPrinter() { SendPagesToPrinter(FPage, FPage); }
 
 void TKemPreview::SendPagesToPrinter(int startPage, int endPage)
 {
@@ -385,25 +355,16 @@ void TKemPreview::SendPagesToPrinter(int startPage, int endPage)
     }
 }
 
-void TKemPreview::ClickedMe(TObject*)
-{
-    Click();
-}
+void TKemPreview::ClickedMe(TObject*) { Click(); }
 
-void TKemPreview::DblClickedMe(TObject*)
-{
-    DblClick();
-}
+void TKemPreview::DblClickedMe(TObject*) { DblClick(); }
 
 void TKemPreview::PrevMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y)
 {
     MouseDown(button, shift, x, y);
 }
 
-void TKemPreview::PrevMouseMove(TObject*, TShiftState shift, int x, int y)
-{
-    MouseMove(shift, x, y);
-}
+void TKemPreview::PrevMouseMove(TObject*, TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
 
 void TKemPreview::PrevMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y)
 {
@@ -464,8 +425,8 @@ void TKemPreview::Erase(HDC dc)
 {
     const RECT client{0, 0, ClientWidth(), ClientHeight()};
     FillColor(dc, client, clBtnFace);
-    const RECT page{-FPaintOffset.x, -FPaintOffset.y, FPaintBox->Width() - FPaintOffset.x,
-                    FPaintBox->Height() - FPaintOffset.y};
+    const RECT page{
+        -FPaintOffset.x, -FPaintOffset.y, FPaintBox->Width() - FPaintOffset.x, FPaintBox->Height() - FPaintOffset.y};
     FillColor(dc, page, clWhite);
 }
 
@@ -483,9 +444,7 @@ void TKemPreview::WndProc(TMessage& message)
         if (FKemZoom == kzWidth || FKemZoom == kzHeight || FKemZoom == kzPage)
             SetKemZoom(FKemZoom);
         break;
-    case WM_GETDLGCODE:
-        message.Result = DLGC_WANTARROWS;
-        return;
+    case WM_GETDLGCODE: message.Result = DLGC_WANTARROWS; return;
     case WM_HSCROLL:
         TScrollBox::WndProc(message);
         FOnHorzScroll(this);
@@ -494,8 +453,7 @@ void TKemPreview::WndProc(TMessage& message)
         TScrollBox::WndProc(message);
         FOnVertScroll(this);
         return;
-    default:
-        break;
+    default: break;
     }
     TScrollBox::WndProc(message);
 }

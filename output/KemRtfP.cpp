@@ -18,10 +18,7 @@ int Ppi(int value) { return value > 0 ? value : 96; }
 
 } // namespace
 
-TKemRtfDraw::TKemRtfDraw() : FRichEdit(new TRichEditText), FFont(new TFont)
-{
-    Reset();
-}
+TKemRtfDraw::TKemRtfDraw() : FRichEdit(new TRichEditText), FFont(new TFont) { Reset(); }
 
 TKemRtfDraw::~TKemRtfDraw()
 {
@@ -29,10 +26,7 @@ TKemRtfDraw::~TKemRtfDraw()
     delete FFont;
 }
 
-void TKemRtfDraw::SetFont(TFont* font)
-{
-    FFont->Assign(font);
-}
+void TKemRtfDraw::SetFont(TFont* font) { FFont->Assign(font); }
 
 void TKemRtfDraw::Reset()
 {
@@ -171,8 +165,8 @@ void TKemRtfDraw::SetCountHeight()
     }
     FPrintCount -= fr.chrg.cpMin;
     // A first line higher than the rectangle moves the bottom above the top: no height.
-    FHeight = std::max(0, std::min(MulDiv(fr.rc.bottom - fr.rc.top + 1, Ppi(FPixelsPerInchY), 1440),
-                                   FOutRect.bottom - FOutRect.top - 1));
+    FHeight = std::max(0,
+        std::min(MulDiv(fr.rc.bottom - fr.rc.top + 1, Ppi(FPixelsPerInchY), 1440), FOutRect.bottom - FOutRect.top - 1));
     FRichEdit->FormatRange(false, nullptr);
 }
 

@@ -18,10 +18,7 @@ constexpr int MaxFormName = 255;
 
 const QString SBadSetupRecord = QStringLiteral("an invalid printer setup record");
 
-int TenthsOfMillimetre(double inches)
-{
-    return int(Round(inches * 254.0));
-}
+int TenthsOfMillimetre(double inches) { return int(Round(inches * 254.0)); }
 
 void CheckSize(int size)
 {
@@ -157,16 +154,12 @@ void TKemPrinterSetup::Assign(const TObject* source)
     FPrinterSettings->Assign(other->FPrinterSettings.get());
 }
 
-void TKemPrinterSetup::ClearSettings()
-{
-    std::fill(std::begin(FPrintSet), std::end(FPrintSet), false);
-}
+void TKemPrinterSetup::ClearSettings() { std::fill(std::begin(FPrintSet), std::end(FPrintSet), false); }
 
 void TKemPrinterSetup::CopyToPrinterSettings()
 {
-    const int values[] = {FOrientation, FPaperSize, TenthsOfMillimetre(FLength), TenthsOfMillimetre(FWidth),
-                          FScale,       FCopies,    FSource,                     FPrintQuality,
-                          FColor,       FDuplex,    FYResolution,                FTTOption};
+    const int values[] = {FOrientation, FPaperSize, TenthsOfMillimetre(FLength), TenthsOfMillimetre(FWidth), FScale,
+        FCopies, FSource, FPrintQuality, FColor, FDuplex, FYResolution, FTTOption};
     for (int i = kpsOrientation; i <= kpsTTOption; ++i)
         if (FPrintSet[i])
             FPrinterSettings->SetPSProperty(i, values[i]);
@@ -226,18 +219,17 @@ void TKemPrinterSetup::GetData()
 
 bool TKemPrinterSetup::IsEqual(const TKemPrinterSetup& o) const
 {
-    return FOrientation == o.FOrientation && FPaperSize == o.FPaperSize && FLength == o.FLength &&
-           FWidth == o.FWidth && FScale == o.FScale && FCopies == o.FCopies && FSource == o.FSource &&
-           FPrintQuality == o.FPrintQuality && FColor == o.FColor && FDuplex == o.FDuplex &&
-           FYResolution == o.FYResolution && FTTOption == o.FTTOption && FCollatedCopies == o.FCollatedCopies &&
-           FFormName == o.FFormName;
+    return FOrientation == o.FOrientation && FPaperSize == o.FPaperSize && FLength == o.FLength && FWidth == o.FWidth
+        && FScale == o.FScale && FCopies == o.FCopies && FSource == o.FSource && FPrintQuality == o.FPrintQuality
+        && FColor == o.FColor && FDuplex == o.FDuplex && FYResolution == o.FYResolution && FTTOption == o.FTTOption
+        && FCollatedCopies == o.FCollatedCopies && FFormName == o.FFormName;
 }
 
 bool TKemPrinterSetup::IsRunningEqual(const TKemPrinterSetup& o) const
 {
-    return FOrientation == o.FOrientation && FPaperSize == o.FPaperSize && FLength == o.FLength &&
-           FWidth == o.FWidth && FCopies == o.FCopies && FSource == o.FSource && FDuplex == o.FDuplex &&
-           FCollatedCopies == o.FCollatedCopies && FFormName == o.FFormName;
+    return FOrientation == o.FOrientation && FPaperSize == o.FPaperSize && FLength == o.FLength && FWidth == o.FWidth
+        && FCopies == o.FCopies && FSource == o.FSource && FDuplex == o.FDuplex && FCollatedCopies == o.FCollatedCopies
+        && FFormName == o.FFormName;
 }
 
 void TKemPrinterSetup::SetPrintInfo(const TKemFilePrinterInfo& info)
@@ -284,12 +276,14 @@ void TKemPrinterSetup::WriteToStream(TStream& stream) const
         TKemPrintSettings Tag;
         int Value;
         const char* What;
+        // clang-format off
     } items[] = {{kpsOrientation, FOrientation, "printer orientation"}, {kpsPaperSize, FPaperSize, "paper code"},
                  {kpsScale, FScale, "printer scale"},       {kpsCopies, FCopies, "number of copies"},
                  {kpsDefaultSource, FSource, "paper source"}, {kpsPrintQuality, FPrintQuality, "print quality"},
                  {kpsColor, FColor, "colour setting"},      {kpsDuplex, FDuplex, "duplex setting"},
                  {kpsYResolution, FYResolution, "vertical resolution"},
                  {kpsTTOption, FTTOption, "TrueType option"}};
+    // clang-format on
     for (const auto& i : items)
         KemFileIO::SmallIntField(i.Value, i.What);
     stream.WriteData(KemPrinterSetupRecord);
@@ -358,14 +352,25 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
         const int16_t tag = reader.Read<int16_t>();
         bool known = true;
         switch (tag) {
-        case kpsOrientation: FOrientation = reader.Read<int16_t>(); state(kpsOrientation); break;
+        case kpsOrientation:
+            FOrientation = reader.Read<int16_t>();
+            state(kpsOrientation);
+            break;
         case kpsPaperSize:
             FPaperSize = reader.Read<int16_t>();
             state(kpsPaperSize);
             papered = true;
             break;
-        case kpsPaperLength: FLength = reader.Read<int32_t>() / 254.0; state(kpsPaperLength); sized = true; break;
-        case kpsPaperWidth: FWidth = reader.Read<int32_t>() / 254.0; state(kpsPaperWidth); sized = true; break;
+        case kpsPaperLength:
+            FLength = reader.Read<int32_t>() / 254.0;
+            state(kpsPaperLength);
+            sized = true;
+            break;
+        case kpsPaperWidth:
+            FWidth = reader.Read<int32_t>() / 254.0;
+            state(kpsPaperWidth);
+            sized = true;
+            break;
         case kpsScale: SetScale(reader.Read<int16_t>()); break;
         case kpsCopies: SetCopies(reader.Read<int16_t>()); break;
         case kpsDefaultSource: SetSource(reader.Read<int16_t>()); break;
@@ -409,17 +414,8 @@ bool TKemPrinterSetup::ReadFromStream(TStream& stream)
     return true;
 }
 
-int TKemPrinterSetup::PrinterCount()
-{
-    return Printer().DefaultPrinter().isEmpty() ? 0 : KemGetPrinterCount();
-}
+int TKemPrinterSetup::PrinterCount() { return Printer().DefaultPrinter().isEmpty() ? 0 : KemGetPrinterCount(); }
 
-int TKemPrinterSetup::PixelsPerInchX()
-{
-    return GetDeviceCaps(Printer().Handle(), LOGPIXELSX);
-}
+int TKemPrinterSetup::PixelsPerInchX() { return GetDeviceCaps(Printer().Handle(), LOGPIXELSX); }
 
-int TKemPrinterSetup::PixelsPerInchY()
-{
-    return GetDeviceCaps(Printer().Handle(), LOGPIXELSY);
-}
+int TKemPrinterSetup::PixelsPerInchY() { return GetDeviceCaps(Printer().Handle(), LOGPIXELSY); }

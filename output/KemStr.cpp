@@ -15,10 +15,7 @@ constexpr qint64 kReadAhead = 10000;
 
 TKemStream::TKemStream() : FMaxMemUsage(KemMaximumMemoryUsage) {}
 
-TKemStream::~TKemStream()
-{
-    Clear();
-}
+TKemStream::~TKemStream() { Clear(); }
 
 void TKemStream::Clear()
 {
@@ -105,8 +102,7 @@ qint64 TKemStream::Read(void* buffer, qint64 count)
     if (FStreamPos < FFileStreamSize) {
         DumpToFile();
         count = std::min(count, FFileStreamSize - FStreamPos);
-        const bool usable = FBufferStream.Size() > 0 && FBufferStart <= FStreamPos
-                            && FBufferEnd >= FStreamPos + count;
+        const bool usable = FBufferStream.Size() > 0 && FBufferStart <= FStreamPos && FBufferEnd >= FStreamPos + count;
         if (!usable) {
             FBufferStream.Clear();
             FBufferStart = FStreamPos;
@@ -117,8 +113,8 @@ qint64 TKemStream::Read(void* buffer, qint64 count)
             FBufferStream.SetSize(length);
             file.ReadBuffer(FBufferStream.Memory(), length);
         }
-        std::copy_n(static_cast<const char*>(FBufferStream.Memory()) + (FStreamPos - FBufferStart),
-                    count, static_cast<char*>(buffer));
+        std::copy_n(static_cast<const char*>(FBufferStream.Memory()) + (FStreamPos - FBufferStart), count,
+            static_cast<char*>(buffer));
         FStreamPos += count;
         return count;
     }
@@ -131,15 +127,9 @@ qint64 TKemStream::Read(void* buffer, qint64 count)
 qint64 TKemStream::Seek(qint64 offset, TSeekOrigin origin)
 {
     switch (origin) {
-    case soBeginning:
-        FStreamPos = offset;
-        break;
-    case soCurrent:
-        FStreamPos += offset;
-        break;
-    case soEnd:
-        FStreamPos = FStreamSize + offset;
-        break;
+    case soBeginning: FStreamPos = offset; break;
+    case soCurrent: FStreamPos += offset; break;
+    case soEnd: FStreamPos = FStreamSize + offset; break;
     }
     return FStreamPos;
 }

@@ -22,7 +22,7 @@ struct TKemPlaceMetaHeader {
     TKemSmallRect BBox = {0, 0, 0, 0}; // in metafile units
     std::uint16_t Inch = 0;            // metafile units per inch
     std::int32_t Reserved = 0;
-    std::uint16_t CheckSum = 0;        // XOR of the ten 16-bit words before it
+    std::uint16_t CheckSum = 0; // XOR of the ten 16-bit words before it
 };
 #pragma pack(pop)
 

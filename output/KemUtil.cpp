@@ -10,7 +10,6 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TempFile.h"
 
-
 namespace {
 
 std::uint16_t LowWord(std::int32_t value)
@@ -23,17 +22,13 @@ std::uint16_t HighWord(std::int32_t value)
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) >> 16);
 }
 
-std::uint16_t Word(std::int16_t value)
-{
-    return static_cast<std::uint16_t>(value);
-}
+std::uint16_t Word(std::int16_t value) { return static_cast<std::uint16_t>(value); }
 
 int ScaledExtent(int extent, int percent)
 {
     const int64_t scaled = Round(double(extent) * percent / 100);
     if (scaled < INT32_MIN || scaled > INT32_MAX)
-        throw EInvalidArgument(
-            QStringLiteral("Viewport extent %1 at %2 % is out of range").arg(extent).arg(percent));
+        throw EInvalidArgument(QStringLiteral("Viewport extent %1 at %2 % is out of range").arg(extent).arg(percent));
     return static_cast<int>(scaled);
 }
 
@@ -47,16 +42,11 @@ QString WithoutTrailingSpaces(const QString& s)
 
 } // namespace
 
-KEM_CLASS_IMPL(TKemList)
-{
-}
+KEM_CLASS_IMPL(TKemList) {}
 
 TKemList::TKemList() = default;
 
-TKemList::~TKemList()
-{
-    Clear();
-}
+TKemList::~TKemList() { Clear(); }
 
 int TKemList::Add(void* item)
 {
@@ -80,15 +70,9 @@ void TKemList::Clear()
     FCount = 0;
 }
 
-QChar* KemStrToPChar(QString& s)
-{
-    return s.data();
-}
+QChar* KemStrToPChar(QString& s) { return s.data(); }
 
-QString KemGetTempFile(const QString& prefix)
-{
-    return CreateTempFile(prefix.left(3));
-}
+QString KemGetTempFile(const QString& prefix) { return CreateTempFile(prefix.left(3)); }
 
 bool KemIsPCharEqual(const std::uint8_t* a, const std::uint8_t* b, int len)
 {
@@ -102,25 +86,18 @@ bool KemIsPCharEqual(const std::uint8_t* a, const std::uint8_t* b, int len)
     return true;
 }
 
-bool KemEmpty(const QString& s)
-{
-    return WithoutTrailingSpaces(s).isEmpty();
-}
+bool KemEmpty(const QString& s) { return WithoutTrailingSpaces(s).isEmpty(); }
 
-QString KemRightTrim(const QString& s)
-{
-    return WithoutTrailingSpaces(s);
-}
+QString KemRightTrim(const QString& s) { return WithoutTrailingSpaces(s); }
 
 void KemFillPlaceHead(TKemPlaceMetaHeader& header)
 {
     header.Key = KemPlaceHeadKey;
     header.Hmf = 0;
     header.Reserved = 0;
-    header.CheckSum = LowWord(header.Key) ^ HighWord(header.Key) ^ Word(header.Hmf)
-        ^ Word(header.BBox.Left) ^ Word(header.BBox.Top) ^ Word(header.BBox.Right)
-        ^ Word(header.BBox.Bottom) ^ header.Inch ^ LowWord(header.Reserved)
-        ^ HighWord(header.Reserved);
+    header.CheckSum = LowWord(header.Key) ^ HighWord(header.Key) ^ Word(header.Hmf) ^ Word(header.BBox.Left)
+        ^ Word(header.BBox.Top) ^ Word(header.BBox.Right) ^ Word(header.BBox.Bottom) ^ header.Inch
+        ^ LowWord(header.Reserved) ^ HighWord(header.Reserved);
 }
 
 bool KemIsPlaceableMetaFile(TStream& stream)
@@ -136,13 +113,12 @@ bool KemIsPlaceableMetaFile(TStream& stream)
     }
     if (got < qint64(sizeof bytes))
         return false;
-    const std::uint32_t key = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8
-        | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+    const std::uint32_t key = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
+        | std::uint32_t(bytes[3]) << 24;
     return static_cast<std::int32_t>(key) == KemPlaceHeadKey;
 }
 
-void KemScale(HDC dc, int windowX, int windowY, int viewportX, int viewportY, int scaleX,
-              int scaleY)
+void KemScale(HDC dc, int windowX, int windowY, int viewportX, int viewportY, int scaleX, int scaleY)
 {
     SetMapMode(dc, MM_ANISOTROPIC);
     if (windowX == viewportX && windowY == viewportY && scaleX == 100 && scaleY == 100)
@@ -156,24 +132,17 @@ void KemScale(HDC dc, int windowX, int windowY, int viewportX, int viewportY, in
 void KemSetOrigin(HDC dc, int pixelsPerInchX, int pixelsPerInchY, int x, int y)
 {
     if (pixelsPerInchX <= 0 || pixelsPerInchY <= 0)
-        throw EInvalidArgument(QStringLiteral("Invalid resolution %1 x %2 pixels per inch")
-                                   .arg(pixelsPerInchX)
-                                   .arg(pixelsPerInchY));
+        throw EInvalidArgument(
+            QStringLiteral("Invalid resolution %1 x %2 pixels per inch").arg(pixelsPerInchX).arg(pixelsPerInchY));
     SetViewportOrgEx(dc, MulDiv(x, GetDeviceCaps(dc, LOGPIXELSX), pixelsPerInchX),
-                     MulDiv(y, GetDeviceCaps(dc, LOGPIXELSY), pixelsPerInchY), nullptr);
+        MulDiv(y, GetDeviceCaps(dc, LOGPIXELSY), pixelsPerInchY), nullptr);
 }
 
-bool KemIsScreen(HDC dc)
-{
-    return (GetDeviceCaps(dc, TECHNOLOGY) & 1) != 0;
-}
+bool KemIsScreen(HDC dc) { return (GetDeviceCaps(dc, TECHNOLOGY) & 1) != 0; }
 
 bool KemIsAncestor(const TComponent* component)
 {
     return component != nullptr && component->ComponentState().Contains(csAncestor);
 }
 
-QString KemVersion()
-{
-    return QStringLiteral("2.17");
-}
+QString KemVersion() { return QStringLiteral("2.17"); }

@@ -65,8 +65,7 @@ bool KemIsPlaceableMetaFile(TStream& stream);
 
 // Sets MM_ANISOTROPIC and, unless window and viewport are equal at 100 % in both
 // directions, the window extent and the viewport extent scaled by the percentages.
-void KemScale(HDC dc, int windowX, int windowY, int viewportX, int viewportY, int scaleX,
-              int scaleY);
+void KemScale(HDC dc, int windowX, int windowY, int viewportX, int viewportY, int scaleX, int scaleY);
 // Sets the viewport origin to (x, y), given at the stated resolution, in device pixels.
 // A resolution that is not positive raises EInvalidArgument.
 void KemSetOrigin(HDC dc, int pixelsPerInchX, int pixelsPerInchY, int x, int y);

@@ -98,10 +98,7 @@ void KemStretchDrawBitMap(HDC dc, const TRect& rect, TGraphic* graphic)
     OnCanvas(dc, [&](TCanvas& canvas) { canvas.StretchDraw(rect, image.get()); });
 }
 
-void KemDrawMetaFile(HDC dc, const TRect& rect, TGraphic* metafile)
-{
-    KemStretchDrawBitMap(dc, rect, metafile);
-}
+void KemDrawMetaFile(HDC dc, const TRect& rect, TGraphic* metafile) { KemStretchDrawBitMap(dc, rect, metafile); }
 
 void KemSetTextJustify(HDC dc, int x, int y, const QString& text, int width)
 {
@@ -133,8 +130,8 @@ void KemSetTextJustify(HDC dc, int x, int y, const QString& text, int width)
     SetTextAlign(dc, align);
 }
 
-void KemTextJustify(HDC dc, const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
-    const TRect& clipRect)
+void KemTextJustify(
+    HDC dc, const TRect& rect, int x, int y, const QString& text, bool naturalWidth, const TRect& clipRect)
 {
     const QString s = KemRightTrim(text);
     const int w = TextWidth(dc, s.constData(), int(s.size()));

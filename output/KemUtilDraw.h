@@ -28,8 +28,8 @@ void KemSetTextJustify(HDC dc, int x, int y, const QString& text, int width);
 // One line without its trailing spaces: at its natural width by the context's
 // alignment and kept within clipRect (naturalWidth, or no inner space), otherwise
 // justified from x to rect's right. A centred line leaves the context left-aligned.
-void KemTextJustify(HDC dc, const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
-    const TRect& clipRect);
+void KemTextJustify(
+    HDC dc, const TRect& rect, int x, int y, const QString& text, bool naturalWidth, const TRect& clipRect);
 
 // Fills rect with the shade's 8 x 8 pattern: 0 bits in the text colour, 1 bits in the
 // background colour. Leaves the background mode transparent.

@@ -22,10 +22,7 @@
 
 namespace {
 
-QString Reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The mode a newly created file gets: what the process's umask leaves of rw-rw-rw-.
 mode_t CreationMode()

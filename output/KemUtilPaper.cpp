@@ -11,11 +11,12 @@ namespace {
 
 // The abort question's texts.
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SKemAbortDiscard, u"Yes      - Discard Report"},
-    {SKemAbortRetain, u"No       - Retain partial report"},
-    {SKemAbortContinue, u"Cancel - Continue generating report"},
-    {SKemAbortCaption, u"Abort Report?"},
-}), true);
+                                                     {SKemAbortDiscard, u"Yes      - Discard Report"},
+                                                     {SKemAbortRetain, u"No       - Retain partial report"},
+                                                     {SKemAbortContinue, u"Cancel - Continue generating report"},
+                                                     {SKemAbortCaption, u"Abort Report?"},
+                                                 }),
+    true);
 
 struct TPaperSize {
     int Code;
@@ -29,6 +30,7 @@ constexpr bool Mm = false;
 
 // Portrait sizes as the platform documents its paper codes.
 constexpr TPaperSize PaperSizes[] = {
+    // clang-format off
     {1, 8.5, 11, In},      {2, 8.5, 11, In},      {3, 11, 17, In},        {4, 17, 11, In},
     {5, 8.5, 14, In},      {6, 5.5, 8.5, In},     {7, 7.25, 10.5, In},    {8, 297, 420, Mm},
     {9, 210, 297, Mm},     {10, 210, 297, Mm},    {11, 148, 210, Mm},     {12, 250, 354, Mm},
@@ -55,14 +57,37 @@ constexpr TPaperSize PaperSizes[] = {
     {105, 324, 458, Mm},   {109, 165, 102, Mm},   {110, 176, 102, Mm},    {111, 176, 125, Mm},
     {112, 208, 110, Mm},   {113, 220, 110, Mm},   {114, 230, 120, Mm},    {115, 230, 160, Mm},
     {116, 309, 120, Mm},   {117, 324, 229, Mm},   {118, 458, 324, Mm},    {256, 0, 0, Mm},
+    // clang-format on
 };
 static_assert(std::size(PaperSizes) == 104);
 
 constexpr const char16_t* FormNames[] = {
-    u"LETTER", u"LETTERSMALL", u"TABLOID", u"LEDGER",  u"LEGAL",  u"STATEMENT", u"EXECUTIVE",
-    u"A3",     u"A4",          u"A4SMALL", u"A5",      u"B4",     u"B5",        u"FOLIO",
-    u"QUARTO", u"10X14",       u"11X17",   u"NOTE",    u"ENV_9",  u"ENV_10",    u"ENV_11",
-    u"ENV_12", u"ENV_14",      u"CSHEET",  u"DSHEET",  u"ESHEET",
+    u"LETTER",
+    u"LETTERSMALL",
+    u"TABLOID",
+    u"LEDGER",
+    u"LEGAL",
+    u"STATEMENT",
+    u"EXECUTIVE",
+    u"A3",
+    u"A4",
+    u"A4SMALL",
+    u"A5",
+    u"B4",
+    u"B5",
+    u"FOLIO",
+    u"QUARTO",
+    u"10X14",
+    u"11X17",
+    u"NOTE",
+    u"ENV_9",
+    u"ENV_10",
+    u"ENV_11",
+    u"ENV_12",
+    u"ENV_14",
+    u"CSHEET",
+    u"DSHEET",
+    u"ESHEET",
 };
 
 // The longest form name KemGetForm looks at.
@@ -77,15 +102,9 @@ void AppendDigits(QString& text, int value)
 
 } // namespace
 
-double KemInchToMM(double value)
-{
-    return value * 25.4;
-}
+double KemInchToMM(double value) { return value * 25.4; }
 
-double KemMMtoInch(double value)
-{
-    return value / 25.4;
-}
+double KemMMtoInch(double value) { return value / 25.4; }
 
 void KemPaperSizeUnit(int orientation, int paperSize, double& width, double& height, uint16_t units)
 {
@@ -135,25 +154,13 @@ int KemGetForm(const char16_t* name)
     return -1;
 }
 
-POINT KemGetResolution(HDC dc)
-{
-    return {GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY)};
-}
+POINT KemGetResolution(HDC dc) { return {GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY)}; }
 
-POINT KemGetPhysicalSize(HDC dc)
-{
-    return {GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT)};
-}
+POINT KemGetPhysicalSize(HDC dc) { return {GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT)}; }
 
-POINT KemGetPhysicalOffset(HDC dc)
-{
-    return {GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY)};
-}
+POINT KemGetPhysicalOffset(HDC dc) { return {GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY)}; }
 
-POINT KemGetPrintableSize(HDC dc)
-{
-    return {GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
-}
+POINT KemGetPrintableSize(HDC dc) { return {GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)}; }
 
 RECT KemGetPrintableArea(HDC dc)
 {
@@ -193,13 +200,11 @@ QString KemIntToStr(int value)
     return text;
 }
 
-int KemGetObject(HGDIOBJ handle, int size, void* buffer)
-{
-    return GetObjectW(handle, size, buffer);
-}
+int KemGetObject(HGDIOBJ handle, int size, void* buffer) { return GetObjectW(handle, size, buffer); }
 
 int KemAskAbort()
 {
-    const QString text = LoadStr(SKemAbortDiscard) + u'\r' + LoadStr(SKemAbortRetain) + u'\r' + LoadStr(SKemAbortContinue);
+    const QString text
+        = LoadStr(SKemAbortDiscard) + u'\r' + LoadStr(SKemAbortRetain) + u'\r' + LoadStr(SKemAbortContinue);
     return MessageBox(text, LoadStr(SKemAbortCaption), MB_YESNOCANCEL);
 }

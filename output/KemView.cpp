@@ -86,7 +86,7 @@ const bool StringsRegistered = (RegisterStringTable({
                                     {SKemGotoButton, u"&Go"},
                                     {SKemGotoCancel, u"&Cancel"},
                                 }),
-                                true);
+    true);
 
 const char* const KeyboardHelpLines[] = {
     "Keyboard Navigation in the KEM Previewer",
@@ -112,8 +112,10 @@ const struct {
     const char* Button;
     const char* Glyph;
 } ToolbarGlyphs[] = {
+    // clang-format off
     {"OpenButton", "OPEN"}, {"btnSave", "SAVE"},         {"sendprinter", "PRINT"}, {"firstpage", "FIRST"},
     {"PreviousPage", "PREVIOUS"}, {"NextPage", "NEXT"}, {"LastPage", "LAST"},     {"Stop", "STOP"},
+    // clang-format on
 };
 
 TKemExportFilter* ExportFilter(int index)
@@ -261,15 +263,14 @@ KEM_CLASS_IMPL(TKemViewer)
     p.Method("StopClick", &TKemViewer::StopClick);
 }
 
-TKemViewer::TKemViewer(TComponent* owner)
-    : TForm(owner)
+TKemViewer::TKemViewer(TComponent* owner) : TForm(owner)
 {
-    static const bool registered =
-        (RegisterClasses({&TKemPreview::StaticClass(), &TKemMeter::StaticClass(), &TPanel::StaticClass(),
-                          &TSpeedButton::StaticClass(), &TComboBox::StaticClass(), &TLabel::StaticClass(),
-                          &TMainMenu::StaticClass(), &TMenuItem::StaticClass(), &TOpenDialog::StaticClass(),
-                          &TSaveDialog::StaticClass(), &TPrinterSetupDialog::StaticClass()}),
-         true);
+    static const bool registered
+        = (RegisterClasses({&TKemPreview::StaticClass(), &TKemMeter::StaticClass(), &TPanel::StaticClass(),
+               &TSpeedButton::StaticClass(), &TComboBox::StaticClass(), &TLabel::StaticClass(),
+               &TMainMenu::StaticClass(), &TMenuItem::StaticClass(), &TOpenDialog::StaticClass(),
+               &TSaveDialog::StaticClass(), &TPrinterSetupDialog::StaticClass()}),
+            true);
     (void)registered;
     ReadFormResource(this);
 }
@@ -287,10 +288,7 @@ void TKemViewer::SelectPreview(TKemPreview* preview)
         ZoomValues->SetItemIndex(step);
 }
 
-TKemPreview* TKemViewer::OtherPreview() const
-{
-    return CurrentPreview == LeftPreview ? RightPreview : LeftPreview;
-}
+TKemPreview* TKemViewer::OtherPreview() const { return CurrentPreview == LeftPreview ? RightPreview : LeftPreview; }
 
 void TKemViewer::UpdateControls()
 {
@@ -304,10 +302,7 @@ void TKemViewer::UpdateControls()
     Options1->SetEnabled(!printing);
 }
 
-double TKemViewer::GetLoadPercent() const
-{
-    return CurrentPreview ? CurrentPreview->LoadPercent() : 0;
-}
+double TKemViewer::GetLoadPercent() const { return CurrentPreview ? CurrentPreview->LoadPercent() : 0; }
 
 void TKemViewer::SetGenerating(bool value)
 {
@@ -363,18 +358,14 @@ void TKemViewer::UpdatePage()
         SetGenerating(false);
 }
 
-void TKemViewer::UpdateStatus(TObject*)
-{
-    UpdatePage();
-}
+void TKemViewer::UpdateStatus(TObject*) { UpdatePage(); }
 
 void TKemViewer::FormCreate(TObject*)
 {
     FGenerating = false;
     ShowFirst = true;
     const int height = Screen->Height() * 9 / 10;
-    SetBounds(Screen->Width() / 20, Screen->Height() / 20, std::min(height * 3 / 4, Screen->Width() * 9 / 10),
-              height);
+    SetBounds(Screen->Width() / 20, Screen->Height() / 20, std::min(height * 3 / 4, Screen->Width() * 9 / 10), height);
     File1->SetCaption(LoadStr(SKemMenuFile));
     Options1->SetCaption(LoadStr(SKemMenuOptions));
     Navigate1->SetCaption(LoadStr(SKemMenuNavigate));
@@ -469,8 +460,7 @@ void TKemViewer::FormKeyDown(TObject*, WORD& key, TShiftState shift)
             return;
         scroll(WM_HSCROLL, SB_THUMBPOSITION, key == VK_HOME ? 0 : 2000);
         break;
-    default:
-        return;
+    default: return;
     }
     key = 0;
 }
@@ -578,10 +568,7 @@ void TKemViewer::PrintSetup1Click(TObject*)
     CurrentPreview->KemPrinterSetup().GetData();
 }
 
-void TKemViewer::btnCloseClick(TObject*)
-{
-    Close();
-}
+void TKemViewer::btnCloseClick(TObject*) { Close(); }
 
 void TKemViewer::ViewToolbarClick(TObject*)
 {
@@ -604,15 +591,9 @@ void TKemViewer::TwoPagesClick(TObject*)
     Divider->SetVisible(two);
 }
 
-void TKemViewer::LeftPreviewClick(TObject*)
-{
-    SelectPreview(LeftPreview);
-}
+void TKemViewer::LeftPreviewClick(TObject*) { SelectPreview(LeftPreview); }
 
-void TKemViewer::RightPreviewClick(TObject*)
-{
-    SelectPreview(RightPreview);
-}
+void TKemViewer::RightPreviewClick(TObject*) { SelectPreview(RightPreview); }
 
 void TKemViewer::firstpageClick(TObject*)
 {
@@ -706,7 +687,7 @@ void TKemViewer::DividerMouseDown(TObject*, TMouseButton, TShiftState, int x, in
     // align, and the line is placed before it shows.
     DisableAlign();
     for (TControl* c : {static_cast<TControl*>(CursorPosition), static_cast<TControl*>(LeftPreview),
-                        static_cast<TControl*>(RightPreview), static_cast<TControl*>(Divider)})
+             static_cast<TControl*>(RightPreview), static_cast<TControl*>(Divider)})
         c->SetAlign(alNone);
     EnableAlign();
     CursorPosition->SetLeft(Divider->Left() + x);
@@ -736,10 +717,7 @@ void TKemViewer::DividerMouseUp(TObject*, TMouseButton, TShiftState, int, int)
     ZoomValuesChange(this);
 }
 
-void TKemViewer::ToolBarDblClick(TObject*)
-{
-    SetZoom(CurrentPreview->KemZoom() == kzPage ? kz100 : kzPage);
-}
+void TKemViewer::ToolBarDblClick(TObject*) { SetZoom(CurrentPreview->KemZoom() == kzPage ? kz100 : kzPage); }
 
 void TKemViewer::ToolBarMouseDown(TObject*, TMouseButton button, TShiftState shift, int, int)
 {

@@ -32,15 +32,9 @@ void UnRegisterKemFilter(TKemExportFilter* filter)
     }
 }
 
-TKemExportFilter::TKemExportFilter(TComponent* owner) : TComponent(owner)
-{
-    SetActive(true);
-}
+TKemExportFilter::TKemExportFilter(TComponent* owner) : TComponent(owner) { SetActive(true); }
 
-TKemExportFilter::~TKemExportFilter()
-{
-    UnRegisterKemFilter(this);
-}
+TKemExportFilter::~TKemExportFilter() { UnRegisterKemFilter(this); }
 
 void TKemExportFilter::SetActive(bool value)
 {

@@ -48,8 +48,9 @@ public:
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
     virtual void PTextout(int x, int y, const QChar* text, int count) = 0;
-    virtual void ExtTextout(int x, int y, std::uint16_t options, const TRect& rect, const QChar* text,
-                            std::uint16_t count) = 0;
+    virtual void ExtTextout(
+        int x, int y, std::uint16_t options, const TRect& rect, const QChar* text, std::uint16_t count)
+        = 0;
     virtual void TextRect(const TRect& rect, int x, int y, const QString& text) = 0;
     virtual void FillRect(const TRect& rect) = 0;
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
@@ -61,17 +62,19 @@ public:
     virtual void StretchDrawBitmap(const TRect& rect, TStream& stream) = 0;
     virtual void ShadeRect(const TRect& rect, TKemShadePercent shade) = 0;
     virtual void SetBkColor(std::int32_t color) = 0;
-    virtual void TextJustify(const TRect& rect, int x, int y, const QString& text, bool naturalWidth,
-                             const TRect& clipRect) = 0;
+    virtual void TextJustify(
+        const TRect& rect, int x, int y, const QString& text, bool naturalWidth, const TRect& clipRect)
+        = 0;
     virtual void RtfDraw(const TRect& rect, TStream& stream, int startPos, int endPos, bool setDefaultFont) = 0;
     virtual void DrawCheckBox(const TRect& rect, TKemCheckStyle style, std::int32_t color, int thickness) = 0;
-    virtual void DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
-                               int y4) = 0;
+    virtual void DrawShapeType(TKemDrawType kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
     virtual void PolyDrawType(TKemPolyType kind, const TPoint* points, int count) = 0;
-    virtual void Print3of9Barcode(int x, int y, int width, int height, int narrowWidth, int wideWidth,
-                                  bool inches, bool vertical, const QString& text) = 0;
-    virtual void Print2of5Barcode(int x, int y, int width, int height, int narrowWidth, int wideWidth,
-                                  bool inches, bool vertical, const QString& text) = 0;
+    virtual void Print3of9Barcode(int x, int y, int width, int height, int narrowWidth, int wideWidth, bool inches,
+        bool vertical, const QString& text)
+        = 0;
+    virtual void Print2of5Barcode(int x, int y, int width, int height, int narrowWidth, int wideWidth, bool inches,
+        bool vertical, const QString& text)
+        = 0;
 
 protected:
     TStream* FMainStream = nullptr;

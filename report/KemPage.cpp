@@ -24,16 +24,12 @@ KEM_CLASS_IMPL(TQorDSGuide)
     p.Component("DataSource", &TQorDSGuide::DataSource, &TQorDSGuide::SetDataSource);
 }
 
-TQorDSGuide::TQorDSGuide(TComponent* owner)
-    : TControl(owner), FDataLink(std::make_unique<TKemDataLink>())
+TQorDSGuide::TQorDSGuide(TComponent* owner) : TControl(owner), FDataLink(std::make_unique<TKemDataLink>())
 {
     FDataLink->DSG = this;
 }
 
-TQorDSGuide::~TQorDSGuide()
-{
-    FDataLink.reset();
-}
+TQorDSGuide::~TQorDSGuide() { FDataLink.reset(); }
 
 TQorPage* TQorDSGuide::LivePage() const
 {
@@ -70,15 +66,9 @@ void TQorDSGuide::SetCreateVariables(bool value)
         page->VarChanged();
 }
 
-TDataSource* TQorDSGuide::GetDataSource() const
-{
-    return FDataLink->DataSource();
-}
+TDataSource* TQorDSGuide::GetDataSource() const { return FDataLink->DataSource(); }
 
-void TQorDSGuide::SetDataSource(TDataSource* source)
-{
-    FDataLink->SetDataSource(source);
-}
+void TQorDSGuide::SetDataSource(TDataSource* source) { FDataLink->SetDataSource(source); }
 
 void TQorDSGuide::SetParent(TWinControl* parent)
 {

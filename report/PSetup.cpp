@@ -22,21 +22,18 @@ constexpr double DefaultMargin = 0.5;
 // The last size whose width and height the size table of SetSize gives.
 constexpr TQorPaperSize LastTableSize = psESheet;
 
-bool InSizeTable(TQorPaperSize size)
-{
-    return size != psCustom && size <= LastTableSize;
-}
+bool InSizeTable(TQorPaperSize size) { return size != psCustom && size <= LastTableSize; }
 
 } // namespace
 
 KEM_CLASS_IMPL(TQorPreviewSettings)
 {
-    p.Enum("ModalPreview", &TQorPreviewSettings::ModalPreview, &TQorPreviewSettings::SetModalPreview).Default(mpDefault);
+    p.Enum("ModalPreview", &TQorPreviewSettings::ModalPreview, &TQorPreviewSettings::SetModalPreview)
+        .Default(mpDefault);
     p.Enum("PreviewOwner", &TQorPreviewSettings::PreviewOwner, &TQorPreviewSettings::SetPreviewOwner)
         .Default(TQorPreviewOwner::poDefault);
     p.Enum("FormStyle", &TQorPreviewSettings::FormStyle, &TQorPreviewSettings::SetFormStyle).Default(pfsDefault);
-    p.Enum("WindowState", &TQorPreviewSettings::WindowState, &TQorPreviewSettings::SetWindowState)
-        .Default(wsMaximized);
+    p.Enum("WindowState", &TQorPreviewSettings::WindowState, &TQorPreviewSettings::SetWindowState).Default(wsMaximized);
     p.Enum("Zoom", &TQorPreviewSettings::Zoom, &TQorPreviewSettings::SetZoom).Default(kz100);
 }
 
@@ -226,15 +223,9 @@ void TQorPageSetup::SetSize(TQorPaperSize value)
     PageRefresh();
 }
 
-void TQorPageSetup::SetSource(TQorPaperSource value)
-{
-    Change(FSource, value);
-}
+void TQorPageSetup::SetSource(TQorPaperSource value) { Change(FSource, value); }
 
-void TQorPageSetup::SetDuplex(TQorPaperDuplex value)
-{
-    Change(FDuplex, value);
-}
+void TQorPageSetup::SetDuplex(TQorPaperDuplex value) { Change(FDuplex, value); }
 
 void TQorPageSetup::SetCopies(TQorPaperCopies value)
 {
@@ -243,63 +234,33 @@ void TQorPageSetup::SetCopies(TQorPaperCopies value)
     Change(FCopies, value);
 }
 
-void TQorPageSetup::SetHeight(double value)
-{
-    Change(FHeight, value);
-}
+void TQorPageSetup::SetHeight(double value) { Change(FHeight, value); }
 
-void TQorPageSetup::SetWidth(double value)
-{
-    Change(FWidth, value);
-}
+void TQorPageSetup::SetWidth(double value) { Change(FWidth, value); }
 
-void TQorPageSetup::SetPixelsPerUnit(double value)
-{
-    Change(FPixelsPerUnit, value);
-}
+void TQorPageSetup::SetPixelsPerUnit(double value) { Change(FPixelsPerUnit, value); }
 
-void TQorPageSetup::SetPrintQuality(TQorPrintQuality value)
-{
-    Change(FPrintQuality, value);
-}
+void TQorPageSetup::SetPrintQuality(TQorPrintQuality value) { Change(FPrintQuality, value); }
 
-void TQorPageSetup::SetLeftMargin(double value)
-{
-    Change(FLeftMargin, value);
-}
+void TQorPageSetup::SetLeftMargin(double value) { Change(FLeftMargin, value); }
 
-void TQorPageSetup::SetTopMargin(double value)
-{
-    Change(FTopMargin, value);
-}
+void TQorPageSetup::SetTopMargin(double value) { Change(FTopMargin, value); }
 
-void TQorPageSetup::SetBottomMargin(double value)
-{
-    Change(FBottomMargin, value);
-}
+void TQorPageSetup::SetBottomMargin(double value) { Change(FBottomMargin, value); }
 
-void TQorPageSetup::SetRightMargin(double value)
-{
-    Change(FRightMargin, value);
-}
+void TQorPageSetup::SetRightMargin(double value) { Change(FRightMargin, value); }
 
-void TQorPageSetup::SetColor(bool value)
-{
-    FColor = value;
-}
+void TQorPageSetup::SetColor(bool value) { FColor = value; }
 
-void TQorPageSetup::SetTrueTypeOption(TQorTrueTypeOption value)
-{
-    FTrueTypeOption = value;
-}
+void TQorPageSetup::SetTrueTypeOption(TQorTrueTypeOption value) { FTrueTypeOption = value; }
 
 void TQorPageSetup::SetUnits(TQorUnits value)
 {
     if (FUnits == value)
         return;
     if (FPage && !PageReading()) {
-        for (double* length : {&FWidth, &FHeight, &FLeftMargin, &FTopMargin, &FBottomMargin, &FRightMargin,
-                 &FLeftPrint, &FTopPrint, &FBottomPrint, &FRightPrint})
+        for (double* length : {&FWidth, &FHeight, &FLeftMargin, &FTopMargin, &FBottomMargin, &FRightMargin, &FLeftPrint,
+                 &FTopPrint, &FBottomPrint, &FRightPrint})
             *length = TQorUnitMaster::UnitToUnit(*length, FUnits, value);
         // A density: pixels per old unit times old units per new unit.
         FPixelsPerUnit *= TQorUnitMaster::UnitToUnit(1.0, value, FUnits);
@@ -317,7 +278,4 @@ int TQorPageSetup::PixelsPerInch() const
     return int(pixels);
 }
 
-bool TQorPageSetup::AnyPrinters() const
-{
-    return TKemPrinterSetup::PrinterCount() > 0;
-}
+bool TQorPageSetup::AnyPrinters() const { return TKemPrinterSetup::PrinterCount() > 0; }

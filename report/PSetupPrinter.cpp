@@ -39,8 +39,8 @@ TCodeMap(std::pair<E, int>, P...) -> TCodeMap<E, 1 + sizeof...(P)>;
 
 using enum TQorPaperOrientation;
 
-constexpr TCodeMap OrientationCodes{std::pair{poPortrait, int(DMORIENT_PORTRAIT)},
-    std::pair{poLandscape, int(DMORIENT_LANDSCAPE)}};
+constexpr TCodeMap OrientationCodes{
+    std::pair{poPortrait, int(DMORIENT_PORTRAIT)}, std::pair{poLandscape, int(DMORIENT_LANDSCAPE)}};
 
 constexpr TCodeMap BinCodes{std::pair{psUpper, int(DMBIN_UPPER)}, std::pair{psLower, int(DMBIN_LOWER)},
     std::pair{psMiddle, int(DMBIN_MIDDLE)}, std::pair{psManual, int(DMBIN_MANUAL)},
@@ -219,7 +219,4 @@ void TQorPageSetup::SetKemPrinterSetup(const TKemPrinterSetup* setup)
     ReadFromKPS();
 }
 
-void TQorPageSetup::GetKemPrinterSetup(TKemPrinterSetup* setup) const
-{
-    setup->Assign(FKemPrinterSetup.get());
-}
+void TQorPageSetup::GetKemPrinterSetup(TKemPrinterSetup* setup) const { setup->Assign(FKemPrinterSetup.get()); }

@@ -23,10 +23,7 @@ KEM_CLASS_IMPL(TQorReportButton)
     p.Enum("DataRange", &TQorReportButton::DataRange, &TQorReportButton::SetDataRange).Default(brDefault);
 }
 
-TQorReportButton::TQorReportButton(TComponent* owner)
-    : TButton(owner)
-{
-}
+TQorReportButton::TQorReportButton(TComponent* owner) : TButton(owner) {}
 
 void TQorReportButton::SetReport(TQorReport* value)
 {

@@ -71,10 +71,7 @@ TQorLabel::~TQorLabel()
     FBorderPen->SetOnChange(nullptr);
 }
 
-TQorBand* TQorLabel::Band() const
-{
-    return dynamic_cast<TQorBand*>(Parent());
-}
+TQorBand* TQorLabel::Band() const { return dynamic_cast<TQorBand*>(Parent()); }
 
 TQorPage* TQorLabel::getpage() const
 {
@@ -109,10 +106,7 @@ void TQorLabel::Loaded()
     QorAdoptPixelsPerInch(this, PixelsPerInch());
 }
 
-void TQorLabel::LabelChanged(TObject*)
-{
-    Invalidate();
-}
+void TQorLabel::LabelChanged(TObject*) { Invalidate(); }
 
 void TQorLabel::SetAlignVertical(TQorVerticalAlign value)
 {
@@ -224,10 +218,7 @@ void TQorLabel::AdjustBounds()
     SetBounds(Left(), Top(), width, std::abs(int(tm.tmHeight)) + 2 * FBorderMargin);
 }
 
-bool TQorLabel::Transparent() const
-{
-    return !ControlStyle().Contains(csOpaque);
-}
+bool TQorLabel::Transparent() const { return !ControlStyle().Contains(csOpaque); }
 
 void TQorLabel::SetTransparent(bool value)
 {
@@ -237,29 +228,17 @@ void TQorLabel::SetTransparent(bool value)
     Invalidate();
 }
 
-void TQorLabel::SetBrush(const TBrush* value)
-{
-    FBrush->Assign(value);
-}
+void TQorLabel::SetBrush(const TBrush* value) { FBrush->Assign(value); }
 
-void TQorLabel::SetPen(const TPen* value)
-{
-    FPen->Assign(value);
-}
+void TQorLabel::SetPen(const TPen* value) { FPen->Assign(value); }
 
-void TQorLabel::SetBorderPen(const TPen* value)
-{
-    FBorderPen->Assign(value);
-}
+void TQorLabel::SetBorderPen(const TPen* value) { FBorderPen->Assign(value); }
 
 void TQorLabel::SetParentComponent(TComponent* parent)
 {
     QorReadParent(this, parent, [&] { TGraphicControl::SetParentComponent(parent); });
 }
 
-void TQorLabel::ReadAutoSize(TReader& reader)
-{
-    reader.ReadBoolean();
-}
+void TQorLabel::ReadAutoSize(TReader& reader) { reader.ReadBoolean(); }
 
 void TQorLabel::WriteAutoSize(TWriter&) {}

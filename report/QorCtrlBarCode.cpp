@@ -33,8 +33,7 @@ KEM_CLASS_IMPL(TQorBarCodeLabel)
     QorPublishLabelFrame(p);
 }
 
-TQorBarCodeLabel::TQorBarCodeLabel(TComponent* owner)
-    : TQorLabel(owner), FBarCodeBrush(std::make_unique<TBrush>())
+TQorBarCodeLabel::TQorBarCodeLabel(TComponent* owner) : TQorLabel(owner), FBarCodeBrush(std::make_unique<TBrush>())
 {
     SetParentColor(true);
     FBarCodeBrush->SetColor(clBlack);
@@ -42,10 +41,7 @@ TQorBarCodeLabel::TQorBarCodeLabel(TComponent* owner)
     FBarCodeBrush->SetOnChange(TNotifyEvent([this](TObject* sender) { LabelChanged(sender); }));
 }
 
-TQorBarCodeLabel::~TQorBarCodeLabel()
-{
-    FBarCodeBrush->SetOnChange(nullptr);
-}
+TQorBarCodeLabel::~TQorBarCodeLabel() { FBarCodeBrush->SetOnChange(nullptr); }
 
 void TQorBarCodeLabel::SetVariable(TQorVar* value)
 {
@@ -81,10 +77,7 @@ void TQorBarCodeLabel::SetWideWidth(int value)
     Invalidate();
 }
 
-void TQorBarCodeLabel::SetBarCodeBrush(const TBrush* value)
-{
-    FBarCodeBrush->Assign(value);
-}
+void TQorBarCodeLabel::SetBarCodeBrush(const TBrush* value) { FBarCodeBrush->Assign(value); }
 
 void TQorBarCodeLabel::SetBarCodeType(TQorBarCodeType value)
 {
@@ -102,10 +95,7 @@ void TQorBarCodeLabel::SetWidthInInches_1000(bool value)
     Invalidate();
 }
 
-QString TQorBarCodeLabel::GetDisplayText()
-{
-    return QorVariableText(FVariable);
-}
+QString TQorBarCodeLabel::GetDisplayText() { return QorVariableText(FVariable); }
 
 void TQorBarCodeLabel::Notification(TComponent* component, TOperation operation)
 {
@@ -116,10 +106,7 @@ void TQorBarCodeLabel::Notification(TComponent* component, TOperation operation)
 
 void TQorBarCodeLabel::PrintTab(TQorPage*, TQorRtfFile*, int) {}
 
-void TQorBarCodeLabel::PrintRtf(TQorPage*, TQorRtfFile*, int)
-{
-    SetEndPrint(true);
-}
+void TQorBarCodeLabel::PrintRtf(TQorPage*, TQorRtfFile*, int) { SetEndPrint(true); }
 
 void TQorBarCodeLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int space)
 {
@@ -164,10 +151,10 @@ void TQorBarCodeLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int spa
     const int barHeight = vertical ? 0 : Height() - 2 * margin;
     canvas->SetBrush(FBarCodeBrush.get());
     if (FBarCodeType == bct2of5)
-        canvas->Print2of5Barcode(left, top, barWidth, barHeight, FNarrowWidth, FWideWidth,
-                                 FWidthInInches_1000, vertical, data);
+        canvas->Print2of5Barcode(
+            left, top, barWidth, barHeight, FNarrowWidth, FWideWidth, FWidthInInches_1000, vertical, data);
     else
-        canvas->Print3of9Barcode(left, top, barWidth, barHeight, FNarrowWidth, FWideWidth,
-                                 FWidthInInches_1000, vertical, data);
+        canvas->Print3of9Barcode(
+            left, top, barWidth, barHeight, FNarrowWidth, FWideWidth, FWidthInInches_1000, vertical, data);
     PrintBorder(canvas, rect);
 }

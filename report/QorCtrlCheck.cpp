@@ -56,10 +56,7 @@ void TQorCheckLabel::Notification(TComponent* component, TOperation operation)
         FVariable = nullptr;
 }
 
-QString TQorCheckLabel::GetDisplayText()
-{
-    return QorVariableText(FVariable);
-}
+QString TQorCheckLabel::GetDisplayText() { return QorVariableText(FVariable); }
 
 bool TQorCheckLabel::Marked()
 {

@@ -21,10 +21,7 @@ KEM_CLASS_IMPL(TQorCustomLabel)
 
 TQorCustomLabel::TQorCustomLabel(TComponent* owner) : TQorLabel(owner) {}
 
-void TQorCustomLabel::DrawLabel(TKemCanvas* canvas, const TRect& rect, int)
-{
-    FOnDraw(this, canvas, rect);
-}
+void TQorCustomLabel::DrawLabel(TKemCanvas* canvas, const TRect& rect, int) { FOnDraw(this, canvas, rect); }
 
 void TQorCustomLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int space)
 {

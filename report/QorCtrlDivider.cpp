@@ -71,10 +71,7 @@ int TQorVerticalDivider::PrintHeight(TQorPage* page, int, int taking)
     return 0;
 }
 
-int TQorVerticalDivider::SpendHeight(TQorPage*, int)
-{
-    return Height();
-}
+int TQorVerticalDivider::SpendHeight(TQorPage*, int) { return Height(); }
 
 void TQorVerticalDivider::PrintLabel(TKemCanvas* canvas, const TRect& rect, int space)
 {

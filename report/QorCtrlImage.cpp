@@ -30,7 +30,9 @@ KEM_CLASS_IMPL(TQorImageLabel)
 }
 
 TQorImageLabel::TQorImageLabel(TComponent* owner)
-    : TQorLabel(owner), FPicture(std::make_unique<TPicture>()), FImageStream(std::make_unique<TMemoryStream>())
+    : TQorLabel(owner),
+      FPicture(std::make_unique<TPicture>()),
+      FImageStream(std::make_unique<TMemoryStream>())
 {
 }
 
@@ -81,10 +83,7 @@ void TQorImageLabel::Notification(TComponent* component, TOperation operation)
         FVariable = nullptr;
 }
 
-QString TQorImageLabel::GetDisplayText()
-{
-    return QorVariableText(FVariable);
-}
+QString TQorImageLabel::GetDisplayText() { return QorVariableText(FVariable); }
 
 void TQorImageLabel::FillImageStream()
 {

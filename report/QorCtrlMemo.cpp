@@ -31,22 +31,16 @@ void WriteText(TMemoryStream& stream, const QString& text)
 TKemMemoAlignment MemoAlignment(TQorHorizontalAlign align)
 {
     switch (align) {
-    case laCenter:
-        return maCenter;
-    case laRight:
-        return maRight;
-    case laLeft:
-        break;
+    case laCenter: return maCenter;
+    case laRight: return maRight;
+    case laLeft: break;
     }
     return maLeft;
 }
 
 } // namespace
 
-bool QorAtPageTop(const TQorPage* page)
-{
-    return page->YPos() <= page->LastPagePos();
-}
+bool QorAtPageTop(const TQorPage* page) { return page->YPos() <= page->LastPagePos(); }
 
 void TQorTVLabel::UpdateMemo()
 {

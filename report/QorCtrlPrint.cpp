@@ -88,20 +88,13 @@ void QorDrawBorder(TKemCanvas* canvas, const TRect& rect, TQorBorderType borderT
         Bar(canvas, left, top, 1, h);
         break;
     }
-    case btNone:
-        break;
+    case btNone: break;
     }
 }
 
-QString TQorLabel::GetDataNow()
-{
-    return DisplayText();
-}
+QString TQorLabel::GetDataNow() { return DisplayText(); }
 
-QString TQorLabel::GetDisplayText()
-{
-    return Caption();
-}
+QString TQorLabel::GetDisplayText() { return Caption(); }
 
 bool TQorLabel::GetPrintOk()
 {
@@ -109,15 +102,9 @@ bool TQorLabel::GetPrintOk()
     return result && FLabelPrintWhen ? QorAskPrintWhen(FLabelPrintWhen, this) : result;
 }
 
-void TQorLabel::BeforePrint()
-{
-    QorFirePrintEvent(FOnBeforePrint, this);
-}
+void TQorLabel::BeforePrint() { QorFirePrintEvent(FOnBeforePrint, this); }
 
-void TQorLabel::AfterPrint()
-{
-    QorFirePrintEvent(FOnAfterPrint, this);
-}
+void TQorLabel::AfterPrint() { QorFirePrintEvent(FOnAfterPrint, this); }
 
 void TQorLabel::StartPrint()
 {
@@ -149,20 +136,14 @@ int TQorLabel::PrintHeight(TQorPage* page, int space, int)
     return used;
 }
 
-int TQorLabel::SpendHeight(TQorPage*, int)
-{
-    return PrintOk() ? Top() + Height() : 0;
-}
+int TQorLabel::SpendHeight(TQorPage*, int) { return PrintOk() ? Top() + Height() : 0; }
 
 int TQorLabel::GetXSpot(const TRect& rect) const
 {
     switch (FHorizontalAlign) {
-    case laCenter:
-        return rect.left + Width() / 2;
-    case laRight:
-        return rect.left + Width() - FBorderMargin;
-    case laLeft:
-        break;
+    case laCenter: return rect.left + Width() / 2;
+    case laRight: return rect.left + Width() - FBorderMargin;
+    case laLeft: break;
     }
     return rect.left + FBorderMargin;
 }
@@ -170,15 +151,12 @@ int TQorLabel::GetXSpot(const TRect& rect) const
 int TQorLabel::GetYSpot(const TRect& rect) const
 {
     switch (FVerticalAlign) {
-    case laTop:
-        return rect.top + FBorderMargin;
-    case laMiddle:
-        return rect.top + Height() / 2;
+    case laTop: return rect.top + FBorderMargin;
+    case laMiddle: return rect.top + Height() / 2;
     case laCenterVert:
         // The text box is taken as 4/3 of the font height.
         return rect.top + (Height() - (4 * std::abs(Font()->Height())) / 3) / 2;
-    case laBottom:
-        break;
+    case laBottom: break;
     }
     return rect.top + Height() - FBorderMargin;
 }
@@ -187,24 +165,15 @@ std::uint16_t TQorLabel::GetAlignFlags() const
 {
     std::uint16_t flags = 0;
     switch (FVerticalAlign) {
-    case laMiddle:
-        flags = TA_BASELINE;
-        break;
-    case laBottom:
-        flags = TA_BOTTOM;
-        break;
+    case laMiddle: flags = TA_BASELINE; break;
+    case laBottom: flags = TA_BOTTOM; break;
     case laTop:
-    case laCenterVert:
-        flags = TA_TOP;
-        break;
+    case laCenterVert: flags = TA_TOP; break;
     }
     switch (FHorizontalAlign) {
-    case laCenter:
-        return flags | TA_CENTER;
-    case laRight:
-        return flags | TA_RIGHT;
-    case laLeft:
-        break;
+    case laCenter: return flags | TA_CENTER;
+    case laRight: return flags | TA_RIGHT;
+    case laLeft: break;
     }
     return flags | TA_LEFT;
 }
@@ -212,12 +181,9 @@ std::uint16_t TQorLabel::GetAlignFlags() const
 bool TQorLabel::GetClipRect() const
 {
     switch (FClipType) {
-    case ctClip:
-        return true;
-    case ctNoClip:
-        return false;
-    case ctDefault:
-        break;
+    case ctClip: return true;
+    case ctNoClip: return false;
+    case ctDefault: break;
     }
     const TQorPage* page = Page();
     return page && page->ClipLabels();
@@ -226,12 +192,9 @@ bool TQorLabel::GetClipRect() const
 int TQorLabel::GetXPos() const
 {
     switch (FHorizontalAlign) {
-    case laCenter:
-        return Left() + Width() / 2;
-    case laRight:
-        return Left() + Width() - 1;
-    case laLeft:
-        break;
+    case laCenter: return Left() + Width() / 2;
+    case laRight: return Left() + Width() - 1;
+    case laLeft: break;
     }
     return Left() + 1;
 }
@@ -239,13 +202,10 @@ int TQorLabel::GetXPos() const
 int TQorLabel::GetYPos() const
 {
     switch (FVerticalAlign) {
-    case laTop:
-        return Top() + 1;
+    case laTop: return Top() + 1;
     case laMiddle:
-    case laCenterVert:
-        return Top() + Height() / 2;
-    case laBottom:
-        break;
+    case laCenterVert: return Top() + Height() / 2;
+    case laBottom: break;
     }
     return Top() + Height() - 1;
 }
@@ -269,16 +229,12 @@ void TQorLabel::InitPrint(TKemCanvas* canvas, const TRect& rect)
     canvas->Brush()->SetStyle(bsClear);
 }
 
-
 void TQorLabel::PrintBorder(TKemCanvas* canvas, const TRect& rect)
 {
     QorDrawBorder(canvas, rect, FBorderType, FPainting);
 }
 
-void TQorLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int)
-{
-    PrintText(canvas, rect, DataNow());
-}
+void TQorLabel::PrintLabel(TKemCanvas* canvas, const TRect& rect, int) { PrintText(canvas, rect, DataNow()); }
 
 void TQorLabel::PrintText(TKemCanvas* canvas, const TRect& rect, const QString& text)
 {
@@ -307,7 +263,6 @@ void TQorLabel::Paint()
     canvas.SetHandle(nullptr);
 }
 
-
 bool QorBeginLabelPrint(TQorLabel* label)
 {
     label->SetEndPrint(false);
@@ -319,10 +274,7 @@ bool QorBeginLabelPrint(TQorLabel* label)
     return true;
 }
 
-QString QorVariableText(const TQorVar* var)
-{
-    return var ? var->Name() : QStringLiteral("Fill in variable.");
-}
+QString QorVariableText(const TQorVar* var) { return var ? var->Name() : QStringLiteral("Fill in variable."); }
 
 TQorVar* QorDesignVariable(TQorVar* var)
 {

@@ -34,8 +34,7 @@ KEM_CLASS_IMPL(TQorRichTextLabel)
     p.Enum("Shade", &TQorRichTextLabel::Shade, &TQorRichTextLabel::SetShade).Default(spNone);
 }
 
-TQorRichTextLabel::TQorRichTextLabel(TComponent* owner)
-    : TQorLabel(owner), FRtfDraw(std::make_unique<TKemRtfDraw>())
+TQorRichTextLabel::TQorRichTextLabel(TComponent* owner) : TQorLabel(owner), FRtfDraw(std::make_unique<TKemRtfDraw>())
 {
     SetParentColor(true);
 }
@@ -67,15 +66,9 @@ void TQorRichTextLabel::SetSetDefaultFont(bool value)
     Invalidate();
 }
 
-QString TQorRichTextLabel::GetDataNow()
-{
-    return DisplayText();
-}
+QString TQorRichTextLabel::GetDataNow() { return DisplayText(); }
 
-QString TQorRichTextLabel::GetDisplayText()
-{
-    return QorVariableText(FVariable);
-}
+QString TQorRichTextLabel::GetDisplayText() { return QorVariableText(FVariable); }
 
 void TQorRichTextLabel::Notification(TComponent* component, TOperation operation)
 {
@@ -91,15 +84,13 @@ void TQorRichTextLabel::DefineProperties(TFiler& filer)
 {
     TQorLabel::DefineProperties(filer);
     // Written by earlier versions; read and dropped.
-    filer.DefineProperty(QStringLiteral("AutoSize"), [](TReader& reader) { reader.ReadBoolean(); }, nullptr, false);
+    filer.DefineProperty(
+        QStringLiteral("AutoSize"), [](TReader& reader) { reader.ReadBoolean(); }, nullptr, false);
 }
 
 void TQorRichTextLabel::PrintTab(TQorPage*, TQorRtfFile*, int) {}
 
-void TQorRichTextLabel::PrintRtf(TQorPage*, TQorRtfFile*, int)
-{
-    SetEndPrint(true);
-}
+void TQorRichTextLabel::PrintRtf(TQorPage*, TQorRtfFile*, int) { SetEndPrint(true); }
 
 void TQorRichTextLabel::NewRtfDraw()
 {
@@ -174,7 +165,7 @@ int TQorRichTextLabel::SpendHeight(TQorPage* page, int space)
         if (avail < Height())
             return Top() + Height();
         const TChunk chunk = Measure(Bounds(page->XPos() + Left() + margin, page->YPos() + Top() + margin,
-                                            Width() - 2 * margin, avail - 2 * margin - FBottomMargin));
+            Width() - 2 * margin, avail - 2 * margin - FBottomMargin));
         // Not even a line fits below other bands: the band takes the rest of the page.
         if (!chunk.Fits && !QorAtPageTop(page))
             return space;
@@ -182,7 +173,7 @@ int TQorRichTextLabel::SpendHeight(TQorPage* page, int space)
         return Top() + Height() > h && Top() + Height() <= space ? Top() + Height() : h;
     }
     const TChunk chunk = Measure(Bounds(page->XPos() + Left() + margin, page->YPos() + margin, Width() - 2 * margin,
-                                        space - 2 * margin - FBottomMargin));
+        space - 2 * margin - FBottomMargin));
     if (!chunk.Fits && !QorAtPageTop(page))
         return space;
     return chunk.Height + 2 * margin + FBottomMargin + 1;
@@ -203,7 +194,7 @@ int TQorRichTextLabel::PrintHeight(TQorPage* page, int space, int)
     if (first)
         h = Top()
             + PrintMemo(canvas, Bounds(page->XPos() + Left(), page->YPos() + Top(), Width(), space - Top()),
-                        space - Top(), atTop);
+                space - Top(), atTop);
     else
         h = PrintMemo(canvas, Bounds(page->XPos() + Left(), page->YPos() + 1, Width(), space), space, atTop);
     if (EndPrint())
@@ -221,7 +212,7 @@ int TQorRichTextLabel::PrintMemo(TKemCanvas* canvas, const TRect& rect, int spac
 {
     const int margin = BorderMargin();
     TRect r = Bounds(rect.left + margin, rect.top + margin, rect.right - rect.left - 2 * margin,
-                     rect.bottom - rect.top - 2 * margin - FBottomMargin);
+        rect.bottom - rect.top - 2 * margin - FBottomMargin);
     TKemRtfDraw& draw = *FRtfDraw;
     int count = 0;
     int h = Height();

@@ -11,12 +11,9 @@
 int QorTabPosition(const TQorLabel* label)
 {
     switch (label->AlignHorizontal()) {
-    case laCenter:
-        return label->Left() + label->Width() / 2;
-    case laRight:
-        return label->Left() + label->Width();
-    case laLeft:
-        break;
+    case laCenter: return label->Left() + label->Width() / 2;
+    case laRight: return label->Left() + label->Width();
+    case laLeft: break;
     }
     return label->Left();
 }
@@ -24,20 +21,14 @@ int QorTabPosition(const TQorLabel* label)
 TQorTabAlignment QorTabAlignment(TQorHorizontalAlign align)
 {
     switch (align) {
-    case laCenter:
-        return TQorTabAlignment::taCenter;
-    case laRight:
-        return TQorTabAlignment::taRight;
-    case laLeft:
-        break;
+    case laCenter: return TQorTabAlignment::taCenter;
+    case laRight: return TQorTabAlignment::taRight;
+    case laLeft: break;
     }
     return TQorTabAlignment::taLeft;
 }
 
-int QorTwips(int pixels, int pixelsPerInch)
-{
-    return int(Round(double(pixels) / pixelsPerInch * 1440));
-}
+int QorTwips(int pixels, int pixelsPerInch) { return int(Round(double(pixels) / pixelsPerInch * 1440)); }
 
 void QorRtfTabText(TQorRtfFile* rtf, const TFont* font, const QString& text)
 {

@@ -55,18 +55,10 @@ void TQorShape::PrintLabel(TKemCanvas* canvas, const TRect& rect, int)
     const int edge = Painting() ? 1 : 0;
     switch (FShapeType) {
     case sstCircle:
-    case sstEllipse:
-        canvas->Ellipse(x, y, x + w, y + h);
-        break;
+    case sstEllipse: canvas->Ellipse(x, y, x + w, y + h); break;
     case sstRoundRect:
-    case sstRoundSquare:
-        canvas->RoundRect(x, y, x + w, y + h, m / 4, m / 4);
-        break;
-    case sstRectangle:
-        canvas->Rectangle(rect.left, rect.top, rect.right - edge, rect.bottom - edge);
-        break;
-    case sstSquare:
-        canvas->Rectangle(x, y, x + w - edge, y + h - edge);
-        break;
+    case sstRoundSquare: canvas->RoundRect(x, y, x + w, y + h, m / 4, m / 4); break;
+    case sstRectangle: canvas->Rectangle(rect.left, rect.top, rect.right - edge, rect.bottom - edge); break;
+    case sstSquare: canvas->Rectangle(x, y, x + w - edge, y + h - edge); break;
     }
 }

@@ -20,10 +20,7 @@ constexpr TQorWrapHeightPercent MinWrapHeightPercent = 25;
 constexpr TQorWrapHeightPercent MaxWrapHeightPercent = 300;
 
 // Values that print as a stream of text rather than as one formatted line.
-bool IsStreamType(TQorDataTypes type)
-{
-    return type == dtypeBlob || type == dtypeMemo;
-}
+bool IsStreamType(TQorDataTypes type) { return type == dtypeBlob || type == dtypeMemo; }
 
 } // namespace
 
@@ -53,10 +50,7 @@ TQorTVLabel::TQorTVLabel(TComponent* owner)
 
 TQorTVLabel::~TQorTVLabel() = default;
 
-TStrings* TQorTVLabel::Lines() const
-{
-    return FLines.get();
-}
+TStrings* TQorTVLabel::Lines() const { return FLines.get(); }
 
 void TQorTVLabel::SetVariable(TQorVar* value)
 {
@@ -89,10 +83,7 @@ void TQorTVLabel::SetJustifyMemo(bool value)
     Invalidate();
 }
 
-void TQorTVLabel::SetDataFormat(const TQorFormat* value)
-{
-    FDataFormat->Assign(value);
-}
+void TQorTVLabel::SetDataFormat(const TQorFormat* value) { FDataFormat->Assign(value); }
 
 void TQorTVLabel::SetLines(const TStrings* value)
 {
@@ -150,7 +141,8 @@ void TQorTVLabel::Notification(TComponent* component, TOperation operation)
 void TQorTVLabel::DefineProperties(TFiler& filer)
 {
     TQorLabel::DefineProperties(filer);
-    filer.DefineProperty(QStringLiteral("AutoSize"), [this](TReader& reader) { ReadAutoSize(reader); },
+    filer.DefineProperty(
+        QStringLiteral("AutoSize"), [this](TReader& reader) { ReadAutoSize(reader); },
         [this](TWriter& writer) { WriteAutoSize(writer); }, false);
 }
 

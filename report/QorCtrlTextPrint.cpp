@@ -97,8 +97,8 @@ int TQorTVLabel::PrintHeight(TQorPage* page, int space, int)
                 QorAtPageTop(page));
     } else {
         // A continued chunk starts one pixel below the band's new top.
-        used = PrintMemo(canvas, Bounds(page->XPos() + Left(), page->YPos() + 1, Width(), Height()), space,
-            QorAtPageTop(page));
+        used = PrintMemo(
+            canvas, Bounds(page->XPos() + Left(), page->YPos() + 1, Width(), Height()), space, QorAtPageTop(page));
     }
     if (EndPrint())
         AfterPrint();

@@ -37,9 +37,7 @@ void TQorTVLabel::PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow)
                                        : XPos() - BorderMargin() - Width() + part->Pos + part->Width;
             break;
         case laLeft:
-        default:
-            x = XPos() + BorderMargin() + part->Pos;
-            break;
+        default: x = XPos() + BorderMargin() + part->Pos; break;
         }
         rtf->DefineTab(QorTwips(x, PixelsPerInch()), alignment);
     }

@@ -25,7 +25,8 @@ KEM_CLASS_IMPL(TQorTotalvarLabel)
 }
 
 TQorTotalvarLabel::TQorTotalvarLabel(TComponent* owner)
-    : TQorLabel(owner), FDataFormat(std::make_unique<TQorFloatFormat>())
+    : TQorLabel(owner),
+      FDataFormat(std::make_unique<TQorFloatFormat>())
 {
     SetParentColor(true);
     SetAlignHorizontal(laRight);
@@ -53,10 +54,7 @@ void TQorTotalvarLabel::SetLevel(TQorLevel* value)
         value->FreeNotification(this);
 }
 
-void TQorTotalvarLabel::SetDataFormat(const TQorFloatFormat* value)
-{
-    FDataFormat->Assign(value);
-}
+void TQorTotalvarLabel::SetDataFormat(const TQorFloatFormat* value) { FDataFormat->Assign(value); }
 
 void TQorTotalvarLabel::Notification(TComponent* component, TOperation operation)
 {
@@ -73,7 +71,8 @@ void TQorTotalvarLabel::Notification(TComponent* component, TOperation operation
 void TQorTotalvarLabel::DefineProperties(TFiler& filer)
 {
     TQorLabel::DefineProperties(filer);
-    filer.DefineProperty(QStringLiteral("AutoSize"), [this](TReader& reader) { ReadAutoSize(reader); },
+    filer.DefineProperty(
+        QStringLiteral("AutoSize"), [this](TReader& reader) { ReadAutoSize(reader); },
         [this](TWriter& writer) { WriteAutoSize(writer); }, false);
 }
 
@@ -85,10 +84,7 @@ TQorLevel* TQorTotalvarLabel::PrintLevel() const
     return FLevel;
 }
 
-QString TQorTotalvarLabel::GetDisplayText()
-{
-    return QorVariableText(FTotalVariable);
-}
+QString TQorTotalvarLabel::GetDisplayText() { return QorVariableText(FTotalVariable); }
 
 QString TQorTotalvarLabel::FormattedTotal(const TQorLevel* level)
 {

@@ -11,10 +11,7 @@ class TQorVar;
 
 // A font's point size in the designer, where the screen may differ from the resolution
 // designed for: Trunc(size / screen pixels per inch x 96).
-inline int QorDesignFontSize(int size)
-{
-    return size * 96 / Screen->PixelsPerInch();
-}
+inline int QorDesignFontSize(int size) { return size * 96 / Screen->PixelsPerInch(); }
 
 // Nothing but the page header and repeated bands has printed on the page yet.
 bool QorAtPageTop(const TQorPage* page);

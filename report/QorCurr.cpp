@@ -13,18 +13,12 @@ TQorCurrency::TQorCurrency() { FDataType = dtypeCurrency; }
 Currency TQorCurrency::GetValueCurrency() const
 {
     switch (FTotalType) {
-    case ttSum:
-        return FCalc.Sum();
-    case ttCount:
-        return Currency::FromInt(FCalc.Count());
-    case ttMax:
-        return FCalc.Max();
-    case ttMin:
-        return FCalc.Min();
-    case ttAverage:
-        return FCalc.Average();
-    case ttValue:
-        break;
+    case ttSum: return FCalc.Sum();
+    case ttCount: return Currency::FromInt(FCalc.Count());
+    case ttMax: return FCalc.Max();
+    case ttMin: return FCalc.Min();
+    case ttAverage: return FCalc.Average();
+    case ttValue: break;
     }
     return FCalc.Value();
 }

@@ -18,15 +18,9 @@
 
 namespace {
 
-[[noreturn]] void RaiseAbstract()
-{
-    throw EAbstractError(QString::fromLatin1(SAbstractError));
-}
+[[noreturn]] void RaiseAbstract() { throw EAbstractError(QString::fromLatin1(SAbstractError)); }
 
-[[noreturn]] void RaiseBlobAsString()
-{
-    throw Exception(QString::fromLatin1(SQorBlobAsString));
-}
+[[noreturn]] void RaiseBlobAsString() { throw Exception(QString::fromLatin1(SQorBlobAsString)); }
 
 // UTF-16 little-endian code units, optionally after the byte-order mark.
 void WriteUtf16(TMemoryStream& stream, const QString& text, bool byteOrderMark)
@@ -108,10 +102,7 @@ void TQorData::SetValue(const void*) {}
 void TQorData::SetData(const TQorData*) {}
 void TQorData::Reset() { FIsNull = false; }
 
-QString TQorData::AsFormat(const TQorRootFormat& format) const
-{
-    return format.FormatAsString(*this);
-}
+QString TQorData::AsFormat(const TQorRootFormat& format) const { return format.FormatAsString(*this); }
 
 // ---- TQorString
 
@@ -136,10 +127,7 @@ void TQorString::SetAsFloat(double value) { FValueString = FloatToStr(value); }
 void TQorString::SetAsDateTime(TDateTime value) { FValueString = DateToStr(value); }
 void TQorString::SetAsBoolean(bool value) { FValueString = value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-void TQorString::SetValue(const void* Value)
-{
-    FValueString = Checked(static_cast<const QString*>(Value), "SetValue");
-}
+void TQorString::SetValue(const void* Value) { FValueString = Checked(static_cast<const QString*>(Value), "SetValue"); }
 
 void TQorString::SetData(const TQorData* Data)
 {
@@ -177,10 +165,7 @@ void TQorInteger::SetAsInteger(int value) { FValueInteger = value; }
 void TQorInteger::SetAsFloat(double value) { FValueInteger = QorTruncToInteger(value); }
 void TQorInteger::SetAsBoolean(bool value) { FValueInteger = value ? 1 : 0; }
 
-void TQorInteger::SetValue(const void* Value)
-{
-    FValueInteger = Checked(static_cast<const int*>(Value), "SetValue");
-}
+void TQorInteger::SetValue(const void* Value) { FValueInteger = Checked(static_cast<const int*>(Value), "SetValue"); }
 
 void TQorInteger::SetData(const TQorData* Data)
 {
@@ -248,10 +233,7 @@ void TQorBoolean::SetAsInteger(int value) { FValueBoolean = value != 0; }
 void TQorBoolean::SetAsFloat(double value) { FValueBoolean = value != 0.0; }
 void TQorBoolean::SetAsBoolean(bool value) { FValueBoolean = value; }
 
-void TQorBoolean::SetValue(const void* Value)
-{
-    FValueBoolean = Checked(static_cast<const bool*>(Value), "SetValue");
-}
+void TQorBoolean::SetValue(const void* Value) { FValueBoolean = Checked(static_cast<const bool*>(Value), "SetValue"); }
 
 void TQorBoolean::SetData(const TQorData* Data)
 {
@@ -298,10 +280,7 @@ void TQorBlob::SetAsStream(TStream* value)
         FValueStream->LoadFromStream(source);
 }
 
-void TQorBlob::SetValue(const void* Value)
-{
-    SetAsStream(Checked(static_cast<TStream* const*>(Value), "SetValue"));
-}
+void TQorBlob::SetValue(const void* Value) { SetAsStream(Checked(static_cast<TStream* const*>(Value), "SetValue")); }
 
 void TQorBlob::SetData(const TQorData* Data)
 {
@@ -458,9 +437,7 @@ QString TQorRootFormat::FormatAsString(const TQorData& Data) const
     const bool hoursAndMinutes = FDisplayFormat == QLatin1String("HH:MM");
     QString text;
     switch (Data.DataType()) {
-    case dtypeString:
-        text = patterned ? FormatMaskText(FDisplayFormat, Data.AsString()) : Data.AsString();
-        break;
+    case dtypeString: text = patterned ? FormatMaskText(FDisplayFormat, Data.AsString()) : Data.AsString(); break;
     case dtypeFloat:
     case dtypeInteger:
         if (!patterned)
@@ -478,23 +455,14 @@ QString TQorRootFormat::FormatAsString(const TQorData& Data) const
         else
             text = FormatCurr(FDisplayFormat, Data.AsCurrency());
         break;
-    case dtypeBoolean:
-        text = patterned ? BooleanText(FDisplayFormat, Data.AsBoolean()) : Data.AsString();
-        break;
-    case dtypeDateTime:
-        text = patterned ? FormatDateTime(FDisplayFormat, Data.AsDateTime()) : Data.AsString();
-        break;
-    default:
-        text = Data.AsString();
-        break;
+    case dtypeBoolean: text = patterned ? BooleanText(FDisplayFormat, Data.AsBoolean()) : Data.AsString(); break;
+    case dtypeDateTime: text = patterned ? FormatDateTime(FDisplayFormat, Data.AsDateTime()) : Data.AsString(); break;
+    default: text = Data.AsString(); break;
     }
     switch (FTextCase) {
-    case tcUpper:
-        return UpperCase(text);
-    case tcLower:
-        return LowerCase(text);
-    case tcNone:
-        break;
+    case tcUpper: return UpperCase(text);
+    case tcLower: return LowerCase(text);
+    case tcNone: break;
     }
     return text;
 }

@@ -17,8 +17,8 @@
 class TComponent;
 class TQorRootFormat;
 
-KEM_ENUM(TQorDataTypes, dtypeUnknown, dtypeString, dtypeFloat, dtypeInteger, dtypeBoolean, dtypeDateTime,
-    dtypeBlob, dtypeMemo, dtypeGraphic, dtypeCurrency)
+KEM_ENUM(TQorDataTypes, dtypeUnknown, dtypeString, dtypeFloat, dtypeInteger, dtypeBoolean, dtypeDateTime, dtypeBlob,
+    dtypeMemo, dtypeGraphic, dtypeCurrency)
 KEM_ENUM(TQorTotalType, ttSum, ttCount, ttMax, ttMin, ttAverage, ttValue)
 KEM_ENUM(TQorTextCase, tcNone, tcUpper, tcLower)
 // Streamed by the display formats.

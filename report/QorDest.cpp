@@ -22,27 +22,25 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SKemCollate, u"Collate"},
-    {SKemDestinationCaption, u"Report Destination"},
-    {SKemRange, u"Range"},
-    {SQorDestinationGroup, u"Destination"},
-    {SQorToPrinter, u"P&rinter"},
-    {SQorToScreen, u"Scr&een"},
-    {SKemRangeAll, u"All"},
-    {SKemRangePages, u"Pages"},
-    {SKemRangeFrom, u"From"},
-    {SKemRangeTo, u"To"},
-    {SKemPrintButton, u"&Print"},
-    {SKemCancelButton, u"&Cancel"},
-    {SKemPrinterSetupButton, u"Printer &Setup"},
-    {SKemCopies, u"Copies"},
-}), true);
+                                                     {SKemCollate, u"Collate"},
+                                                     {SKemDestinationCaption, u"Report Destination"},
+                                                     {SKemRange, u"Range"},
+                                                     {SQorDestinationGroup, u"Destination"},
+                                                     {SQorToPrinter, u"P&rinter"},
+                                                     {SQorToScreen, u"Scr&een"},
+                                                     {SKemRangeAll, u"All"},
+                                                     {SKemRangePages, u"Pages"},
+                                                     {SKemRangeFrom, u"From"},
+                                                     {SKemRangeTo, u"To"},
+                                                     {SKemPrintButton, u"&Print"},
+                                                     {SKemCancelButton, u"&Cancel"},
+                                                     {SKemPrinterSetupButton, u"Printer &Setup"},
+                                                     {SKemCopies, u"Copies"},
+                                                 }),
+    true);
 
 // The integer in a box, trailing blanks removed.
-int BoxNumber(const TEdit* box)
-{
-    return StrToInt(QorRightTrim(box->Text()));
-}
+int BoxNumber(const TEdit* box) { return StrToInt(QorRightTrim(box->Text())); }
 
 } // namespace
 
@@ -72,12 +70,11 @@ KEM_CLASS_IMPL(TQorReportDestination)
     p.Method("rangePagesClick", &TQorReportDestination::rangePagesClick);
 }
 
-TQorReportDestination::TQorReportDestination(TComponent* owner)
-    : TForm(owner)
+TQorReportDestination::TQorReportDestination(TComponent* owner) : TForm(owner)
 {
-    RegisterClasses({&TButton::StaticClass(), &TCheckBox::StaticClass(), &TEdit::StaticClass(),
-        &TGroupBox::StaticClass(), &TLabel::StaticClass(), &TPrinterSetupDialog::StaticClass(),
-        &TRadioButton::StaticClass()});
+    RegisterClasses(
+        {&TButton::StaticClass(), &TCheckBox::StaticClass(), &TEdit::StaticClass(), &TGroupBox::StaticClass(),
+            &TLabel::StaticClass(), &TPrinterSetupDialog::StaticClass(), &TRadioButton::StaticClass()});
     ReadFormResource(this);
 }
 

@@ -13,18 +13,12 @@ TQorFloat::TQorFloat() { FDataType = dtypeFloat; }
 double TQorFloat::GetValueFloat() const
 {
     switch (FTotalType) {
-    case ttSum:
-        return FCalc.Sum();
-    case ttCount:
-        return FCalc.Count();
-    case ttMax:
-        return FCalc.Max();
-    case ttMin:
-        return FCalc.Min();
-    case ttAverage:
-        return FCalc.Average();
-    case ttValue:
-        break;
+    case ttSum: return FCalc.Sum();
+    case ttCount: return FCalc.Count();
+    case ttMax: return FCalc.Max();
+    case ttMin: return FCalc.Min();
+    case ttAverage: return FCalc.Average();
+    case ttValue: break;
     }
     return FCalc.Value();
 }
@@ -40,10 +34,7 @@ void TQorFloat::SetAsInteger(int value) { SetValueFloat(value); }
 void TQorFloat::SetAsFloat(double value) { SetValueFloat(value); }
 void TQorFloat::SetAsBoolean(bool value) { SetValueFloat(value ? 1.0 : 0.0); }
 
-void TQorFloat::SetValue(const void* Value)
-{
-    SetValueFloat(Checked(static_cast<const double*>(Value), "SetValue"));
-}
+void TQorFloat::SetValue(const void* Value) { SetValueFloat(Checked(static_cast<const double*>(Value), "SetValue")); }
 
 void TQorFloat::SetData(const TQorData* Data)
 {

@@ -978,7 +978,6 @@ private:
     // Shade, pen, brush and colour fill of a print that is height pixels high.
     void DrawBackground(TQorPage* page, const TRect& shadeRect, int height);
 
-
 private:
     TQorRegistry<TQorLabel> FLabels;
     bool FVisible = true;

@@ -17,9 +17,11 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorDeleteBand, u"You are not allowed to delete a band outside of the page manager."},
-}), true);
+[[maybe_unused]] const bool StringsRegistered
+    = (RegisterStringTable({
+           {SQorDeleteBand, u"You are not allowed to delete a band outside of the page manager."},
+       }),
+        true);
 
 // The attached kinds publish the band they belong to, and all but the data header and
 // footer their place among the bands of their kind.
@@ -98,10 +100,7 @@ void TQorReserveSpace::Assign(const TPersistent* source)
     TPersistent::Assign(source);
 }
 
-TPersistent* TQorReserveSpace::GetOwner() const
-{
-    return FOwner;
-}
+TPersistent* TQorReserveSpace::GetOwner() const { return FOwner; }
 
 // --- band ---
 
@@ -357,15 +356,9 @@ TQorBand* TQorBand::GetMainBand() const
     return const_cast<TQorBand*>(band);
 }
 
-int TQorBand::PixelsPerInch() const
-{
-    return FPage ? FPage->PixelsPerInch() : Screen->PixelsPerInch();
-}
+int TQorBand::PixelsPerInch() const { return FPage ? FPage->PixelsPerInch() : Screen->PixelsPerInch(); }
 
-TQorReport* TQorBand::Report() const
-{
-    return FPage ? As<TQorReport>(FPage->Parent()) : nullptr;
-}
+TQorReport* TQorBand::Report() const { return FPage ? As<TQorReport>(FPage->Parent()) : nullptr; }
 
 // --- attached kinds ---
 
@@ -410,10 +403,7 @@ KEM_CLASS_IMPL(TQorSubBand)
     p.Boolean("Above", &TQorSubBand::Above, &TQorSubBand::SetAbove);
 }
 
-TQorSubBand::TQorSubBand(TComponent* owner)
-    : TQorBand(owner)
-{
-}
+TQorSubBand::TQorSubBand(TComponent* owner) : TQorBand(owner) {}
 
 void TQorSubBand::SetAbove(bool value)
 {
@@ -432,10 +422,7 @@ KEM_CLASS_IMPL(TQorOverlayBand)
     p.Boolean("UseMargins", &TQorOverlayBand::UseMargins, &TQorOverlayBand::SetUseMargins).Default(true);
 }
 
-TQorOverlayBand::TQorOverlayBand(TComponent* owner)
-    : TQorBand(owner)
-{
-}
+TQorOverlayBand::TQorOverlayBand(TComponent* owner) : TQorBand(owner) {}
 
 void TQorOverlayBand::SetTopOffset(int value)
 {
@@ -470,20 +457,11 @@ KEM_CLASS_IMPL(TQorSubDataBand)
     p.Event("OnDataFilter", &TQorSubDataBand::FOnDataFilter);
 }
 
-TQorSubDataBand::TQorSubDataBand(TComponent* owner)
-    : TQorBand(owner), FDataLink(std::make_unique<TDataLink>())
-{
-}
+TQorSubDataBand::TQorSubDataBand(TComponent* owner) : TQorBand(owner), FDataLink(std::make_unique<TDataLink>()) {}
 
-TQorSubDataBand::~TQorSubDataBand()
-{
-    FDataLink.reset();
-}
+TQorSubDataBand::~TQorSubDataBand() { FDataLink.reset(); }
 
-TDataSource* TQorSubDataBand::DataSource() const
-{
-    return FDataLink->DataSource();
-}
+TDataSource* TQorSubDataBand::DataSource() const { return FDataLink->DataSource(); }
 
 void TQorSubDataBand::SetDataSource(TDataSource* source)
 {
@@ -492,10 +470,7 @@ void TQorSubDataBand::SetDataSource(TDataSource* source)
         source->FreeNotification(this);
 }
 
-TDataSet* TQorSubDataBand::GetDataSet() const
-{
-    return FDataLink->DataSet();
-}
+TDataSet* TQorSubDataBand::GetDataSet() const { return FDataLink->DataSet(); }
 
 void TQorSubDataBand::Notification(TComponent* component, TOperation operation)
 {
@@ -508,22 +483,14 @@ void TQorSubDataBand::DefineProperties(TFiler& filer)
 {
     TQorBand::DefineProperties(filer);
     // Written by earlier versions; the data source replaced it.
-    filer.DefineProperty(QStringLiteral("DataSet"), [](TReader& reader) { reader.ReadIdent(); }, nullptr, false);
+    filer.DefineProperty(
+        QStringLiteral("DataSet"), [](TReader& reader) { reader.ReadIdent(); }, nullptr, false);
 }
 
-KEM_CLASS_IMPL(TQorDataHeadBand)
-{
-    PublishAttachment(p, false);
-}
+KEM_CLASS_IMPL(TQorDataHeadBand) { PublishAttachment(p, false); }
 
-TQorDataHeadBand::TQorDataHeadBand(TComponent* owner)
-    : TQorBand(owner)
-{
-}
+TQorDataHeadBand::TQorDataHeadBand(TComponent* owner) : TQorBand(owner) {}
 
 KEM_CLASS_IMPL(TQorDataFootBand) {}
 
-TQorDataFootBand::TQorDataFootBand(TComponent* owner)
-    : TQorDataHeadBand(owner)
-{
-}
+TQorDataFootBand::TQorDataFootBand(TComponent* owner) : TQorDataHeadBand(owner) {}

@@ -44,14 +44,9 @@ TCheckBox* MakeCheck(TQorBandHead* head, const QString& caption, int left, bool 
 
 KEM_CLASS_IMPL(TQorBandHead) {}
 
-TQorBandHead::TQorBandHead(TComponent* owner)
-    : TPanel(owner)
-{
-}
+TQorBandHead::TQorBandHead(TComponent* owner) : TPanel(owner) {}
 
-void TQorBandHead::ChangeScale(int, int)
-{
-}
+void TQorBandHead::ChangeScale(int, int) {}
 
 void TQorBandHead::Build(TQorPage* page, TQorBand* band)
 {
@@ -76,14 +71,14 @@ void TQorBandHead::Build(TQorPage* page, TQorBand* band)
     Fnamelabel->SetCaption(QStringLiteral("Band Label"));
     Fnamelabel->SetTransparent(true);
 
-    Fvisiblecheck = MakeCheck(this, QStringLiteral("Visible"), 175, band->Visible(),
-        TNotifyEvent(page, &TQorPage::FlipVisible));
-    FNewPageCheck = MakeCheck(this, QStringLiteral("New Page"), 275, band->NewPage(),
-        TNotifyEvent(page, &TQorPage::FlipNewPage));
-    FNewPageRepeatCheck = MakeCheck(this, QStringLiteral("Repeat"), 375, band->NewPageRepeat(),
-        TNotifyEvent(page, &TQorPage::FlipNewPageRepeat));
-    FStretchCheck = MakeCheck(this, QStringLiteral("Stretch"), 475, band->Stretch(),
-        TNotifyEvent(page, &TQorPage::FlipStretch));
+    Fvisiblecheck
+        = MakeCheck(this, QStringLiteral("Visible"), 175, band->Visible(), TNotifyEvent(page, &TQorPage::FlipVisible));
+    FNewPageCheck
+        = MakeCheck(this, QStringLiteral("New Page"), 275, band->NewPage(), TNotifyEvent(page, &TQorPage::FlipNewPage));
+    FNewPageRepeatCheck = MakeCheck(
+        this, QStringLiteral("Repeat"), 375, band->NewPageRepeat(), TNotifyEvent(page, &TQorPage::FlipNewPageRepeat));
+    FStretchCheck
+        = MakeCheck(this, QStringLiteral("Stretch"), 475, band->Stretch(), TNotifyEvent(page, &TQorPage::FlipStretch));
 }
 
 void TQorBandHead::ShowFlags(const TQorBand* band)
@@ -201,25 +196,16 @@ void TQorPage::Flip(TObject* sender, bool (TQorBand::*get)() const, void (TQorBa
         DesignerModified();
 }
 
-void TQorPage::FlipVisible(TObject* sender)
-{
-    Flip(sender, &TQorBand::Visible, &TQorBand::SetVisible);
-}
+void TQorPage::FlipVisible(TObject* sender) { Flip(sender, &TQorBand::Visible, &TQorBand::SetVisible); }
 
-void TQorPage::FlipNewPage(TObject* sender)
-{
-    Flip(sender, &TQorBand::NewPage, &TQorBand::SetNewPage);
-}
+void TQorPage::FlipNewPage(TObject* sender) { Flip(sender, &TQorBand::NewPage, &TQorBand::SetNewPage); }
 
 void TQorPage::FlipNewPageRepeat(TObject* sender)
 {
     Flip(sender, &TQorBand::NewPageRepeat, &TQorBand::SetNewPageRepeat);
 }
 
-void TQorPage::FlipStretch(TObject* sender)
-{
-    Flip(sender, &TQorBand::Stretch, &TQorBand::SetStretch);
-}
+void TQorPage::FlipStretch(TObject* sender) { Flip(sender, &TQorBand::Stretch, &TQorBand::SetStretch); }
 
 // --- the band's design behaviour ---
 
@@ -264,11 +250,8 @@ void TQorBand::WndProc(TMessage& message)
             message.Result = accept ? 1 : 0;
             break;
         }
-        case dmDragDrop:
-            BandDragDrop(this, source, p.x, p.y);
-            break;
-        default:
-            break;
+        case dmDragDrop: BandDragDrop(this, source, p.x, p.y); break;
+        default: break;
         }
         return;
     }
@@ -319,8 +302,8 @@ void TQorBand::ModifyLabel(TMessage& message)
 {
     const auto handle = TMessageHandle(message.LParam);
     QString name;
-    const auto pending = std::find_if(FModifiedLabels.begin(), FModifiedLabels.end(),
-        [handle](const auto& entry) { return entry.first == handle; });
+    const auto pending = std::find_if(
+        FModifiedLabels.begin(), FModifiedLabels.end(), [handle](const auto& entry) { return entry.first == handle; });
     if (pending != FModifiedLabels.end()) {
         name = pending->second;
         FModifiedLabels.erase(pending);

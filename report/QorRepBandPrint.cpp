@@ -14,17 +14,11 @@ namespace {
 
 // The width of a band's strip: from the print position to the right edge of the
 // printable area, less one.
-int StripWidth(TQorPage* page)
-{
-    return page->PageWidth() - (page->XPos() - page->LeftMarginPixels()) - 1;
-}
+int StripWidth(TQorPage* page) { return page->PageWidth() - (page->XPos() - page->LeftMarginPixels()) - 1; }
 
 } // namespace
 
-std::vector<TQorLabel*> TQorBand::LabelSnapshot() const
-{
-    return FLabels ? *FLabels : std::vector<TQorLabel*>{};
-}
+std::vector<TQorLabel*> TQorBand::LabelSnapshot() const { return FLabels ? *FLabels : std::vector<TQorLabel*>{}; }
 
 void TQorBand::ForEachLabel(const std::vector<TQorLabel*>& labels, const std::function<void(TQorLabel*)>& f) const
 {
@@ -38,10 +32,7 @@ bool TQorBand::AllLabelsEnded() const
     return !FLabels || std::all_of(FLabels->begin(), FLabels->end(), [](const TQorLabel* l) { return l->EndPrint(); });
 }
 
-bool TQorBand::DoOnPrintWhen()
-{
-    return QorAskPrintWhen(FOnPrintWhen, this);
-}
+bool TQorBand::DoOnPrintWhen() { return QorAskPrintWhen(FOnPrintWhen, this); }
 
 bool TQorBand::GetPrintOk()
 {
@@ -51,20 +42,11 @@ bool TQorBand::GetPrintOk()
     return result;
 }
 
-int TQorBand::GetPrintHeight()
-{
-    return GetPrintOk() ? Height() : 0;
-}
+int TQorBand::GetPrintHeight() { return GetPrintOk() ? Height() : 0; }
 
-void TQorBand::BeforePrint()
-{
-    QorFirePrintEvent(FOnBeforePrint, this);
-}
+void TQorBand::BeforePrint() { QorFirePrintEvent(FOnBeforePrint, this); }
 
-void TQorBand::AfterPrint()
-{
-    QorFirePrintEvent(FOnAfterPrint, this);
-}
+void TQorBand::AfterPrint() { QorFirePrintEvent(FOnAfterPrint, this); }
 
 void TQorBand::StartPrint()
 {
@@ -79,10 +61,7 @@ void TQorBand::StartPrint()
     FFirstPass = true;
 }
 
-void TQorBand::FinishedPrint()
-{
-    FBandState.Exclude(bsPrinting);
-}
+void TQorBand::FinishedPrint() { FBandState.Exclude(bsPrinting); }
 
 int TQorBand::LabelsSpendHeight(TQorPage* page, int space)
 {
@@ -159,14 +138,14 @@ int TQorBand::PrintHeight(TQorPage* page, int space)
             if (FFirstPass && Height() > h)
                 h = Height();
             DrawBackground(page, Bounds(page->XPos() + 1, page->YPos() + 1, page->PageWidth() - 2, h - 2), h);
-            QorDrawBorder(page->Canvas(), Bounds(page->XPos(), page->YPos(), page->PageWidth() - 1, h), FBorderType,
-                false);
+            QorDrawBorder(
+                page->Canvas(), Bounds(page->XPos(), page->YPos(), page->PageWidth() - 1, h), FBorderType, false);
         }
         {
             PushDest();
             auto restore = qScopeGuard([this] { PopDest(); });
-            ForEachLabel(LabelSnapshot(),
-                [&](TQorLabel* label) { h = std::max(h, label->PrintHeight(page, space, h)); });
+            ForEachLabel(
+                LabelSnapshot(), [&](TQorLabel* label) { h = std::max(h, label->PrintHeight(page, space, h)); });
         }
         if (AllLabelsEnded())
             FEndPrint = true;
@@ -194,4 +173,3 @@ void TQorBand::PopDest()
     if (TKemOutput* output = FPage ? FPage->PrintTo() : nullptr)
         output->SetDestination(FSaveOutputDest);
 }
-

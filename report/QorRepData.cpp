@@ -11,11 +11,14 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorNoDataSource, u"The DataSource property on the TQorGroupPage component is not filled in.  You need to set "
-                       u"this property to let the report know what database to skip thru.  Right click the glasses "
-                       u"button, this selects the TQorGroupPage component."},
-}), true);
+[[maybe_unused]] const bool StringsRegistered
+    = (RegisterStringTable({
+           {SQorNoDataSource,
+               u"The DataSource property on the TQorGroupPage component is not filled in.  You need to set "
+               u"this property to let the report know what database to skip thru.  Right click the glasses "
+               u"button, this selects the TQorGroupPage component."},
+       }),
+        true);
 
 // Runs step; an exception is shown through the application's exception handler (the
 // silent abort is dropped) and answered false.
@@ -61,8 +64,7 @@ bool TQorPage::DoOnDataFilter()
 
 bool TQorPage::ForwardOnlyMaster(const TDataSet* dataSet) const
 {
-    if (FDataRange != drAllRecords || !FCloseDataSources || !dynamic_cast<const TQuery*>(dataSet)
-        || dataSet->Active())
+    if (FDataRange != drAllRecords || !FCloseDataSources || !dynamic_cast<const TQuery*>(dataSet) || dataSet->Active())
         return false;
     if (FSubDataBands)
         for (const TQorSubDataBand* band : *FSubDataBands)

@@ -244,11 +244,8 @@ void TQorPage::WndProc(TMessage& message)
         if (FReport && Parent())
             FReport->PositionButtons();
         break;
-    case WM_SIZE:
-        ArrangeBands();
-        break;
-    default:
-        break;
+    case WM_SIZE: ArrangeBands(); break;
+    default: break;
     }
 }
 

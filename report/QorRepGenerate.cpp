@@ -31,15 +31,9 @@ private:
     TQorGroupPageStateItem FPhase;
 };
 
-bool IsOverlay(const TQorBand* band)
-{
-    return dynamic_cast<const TQorOverlayBand*>(band) != nullptr;
-}
+bool IsOverlay(const TQorBand* band) { return dynamic_cast<const TQorOverlayBand*>(band) != nullptr; }
 
-bool IsSubBand(const TQorBand* band)
-{
-    return dynamic_cast<const TQorSubBand*>(band) != nullptr;
-}
+bool IsSubBand(const TQorBand* band) { return dynamic_cast<const TQorSubBand*>(band) != nullptr; }
 
 // The bands that belong to the list of their owner band.
 bool IsListedAttached(const TQorBand* band)
@@ -492,10 +486,7 @@ void TQorPage::CheckBandHeight(TQorBand* band)
         CheckHeight(height);
 }
 
-int TQorPage::GetPageFootHeight() const
-{
-    return FGroupPageState.Contains(gpsPrintHead) ? 0 : FPFHeight;
-}
+int TQorPage::GetPageFootHeight() const { return FGroupPageState.Contains(gpsPrintHead) ? 0 : FPFHeight; }
 
 void TQorPage::CheckHeight(int height)
 {

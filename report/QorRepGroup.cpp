@@ -10,9 +10,11 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorDeleteGroup, u"You are not allowed to delete a group outside of the page manager"},
-}), true);
+[[maybe_unused]] const bool StringsRegistered
+    = (RegisterStringTable({
+           {SQorDeleteGroup, u"You are not allowed to delete a group outside of the page manager"},
+       }),
+        true);
 
 // A band named after the group with its own update level, both on parent.
 TQorBand* MakeGroupBand(TQorGroup* group, TWinControl* parent, const QString& suffix, bool header)
@@ -40,10 +42,7 @@ KEM_CLASS_IMPL(TQorGroup)
     p.Event("OnCheckBroken", &TQorGroup::FOnCheckBroken);
 }
 
-TQorGroup::TQorGroup(TComponent* owner)
-    : TControl(owner)
-{
-}
+TQorGroup::TQorGroup(TComponent* owner) : TControl(owner) {}
 
 TQorGroup::~TQorGroup() = default;
 
@@ -141,10 +140,7 @@ void TQorGroup::SetLevel(int value)
     SetGroupName(QStringLiteral("Group: ") + QString::number(value));
 }
 
-void TQorGroup::SetGroupName(const QString& value)
-{
-    FGroupName = value;
-}
+void TQorGroup::SetGroupName(const QString& value) { FGroupName = value; }
 
 void TQorGroup::SetVariable(TQorVar* var)
 {
@@ -164,15 +160,9 @@ void TQorGroup::Follow(TQorBand*& field, TQorBand* band)
         band->FreeNotification(this);
 }
 
-void TQorGroup::SetHeader(TQorBand* band)
-{
-    Follow(FHeader, band);
-}
+void TQorGroup::SetHeader(TQorBand* band) { Follow(FHeader, band); }
 
-void TQorGroup::SetFooter(TQorBand* band)
-{
-    Follow(FFooter, band);
-}
+void TQorGroup::SetFooter(TQorBand* band) { Follow(FFooter, band); }
 
 void TQorGroup::SetParentComponent(TComponent* parent)
 {
@@ -192,10 +182,7 @@ void TQorGroup::SetParent(TWinControl* parent)
     TControl::SetParent(parent);
 }
 
-void TQorGroup::SetBounds(int, int, int, int)
-{
-    TControl::SetBounds(0, 0, 0, 0);
-}
+void TQorGroup::SetBounds(int, int, int, int) { TControl::SetBounds(0, 0, 0, 0); }
 
 void TQorGroup::Notification(TComponent* component, TOperation operation)
 {
@@ -213,7 +200,8 @@ void TQorGroup::Notification(TComponent* component, TOperation operation)
 void TQorGroup::DefineProperties(TFiler& filer)
 {
     TControl::DefineProperties(filer);
-    filer.DefineProperty(QStringLiteral("Level"), [this](TReader& reader) { FLevel = reader.ReadInteger(); },
+    filer.DefineProperty(
+        QStringLiteral("Level"), [this](TReader& reader) { FLevel = reader.ReadInteger(); },
         [this](TWriter& writer) { writer.WriteInteger(FLevel); }, true);
 }
 
@@ -221,7 +209,4 @@ void TQorGroup::DefineProperties(TFiler& filer)
 
 KEM_CLASS_IMPL(TQorDataSourceGuide) {}
 
-TQorDataSourceGuide::TQorDataSourceGuide(TComponent* owner)
-    : TQorDSGuide(owner)
-{
-}
+TQorDataSourceGuide::TQorDataSourceGuide(TComponent* owner) : TQorDSGuide(owner) {}

@@ -81,4 +81,3 @@ void TQorPage::UpdateData()
         for (TQorVar* var : *FVars)
             var->UpdateData();
 }
-

@@ -67,8 +67,7 @@ void TQorPage::AddBand(TQorBand* band, TOrderLists& lists)
         if (lists.WithHeads && index < FBandHeads->size())
             lists.Heads.push_back((*FBandHeads)[index]);
     }
-    PlaceInOrder(AttachedTo(FSubDataBands, band, All), false,
-        [&](TQorSubDataBand* sub) { AddSubBand(sub, lists); });
+    PlaceInOrder(AttachedTo(FSubDataBands, band, All), false, [&](TQorSubDataBand* sub) { AddSubBand(sub, lists); });
 }
 
 void TQorPage::AddSubBand(TQorBand* band, TOrderLists& lists)

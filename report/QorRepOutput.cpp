@@ -78,17 +78,10 @@ void TQorPage::Preview()
     auto* viewer = new TKemViewer(owner);
     FKemViewer = viewer;
     switch (settings->FormStyle()) {
-    case pfsNormal:
-        viewer->SetFormStyle(fsNormal);
-        break;
-    case pfsMDIChild:
-        viewer->SetFormStyle(designing ? fsNormal : fsMDIChild);
-        break;
-    case pfsStayOnTop:
-        viewer->SetFormStyle(fsStayOnTop);
-        break;
-    case pfsDefault:
-        break;
+    case pfsNormal: viewer->SetFormStyle(fsNormal); break;
+    case pfsMDIChild: viewer->SetFormStyle(designing ? fsNormal : fsMDIChild); break;
+    case pfsStayOnTop: viewer->SetFormStyle(fsStayOnTop); break;
+    case pfsDefault: break;
     }
     viewer->SetWindowState(settings->WindowState());
     viewer->SetZoom(settings->Zoom());

@@ -20,8 +20,9 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorDeletePage, u"You cannot delete this Group Page"},
-}), true);
+                                                     {SQorDeletePage, u"You cannot delete this Group Page"},
+                                                 }),
+    true);
 
 // Registers a band listed apart from the main bands: it shows a blank caption.
 template <class T>
@@ -96,10 +97,7 @@ TQorPage::TQorPage(TComponent* owner)
 
 TQorPage::~TQorPage() = default;
 
-TQorGrouppage::TQorGrouppage(TComponent* owner)
-    : TQorPage(owner)
-{
-}
+TQorGrouppage::TQorGrouppage(TComponent* owner) : TQorPage(owner) {}
 
 bool TQorPage::GetAllowDelete() const
 {
@@ -175,10 +173,7 @@ void TQorPage::SetParent(TWinControl* parent)
         PostMessage(this, GPM_ADDBANDS, 0, 0);
 }
 
-void TQorPage::SetPageName(const QString& value)
-{
-    FPageName = value;
-}
+void TQorPage::SetPageName(const QString& value) { FPageName = value; }
 
 void TQorPage::SetOrder(int value)
 {
@@ -186,10 +181,7 @@ void TQorPage::SetOrder(int value)
     SetPageName(QStringLiteral("Page: ") + QString::number(value));
 }
 
-TDataSource* TQorPage::GetDataSource() const
-{
-    return FDataLink->DataSource();
-}
+TDataSource* TQorPage::GetDataSource() const { return FDataLink->DataSource(); }
 
 void TQorPage::SetDataSource(TDataSource* source)
 {
@@ -212,30 +204,15 @@ void TQorPage::SetDataSet(TDataSet* dataSet)
         Watch(dataSet);
 }
 
-TQorUnits TQorPage::GetUnits() const
-{
-    return FPageSetup->Units();
-}
+TQorUnits TQorPage::GetUnits() const { return FPageSetup->Units(); }
 
-void TQorPage::SetPageSetup(const TQorPageSetup* value)
-{
-    FPageSetup->Assign(value);
-}
+void TQorPage::SetPageSetup(const TQorPageSetup* value) { FPageSetup->Assign(value); }
 
-int TQorPage::PixelsPerInch() const
-{
-    return FReport ? FReport->PixelsPerInch() : Screen->PixelsPerInch();
-}
+int TQorPage::PixelsPerInch() const { return FReport ? FReport->PixelsPerInch() : Screen->PixelsPerInch(); }
 
-TKemCanvas* TQorPage::GetCanvas() const
-{
-    return FPrintTo ? &FPrintTo->KemCanvas() : nullptr;
-}
+TKemCanvas* TQorPage::GetCanvas() const { return FPrintTo ? &FPrintTo->KemCanvas() : nullptr; }
 
-void TQorPage::Watch(TComponent* part)
-{
-    part->FreeNotification(this);
-}
+void TQorPage::Watch(TComponent* part) { part->FreeNotification(this); }
 
 void TQorPage::SetMainBand(TQorBand*& field, TQorBand* band)
 {
@@ -244,42 +221,21 @@ void TQorPage::SetMainBand(TQorBand*& field, TQorBand* band)
         Watch(band);
 }
 
-void TQorPage::SetHead(TQorBand* band)
-{
-    SetMainBand(FHead, band);
-}
+void TQorPage::SetHead(TQorBand* band) { SetMainBand(FHead, band); }
 
-void TQorPage::SetDetail(TQorBand* band)
-{
-    SetMainBand(FDetail, band);
-}
+void TQorPage::SetDetail(TQorBand* band) { SetMainBand(FDetail, band); }
 
-void TQorPage::SetFoot(TQorBand* band)
-{
-    SetMainBand(FFoot, band);
-}
+void TQorPage::SetFoot(TQorBand* band) { SetMainBand(FFoot, band); }
 
-void TQorPage::SetPageHead(TQorBand* band)
-{
-    SetMainBand(FPageHead, band);
-}
+void TQorPage::SetPageHead(TQorBand* band) { SetMainBand(FPageHead, band); }
 
-void TQorPage::SetPageFoot(TQorBand* band)
-{
-    SetMainBand(FPageFoot, band);
-}
+void TQorPage::SetPageFoot(TQorBand* band) { SetMainBand(FPageFoot, band); }
 
 // --- registries ---
 
-void TQorPage::InsertLabel(TQorLabel* label)
-{
-    Enlist(FLabels, label);
-}
+void TQorPage::InsertLabel(TQorLabel* label) { Enlist(FLabels, label); }
 
-void TQorPage::RemoveLabel(TQorLabel* label)
-{
-    QorListRemove(FLabels, label);
-}
+void TQorPage::RemoveLabel(TQorLabel* label) { QorListRemove(FLabels, label); }
 
 void TQorPage::InsertVar(TQorVar* var)
 {
@@ -294,75 +250,33 @@ void TQorPage::RemoveVar(TQorVar* var)
     QorListRemove(FTotalVars, var);
 }
 
-void TQorPage::InsertLevel(TQorLevel* level)
-{
-    Enlist(FLevels, level);
-}
+void TQorPage::InsertLevel(TQorLevel* level) { Enlist(FLevels, level); }
 
-void TQorPage::RemoveLevel(TQorLevel* level)
-{
-    QorListRemove(FLevels, level);
-}
+void TQorPage::RemoveLevel(TQorLevel* level) { QorListRemove(FLevels, level); }
 
-void TQorPage::InsertGroup(TQorGroup* group)
-{
-    Enlist(FGroups, group);
-}
+void TQorPage::InsertGroup(TQorGroup* group) { Enlist(FGroups, group); }
 
-void TQorPage::RemoveGroup(TQorGroup* group)
-{
-    QorListRemove(FGroups, group);
-}
+void TQorPage::RemoveGroup(TQorGroup* group) { QorListRemove(FGroups, group); }
 
-void TQorPage::InsertSubBand(TQorSubBand* band)
-{
-    EnlistBand(FSubBands, band);
-}
+void TQorPage::InsertSubBand(TQorSubBand* band) { EnlistBand(FSubBands, band); }
 
-void TQorPage::RemoveSubBand(TQorSubBand* band)
-{
-    QorListRemove(FSubBands, band);
-}
+void TQorPage::RemoveSubBand(TQorSubBand* band) { QorListRemove(FSubBands, band); }
 
-void TQorPage::InsertOverLayBand(TQorOverlayBand* band)
-{
-    EnlistBand(FOverLayBands, band);
-}
+void TQorPage::InsertOverLayBand(TQorOverlayBand* band) { EnlistBand(FOverLayBands, band); }
 
-void TQorPage::RemoveOverLayBand(TQorOverlayBand* band)
-{
-    QorListRemove(FOverLayBands, band);
-}
+void TQorPage::RemoveOverLayBand(TQorOverlayBand* band) { QorListRemove(FOverLayBands, band); }
 
-void TQorPage::InsertSubDataBand(TQorSubDataBand* band)
-{
-    EnlistBand(FSubDataBands, band);
-}
+void TQorPage::InsertSubDataBand(TQorSubDataBand* band) { EnlistBand(FSubDataBands, band); }
 
-void TQorPage::RemoveSubDataBand(TQorSubDataBand* band)
-{
-    QorListRemove(FSubDataBands, band);
-}
+void TQorPage::RemoveSubDataBand(TQorSubDataBand* band) { QorListRemove(FSubDataBands, band); }
 
-void TQorPage::InsertDataHFBand(TQorDataHeadBand* band)
-{
-    EnlistBand(FDataHFBands, band);
-}
+void TQorPage::InsertDataHFBand(TQorDataHeadBand* band) { EnlistBand(FDataHFBands, band); }
 
-void TQorPage::RemoveDataHFBand(TQorDataHeadBand* band)
-{
-    QorListRemove(FDataHFBands, band);
-}
+void TQorPage::RemoveDataHFBand(TQorDataHeadBand* band) { QorListRemove(FDataHFBands, band); }
 
-void TQorPage::InsertDataSourceGuide(TQorDataSourceGuide* guide)
-{
-    Enlist(FDataSourceList, guide);
-}
+void TQorPage::InsertDataSourceGuide(TQorDataSourceGuide* guide) { Enlist(FDataSourceList, guide); }
 
-void TQorPage::RemoveDataSourceGuide(TQorDataSourceGuide* guide)
-{
-    QorListRemove(FDataSourceList, guide);
-}
+void TQorPage::RemoveDataSourceGuide(TQorDataSourceGuide* guide) { QorListRemove(FDataSourceList, guide); }
 
 TQorDataSourceGuide* TQorPage::GetDataSourceGuide(const QString& name) const
 {
@@ -440,11 +354,14 @@ void TQorPage::Notification(TComponent* component, TOperation operation)
 void TQorPage::DefineProperties(TFiler& filer)
 {
     TScrollBox::DefineProperties(filer);
-    filer.DefineProperty(QStringLiteral("Order"), [this](TReader& reader) { FOrder = reader.ReadInteger(); },
+    filer.DefineProperty(
+        QStringLiteral("Order"), [this](TReader& reader) { FOrder = reader.ReadInteger(); },
         [this](TWriter& writer) { writer.WriteInteger(FOrder); }, true);
     // Written by earlier versions; the page's data source replaced it.
-    filer.DefineProperty(QStringLiteral("DataSet"), [](TReader& reader) { reader.ReadIdent(); }, nullptr, false);
-    filer.DefineProperty(QStringLiteral("NoDsgList"),
+    filer.DefineProperty(
+        QStringLiteral("DataSet"), [](TReader& reader) { reader.ReadIdent(); }, nullptr, false);
+    filer.DefineProperty(
+        QStringLiteral("NoDsgList"),
         [this](TReader& reader) {
             FNoDsgList->Clear();
             reader.ReadListBegin();

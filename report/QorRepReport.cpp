@@ -19,18 +19,22 @@ TQorOverrideEvent CustomPreview;
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorDeleteReport, u"Are you sure you want to delete this report?"},
-    {SQorDeleteCaption, u"Delete?"},
-    {SQorDesignMax, u"Max"},
-    {SQorDesignMin, u"Min"},
-}), true);
+[[maybe_unused]] const bool StringsRegistered
+    = (RegisterStringTable({
+           {SQorDeleteReport, u"Are you sure you want to delete this report?"},
+           {SQorDeleteCaption, u"Delete?"},
+           {SQorDesignMax, u"Max"},
+           {SQorDesignMin, u"Min"},
+       }),
+        true);
 
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorReport::StaticClass(),
-    &TQorGrouppage::StaticClass(), &TQorBand::StaticClass(), &TQorSubBand::StaticClass(),
-    &TQorOverlayBand::StaticClass(), &TQorSubDataBand::StaticClass(), &TQorDataHeadBand::StaticClass(),
-    &TQorDataFootBand::StaticClass(), &TQorGroup::StaticClass(), &TQorLevel::StaticClass(),
-    &TQorVar::StaticClass(), &TQorLabel::StaticClass(), &TQorDataSourceGuide::StaticClass()}), true);
+[[maybe_unused]] const bool ClassesRegistered
+    = (RegisterClasses({&TQorReport::StaticClass(), &TQorGrouppage::StaticClass(), &TQorBand::StaticClass(),
+           &TQorSubBand::StaticClass(), &TQorOverlayBand::StaticClass(), &TQorSubDataBand::StaticClass(),
+           &TQorDataHeadBand::StaticClass(), &TQorDataFootBand::StaticClass(), &TQorGroup::StaticClass(),
+           &TQorLevel::StaticClass(), &TQorVar::StaticClass(), &TQorLabel::StaticClass(),
+           &TQorDataSourceGuide::StaticClass()}),
+        true);
 
 // The alignments that have a stream name, in the order of TAlign.
 constexpr std::array<TAlign, 6> StreamAligns = {alNone, alTop, alBottom, alLeft, alRight, alClient};
@@ -62,8 +66,7 @@ KEM_CLASS_IMPL(TQorReport)
     p.Boolean("SuppressStatus", &TQorReport::SuppressStatus, &TQorReport::SetSuppressStatus);
 }
 
-TQorReport::TQorReport(TComponent* owner)
-    : TScrollBox(owner)
+TQorReport::TQorReport(TComponent* owner) : TScrollBox(owner)
 {
     SetMessageHandler(RM_CREATEPAGE, [this](TMessage&) { QorCreatePage(); });
     SetMessageHandler(RM_NOCOPYREPORT, [this](TMessage&) { NoCopyReport(); });
@@ -101,7 +104,8 @@ bool TQorReport::GetAllowDelete() const
 
 void TQorReport::BeforeDestruction()
 {
-    if (!OkDelete() && MessageBox(LoadStr(SQorDeleteReport), LoadStr(SQorDeleteCaption), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!OkDelete()
+        && MessageBox(LoadStr(SQorDeleteReport), LoadStr(SQorDeleteCaption), MB_YESNO | MB_ICONQUESTION) != IDYES)
         Abort();
     FKemDestroying = true;
 }
@@ -150,10 +154,11 @@ void TQorReport::DefineProperties(TFiler& filer)
         {"MLeft", &TQorReport::FMLeft},
     }};
     for (const auto& [name, field] : integers)
-        filer.DefineProperty(QString::fromLatin1(name),
-            [this, field = field](TReader& reader) { this->*field = reader.ReadInteger(); },
+        filer.DefineProperty(
+            QString::fromLatin1(name), [this, field = field](TReader& reader) { this->*field = reader.ReadInteger(); },
             [this, field = field](TWriter& writer) { writer.WriteInteger(this->*field); }, true);
-    filer.DefineProperty(QStringLiteral("SAlign"),
+    filer.DefineProperty(
+        QStringLiteral("SAlign"),
         [this](TReader& reader) {
             const QString ident = reader.ReadIdent();
             for (TAlign align : StreamAligns)
@@ -166,7 +171,8 @@ void TQorReport::DefineProperties(TFiler& filer)
             writer.WriteIdent(EnumName(named ? FSAlign : alNone));
         },
         true);
-    filer.DefineProperty(QStringLiteral("Version"),
+    filer.DefineProperty(
+        QStringLiteral("Version"),
         [this](TReader& reader) {
             if (SameText(reader.ReadIdent(), VersionIdent))
                 FVersion = vKEM1_0;

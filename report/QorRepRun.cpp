@@ -22,9 +22,10 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorPrinterBusy, u"The printer is busy, please wait."},
-    {SQorCannotRun, u"Could not run report, Error: 60655"},
-}), true);
+                                                     {SQorPrinterBusy, u"The printer is busy, please wait."},
+                                                     {SQorCannotRun, u"Could not run report, Error: 60655"},
+                                                 }),
+    true);
 
 // Runs a yes-or-no hook; an exception counts as no, without a message.
 template <class F>
@@ -159,15 +160,9 @@ bool TQorReport::DoOnPromptPrint(TQorPage* page)
     return AnsweredOrNo([&](bool& result) { FOnPromptPrint(page, result); });
 }
 
-void TQorReport::BeforePrint()
-{
-    QorFirePrintEvent(FOnBeforePrint, this);
-}
+void TQorReport::BeforePrint() { QorFirePrintEvent(FOnBeforePrint, this); }
 
-void TQorReport::AfterPrint()
-{
-    QorFirePrintEvent(FOnAfterPrint, this);
-}
+void TQorReport::AfterPrint() { QorFirePrintEvent(FOnAfterPrint, this); }
 
 template <class F>
 void TQorReport::EndingOnFailure(F step)

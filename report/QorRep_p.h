@@ -25,15 +25,9 @@ void QorCheckExtent(const char* name, int value);
 void QorCheckBounds(int left, int top, int width, int height);
 
 // Component states the report model asks about.
-inline bool QorDesigning(const TComponent* c)
-{
-    return c->ComponentState().Contains(csDesigning);
-}
+inline bool QorDesigning(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
 
-inline bool QorDestroying(const TComponent* c)
-{
-    return c->ComponentState().Contains(csDestroying);
-}
+inline bool QorDestroying(const TComponent* c) { return c->ComponentState().Contains(csDestroying); }
 
 // Being loaded or read from a stream.
 inline bool QorReading(const TComponent* c)

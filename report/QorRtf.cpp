@@ -67,18 +67,11 @@ void AppendTextChar(QByteArray& out, QChar c)
 
 } // namespace
 
-KEM_CLASS_IMPL(TQorRtfFont)
-{
-}
+KEM_CLASS_IMPL(TQorRtfFont) {}
 
-KEM_CLASS_IMPL(TQorRtfFile)
-{
-}
+KEM_CLASS_IMPL(TQorRtfFile) {}
 
-TQorRtfFont::TQorRtfFont()
-    : FFont(std::make_unique<TFont>())
-{
-}
+TQorRtfFont::TQorRtfFont() : FFont(std::make_unique<TFont>()) {}
 
 TQorRtfFont::~TQorRtfFont() = default;
 
@@ -135,10 +128,7 @@ QString TQorRtfFont::FontWords(bool styled) const
     return words + QLatin1Char(' ');
 }
 
-void TQorRtfFont::WriteFont(TQorRtfFile& rtfFile) const
-{
-    rtfFile.Write(FontWords(true));
-}
+void TQorRtfFont::WriteFont(TQorRtfFile& rtfFile) const { rtfFile.Write(FontWords(true)); }
 
 TQorRtfFile::TQorRtfFile(const QString& fileName)
     : FFileName(fileName),
@@ -153,10 +143,7 @@ TQorRtfFile::TQorRtfFile(const QString& fileName)
 
 TQorRtfFile::~TQorRtfFile() = default;
 
-void TQorRtfFile::SetRtfFont(TQorRtfFont* font)
-{
-    FRtfFont = font;
-}
+void TQorRtfFile::SetRtfFont(TQorRtfFont* font) { FRtfFont = font; }
 
 void TQorRtfFile::AddFont(std::unique_ptr<TQorRtfFont> font)
 {
@@ -165,10 +152,7 @@ void TQorRtfFile::AddFont(std::unique_ptr<TQorRtfFont> font)
     SetRtfFont(FFontList.back().get());
 }
 
-void TQorRtfFile::StartBorder()
-{
-    FBorder = true;
-}
+void TQorRtfFile::StartBorder() { FBorder = true; }
 
 void TQorRtfFile::EndBorder()
 {
@@ -198,9 +182,8 @@ void TQorRtfFile::TextOutStream(TStream& stream)
 
 void TQorRtfFile::WriteFile(TStream& stream)
 {
-    const auto twips = [this](double value) {
-        return Round(FPageSetup->UM()->ToIn(value, FPageSetup->Units()) * 1440);
-    };
+    const auto twips
+        = [this](double value) { return Round(FPageSetup->UM()->ToIn(value, FPageSetup->Units()) * 1440); };
     // A length that rounds to 0 gives the bare control word.
     const auto word = [&](const char* name, double value) {
         const std::int64_t length = twips(value);
@@ -231,10 +214,7 @@ void TQorRtfFile::WriteFile(TStream& stream)
     WriteBody(stream);
 }
 
-void TQorRtfFile::NewParagraph()
-{
-    Write(QStringLiteral("\\par "));
-}
+void TQorRtfFile::NewParagraph() { Write(QStringLiteral("\\par ")); }
 
 void TQorRtfFile::PushBrace()
 {
@@ -261,10 +241,7 @@ void TQorRtfFile::DefineTab(int xPos, TQorTabAlignment alignment)
     Write(QStringLiteral("\\tx%1 ").arg(std::max(xPos, 1)));
 }
 
-void TQorRtfFile::Tab()
-{
-    Write(QStringLiteral("\\tab "));
-}
+void TQorRtfFile::Tab() { Write(QStringLiteral("\\tab ")); }
 
 void TQorRtfFile::Write(const QString& text)
 {
@@ -295,10 +272,7 @@ void TQorRtfFile::SetFont(const TFont* font)
     FStylesInEffect = true;
 }
 
-void TQorRtfFile::SetPageSetup(const TQorPageSetup* pageSetup)
-{
-    FPageSetup->Assign(pageSetup);
-}
+void TQorRtfFile::SetPageSetup(const TQorPageSetup* pageSetup) { FPageSetup->Assign(pageSetup); }
 
 void TQorRtfFile::ParagraphDefault()
 {

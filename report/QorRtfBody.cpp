@@ -20,10 +20,7 @@ namespace {
 constexpr qsizetype BodyMemory = 1 << 20;
 constexpr qsizetype CopyPiece = 1 << 16;
 
-QString Reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // An unnamed file where the file system has them; elsewhere a named one whose name is
 // removed as soon as it is open.
@@ -48,16 +45,14 @@ int CreateUnnamed(const QString& target)
 } // namespace
 
 TQorRtfFile::TBodyFile::TBodyFile(const QString& target)
-    : Target(QFileInfo(target).absoluteFilePath()), Handle(CreateUnnamed(Target))
+    : Target(QFileInfo(target).absoluteFilePath()),
+      Handle(CreateUnnamed(Target))
 {
     if (Handle < 0)
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, Reason(errno)));
 }
 
-TQorRtfFile::TBodyFile::~TBodyFile()
-{
-    ::close(Handle);
-}
+TQorRtfFile::TBodyFile::~TBodyFile() { ::close(Handle); }
 
 void TQorRtfFile::TBodyFile::Write(const QByteArray& bytes)
 {
@@ -68,7 +63,8 @@ void TQorRtfFile::TBodyFile::Write(const QByteArray& bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(Target, Reason(written < 0 ? errno : ENOSPC)));
+            throw EWriteError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(Target, Reason(written < 0 ? errno : ENOSPC)));
         data += written;
         left -= written;
         Size += written;
@@ -83,7 +79,8 @@ void TQorRtfFile::TBodyFile::CopyTo(TStream& stream) const
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
-            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(Target, Reason(read < 0 ? errno : EIO)));
+            throw EWriteError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(Target, Reason(read < 0 ? errno : EIO)));
         stream.WriteBuffer(piece.constData(), read);
         at += read;
     }
@@ -106,15 +103,9 @@ void TQorRtfFile::KeepBodySmall()
     FStream.truncate(0);
 }
 
-QByteArray TQorRtfFile::Stream() const
-{
-    return FBodyFile ? FBodyFile->ReadAll() + FStream : FStream;
-}
+QByteArray TQorRtfFile::Stream() const { return FBodyFile ? FBodyFile->ReadAll() + FStream : FStream; }
 
-qint64 TQorRtfFile::BodySize() const
-{
-    return (FBodyFile ? FBodyFile->Size : 0) + FStream.size();
-}
+qint64 TQorRtfFile::BodySize() const { return (FBodyFile ? FBodyFile->Size : 0) + FStream.size(); }
 
 void TQorRtfFile::WriteBody(TStream& stream) const
 {

@@ -21,12 +21,13 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SKemPrintingWait, u"Printing, Please Wait..."},
-    {SQorGeneratingWait, u"Generating, Please Wait ..."},
-    {SKemPageLabel, u"Page:"},
-    {SKemAbortButton, u"Abort"},
-    {SKemPrintStatusCaption, u"Print Status"},
-}), true);
+                                                     {SKemPrintingWait, u"Printing, Please Wait..."},
+                                                     {SQorGeneratingWait, u"Generating, Please Wait ..."},
+                                                     {SKemPageLabel, u"Page:"},
+                                                     {SKemAbortButton, u"Abort"},
+                                                     {SKemPrintStatusCaption, u"Print Status"},
+                                                 }),
+    true);
 
 } // namespace
 
@@ -44,11 +45,10 @@ KEM_CLASS_IMPL(TFormPrintStatus)
     p.Method("abortbuttonClick", &TFormPrintStatus::abortbuttonClick);
 }
 
-TFormPrintStatus::TFormPrintStatus(TComponent* owner)
-    : TForm(owner)
+TFormPrintStatus::TFormPrintStatus(TComponent* owner) : TForm(owner)
 {
-    RegisterClasses({&TButton::StaticClass(), &TKemMeter::StaticClass(), &TLabel::StaticClass(),
-        &TPanel::StaticClass()});
+    RegisterClasses(
+        {&TButton::StaticClass(), &TKemMeter::StaticClass(), &TLabel::StaticClass(), &TPanel::StaticClass()});
     ReadFormResource(this);
 }
 
@@ -98,10 +98,7 @@ void TFormPrintStatus::Notification(TComponent* component, TOperation operation)
         FPage = nullptr;
 }
 
-void TFormPrintStatus::FormCreate(TObject*)
-{
-    Closing = false;
-}
+void TFormPrintStatus::FormCreate(TObject*) { Closing = false; }
 
 void TFormPrintStatus::FormShow(TObject*)
 {
@@ -139,10 +136,7 @@ void TFormPrintStatus::FormClose(TObject*, TCloseAction& action)
     action = caNone;
 }
 
-void TFormPrintStatus::abortbuttonClick(TObject*)
-{
-    AskAbort();
-}
+void TFormPrintStatus::abortbuttonClick(TObject*) { AskAbort(); }
 
 void TFormPrintStatus::AskAbort()
 {

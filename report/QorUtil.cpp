@@ -18,26 +18,18 @@ bool IsAsciiLetterOrUnderscore(QChar c)
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
 }
 
-bool IsAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
+bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 } // namespace
 
-KEM_CLASS_IMPL(TQorUnitMaster)
-{
-}
+KEM_CLASS_IMPL(TQorUnitMaster) {}
 
 double TQorUnitMaster::ToIn(double value, TQorUnits unit)
 {
     switch (unit) {
-    case unitInches:
-        return value;
-    case unitMiliMeters:
-        return value / MMPerInch;
-    case unitCentiMeters:
-        return value / CMPerInch;
+    case unitInches: return value;
+    case unitMiliMeters: return value / MMPerInch;
+    case unitCentiMeters: return value / CMPerInch;
     }
     return 0;
 }
@@ -45,12 +37,9 @@ double TQorUnitMaster::ToIn(double value, TQorUnits unit)
 double TQorUnitMaster::ToMM(double value, TQorUnits unit)
 {
     switch (unit) {
-    case unitInches:
-        return value * MMPerInch;
-    case unitMiliMeters:
-        return value;
-    case unitCentiMeters:
-        return value * MMPerCM;
+    case unitInches: return value * MMPerInch;
+    case unitMiliMeters: return value;
+    case unitCentiMeters: return value * MMPerCM;
     }
     return 0;
 }
@@ -58,12 +47,9 @@ double TQorUnitMaster::ToMM(double value, TQorUnits unit)
 double TQorUnitMaster::ToCM(double value, TQorUnits unit)
 {
     switch (unit) {
-    case unitInches:
-        return value * CMPerInch;
-    case unitMiliMeters:
-        return value / MMPerCM;
-    case unitCentiMeters:
-        return value;
+    case unitInches: return value * CMPerInch;
+    case unitMiliMeters: return value / MMPerCM;
+    case unitCentiMeters: return value;
     }
     return 0;
 }
@@ -71,12 +57,9 @@ double TQorUnitMaster::ToCM(double value, TQorUnits unit)
 double TQorUnitMaster::InTo(double value, TQorUnits unit)
 {
     switch (unit) {
-    case unitInches:
-        return value;
-    case unitMiliMeters:
-        return value * MMPerInch;
-    case unitCentiMeters:
-        return value * CMPerInch;
+    case unitInches: return value;
+    case unitMiliMeters: return value * MMPerInch;
+    case unitCentiMeters: return value * CMPerInch;
     }
     return 0;
 }
@@ -84,12 +67,9 @@ double TQorUnitMaster::InTo(double value, TQorUnits unit)
 double TQorUnitMaster::MMTo(double value, TQorUnits unit)
 {
     switch (unit) {
-    case unitInches:
-        return value / MMPerInch;
-    case unitMiliMeters:
-        return value;
-    case unitCentiMeters:
-        return value / MMPerCM;
+    case unitInches: return value / MMPerInch;
+    case unitMiliMeters: return value;
+    case unitCentiMeters: return value / MMPerCM;
     }
     return 0;
 }
@@ -97,12 +77,9 @@ double TQorUnitMaster::MMTo(double value, TQorUnits unit)
 double TQorUnitMaster::CMTo(double value, TQorUnits unit)
 {
     switch (unit) {
-    case unitInches:
-        return value / CMPerInch;
-    case unitMiliMeters:
-        return value * MMPerCM;
-    case unitCentiMeters:
-        return value;
+    case unitInches: return value / CMPerInch;
+    case unitMiliMeters: return value * MMPerCM;
+    case unitCentiMeters: return value;
     }
     return 0;
 }
@@ -111,12 +88,9 @@ double TQorUnitMaster::UnitToUnit(double value, TQorUnits fromUnit, TQorUnits to
 {
     TQorUnitMaster master;
     switch (fromUnit) {
-    case unitInches:
-        return master.InTo(value, toUnit);
-    case unitMiliMeters:
-        return master.MMTo(value, toUnit);
-    case unitCentiMeters:
-        return master.CMTo(value, toUnit);
+    case unitInches: return master.InTo(value, toUnit);
+    case unitMiliMeters: return master.MMTo(value, toUnit);
+    case unitCentiMeters: return master.CMTo(value, toUnit);
     }
     return 0;
 }

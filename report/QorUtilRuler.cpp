@@ -27,10 +27,7 @@ int TickEnd(int j, int ticks, int extent)
     return extent - extent / 4;
 }
 
-int RoundToInt(double value)
-{
-    return int(Round(value));
-}
+int RoundToInt(double value) { return int(Round(value)); }
 
 void PrepareScaleCanvas(TCanvas& canvas)
 {
@@ -43,12 +40,12 @@ void PrepareScaleCanvas(TCanvas& canvas)
 
 } // namespace
 
-KEM_CLASS_IMPL(TQorRuler)
-{
-}
+KEM_CLASS_IMPL(TQorRuler) {}
 
 TQorRuler::TQorRuler(TComponent* owner)
-    : TCustomPanel(owner), FUM(std::make_unique<TQorUnitMaster>()), FPixelsPerInch(Screen->PixelsPerInch())
+    : TCustomPanel(owner),
+      FUM(std::make_unique<TQorUnitMaster>()),
+      FPixelsPerInch(Screen->PixelsPerInch())
 {
     SetBevelInner(bvLowered);
     SetBevelOuter(bvRaised);
@@ -56,9 +53,7 @@ TQorRuler::TQorRuler(TComponent* owner)
     SetParentBackground(false);
 }
 
-void TQorRuler::ChangeScale(int, int)
-{
-}
+void TQorRuler::ChangeScale(int, int) {}
 
 void TQorRuler::Paint()
 {
@@ -129,21 +124,16 @@ void TQorRuler::UpdateHair(int pos)
     canvas.FillRect(HairRect(pos));
 }
 
-KEM_CLASS_IMPL(TQorRulerContainer)
-{
-}
+KEM_CLASS_IMPL(TQorRulerContainer) {}
 
-TQorRulerContainer::TQorRulerContainer(TComponent* owner)
-    : TCustomPanel(owner), FPixelsPerInch(Screen->PixelsPerInch())
+TQorRulerContainer::TQorRulerContainer(TComponent* owner) : TCustomPanel(owner), FPixelsPerInch(Screen->PixelsPerInch())
 {
     SetBevelInner(bvLowered);
     SetBevelOuter(bvRaised);
     SetBevelWidth(1);
 }
 
-void TQorRulerContainer::ChangeScale(int, int)
-{
-}
+void TQorRulerContainer::ChangeScale(int, int) {}
 
 void TQorRulerContainer::Notification(TComponent* component, TOperation operation)
 {

@@ -14,34 +14,25 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorBadDataType, u"Datatype is bad for variable: %s"},
-}), true);
+                                                     {SQorBadDataType, u"Datatype is bad for variable: %s"},
+                                                 }),
+    true);
 
 } // namespace
 
 std::unique_ptr<TQorData> QorCreateData(TQorDataTypes type)
 {
     switch (type) {
-    case dtypeString:
-        return std::make_unique<TQorString>();
-    case dtypeFloat:
-        return std::make_unique<TQorFloat>();
-    case dtypeInteger:
-        return std::make_unique<TQorInteger>();
-    case dtypeBoolean:
-        return std::make_unique<TQorBoolean>();
-    case dtypeDateTime:
-        return std::make_unique<TQorDateTime>();
-    case dtypeBlob:
-        return std::make_unique<TQorBlob>();
-    case dtypeMemo:
-        return std::make_unique<TQorMemo>();
-    case dtypeGraphic:
-        return std::make_unique<TQorGraphic>();
-    case dtypeCurrency:
-        return std::make_unique<TQorCurrency>();
-    case dtypeUnknown:
-        break;
+    case dtypeString: return std::make_unique<TQorString>();
+    case dtypeFloat: return std::make_unique<TQorFloat>();
+    case dtypeInteger: return std::make_unique<TQorInteger>();
+    case dtypeBoolean: return std::make_unique<TQorBoolean>();
+    case dtypeDateTime: return std::make_unique<TQorDateTime>();
+    case dtypeBlob: return std::make_unique<TQorBlob>();
+    case dtypeMemo: return std::make_unique<TQorMemo>();
+    case dtypeGraphic: return std::make_unique<TQorGraphic>();
+    case dtypeCurrency: return std::make_unique<TQorCurrency>();
+    case dtypeUnknown: break;
     }
     return std::make_unique<TQorUnknown>();
 }
@@ -50,17 +41,11 @@ std::unique_ptr<TQorData> QorCreateData(TQorDataTypes type)
 
 KEM_CLASS_IMPL(TQorLevel) {}
 
-TQorLevel::TQorLevel(TComponent* owner)
-    : TControl(owner)
-{
-}
+TQorLevel::TQorLevel(TComponent* owner) : TControl(owner) {}
 
 TQorLevel::~TQorLevel() = default;
 
-TQorPage* TQorLevel::GetPage() const
-{
-    return dynamic_cast<TQorPage*>(Parent());
-}
+TQorPage* TQorLevel::GetPage() const { return dynamic_cast<TQorPage*>(Parent()); }
 
 void TQorLevel::SetParent(TWinControl* parent)
 {
@@ -79,22 +64,16 @@ void TQorLevel::SetParent(TWinControl* parent)
 void TQorLevel::DefineProperties(TFiler& filer)
 {
     TControl::DefineProperties(filer);
-    filer.DefineProperty(QStringLiteral("IsHeader"), [this](TReader& reader) { FIsHeader = reader.ReadBoolean(); },
+    filer.DefineProperty(
+        QStringLiteral("IsHeader"), [this](TReader& reader) { FIsHeader = reader.ReadBoolean(); },
         [this](TWriter& writer) { writer.WriteBoolean(FIsHeader); }, FIsHeader);
 }
 
 // --- variable ---
 
-KEM_CLASS_IMPL(TQorVar)
-{
-    p.Component("UpdateLevel", &TQorVar::UpdateLevel, &TQorVar::SetUpdateLevel);
-}
+KEM_CLASS_IMPL(TQorVar) { p.Component("UpdateLevel", &TQorVar::UpdateLevel, &TQorVar::SetUpdateLevel); }
 
-TQorVar::TQorVar(TComponent* owner)
-    : TControl(owner)
-{
-    SetVisible(false);
-}
+TQorVar::TQorVar(TComponent* owner) : TControl(owner) { SetVisible(false); }
 
 TQorVar::~TQorVar() = default;
 
@@ -113,95 +92,41 @@ TQorData* TQorVar::GetDataNow()
     return FDataNow.get();
 }
 
-QString TQorVar::GetAsString()
-{
-    return Current().AsString();
-}
+QString TQorVar::GetAsString() { return Current().AsString(); }
 
-int TQorVar::GetAsInteger()
-{
-    return Current().AsInteger();
-}
+int TQorVar::GetAsInteger() { return Current().AsInteger(); }
 
-double TQorVar::GetAsFloat()
-{
-    return Current().AsFloat();
-}
+double TQorVar::GetAsFloat() { return Current().AsFloat(); }
 
-Currency TQorVar::GetAsCurrency()
-{
-    return Current().AsCurrency();
-}
+Currency TQorVar::GetAsCurrency() { return Current().AsCurrency(); }
 
-TDateTime TQorVar::GetAsDateTime()
-{
-    return Current().AsDateTime();
-}
+TDateTime TQorVar::GetAsDateTime() { return Current().AsDateTime(); }
 
-bool TQorVar::GetAsBoolean()
-{
-    return Current().AsBoolean();
-}
+bool TQorVar::GetAsBoolean() { return Current().AsBoolean(); }
 
-TStream* TQorVar::GetAsStream()
-{
-    return Current().AsStream();
-}
+TStream* TQorVar::GetAsStream() { return Current().AsStream(); }
 
-TStrings* TQorVar::GetAsStrings()
-{
-    return Current().AsStrings();
-}
+TStrings* TQorVar::GetAsStrings() { return Current().AsStrings(); }
 
-void TQorVar::SetAsString(const QString& value)
-{
-    Current().SetAsString(value);
-}
+void TQorVar::SetAsString(const QString& value) { Current().SetAsString(value); }
 
-void TQorVar::SetAsInteger(int value)
-{
-    Current().SetAsInteger(value);
-}
+void TQorVar::SetAsInteger(int value) { Current().SetAsInteger(value); }
 
-void TQorVar::SetAsFloat(double value)
-{
-    Current().SetAsFloat(value);
-}
+void TQorVar::SetAsFloat(double value) { Current().SetAsFloat(value); }
 
-void TQorVar::SetAsCurrency(Currency value)
-{
-    Current().SetAsCurrency(value);
-}
+void TQorVar::SetAsCurrency(Currency value) { Current().SetAsCurrency(value); }
 
-void TQorVar::SetAsDateTime(TDateTime value)
-{
-    Current().SetAsDateTime(value);
-}
+void TQorVar::SetAsDateTime(TDateTime value) { Current().SetAsDateTime(value); }
 
-void TQorVar::SetAsBoolean(bool value)
-{
-    Current().SetAsBoolean(value);
-}
+void TQorVar::SetAsBoolean(bool value) { Current().SetAsBoolean(value); }
 
-void TQorVar::SetAsStream(TStream* value)
-{
-    Current().SetAsStream(value);
-}
+void TQorVar::SetAsStream(TStream* value) { Current().SetAsStream(value); }
 
-void TQorVar::SetAsStrings(TStrings* value)
-{
-    Current().SetAsStrings(value);
-}
+void TQorVar::SetAsStrings(TStrings* value) { Current().SetAsStrings(value); }
 
-bool TQorVar::IsNull()
-{
-    return Current().IsNull();
-}
+bool TQorVar::IsNull() { return Current().IsNull(); }
 
-void TQorVar::SetIsNull(bool value)
-{
-    Current().SetIsNull(value);
-}
+void TQorVar::SetIsNull(bool value) { Current().SetIsNull(value); }
 
 void TQorVar::UpdateData()
 {
@@ -225,10 +150,7 @@ void TQorVar::ReverseUpdate()
         now.SetData(FDataLast.get());
 }
 
-void TQorVar::Reset()
-{
-    Current().Reset();
-}
+void TQorVar::Reset() { Current().Reset(); }
 
 void TQorVar::ResetData()
 {
@@ -322,9 +244,11 @@ void TQorVar::SetParent(TWinControl* parent)
 void TQorVar::DefineProperties(TFiler& filer)
 {
     TControl::DefineProperties(filer);
-    filer.DefineProperty(QStringLiteral("AutoVar"), [this](TReader& reader) { FAutovar = reader.ReadBoolean(); },
+    filer.DefineProperty(
+        QStringLiteral("AutoVar"), [this](TReader& reader) { FAutovar = reader.ReadBoolean(); },
         [this](TWriter& writer) { writer.WriteBoolean(FAutovar); }, true);
-    filer.DefineProperty(QStringLiteral("ID"),
+    filer.DefineProperty(
+        QStringLiteral("ID"),
         [this](TReader& reader) {
             const int line = reader.Line();
             const QString ident = reader.ReadIdent();

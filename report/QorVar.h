@@ -151,6 +151,7 @@ TQorDataTypes GetKemDataType(TFieldType type);
 class TQorDBVar : public TQorVar {
     KEM_CLASS(TQorDBVar, TQorVar)
     friend class TQorDBVarLink;
+
 public:
     explicit TQorDBVar(TComponent* owner);
     ~TQorDBVar() override;

@@ -22,11 +22,14 @@ namespace {
 [[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorDBVar::StaticClass()}), true);
 
 // Kept in the string table for applications; the engine itself raises neither.
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorDbVarNoField, u"Fill in the database field for TQorDbVAr: %s"},
-    {SQorVarNotSetUp, u"Data for variable: %s is not setup correctly.  Make sure all the properties are filled in "
-                      u"correctly."},
-}), true);
+[[maybe_unused]] const bool StringsRegistered
+    = (RegisterStringTable({
+           {SQorDbVarNoField, u"Fill in the database field for TQorDbVAr: %s"},
+           {SQorVarNotSetUp,
+               u"Data for variable: %s is not setup correctly.  Make sure all the properties are filled in "
+               u"correctly."},
+       }),
+        true);
 
 // The table type whose null fields read as values.
 constexpr std::int64_t AsciiTableType = 4;
@@ -67,8 +70,7 @@ TQorDataTypes GetKemDataType(TFieldType type)
     case ftFixedChar:
     case ftWideString:
     case ftFixedWideChar:
-    case ftWideMemo:
-        return dtypeString;
+    case ftWideMemo: return dtypeString;
     case ftSmallint:
     case ftInteger:
     case ftWord:
@@ -76,28 +78,20 @@ TQorDataTypes GetKemDataType(TFieldType type)
     case ftLargeint:
     case ftLongWord:
     case ftShortint:
-    case ftByte:
-        return dtypeInteger;
-    case ftBoolean:
-        return dtypeBoolean;
+    case ftByte: return dtypeInteger;
+    case ftBoolean: return dtypeBoolean;
     case ftFloat:
     case ftBCD:
-    case ftSingle:
-        return dtypeFloat;
-    case ftFMTBcd:
-        return qorvarFmtBCDUseCurrency ? dtypeCurrency : dtypeFloat;
-    case ftCurrency:
-        return dtypeCurrency;
+    case ftSingle: return dtypeFloat;
+    case ftFMTBcd: return qorvarFmtBCDUseCurrency ? dtypeCurrency : dtypeFloat;
+    case ftCurrency: return dtypeCurrency;
     case ftDate:
     case ftTime:
     case ftDateTime:
     case ftTimeStamp:
-    case ftOraTimeStamp:
-        return dtypeDateTime;
-    case ftMemo:
-        return dtypeMemo;
-    case ftGraphic:
-        return dtypeGraphic;
+    case ftOraTimeStamp: return dtypeDateTime;
+    case ftMemo: return dtypeMemo;
+    case ftGraphic: return dtypeGraphic;
     case ftBytes:
     case ftVarBytes:
     case ftBlob:
@@ -119,13 +113,11 @@ TQorDataTypes GetKemDataType(TFieldType type)
     case ftConnection:
     case ftParams:
     case ftStream:
-    case ftObject:
-        return dtypeBlob;
+    case ftObject: return dtypeBlob;
     case ftUnknown:
     case ftOraInterval:
     case ftExtended:
-    case ftTimeStampOffset:
-        break;
+    case ftTimeStampOffset: break;
     }
     return dtypeUnknown;
 }
@@ -136,8 +128,7 @@ KEM_CLASS_IMPL(TQorDBVar)
     p.Component("DataSource", &TQorDBVar::GetDataSource, &TQorDBVar::SetDataSource);
 }
 
-TQorDBVar::TQorDBVar(TComponent* owner)
-    : TQorVar(owner), FDataLink(std::make_unique<TQorDBVarLink>(*this))
+TQorDBVar::TQorDBVar(TComponent* owner) : TQorVar(owner), FDataLink(std::make_unique<TQorDBVarLink>(*this))
 {
     SetId(vidDBVar);
     SetActive(false);
@@ -151,10 +142,7 @@ TQorDBVar::~TQorDBVar()
     FDataLink.reset();
 }
 
-TDataSource* TQorDBVar::GetDataSource() const
-{
-    return FDataLink->DataSource();
-}
+TDataSource* TQorDBVar::GetDataSource() const { return FDataLink->DataSource(); }
 
 void TQorDBVar::SetDataSource(TDataSource* source)
 {
@@ -172,10 +160,7 @@ void TQorDBVar::SetDataField(const QString& name)
     FDataLink->SetFieldName(name);
 }
 
-TField* TQorDBVar::GetField() const
-{
-    return FFieldNo != -1 ? FDataLink->Field() : nullptr;
-}
+TField* TQorDBVar::GetField() const { return FFieldNo != -1 ? FDataLink->Field() : nullptr; }
 
 void TQorDBVar::Notification(TComponent* component, TOperation operation)
 {
@@ -320,14 +305,10 @@ void TQorDBVar::MakeDisplayText(const TField* field) const
 void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
 {
     switch (field.DataType()) {
-    case ftUnknown:
-        now.Reset();
-        return;
+    case ftUnknown: now.Reset(); return;
     case ftString:
     case ftFixedChar:
-    case ftWideString:
-        now.SetAsString(field.AsString());
-        return;
+    case ftWideString: now.SetAsString(field.AsString()); return;
     case ftLargeint:
     case ftLongWord:
         // 64-bit columns keep their whole value.
@@ -342,12 +323,8 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftWord:
     case ftAutoInc:
     case ftShortint:
-    case ftByte:
-        now.SetAsInteger(field.AsInteger());
-        return;
-    case ftBoolean:
-        now.SetAsBoolean(field.AsBoolean());
-        return;
+    case ftByte: now.SetAsInteger(field.AsInteger()); return;
+    case ftBoolean: now.SetAsBoolean(field.AsBoolean()); return;
     case ftFloat:
     case ftCurrency:
     case ftBCD:
@@ -363,9 +340,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftTime:
     case ftDateTime:
     case ftTimeStamp:
-    case ftOraTimeStamp:
-        now.SetAsDateTime(isNull ? TDateTime(0.0) : field.AsDateTime());
-        return;
+    case ftOraTimeStamp: now.SetAsDateTime(isNull ? TDateTime(0.0) : field.AsDateTime()); return;
     case ftMemo: {
         // The field's own text, saved as lines: hard line breaks stay, nothing is wrapped.
         now.Reset();
@@ -375,15 +350,11 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
         return;
     }
     case ftFixedWideChar:
-    case ftWideMemo:
-        now.SetAsString(field.AsVariant().toString());
-        return;
+    case ftWideMemo: now.SetAsString(field.AsVariant().toString()); return;
     case ftOraInterval:
     case ftExtended:
-    case ftTimeStampOffset:
-        return;
-    default:
-        break;
+    case ftTimeStampOffset: return;
+    default: break;
     }
     if (int(field.DataType()) > int(ftSingle))
         return;

@@ -10,17 +10,15 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorCircularVar, u"Circular variable reference for variable: %s"},
-}), true);
+                                                     {SQorCircularVar, u"Circular variable reference for variable: %s"},
+                                                 }),
+    true);
 
 [[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorExprVar::StaticClass()}), true);
 
 } // namespace
 
-QString QorVarMessage(int id, const TComponent* var)
-{
-    return LoadStr(id).replace(QStringLiteral("%s"), var->Name());
-}
+QString QorVarMessage(int id, const TComponent* var) { return LoadStr(id).replace(QStringLiteral("%s"), var->Name()); }
 
 KEM_CLASS_IMPL(TQorExprVar)
 {
@@ -28,8 +26,7 @@ KEM_CLASS_IMPL(TQorExprVar)
     p.Event("OnGetData", &TQorExprVar::FOnGetData);
 }
 
-TQorExprVar::TQorExprVar(TComponent* owner)
-    : TQorVar(owner)
+TQorExprVar::TQorExprVar(TComponent* owner) : TQorVar(owner)
 {
     SetId(vidExprVar);
     SetActive(!QorDesigning(this));

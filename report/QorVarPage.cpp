@@ -26,8 +26,7 @@ void TakeBandLevel(TQorVar* var, TQorBand* (TQorPage::*band)() const)
 
 KEM_CLASS_IMPL(TQorDateTimeVar) {}
 
-TQorDateTimeVar::TQorDateTimeVar(TComponent* owner)
-    : TQorVar(owner)
+TQorDateTimeVar::TQorDateTimeVar(TComponent* owner) : TQorVar(owner)
 {
     SetId(vidDateTimeVar);
     SetDataType(dtypeDateTime);
@@ -50,8 +49,7 @@ void TQorDateTimeVar::Loaded()
 
 KEM_CLASS_IMPL(TQorPageVar) {}
 
-TQorPageVar::TQorPageVar(TComponent* owner)
-    : TQorVar(owner)
+TQorPageVar::TQorPageVar(TComponent* owner) : TQorVar(owner)
 {
     SetId(vidPageVar);
     SetDataType(dtypeInteger);

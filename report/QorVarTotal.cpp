@@ -13,8 +13,9 @@
 namespace {
 
 [[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-    {SQorTotalAccess, u"Invalid access to totalvar: %s"},
-}), true);
+                                                     {SQorTotalAccess, u"Invalid access to totalvar: %s"},
+                                                 }),
+    true);
 
 [[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorTotalvar::StaticClass()}), true);
 
@@ -36,23 +37,16 @@ KEM_CLASS_IMPL(TQorTotalvar)
     p.Boolean("IgnoreNulls", &TQorTotalvar::IgnoreNulls, &TQorTotalvar::SetIgnoreNulls).Default(false);
 }
 
-TQorTotalvar::TQorTotalvar(TComponent* owner)
-    : TQorVar(owner)
-{
-    SetId(vidTotalVar);
-}
+TQorTotalvar::TQorTotalvar(TComponent* owner) : TQorVar(owner) { SetId(vidTotalVar); }
 
-TQorTotalvar::~TQorTotalvar()
-{
-    DeleteLevels();
-}
+TQorTotalvar::~TQorTotalvar() { DeleteLevels(); }
 
 void TQorTotalvar::SetVariable(TQorVar* value)
 {
     if (value == FVariable)
         return;
     // A total may sum a total, but a chain of totals that leads back here never ends.
-    for (const TQorVar* source = value; source; ) {
+    for (const TQorVar* source = value; source;) {
         if (source == this)
             throw EPropertyError(QStringLiteral("%1 cannot total itself").arg(Name()));
         const auto* total = dynamic_cast<const TQorTotalvar*>(source);
@@ -72,10 +66,7 @@ void TQorTotalvar::Notification(TComponent* component, TOperation operation)
         SetVariable(nullptr);
 }
 
-bool TQorTotalvar::GetActive() const
-{
-    return FVariable && FVariable->Active();
-}
+bool TQorTotalvar::GetActive() const { return FVariable && FVariable->Active(); }
 
 TQorDataTypes TQorTotalvar::GetDataType() const
 {
@@ -84,10 +75,7 @@ TQorDataTypes TQorTotalvar::GetDataType() const
     return FIsCurrency ? dtypeCurrency : dtypeFloat;
 }
 
-TQorData* TQorTotalvar::GetDataNow()
-{
-    throw Exception(QorVarMessage(SQorTotalAccess, this));
-}
+TQorData* TQorTotalvar::GetDataNow() { throw Exception(QorVarMessage(SQorTotalAccess, this)); }
 
 std::size_t TQorTotalvar::Index(int level) const
 {
@@ -157,11 +145,8 @@ void TQorTotalvar::SourceValue(double& amount, Currency& currencyAmount, bool& i
         else
             amount = FVariable->AsFloat();
         break;
-    case dtypeBoolean:
-        amount = FVariable->AsBoolean() ? 1.0 : 0.0;
-        break;
-    default:
-        break;
+    case dtypeBoolean: amount = FVariable->AsBoolean() ? 1.0 : 0.0; break;
+    default: break;
     }
 }
 
@@ -224,15 +209,9 @@ void TQorTotalvar::ResetData()
     SetUpdateMode(umNoUpdate);
 }
 
-void TQorTotalvar::ResetLevel(int level)
-{
-    FResetNowList[Index(level)] = true;
-}
+void TQorTotalvar::ResetLevel(int level) { FResetNowList[Index(level)] = true; }
 
-void TQorTotalvar::ResetAtlevel(int level)
-{
-    FDataNowList[Index(level)]->Reset();
-}
+void TQorTotalvar::ResetAtlevel(int level) { FDataNowList[Index(level)]->Reset(); }
 
 void TQorTotalvar::ResetMarkedLevel(int level)
 {

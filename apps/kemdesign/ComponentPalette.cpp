@@ -88,7 +88,4 @@ void TComponentPalette::Release()
     }
 }
 
-QToolButton* TComponentPalette::Button(const QString& className) const
-{
-    return findChild<QToolButton*>(className);
-}
+QToolButton* TComponentPalette::Button(const QString& className) const { return findChild<QToolButton*>(className); }

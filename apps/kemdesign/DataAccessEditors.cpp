@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString DatabaseFilter =
-    QStringLiteral("SQLite databases (*.db;*.sqlite;*.sqlite3)|*.db;*.sqlite;*.sqlite3|All files (*)|*");
+const QString DatabaseFilter
+    = QStringLiteral("SQLite databases (*.db;*.sqlite;*.sqlite3)|*.db;*.sqlite;*.sqlite3|All files (*)|*");
 
 bool IsSqlite(const TPersistent* instance)
 {

@@ -29,7 +29,8 @@ void TDesignPackages::Load(const QString& fileName)
             return;
     auto library = std::make_unique<QLibrary>(path);
     if (!library->load())
-        throw EInvalidOperation(QStringLiteral("Cannot load design package %1: %2").arg(fileName, library->errorString()));
+        throw EInvalidOperation(
+            QStringLiteral("Cannot load design package %1: %2").arg(fileName, library->errorString()));
     auto registerProc = reinterpret_cast<TRegisterProc>(library->resolve("Register"));
     if (!registerProc)
         throw EInvalidOperation(QStringLiteral("Cannot load design package %1: it has no Register").arg(fileName));

@@ -70,9 +70,12 @@ TDesignWindow::TDesignWindow()
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("Cu&t"), QKeySequence::Cut, this, [this] { Run([this] { FDesigner->CutSelection(); }); });
-    edit->addAction(QStringLiteral("&Copy"), QKeySequence::Copy, this, [this] { Run([this] { FDesigner->CopySelection(); }); });
-    edit->addAction(QStringLiteral("&Paste"), QKeySequence::Paste, this, [this] { Run([this] { FDesigner->PasteClipboard(); }); });
+    edit->addAction(
+        QStringLiteral("Cu&t"), QKeySequence::Cut, this, [this] { Run([this] { FDesigner->CutSelection(); }); });
+    edit->addAction(
+        QStringLiteral("&Copy"), QKeySequence::Copy, this, [this] { Run([this] { FDesigner->CopySelection(); }); });
+    edit->addAction(
+        QStringLiteral("&Paste"), QKeySequence::Paste, this, [this] { Run([this] { FDesigner->PasteClipboard(); }); });
     edit->addAction(QStringLiteral("&Delete"), this, [this] { Run([this] { FDesigner->DeleteSelection(); }); });
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(QStringLiteral("&Inspector"), QKeySequence(Qt::Key_F11), this, [this] { ShowInspector(); });
@@ -114,9 +117,8 @@ void TDesignWindow::Design(std::unique_ptr<TFormDesigner> designer, const QStrin
     d->OnComponentsChanged = [this] { FInspector->RefreshValues(); };
     d->OnShowInspector = [this] { ShowInspector(); };
     d->OnPlaced = [this](TComponent*) { FPalette->Release(); };
-    d->OnContextMenu = [this](TComponent* component, TPoint at) {
-        BuildContextMenu(component)->popup(QPoint(at.x, at.y));
-    };
+    d->OnContextMenu
+        = [this](TComponent* component, TPoint at) { BuildContextMenu(component)->popup(QPoint(at.x, at.y)); };
     FPalette->Release();
     FInspector->SetDesigner(d);
     d->ShowForm();
@@ -198,7 +200,8 @@ void TDesignWindow::UpdateTitle()
 {
     QString title = QStringLiteral("kemdesign");
     if (FDesigner) {
-        title += QStringLiteral(" - ") + (FFileName.isEmpty() ? FDesigner->Form()->Name() : QFileInfo(FFileName).fileName());
+        title += QStringLiteral(" - ")
+            + (FFileName.isEmpty() ? FDesigner->Form()->Name() : QFileInfo(FFileName).fileName());
         if (FDesigner->IsModified())
             title += QLatin1Char('*');
     }
@@ -232,7 +235,8 @@ QMenu* TDesignWindow::BuildContextMenu(TComponent* component)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QStringList verbs = FDesigner->Verbs(component);
     for (int i = 0; i < verbs.size(); ++i)
-        menu->addAction(verbs[i], this, [this, component, i] { Run([this, component, i] { FDesigner->ExecuteVerb(component, i); }); });
+        menu->addAction(verbs[i], this,
+            [this, component, i] { Run([this, component, i] { FDesigner->ExecuteVerb(component, i); }); });
     if (!verbs.isEmpty())
         menu->addSeparator();
     menu->addAction(QStringLiteral("Cut"), this, [this] { Run([this] { FDesigner->CutSelection(); }); });

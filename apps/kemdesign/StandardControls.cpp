@@ -17,7 +17,7 @@ void RegisterStandardControls()
     for (const TStandardControlPage& page : StandardControlPages())
         for (const TClassInfo* cls : page.Classes)
             RegisterComponents(page.Name, {cls});
-    RegisterComponents(QStringLiteral("Data Access"), {&TDatabase::StaticClass(), &TQuery::StaticClass(),
-                                                          &TTable::StaticClass(), &TDataSource::StaticClass()});
+    RegisterComponents(QStringLiteral("Data Access"),
+        {&TDatabase::StaticClass(), &TQuery::StaticClass(), &TTable::StaticClass(), &TDataSource::StaticClass()});
     RegisterDataAccessEditors();
 }

@@ -64,14 +64,9 @@ TApplication* const Application = [] {
     return &TheApplication();
 }();
 
-KEM_CLASS_IMPL(TApplication)
-{
-}
+KEM_CLASS_IMPL(TApplication) {}
 
-TApplication::TApplication(TComponent* owner)
-    : TComponent(owner)
-{
-}
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
 
 void TApplication::ProcessMessages()
 {
@@ -107,10 +102,7 @@ void TApplication::HandleException(TObject* sender) noexcept
     }
 }
 
-void TApplication::ShowException(const Exception& e)
-{
-    ::ShowException(e);
-}
+void TApplication::ShowException(const Exception& e) { ::ShowException(e); }
 
 void TApplication::Terminate()
 {

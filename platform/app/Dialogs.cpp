@@ -28,24 +28,18 @@ constexpr TButtonMap ButtonMap[] = {
 QMessageBox::Icon QtIcon(TDialogIcon icon)
 {
     switch (icon) {
-    case TDialogIcon::Error:
-        return QMessageBox::Critical;
-    case TDialogIcon::Question:
-        return QMessageBox::Question;
-    case TDialogIcon::Warning:
-        return QMessageBox::Warning;
-    case TDialogIcon::Information:
-        return QMessageBox::Information;
-    case TDialogIcon::None:
-        break;
+    case TDialogIcon::Error: return QMessageBox::Critical;
+    case TDialogIcon::Question: return QMessageBox::Question;
+    case TDialogIcon::Warning: return QMessageBox::Warning;
+    case TDialogIcon::Information: return QMessageBox::Information;
+    case TDialogIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
 
 bool Offers(const TDialogRequest& request, int answer)
 {
-    return std::find(request.Answers.begin(), request.Answers.end(), answer)
-        != request.Answers.end();
+    return std::find(request.Answers.begin(), request.Answers.end(), answer) != request.Answers.end();
 }
 
 // Closing the box without a button counts as Cancel, else No, else its only button.
@@ -63,14 +57,13 @@ public:
     int Show(const TDialogRequest& request) override
     {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-            throw EInvalidOperation(
-                QStringLiteral("Cannot show the dialog \"%1\" without a GUI application: %2")
-                    .arg(request.Caption, request.Text));
+            throw EInvalidOperation(QStringLiteral("Cannot show the dialog \"%1\" without a GUI application: %2")
+                                        .arg(request.Caption, request.Text));
         QMessageBox box(QtIcon(request.Icon), request.Caption, request.Text);
         std::vector<std::pair<QAbstractButton*, int>> buttons;
         for (const int answer : request.Answers) {
-            const auto map = std::find_if(std::begin(ButtonMap), std::end(ButtonMap),
-                                          [&](const TButtonMap& m) { return m.Answer == answer; });
+            const auto map = std::find_if(
+                std::begin(ButtonMap), std::end(ButtonMap), [&](const TButtonMap& m) { return m.Answer == answer; });
             QPushButton* button = box.addButton(map->Button);
             buttons.emplace_back(button, answer);
             if (buttons.size() == 1)
@@ -103,20 +96,15 @@ TDialogService*& InstalledService()
 int Show(const TDialogRequest& request)
 {
     TDialogService* service = InstalledService();
-    const int answer =
-        service != nullptr ? service->Show(request) : BuiltInService().Show(request);
+    const int answer = service != nullptr ? service->Show(request) : BuiltInService().Show(request);
     if (!Offers(request, answer))
-        throw EInvalidOperation(
-            QStringLiteral("The answer %1 is not a button of the dialog \"%2\": %3")
-                .arg(answer)
-                .arg(request.Caption, request.Text));
+        throw EInvalidOperation(QStringLiteral("The answer %1 is not a button of the dialog \"%2\": %3")
+                                    .arg(answer)
+                                    .arg(request.Caption, request.Text));
     return answer;
 }
 
-QString ApplicationTitle()
-{
-    return Application->Title();
-}
+QString ApplicationTitle() { return Application->Title(); }
 
 } // namespace
 
@@ -126,10 +114,7 @@ TMsgDlgButtons::TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons)
         FBits |= 1u << button;
 }
 
-TDialogService* SetDialogService(TDialogService* service)
-{
-    return std::exchange(InstalledService(), service);
-}
+TDialogService* SetDialogService(TDialogService* service) { return std::exchange(InstalledService(), service); }
 
 void ShowMessage(const QString& text)
 {
@@ -140,42 +125,22 @@ int MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
     TDialogRequest request{TDialogKind::MessageBox, text, caption, TDialogIcon::None, {}};
     switch (flags & 0x0Fu) {
-    case MB_OK:
-        request.Answers = {IDOK};
-        break;
-    case MB_OKCANCEL:
-        request.Answers = {IDOK, IDCANCEL};
-        break;
-    case MB_YESNOCANCEL:
-        request.Answers = {IDYES, IDNO, IDCANCEL};
-        break;
-    case MB_YESNO:
-        request.Answers = {IDYES, IDNO};
-        break;
-    default:
-        request.Answers.clear();
+    case MB_OK: request.Answers = {IDOK}; break;
+    case MB_OKCANCEL: request.Answers = {IDOK, IDCANCEL}; break;
+    case MB_YESNOCANCEL: request.Answers = {IDYES, IDNO, IDCANCEL}; break;
+    case MB_YESNO: request.Answers = {IDYES, IDNO}; break;
+    default: request.Answers.clear();
     }
     switch (flags & 0xF0u) {
-    case 0:
-        break;
-    case MB_ICONERROR:
-        request.Icon = TDialogIcon::Error;
-        break;
-    case MB_ICONQUESTION:
-        request.Icon = TDialogIcon::Question;
-        break;
-    case MB_ICONWARNING:
-        request.Icon = TDialogIcon::Warning;
-        break;
-    case MB_ICONINFORMATION:
-        request.Icon = TDialogIcon::Information;
-        break;
-    default:
-        request.Answers.clear();
+    case 0: break;
+    case MB_ICONERROR: request.Icon = TDialogIcon::Error; break;
+    case MB_ICONQUESTION: request.Icon = TDialogIcon::Question; break;
+    case MB_ICONWARNING: request.Icon = TDialogIcon::Warning; break;
+    case MB_ICONINFORMATION: request.Icon = TDialogIcon::Information; break;
+    default: request.Answers.clear();
     }
     if (request.Answers.empty() || (flags & ~0xFFu) != 0)
-        throw EInvalidArgument(
-            QStringLiteral("Unsupported message box flags: 0x%1").arg(flags, 0, 16));
+        throw EInvalidArgument(QStringLiteral("Unsupported message box flags: 0x%1").arg(flags, 0, 16));
     return Show(request);
 }
 
@@ -196,10 +161,8 @@ TModalResult MessageDlg(const QString& text, TMsgDlgType type, const TMsgDlgButt
     if (buttons.Empty())
         throw EInvalidArgument(QStringLiteral("A message dialog needs at least one button"));
     TDialogRequest request{TDialogKind::MessageDlg, text,
-                           types[type].Caption != nullptr
-                               ? QString::fromLatin1(types[type].Caption)
-                               : ApplicationTitle(),
-                           types[type].Icon, {}};
+        types[type].Caption != nullptr ? QString::fromLatin1(types[type].Caption) : ApplicationTitle(),
+        types[type].Icon, {}};
     static const struct {
         TMsgDlgBtn Button;
         TModalResult Result;

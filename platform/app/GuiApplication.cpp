@@ -23,12 +23,6 @@ TGuiApplication::TGuiApplication(int& argc, char** argv)
 
 TGuiApplication::~TGuiApplication() = default;
 
-bool TGuiApplication::Headless() const
-{
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
-}
+bool TGuiApplication::Headless() const { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
-int TGuiApplication::Run()
-{
-    return FApp->exec();
-}
+int TGuiApplication::Run() { return FApp->exec(); }

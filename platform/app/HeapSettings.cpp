@@ -11,7 +11,4 @@ constexpr int TopPad = 64 << 20;
 
 } // namespace
 
-void KeepFreedHeap()
-{
-    mallopt(M_TOP_PAD, TopPad);
-}
+void KeepFreedHeap() { mallopt(M_TOP_PAD, TopPad); }

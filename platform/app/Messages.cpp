@@ -69,20 +69,14 @@ TMessageTarget::TMessageTarget()
     state.Targets.emplace(FMessageHandle, this);
 }
 
-TMessageTarget::~TMessageTarget()
-{
-    State().Targets.erase(FMessageHandle);
-}
+TMessageTarget::~TMessageTarget() { State().Targets.erase(FMessageHandle); }
 
-void TMessageTarget::WndProc(TMessage& message)
-{
-    Dispatch(message);
-}
+void TMessageTarget::WndProc(TMessage& message) { Dispatch(message); }
 
 void TMessageTarget::Dispatch(TMessage& message)
 {
-    const auto it = std::find_if(FHandlers.begin(), FHandlers.end(),
-                                 [&](const auto& entry) { return entry.first == message.Msg; });
+    const auto it = std::find_if(
+        FHandlers.begin(), FHandlers.end(), [&](const auto& entry) { return entry.first == message.Msg; });
     if (it != FHandlers.end()) {
         // A copy: the handler may replace itself while it runs.
         const TMessageHandler handler = it->second;
@@ -92,9 +86,7 @@ void TMessageTarget::Dispatch(TMessage& message)
     }
 }
 
-void TMessageTarget::DefaultHandler(TMessage&)
-{
-}
+void TMessageTarget::DefaultHandler(TMessage&) {}
 
 TMessageTarget* TMessageTarget::FromHandle(TMessageHandle handle)
 {
@@ -105,8 +97,8 @@ TMessageTarget* TMessageTarget::FromHandle(TMessageHandle handle)
 
 TMessageHandler TMessageTarget::SetMessageHandler(unsigned msg, TMessageHandler handler)
 {
-    const auto it = std::find_if(FHandlers.begin(), FHandlers.end(),
-                                 [&](const auto& entry) { return entry.first == msg; });
+    const auto it
+        = std::find_if(FHandlers.begin(), FHandlers.end(), [&](const auto& entry) { return entry.first == msg; });
     if (it == FHandlers.end()) {
         if (handler)
             FHandlers.emplace_back(msg, std::move(handler));
@@ -166,7 +158,4 @@ int DispatchPostedMessages()
     return delivered;
 }
 
-int PostedMessageCount()
-{
-    return static_cast<int>(State().Queue.size());
-}
+int PostedMessageCount() { return static_cast<int>(State().Queue.size()); }

@@ -17,6 +17,7 @@ struct TCursorShape {
 };
 
 constexpr TCursorShape CursorShapes[] = {
+    // clang-format off
     {crNone, Qt::BlankCursor},         {crArrow, Qt::ArrowCursor},
     {crCross, Qt::CrossCursor},        {crIBeam, Qt::IBeamCursor},
     {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},
@@ -26,6 +27,7 @@ constexpr TCursorShape CursorShapes[] = {
     {crHSplit, Qt::SplitHCursor},      {crVSplit, Qt::SplitVCursor},
     {crNo, Qt::ForbiddenCursor},       {crHelp, Qt::WhatsThisCursor},
     {crHandPoint, Qt::PointingHandCursor}, {crSizeAll, Qt::SizeAllCursor},
+    // clang-format on
 };
 
 const TCursorShape* FindShape(TCursor cursor)
@@ -38,17 +40,14 @@ const TCursorShape* FindShape(TCursor cursor)
 
 QScreen* PrimaryScreen()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
-        ? QGuiApplication::primaryScreen()
-        : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr ? QGuiApplication::primaryScreen()
+                                                                                   : nullptr;
 }
 
 int CheckedPin(int value, const char* property)
 {
     if (value < 0)
-        throw EInvalidArgument(QStringLiteral("Invalid screen %1: %2")
-                                   .arg(QString::fromLatin1(property))
-                                   .arg(value));
+        throw EInvalidArgument(QStringLiteral("Invalid screen %1: %2").arg(QString::fromLatin1(property)).arg(value));
     return value;
 }
 
@@ -82,20 +81,11 @@ int TScreen::Height() const
     return screen != nullptr ? screen->geometry().height() : 0;
 }
 
-void TScreen::SetPixelsPerInch(int value)
-{
-    FPixelsPerInch = CheckedPin(value, "pixels per inch");
-}
+void TScreen::SetPixelsPerInch(int value) { FPixelsPerInch = CheckedPin(value, "pixels per inch"); }
 
-void TScreen::SetWidth(int value)
-{
-    FWidth = CheckedPin(value, "width");
-}
+void TScreen::SetWidth(int value) { FWidth = CheckedPin(value, "width"); }
 
-void TScreen::SetHeight(int value)
-{
-    FHeight = CheckedPin(value, "height");
-}
+void TScreen::SetHeight(int value) { FHeight = CheckedPin(value, "height"); }
 
 void TScreen::SetCursor(TCursor value)
 {

@@ -3,20 +3,11 @@
 
 #include "platform/rtl/Exceptions.h"
 
-TScriptedDialogs::TScriptedDialogs()
-    : FPrevious(SetDialogService(this))
-{
-}
+TScriptedDialogs::TScriptedDialogs() : FPrevious(SetDialogService(this)) {}
 
-TScriptedDialogs::~TScriptedDialogs()
-{
-    SetDialogService(FPrevious);
-}
+TScriptedDialogs::~TScriptedDialogs() { SetDialogService(FPrevious); }
 
-void TScriptedDialogs::Answer(int answer)
-{
-    FAnswers.push_back(answer);
-}
+void TScriptedDialogs::Answer(int answer) { FAnswers.push_back(answer); }
 
 int TScriptedDialogs::Show(const TDialogRequest& request)
 {
@@ -24,8 +15,8 @@ int TScriptedDialogs::Show(const TDialogRequest& request)
     if (request.Answers.size() == 1)
         return request.Answers.front();
     if (FAnswers.empty())
-        throw EInvalidOperation(QStringLiteral("No scripted answer for the dialog \"%1\": %2")
-                                    .arg(request.Caption, request.Text));
+        throw EInvalidOperation(
+            QStringLiteral("No scripted answer for the dialog \"%1\": %2").arg(request.Caption, request.Text));
     const int answer = FAnswers.front();
     FAnswers.pop_front();
     return answer;

@@ -17,10 +17,7 @@ TRegistry& Registry()
     return registry;
 }
 
-QString Key(const QString& name)
-{
-    return name.toUpper();
-}
+QString Key(const QString& name) { return name.toUpper(); }
 
 } // namespace
 

@@ -8,10 +8,7 @@
 KEM_CLASS_IMPL(TCollectionItem) {}
 KEM_CLASS_IMPL(TCollection) {}
 
-TCollectionItem::TCollectionItem(TCollection* collection)
-{
-    SetCollection(collection);
-}
+TCollectionItem::TCollectionItem(TCollection* collection) { SetCollection(collection); }
 
 TCollectionItem::~TCollectionItem()
 {
@@ -51,15 +48,9 @@ void TCollectionItem::SetIndex(int index)
     Changed(true);
 }
 
-QString TCollectionItem::DisplayName() const
-{
-    return ClassName();
-}
+QString TCollectionItem::DisplayName() const { return ClassName(); }
 
-TPersistent* TCollectionItem::GetOwner() const
-{
-    return FCollection;
-}
+TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
 
 QString TCollectionItem::GetNamePath() const
 {
@@ -74,10 +65,7 @@ void TCollectionItem::Changed(bool allItems)
         FCollection->Changed(allItems ? nullptr : this);
 }
 
-TCollection::TCollection(const TClassInfo& itemClass, TPersistent* owner)
-    : FItemClass(&itemClass), FOwner(owner)
-{
-}
+TCollection::TCollection(const TClassInfo& itemClass, TPersistent* owner) : FItemClass(&itemClass), FOwner(owner) {}
 
 TCollection::~TCollection()
 {
@@ -114,10 +102,7 @@ TCollectionItem* TCollection::Insert(int index)
     return item;
 }
 
-void TCollection::Delete(int index)
-{
-    Free(Items(index));
-}
+void TCollection::Delete(int index) { Free(Items(index)); }
 
 void TCollection::Clear()
 {
@@ -137,10 +122,7 @@ TCollectionItem* TCollection::FindItemID(int id) const
     return nullptr;
 }
 
-void TCollection::BeginUpdate()
-{
-    ++FUpdateCount;
-}
+void TCollection::BeginUpdate() { ++FUpdateCount; }
 
 void TCollection::EndUpdate()
 {

@@ -21,8 +21,7 @@ void Erase(std::vector<TComponent*>& list, const TComponent* c)
 
 // Tells target and, recursively, everything it owns; those in skip were told already.
 // Indexes are re-checked at every step because a receiver may change the lists.
-void Broadcast(TComponent* target, TComponent* component, TOperation operation,
-    const std::vector<TComponent*>& skip)
+void Broadcast(TComponent* target, TComponent* component, TOperation operation, const std::vector<TComponent*>& skip)
 {
     if (!Contains(skip, target))
         target->Notification(component, operation);
@@ -175,8 +174,8 @@ void TComponent::ValidateField(const TComponent* owner, const QString& name) con
         return;
     const TFieldInfo* field = owner->ClassType().FindField(name);
     if (field && !InheritsFrom(field->FieldClass()))
-        throw EComponentError(QStringLiteral("Field %1 of %2 cannot hold a %3")
-                                  .arg(field->Name, owner->ClassName(), ClassName()));
+        throw EComponentError(
+            QStringLiteral("Field %1 of %2 cannot hold a %3").arg(field->Name, owner->ClassName(), ClassName()));
 }
 
 void TComponent::SetReference(bool enable)
@@ -212,10 +211,7 @@ void TComponent::SetDesigning(bool value, bool includeOwned)
             c->SetDesigning(value, true);
 }
 
-void TComponent::SetInline(bool value)
-{
-    value ? Include(csInline) : Exclude(csInline);
-}
+void TComponent::SetInline(bool value) { value ? Include(csInline) : Exclude(csInline); }
 
 void TComponent::SetAncestor(bool value)
 {
@@ -224,15 +220,9 @@ void TComponent::SetAncestor(bool value)
         c->SetAncestor(value);
 }
 
-void TComponent::Updating()
-{
-    Include(csUpdating);
-}
+void TComponent::Updating() { Include(csUpdating); }
 
-void TComponent::Updated()
-{
-    Exclude(csUpdating);
-}
+void TComponent::Updated() { Exclude(csUpdating); }
 
 TComponent* TComponent::FindComponent(const QString& name) const
 {
@@ -316,10 +306,7 @@ void TComponent::RemoveFreeNotification(TComponent* component)
 
 void TComponent::Notification(TComponent*, TOperation) {}
 
-void TComponent::Loaded()
-{
-    Exclude(csLoading);
-}
+void TComponent::Loaded() { Exclude(csLoading); }
 
 void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
@@ -331,22 +318,10 @@ void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root)
             proc(c);
 }
 
-TComponent* TComponent::GetChildOwner()
-{
-    return nullptr;
-}
+TComponent* TComponent::GetChildOwner() { return nullptr; }
 
-TComponent* TComponent::GetChildParent()
-{
-    return this;
-}
+TComponent* TComponent::GetChildParent() { return this; }
 
-TPersistent* TComponent::GetOwner() const
-{
-    return FOwner;
-}
+TPersistent* TComponent::GetOwner() const { return FOwner; }
 
-QString TComponent::GetNamePath() const
-{
-    return FName;
-}
+QString TComponent::GetNamePath() const { return FName; }

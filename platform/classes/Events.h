@@ -17,10 +17,7 @@ public:
 
     TEvent() = default;
     TEvent(std::nullptr_t) {}
-    TEvent(TFunction fn, QString handlerName = {})
-        : FFunction(std::move(fn)), FHandlerName(std::move(handlerName))
-    {
-    }
+    TEvent(TFunction fn, QString handlerName = {}) : FFunction(std::move(fn)), FHandlerName(std::move(handlerName)) {}
     // A method of obj, as a bound handler.
     template <class T>
     TEvent(T* obj, void (T::*method)(Args...), QString handlerName = {})

@@ -28,10 +28,7 @@ TFindGlobalComponent& GlobalFinder()
     return finder;
 }
 
-QString WithLine(const QString& problem, int line)
-{
-    return QStringLiteral("%1 on line %2").arg(problem).arg(line);
-}
+QString WithLine(const QString& problem, int line) { return QStringLiteral("%1 on line %2").arg(problem).arg(line); }
 
 bool IsWord(const TFormValue& v, const char* word)
 {
@@ -132,27 +129,15 @@ QString StemOf(const QString& name)
     return name.left(end);
 }
 
-QString DisplayPath(TComponent* c)
-{
-    return c->Name().isEmpty() ? c->ClassName() : c->Name();
-}
+QString DisplayPath(TComponent* c) { return c->Name().isEmpty() ? c->ClassName() : c->Name(); }
 
 } // namespace
 
-void SetFindGlobalComponent(TFindGlobalComponent finder)
-{
-    GlobalFinder() = std::move(finder);
-}
+void SetFindGlobalComponent(TFindGlobalComponent finder) { GlobalFinder() = std::move(finder); }
 
-void TComponent::ReadState(TReader& reader)
-{
-    reader.ReadData(this);
-}
+void TComponent::ReadState(TReader& reader) { reader.ReadData(this); }
 
-void TComponent::WriteState(TWriter& writer)
-{
-    writer.WriteData(this);
-}
+void TComponent::WriteState(TWriter& writer) { writer.WriteData(this); }
 
 // --- reader ---
 
@@ -190,15 +175,9 @@ TReader::~TReader()
         c->RemoveFreeNotification(FGuard.get());
 }
 
-void TReader::Error(const QString& problem, int line) const
-{
-    throw EReadError(WithLine(problem, line));
-}
+void TReader::Error(const QString& problem, int line) const { throw EReadError(WithLine(problem, line)); }
 
-bool TReader::Skip(const QString& message) const
-{
-    return FOnError && FOnError(message);
-}
+bool TReader::Skip(const QString& message) const { return FOnError && FOnError(message); }
 
 void TReader::InvalidValue(const QString& path, int line)
 {
@@ -544,8 +523,7 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo& prop, const 
             }
             return prop.SetMethod(*instance, m, FRoot);
         }
-        case pkStrings:
-            return ReadStrings(instance, prop, value, path);
+        case pkStrings: return ReadStrings(instance, prop, value, path);
         }
     } catch (const EPropertyError& e) {
         const QString problem = QStringLiteral("Invalid property value for %1: %2").arg(path, e.Message());
@@ -723,10 +701,7 @@ void TReader::ExpectValue(const TFormValue& v, TValueType type) const
         Error(QStringLiteral("Invalid property value for %1").arg(FPropPath), v.Line);
 }
 
-TValueType TReader::NextValue() const
-{
-    return Peek().Type;
-}
+TValueType TReader::NextValue() const { return Peek().Type; }
 
 std::int64_t TReader::ReadInt64()
 {
@@ -787,10 +762,7 @@ void TReader::ReadListBegin()
     FFrames.push_back(TFrame{v.Items.data(), v.Items.size(), 0});
 }
 
-bool TReader::EndOfList() const
-{
-    return FFrames.empty() || FFrames.back().Pos >= FFrames.back().Count;
-}
+bool TReader::EndOfList() const { return FFrames.empty() || FFrames.back().Pos >= FFrames.back().Count; }
 
 void TReader::ReadListEnd()
 {
@@ -822,10 +794,7 @@ void TReader::DefineBinaryProperty(const QString& name, const TStreamProc& readD
 
 // --- writer ---
 
-QString TWriter::Indent(int extra) const
-{
-    return QString(2 * (FDepth + extra), QLatin1Char(' '));
-}
+QString TWriter::Indent(int extra) const { return QString(2 * (FDepth + extra), QLatin1Char(' ')); }
 
 void TWriter::WriteRootComponent(TComponent* root)
 {
@@ -844,9 +813,9 @@ void TWriter::WriteComponentAsRoot(TComponent* component)
 void TWriter::WriteObjectHeader(TComponent* component, bool inherited)
 {
     const TComponentState state = component->ComponentState();
-    const char* kind = state.Contains(csInline)                    ? "inline"
-                       : inherited || state.Contains(csAncestor) ? "inherited"
-                                                                   : "object";
+    const char* kind = state.Contains(csInline)   ? "inline"
+        : inherited || state.Contains(csAncestor) ? "inherited"
+                                                  : "object";
     FText += Indent() + QLatin1String(kind) + QLatin1Char(' ');
     if (!component->Name().isEmpty())
         FText += component->Name() + QStringLiteral(": ");
@@ -907,19 +876,15 @@ bool TWriter::SameAsAncestor(TPersistent* instance, const TPropInfo& prop) const
     case pkInt64:
     case pkEnumeration:
     case pkSet:
-    case pkBoolean:
-        return prop.GetOrd(*instance) == prop.GetOrd(a);
-    case pkFloat:
-        return prop.GetFloat(*instance) == prop.GetFloat(a);
-    case pkString:
-        return prop.GetStr(*instance) == prop.GetStr(a);
+    case pkBoolean: return prop.GetOrd(*instance) == prop.GetOrd(a);
+    case pkFloat: return prop.GetFloat(*instance) == prop.GetFloat(a);
+    case pkString: return prop.GetStr(*instance) == prop.GetStr(a);
     case pkComponent: {
         auto* mine = dynamic_cast<TComponent*>(prop.GetObj(*instance));
         auto* theirs = dynamic_cast<TComponent*>(prop.GetObj(a));
         return !mine == !theirs && (!mine || SameText(mine->Name(), theirs->Name()));
     }
-    case pkMethod:
-        return prop.GetMethodName(*instance) == prop.GetMethodName(a);
+    case pkMethod: return prop.GetMethodName(*instance) == prop.GetMethodName(a);
     case pkStrings: {
         const TStrings* mine = prop.GetStrings(*instance);
         const TStrings* theirs = prop.GetStrings(a);
@@ -931,8 +896,7 @@ bool TWriter::SameAsAncestor(TPersistent* instance, const TPropInfo& prop) const
                 return false;
         return true;
     }
-    case pkPersistent:
-        return false;
+    case pkPersistent: return false;
     }
     return false;
 }
@@ -1044,17 +1008,13 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop)
                 }
         break;
     }
-    case pkFloat:
-        text = FloatText(prop.GetFloat(*instance));
-        break;
+    case pkFloat: text = FloatText(prop.GetFloat(*instance)); break;
     case pkEnumeration:
     case pkBoolean:
         // An ordinal without a name has no form that could be read back.
         text = GetEnumName(*prop.EnumType, int(prop.GetOrd(*instance)));
         break;
-    case pkSet:
-        text = SetToString(*prop.EnumType, std::uint64_t(prop.GetOrd(*instance)));
-        break;
+    case pkSet: text = SetToString(*prop.EnumType, std::uint64_t(prop.GetOrd(*instance))); break;
     case pkString:
         BeginProperty(prop.Name);
         WriteString(prop.GetStr(*instance));
@@ -1065,12 +1025,9 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo& prop)
         text = target ? ReferenceName(target) : QString();
         break;
     }
-    case pkMethod:
-        text = prop.GetMethodName(*instance);
-        break;
+    case pkMethod: text = prop.GetMethodName(*instance); break;
     case pkPersistent:
-    case pkStrings:
-        break;
+    case pkStrings: break;
     }
     if (text.isEmpty())
         return;
@@ -1155,20 +1112,11 @@ void TWriter::WriteLongString(const QString& value)
     }
 }
 
-void TWriter::WriteInteger(std::int64_t value)
-{
-    WriteValue(QString::number(value));
-}
+void TWriter::WriteInteger(std::int64_t value) { WriteValue(QString::number(value)); }
 
-void TWriter::WriteFloat(double value)
-{
-    WriteValue(FloatText(value));
-}
+void TWriter::WriteFloat(double value) { WriteValue(FloatText(value)); }
 
-void TWriter::WriteString(const QString& value)
-{
-    WriteLongString(value);
-}
+void TWriter::WriteString(const QString& value) { WriteLongString(value); }
 
 void TWriter::WriteIdent(const QString& value)
 {
@@ -1177,10 +1125,7 @@ void TWriter::WriteIdent(const QString& value)
     WriteValue(value);
 }
 
-void TWriter::WriteBoolean(bool value)
-{
-    WriteValue(value ? QStringLiteral("True") : QStringLiteral("False"));
-}
+void TWriter::WriteBoolean(bool value) { WriteValue(value ? QStringLiteral("True") : QStringLiteral("False")); }
 
 void TWriter::WriteListBegin()
 {
@@ -1205,8 +1150,7 @@ void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWri
     EndProperty();
 }
 
-void TWriter::DefineBinaryProperty(const QString& name, const TStreamProc&, const TStreamProc& writeData,
-    bool hasData)
+void TWriter::DefineBinaryProperty(const QString& name, const TStreamProc&, const TStreamProc& writeData, bool hasData)
 {
     if (!hasData || !writeData)
         return;

@@ -29,10 +29,12 @@ public:
 
     TComponent* Root() const { return FRoot; }
 
-    virtual void DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc& writeData,
-        bool hasData) = 0;
-    virtual void DefineBinaryProperty(const QString& name, const TStreamProc& readData,
-        const TStreamProc& writeData, bool hasData) = 0;
+    virtual void DefineProperty(
+        const QString& name, const TReaderProc& readData, const TWriterProc& writeData, bool hasData)
+        = 0;
+    virtual void DefineBinaryProperty(
+        const QString& name, const TStreamProc& readData, const TStreamProc& writeData, bool hasData)
+        = 0;
 
 protected:
     TComponent* FRoot = nullptr;
@@ -60,8 +62,8 @@ public:
     TComponent* ReadRootComponent(const QString& text, TComponent* root = nullptr, TComponent* owner = nullptr);
     // The same from parsed text (ParseFormText), for callers that look at the objects
     // before they are read.
-    TComponent* ReadRootObject(const std::vector<TFormObject>& nodes, TComponent* root = nullptr,
-        TComponent* owner = nullptr);
+    TComponent* ReadRootObject(
+        const std::vector<TFormObject>& nodes, TComponent* root = nullptr, TComponent* owner = nullptr);
     // Reads every object of text as a new component owned by owner and parented on
     // parent; names already taken in owner are changed to the next free name of the
     // same stem (Label1 -> Label2), and references among the pasted components follow.
@@ -98,10 +100,10 @@ public:
     bool EndOfList() const;
     void ReadListEnd();
 
-    void DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc& writeData,
-        bool hasData) override;
-    void DefineBinaryProperty(const QString& name, const TStreamProc& readData, const TStreamProc& writeData,
-        bool hasData) override;
+    void DefineProperty(
+        const QString& name, const TReaderProc& readData, const TWriterProc& writeData, bool hasData) override;
+    void DefineBinaryProperty(
+        const QString& name, const TStreamProc& readData, const TStreamProc& writeData, bool hasData) override;
 
 private:
     struct TFixup;
@@ -188,10 +190,10 @@ public:
     void WriteListBegin();
     void WriteListEnd();
 
-    void DefineProperty(const QString& name, const TReaderProc& readData, const TWriterProc& writeData,
-        bool hasData) override;
-    void DefineBinaryProperty(const QString& name, const TStreamProc& readData, const TStreamProc& writeData,
-        bool hasData) override;
+    void DefineProperty(
+        const QString& name, const TReaderProc& readData, const TWriterProc& writeData, bool hasData) override;
+    void DefineBinaryProperty(
+        const QString& name, const TStreamProc& readData, const TStreamProc& writeData, bool hasData) override;
 
 private:
     void WriteComponent(TComponent* component);

@@ -23,10 +23,7 @@ struct TToken {
 // Nesting bound: deeper input is refused rather than exhausting the stack.
 constexpr int MaxDepth = 200;
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 int HexValue(QChar c)
 {
@@ -168,10 +165,8 @@ private:
             v.Text = FToken.Text;
             Next();
             return v;
-        case tkEnd:
-            Unexpected(QString());
-        case tkSymbol:
-            break;
+        case tkEnd: Unexpected(QString());
+        case tkSymbol: break;
         }
         if (IsSymbol('[')) {
             v.Type = vaSet;
@@ -299,8 +294,9 @@ private:
         const QChar c = FText[FPos];
         if (IdentCharSize(FPos, true) > 0) {
             ReadIdent();
-        } else if (IsDigit(c) || ((c == u'-' || c == u'+') && FPos + 1 < FText.size() &&
-                                     (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == u'$'))) {
+        } else if (IsDigit(c)
+            || ((c == u'-' || c == u'+') && FPos + 1 < FText.size()
+                && (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == u'$'))) {
             ReadNumber();
         } else if (c == u'$') {
             ReadNumber();
@@ -454,7 +450,4 @@ private:
 
 } // namespace
 
-std::vector<TFormObject> ParseFormText(const QString& text)
-{
-    return TFormParser(text).ParseAll();
-}
+std::vector<TFormObject> ParseFormText(const QString& text) { return TFormParser(text).ParseAll(); }

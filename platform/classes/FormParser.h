@@ -33,8 +33,8 @@ struct TFormValue {
     int Line = 0;
     std::int64_t Integer = 0;
     double Float = 0;
-    QString Text;             // string, identifier
-    QStringList SetItems;     // set
+    QString Text;                  // string, identifier
+    QStringList SetItems;          // set
     std::vector<TFormValue> Items; // list
     std::vector<TFormItem> CollectionItems;
     QByteArray Binary;

@@ -26,15 +26,9 @@ QByteArray FormResourceBytes(const QString& name)
 
 } // namespace
 
-bool FormResourceExists(const QString& name)
-{
-    return IsValidIdent(name) && QFile::exists(ResourcePath(name));
-}
+bool FormResourceExists(const QString& name) { return IsValidIdent(name) && QFile::exists(ResourcePath(name)); }
 
-QString FormResourceText(const QString& name)
-{
-    return DecodeFormText(FormResourceBytes(name));
-}
+QString FormResourceText(const QString& name) { return DecodeFormText(FormResourceBytes(name)); }
 
 void ReadFormResource(TComponent* instance)
 {

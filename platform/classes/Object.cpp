@@ -4,7 +4,10 @@
 #include "platform/classes/TypInfo.h"
 
 TClassInfo::TClassInfo(QString name, const TClassInfo* parent, TFactory factory, TPublisher publisher)
-    : FName(std::move(name)), FParent(parent), FFactory(factory), FPublisher(publisher)
+    : FName(std::move(name)),
+      FParent(parent),
+      FFactory(factory),
+      FPublisher(publisher)
 {
 }
 
@@ -108,20 +111,11 @@ const TFieldInfo* TClassInfo::FindField(const QString& name) const
     return nullptr;
 }
 
-void TClassInfo::AddField(std::unique_ptr<TFieldInfo> field)
-{
-    FOwnFields.push_back(std::move(field));
-}
+void TClassInfo::AddField(std::unique_ptr<TFieldInfo> field) { FOwnFields.push_back(std::move(field)); }
 
-void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> prop)
-{
-    FOwnProps.push_back(std::move(prop));
-}
+void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> prop) { FOwnProps.push_back(std::move(prop)); }
 
-void TClassInfo::AddMethod(std::unique_ptr<TMethodInfo> method)
-{
-    FOwnMethods.push_back(std::move(method));
-}
+void TClassInfo::AddMethod(std::unique_ptr<TMethodInfo> method) { FOwnMethods.push_back(std::move(method)); }
 
 TObject::~TObject() = default;
 
@@ -131,10 +125,7 @@ const TClassInfo& TObject::StaticClass()
     return info;
 }
 
-bool TObject::ClassNameIs(const QString& name) const
-{
-    return ClassName().compare(name, Qt::CaseInsensitive) == 0;
-}
+bool TObject::ClassNameIs(const QString& name) const { return ClassName().compare(name, Qt::CaseInsensitive) == 0; }
 
 void Free(TObject* obj)
 {

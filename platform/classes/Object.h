@@ -187,13 +187,13 @@ constexpr TClassInfo::TFactory KemFactoryOf()
 //       KEM_CLASS(TFoo, TComponent)
 //   public: ...
 //   };
-#define KEM_CLASS(Name, Base)                                                            \
-public:                                                                                  \
-    using inherited = Base;                                                              \
-    static const TClassInfo& StaticClass();                                              \
-    const TClassInfo& ClassType() const override { return StaticClass(); }              \
-    static void KemPublish(TPropertyBuilder<Name>& p);                                   \
-                                                                                         \
+#define KEM_CLASS(Name, Base)                                                                                          \
+public:                                                                                                                \
+    using inherited = Base;                                                                                            \
+    static const TClassInfo& StaticClass();                                                                            \
+    const TClassInfo& ClassType() const override { return StaticClass(); }                                             \
+    static void KemPublish(TPropertyBuilder<Name>& p);                                                                 \
+                                                                                                                       \
 private:
 
 // Defines it in the .cpp, followed by the block that lists the published properties
@@ -202,14 +202,14 @@ private:
 //   {
 //       p.Integer("Width", &TFoo::Width, &TFoo::SetWidth).Default(100);
 //   }
-#define KEM_CLASS_IMPL(Name)                                                             \
-    const TClassInfo& Name::StaticClass()                                                \
-    {                                                                                    \
-        static const TClassInfo info(QStringLiteral(#Name), &Name::inherited::StaticClass(), \
-            KemFactoryOf<Name>(), [](TClassInfo& ci) {                                  \
-                TPropertyBuilder<Name> builder(ci);                                      \
-                Name::KemPublish(builder);                                               \
-            });                                                                          \
-        return info;                                                                     \
-    }                                                                                    \
+#define KEM_CLASS_IMPL(Name)                                                                                           \
+    const TClassInfo& Name::StaticClass()                                                                              \
+    {                                                                                                                  \
+        static const TClassInfo info(                                                                                  \
+            QStringLiteral(#Name), &Name::inherited::StaticClass(), KemFactoryOf<Name>(), [](TClassInfo& ci) {         \
+                TPropertyBuilder<Name> builder(ci);                                                                    \
+                Name::KemPublish(builder);                                                                             \
+            });                                                                                                        \
+        return info;                                                                                                   \
+    }                                                                                                                  \
     void Name::KemPublish([[maybe_unused]] TPropertyBuilder<Name>& p)

@@ -12,10 +12,7 @@ void TPersistent::Assign(const TPersistent* source)
     source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* dest) const
-{
-    dest->AssignError(this);
-}
+void TPersistent::AssignTo(TPersistent* dest) const { dest->AssignError(this); }
 
 void TPersistent::AssignError(const TPersistent* source) const
 {

@@ -11,16 +11,19 @@
 #include <type_traits>
 
 template <class E>
-struct KemSetTraits : std::false_type {};
+struct KemSetTraits : std::false_type {
+};
 template <class E>
 struct KemSetTraits<TSet<E>> : std::true_type {
     using Element = E;
 };
 
 template <class V>
-struct KemEventTraits : std::false_type {};
+struct KemEventTraits : std::false_type {
+};
 template <class... Args>
-struct KemEventTraits<TEvent<Args...>> : std::true_type {};
+struct KemEventTraits<TEvent<Args...>> : std::true_type {
+};
 
 // Fills a class's published-property and handler tables inside KEM_CLASS_IMPL.
 // Getters are const or non-const member functions (or callables taking T&); setters
@@ -75,9 +78,7 @@ public:
         template <class F>
         TEntry& Stored(F predicate)
         {
-            FProp.StoredFn = [predicate](const TObject& o) {
-                return bool(std::invoke(predicate, Self(o)));
-            };
+            FProp.StoredFn = [predicate](const TObject& o) { return bool(std::invoke(predicate, Self(o))); };
             return *this;
         }
 

@@ -16,8 +16,8 @@ struct TFormObject;
 TComponent* ReadComponentText(const QString& text, TComponent* root = nullptr, TComponent* owner = nullptr);
 // The same from parsed text (ParseFormText), for callers that look at the objects
 // before they are read.
-TComponent* ReadComponentObjects(const std::vector<TFormObject>& nodes, TComponent* root = nullptr,
-    TComponent* owner = nullptr);
+TComponent* ReadComponentObjects(
+    const std::vector<TFormObject>& nodes, TComponent* root = nullptr, TComponent* owner = nullptr);
 // The same from the rest of a stream (UTF-8 or UTF-16 with byte-order mark; bytes that
 // are not UTF-8 are read as Windows-1252).
 TComponent* ReadComponentStream(TStream& stream, TComponent* root = nullptr, TComponent* owner = nullptr);

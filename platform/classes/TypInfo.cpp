@@ -30,10 +30,7 @@ constexpr std::initializer_list<TPropKind> OrdinalKinds = {pkInteger, pkInt64, p
 
 } // namespace
 
-TEnumInfo::TEnumInfo(QString typeName, QStringList names)
-    : FTypeName(std::move(typeName)), FNames(std::move(names))
-{
-}
+TEnumInfo::TEnumInfo(QString typeName, QStringList names) : FTypeName(std::move(typeName)), FNames(std::move(names)) {}
 
 TEnumInfo TEnumInfo::Parse(const char* typeName, const char* valueList)
 {
@@ -102,27 +99,18 @@ bool TPropInfo::Writable() const
     case pkInt64:
     case pkEnumeration:
     case pkSet:
-    case pkBoolean:
-        return bool(SetOrd);
-    case pkFloat:
-        return bool(SetFloat);
-    case pkString:
-        return bool(SetStr);
+    case pkBoolean: return bool(SetOrd);
+    case pkFloat: return bool(SetFloat);
+    case pkString: return bool(SetStr);
     case pkPersistent:
-    case pkComponent:
-        return bool(SetObj);
-    case pkMethod:
-        return bool(SetMethod);
-    case pkStrings:
-        return bool(GetStrings);
+    case pkComponent: return bool(SetObj);
+    case pkMethod: return bool(SetMethod);
+    case pkStrings: return bool(GetStrings);
     }
     return false;
 }
 
-bool TPropInfo::IsStored(const TObject& obj) const
-{
-    return !StoredFn || StoredFn(obj);
-}
+bool TPropInfo::IsStored(const TObject& obj) const { return !StoredFn || StoredFn(obj); }
 
 bool TPropInfo::IsDefaultValue(const TObject& obj) const
 {
@@ -131,17 +119,12 @@ bool TPropInfo::IsDefaultValue(const TObject& obj) const
     case pkInt64:
     case pkEnumeration:
     case pkSet:
-    case pkBoolean:
-        return OrdDefault && GetOrd(obj) == *OrdDefault;
-    case pkFloat:
-        return FloatDefault && GetFloat(obj) == *FloatDefault;
-    case pkString:
-        return StrDefault && GetStr(obj) == *StrDefault;
+    case pkBoolean: return OrdDefault && GetOrd(obj) == *OrdDefault;
+    case pkFloat: return FloatDefault && GetFloat(obj) == *FloatDefault;
+    case pkString: return StrDefault && GetStr(obj) == *StrDefault;
     case pkPersistent:
-    case pkComponent:
-        return GetObj(obj) == nullptr;
-    case pkMethod:
-        return GetMethodName(obj).isEmpty();
+    case pkComponent: return GetObj(obj) == nullptr;
+    case pkMethod: return GetMethodName(obj).isEmpty();
     case pkStrings: {
         const TStrings* list = GetStrings(obj);
         return !list || list->Count() == 0;

@@ -48,16 +48,16 @@ std::uint64_t StringToSet(const TEnumInfo& elementInfo, const QString& text);
 
 // Declares an enumeration with ordinals from 0 and its name table:
 //   KEM_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
-#define KEM_ENUM(Name, ...)                                                              \
-    enum Name { __VA_ARGS__ };                                                           \
+#define KEM_ENUM(Name, ...)                                                                                            \
+    enum Name { __VA_ARGS__ };                                                                                         \
     KEM_ENUM_INFO(Name, __VA_ARGS__)
 
 // The name table of an enumeration declared elsewhere, values listed in their order.
-#define KEM_ENUM_INFO(Name, ...)                                                         \
-    inline const TEnumInfo& KemEnumInfo(Name)                                            \
-    {                                                                                    \
-        static const TEnumInfo info = TEnumInfo::Parse(#Name, #__VA_ARGS__);            \
-        return info;                                                                     \
+#define KEM_ENUM_INFO(Name, ...)                                                                                       \
+    inline const TEnumInfo& KemEnumInfo(Name)                                                                          \
+    {                                                                                                                  \
+        static const TEnumInfo info = TEnumInfo::Parse(#Name, #__VA_ARGS__);                                           \
+        return info;                                                                                                   \
     }
 
 template <class E>

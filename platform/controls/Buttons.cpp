@@ -33,8 +33,7 @@ KEM_CLASS_IMPL(TSpeedButton)
     p.Boolean("ParentColor", &TSpeedButton::ParentColor, &TSpeedButton::SetParentColor).Default(true);
 }
 
-TSpeedButton::TSpeedButton(TComponent* owner)
-    : TGraphicControl(owner), FGlyph(std::make_unique<TBitmap>())
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner), FGlyph(std::make_unique<TBitmap>())
 {
     FGlyph->SetOnChange(TNotifyEvent(this, &TSpeedButton::GlyphChanged));
     SetControlStyle(TControlStyle{csCaptureMouse, csDoubleClicks});
@@ -43,15 +42,9 @@ TSpeedButton::TSpeedButton(TComponent* owner)
     SetBounds(0, 0, 23, 22);
 }
 
-TSpeedButton::~TSpeedButton()
-{
-    FGlyph->SetOnChange({});
-}
+TSpeedButton::~TSpeedButton() { FGlyph->SetOnChange({}); }
 
-void TSpeedButton::GlyphChanged(TObject*)
-{
-    Invalidate();
-}
+void TSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
 
 template <class F>
 void TSpeedButton::ForGroup(F&& f) const
@@ -215,8 +208,8 @@ void TSpeedButton::Paint()
     if (glyphWidth > 0) {
         const int y = inner.top + (RectHeight(inner) - glyphHeight + 1) / 2 + offset;
         // Only what lies inside the frame.
-        const TRect shown = Rect(std::max(x, inner.left), std::max(y, inner.top),
-            std::min(x + glyphWidth, inner.right), std::min(y + glyphHeight, inner.bottom));
+        const TRect shown = Rect(std::max(x, inner.left), std::max(y, inner.top), std::min(x + glyphWidth, inner.right),
+            std::min(y + glyphHeight, inner.bottom));
         if (shown.right > shown.left && shown.bottom > shown.top) {
             const QImage image = GlyphImage();
             TBitmap part;
@@ -233,8 +226,8 @@ void TSpeedButton::Paint()
             canvas.TextExtent(caption); // selects the font in its new colour
             SetBkMode(dc, TRANSPARENT);
             TRect at = Rect(x + dx, y + dx, x + dx + text.cx, y + dx + text.cy);
-            DrawTextW(dc, reinterpret_cast<LPCWSTR>(caption.utf16()), int(caption.size()), &at,
-                DT_SINGLELINE | DT_NOCLIP);
+            DrawTextW(
+                dc, reinterpret_cast<LPCWSTR>(caption.utf16()), int(caption.size()), &at, DT_SINGLELINE | DT_NOCLIP);
         };
         if (Enabled()) {
             drawCaption(0, Font()->Color());

@@ -10,9 +10,8 @@ namespace {
 
 QClipboard& System()
 {
-    QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        ? QGuiApplication::clipboard()
-        : nullptr;
+    QClipboard* clipboard
+        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
     if (!clipboard)
         throw EInvalidOperation(QStringLiteral("Cannot open clipboard"));
     return *clipboard;
@@ -20,25 +19,13 @@ QClipboard& System()
 
 } // namespace
 
-QString TClipboard::AsText() const
-{
-    return System().text();
-}
+QString TClipboard::AsText() const { return System().text(); }
 
-void TClipboard::SetAsText(const QString& text)
-{
-    System().setText(text);
-}
+void TClipboard::SetAsText(const QString& text) { System().setText(text); }
 
-bool TClipboard::HasText() const
-{
-    return !System().text().isEmpty();
-}
+bool TClipboard::HasText() const { return !System().text().isEmpty(); }
 
-void TClipboard::Clear()
-{
-    System().clear();
-}
+void TClipboard::Clear() { System().clear(); }
 
 TClipboard& Clipboard()
 {

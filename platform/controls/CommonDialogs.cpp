@@ -26,8 +26,8 @@ TCommonDialog::THandler& Handler()
 
 // A small form dialog with OK and Cancel around the given rows; accepted reads the
 // rows' widgets back while they still exist (they go with the dialog).
-bool RunForm(const QString& title, const std::function<void(QFormLayout&)>& build,
-    const std::function<void()>& accepted)
+bool RunForm(
+    const QString& title, const std::function<void(QFormLayout&)>& build, const std::function<void()>& accepted)
 {
     QDialog dialog;
     dialog.setWindowTitle(title);
@@ -47,7 +47,8 @@ bool RunForm(const QString& title, const std::function<void(QFormLayout&)>& buil
 // after the description, once, also when the description ends with them already.
 QString NameFilter(const QString& description, const QString& patterns)
 {
-    const QString shown = QLatin1Char('(') + QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    const QString shown
+        = QLatin1Char('(') + QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     QString text = description.trimmed();
     for (const QString& tail : {QLatin1Char('(') + patterns + QLatin1Char(')'), shown})
         if (text.endsWith(tail)) {
@@ -59,15 +60,9 @@ QString NameFilter(const QString& description, const QString& patterns)
 
 } // namespace
 
-KEM_CLASS_IMPL(TCommonDialog)
-{
-    p.String("Title", &TCommonDialog::Title, &TCommonDialog::SetTitle).Default("");
-}
+KEM_CLASS_IMPL(TCommonDialog) { p.String("Title", &TCommonDialog::Title, &TCommonDialog::SetTitle).Default(""); }
 
-TCommonDialog::TCommonDialog(TComponent* owner)
-    : TComponent(owner)
-{
-}
+TCommonDialog::TCommonDialog(TComponent* owner) : TComponent(owner) {}
 
 bool TCommonDialog::Execute()
 {
@@ -96,10 +91,7 @@ KEM_CLASS_IMPL(TOpenDialog)
     p.Event("OnTypeChange", &TOpenDialog::FOnTypeChange);
 }
 
-TOpenDialog::TOpenDialog(TComponent* owner)
-    : TCommonDialog(owner)
-{
-}
+TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner) {}
 
 void TOpenDialog::SetFilterIndex(int value)
 {
@@ -124,9 +116,9 @@ bool TOpenDialog::Show()
 {
     QFileDialog dialog(nullptr, Title(), FInitialDir);
     dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(Saving() ? QFileDialog::AnyFile
+    dialog.setFileMode(Saving()                     ? QFileDialog::AnyFile
             : FOptions.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
-                                                     : QFileDialog::ExistingFile);
+                                                    : QFileDialog::ExistingFile);
     // Overwrites are confirmed by Accepted, through the dialog service.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters;
@@ -137,9 +129,8 @@ bool TOpenDialog::Show()
         dialog.selectNameFilter(filters[FFilterIndex - 1]);
     if (!FFileName.isEmpty())
         dialog.selectFile(FFileName);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, [this, &filters](const QString& f) {
-        SetFilterIndex(int(filters.indexOf(f)) + 1);
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+        [this, &filters](const QString& f) { SetFilterIndex(int(filters.indexOf(f)) + 1); });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     FFiles = dialog.selectedFiles();
@@ -169,19 +160,13 @@ bool TOpenDialog::Accepted()
 
 KEM_CLASS_IMPL(TSaveDialog) {}
 
-TSaveDialog::TSaveDialog(TComponent* owner)
-    : TOpenDialog(owner)
-{
-}
+TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
 
 // ---------------------------------------------------------------------------------
 
 KEM_CLASS_IMPL(TPrinterSetupDialog) {}
 
-TPrinterSetupDialog::TPrinterSetupDialog(TComponent* owner)
-    : TCommonDialog(owner)
-{
-}
+TPrinterSetupDialog::TPrinterSetupDialog(TComponent* owner) : TCommonDialog(owner) {}
 
 namespace {
 
@@ -197,8 +182,8 @@ void FillCapability(QComboBox& box, const QString& device, int codes, int names,
     DeviceCapabilities(device, codes, &codeList);
     DeviceCapabilities(device, names, &nameList);
     for (size_t i = 0; i < codeList.Words.size(); ++i) {
-        const QString name = qsizetype(i) < nameList.Names.size() ? nameList.Names[qsizetype(i)]
-                                                                   : QString::number(codeList.Words[i]);
+        const QString name
+            = qsizetype(i) < nameList.Names.size() ? nameList.Names[qsizetype(i)] : QString::number(codeList.Words[i]);
         box.addItem(name, int(codeList.Words[i]));
         if (codeList.Words[i] == current)
             box.setCurrentIndex(box.count() - 1);
@@ -228,36 +213,40 @@ bool TPrinterSetupDialog::Show()
         }
         orient = int(printer.Orientation());
     }
-    const bool ok = RunForm(Title().isEmpty() ? QStringLiteral("Print Setup") : Title(), [&](QFormLayout& form) {
-        names = new QComboBox;
-        names->setObjectName(QStringLiteral("printer"));
-        names->addItems(printer.Printers());
-        names->setCurrentIndex(printer.PrinterIndex());
-        form.addRow(QStringLiteral("Name:"), names);
-        papers = new QComboBox;
-        papers->setObjectName(QStringLiteral("paper"));
-        form.addRow(QStringLiteral("Size:"), papers);
-        sources = new QComboBox;
-        sources->setObjectName(QStringLiteral("source"));
-        form.addRow(QStringLiteral("Source:"), sources);
-        orientation = new QComboBox;
-        orientation->setObjectName(QStringLiteral("orientation"));
-        orientation->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
-        orientation->setCurrentIndex(orient);
-        form.addRow(QStringLiteral("Orientation:"), orientation);
-        auto fill = [&printer, papers, sources, &paper, &source](int index) {
-            const QString device = index >= 0 && index < printer.Printers().size() ? printer.Printers()[index] : QString();
-            FillCapability(*papers, device, DC_PAPERS, DC_PAPERNAMES, paper);
-            FillCapability(*sources, device, DC_BINS, DC_BINNAMES, source);
-        };
-        fill(names->currentIndex());
-        QObject::connect(names, &QComboBox::currentIndexChanged, names, fill);
-    }, [&] {
-        choice.PrinterIndex = names->currentIndex();
-        choice.PaperSize = papers->currentIndex() >= 0 ? papers->currentData().toInt() : 0;
-        choice.DefaultSource = sources->currentIndex() >= 0 ? sources->currentData().toInt() : 0;
-        choice.Landscape = orientation->currentIndex() == 1;
-    });
+    const bool ok = RunForm(
+        Title().isEmpty() ? QStringLiteral("Print Setup") : Title(),
+        [&](QFormLayout& form) {
+            names = new QComboBox;
+            names->setObjectName(QStringLiteral("printer"));
+            names->addItems(printer.Printers());
+            names->setCurrentIndex(printer.PrinterIndex());
+            form.addRow(QStringLiteral("Name:"), names);
+            papers = new QComboBox;
+            papers->setObjectName(QStringLiteral("paper"));
+            form.addRow(QStringLiteral("Size:"), papers);
+            sources = new QComboBox;
+            sources->setObjectName(QStringLiteral("source"));
+            form.addRow(QStringLiteral("Source:"), sources);
+            orientation = new QComboBox;
+            orientation->setObjectName(QStringLiteral("orientation"));
+            orientation->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
+            orientation->setCurrentIndex(orient);
+            form.addRow(QStringLiteral("Orientation:"), orientation);
+            auto fill = [&printer, papers, sources, &paper, &source](int index) {
+                const QString device
+                    = index >= 0 && index < printer.Printers().size() ? printer.Printers()[index] : QString();
+                FillCapability(*papers, device, DC_PAPERS, DC_PAPERNAMES, paper);
+                FillCapability(*sources, device, DC_BINS, DC_BINNAMES, source);
+            };
+            fill(names->currentIndex());
+            QObject::connect(names, &QComboBox::currentIndexChanged, names, fill);
+        },
+        [&] {
+            choice.PrinterIndex = names->currentIndex();
+            choice.PaperSize = papers->currentIndex() >= 0 ? papers->currentData().toInt() : 0;
+            choice.DefaultSource = sources->currentIndex() >= 0 ? sources->currentData().toInt() : 0;
+            choice.Landscape = orientation->currentIndex() == 1;
+        });
     if (!ok || choice.PrinterIndex < 0)
         return false;
     ApplyPrinterSetup(choice);
@@ -304,10 +293,7 @@ KEM_CLASS_IMPL(TPrintDialog)
     p.Integer("ToPage", &TPrintDialog::ToPage, &TPrintDialog::SetToPage).Default(0);
 }
 
-TPrintDialog::TPrintDialog(TComponent* owner)
-    : TCommonDialog(owner)
-{
-}
+TPrintDialog::TPrintDialog(TComponent* owner) : TCommonDialog(owner) {}
 
 bool TPrintDialog::Show()
 {
@@ -315,29 +301,32 @@ bool TPrintDialog::Show()
     QSpinBox* from = nullptr;
     QSpinBox* to = nullptr;
     QComboBox* range = nullptr;
-    const bool ok = RunForm(Title().isEmpty() ? QStringLiteral("Print") : Title(), [&](QFormLayout& form) {
-        range = new QComboBox;
-        range->addItems({QStringLiteral("All"), QStringLiteral("Selection"), QStringLiteral("Pages")});
-        range->setCurrentIndex(int(FPrintRange));
-        form.addRow(QStringLiteral("Print range:"), range);
-        from = new QSpinBox;
-        from->setRange(FMinPage, std::max(FMaxPage, FMinPage));
-        from->setValue(FFromPage);
-        form.addRow(QStringLiteral("From:"), from);
-        to = new QSpinBox;
-        to->setRange(FMinPage, std::max(FMaxPage, FMinPage));
-        to->setValue(FToPage);
-        form.addRow(QStringLiteral("To:"), to);
-        copies = new QSpinBox;
-        copies->setRange(1, 9999);
-        copies->setValue(FCopies);
-        form.addRow(QStringLiteral("Number of copies:"), copies);
-    }, [&] {
-        FPrintRange = TPrintRange(range->currentIndex());
-        FFromPage = from->value();
-        FToPage = to->value();
-        FCopies = copies->value();
-    });
+    const bool ok = RunForm(
+        Title().isEmpty() ? QStringLiteral("Print") : Title(),
+        [&](QFormLayout& form) {
+            range = new QComboBox;
+            range->addItems({QStringLiteral("All"), QStringLiteral("Selection"), QStringLiteral("Pages")});
+            range->setCurrentIndex(int(FPrintRange));
+            form.addRow(QStringLiteral("Print range:"), range);
+            from = new QSpinBox;
+            from->setRange(FMinPage, std::max(FMaxPage, FMinPage));
+            from->setValue(FFromPage);
+            form.addRow(QStringLiteral("From:"), from);
+            to = new QSpinBox;
+            to->setRange(FMinPage, std::max(FMaxPage, FMinPage));
+            to->setValue(FToPage);
+            form.addRow(QStringLiteral("To:"), to);
+            copies = new QSpinBox;
+            copies->setRange(1, 9999);
+            copies->setValue(FCopies);
+            form.addRow(QStringLiteral("Number of copies:"), copies);
+        },
+        [&] {
+            FPrintRange = TPrintRange(range->currentIndex());
+            FFromPage = from->value();
+            FToPage = to->value();
+            FCopies = copies->value();
+        });
     return ok;
 }
 

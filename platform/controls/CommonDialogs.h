@@ -39,8 +39,8 @@ private:
 
 KEM_ENUM(TOpenOption, ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
     ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware,
-    ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog,
-    ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing)
+    ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog, ofNoDereferenceLinks,
+    ofEnableIncludeNotify, ofEnableSizing)
 using TOpenOptions = TSet<TOpenOption>;
 
 // Choosing a file to open. Filter is "Description|*.ext;*.ex2|..." and FilterIndex

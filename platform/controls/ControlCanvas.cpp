@@ -23,10 +23,7 @@ KEM_CLASS_IMPL(TControlCanvas) {}
 
 TControlCanvas::TControlCanvas() = default;
 
-TControlCanvas::~TControlCanvas()
-{
-    FreeHandle();
-}
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
 void TControlCanvas::SetControl(TControl* control)
 {

@@ -62,10 +62,7 @@ std::optional<Qt::KeyboardModifiers>& KeyModifiers()
 // Keeps the modifiers of the key event being handled for the key messages it sends.
 struct TKeyModifiersScope {
     std::optional<Qt::KeyboardModifiers> Saved;
-    explicit TKeyModifiersScope(Qt::KeyboardModifiers modifiers) : Saved(KeyModifiers())
-    {
-        KeyModifiers() = modifiers;
-    }
+    explicit TKeyModifiersScope(Qt::KeyboardModifiers modifiers) : Saved(KeyModifiers()) { KeyModifiers() = modifiers; }
     ~TKeyModifiersScope() { KeyModifiers() = Saved; }
 };
 
@@ -117,8 +114,7 @@ void ApplyCursor(QWidget* widget, TCursor cursor)
         widget->setCursor(CursorShapeOf(cursor));
 }
 
-TControlWidget::TControlWidget(TWinControl* control, QWidget* parent)
-    : QWidget(parent), FControl(control)
+TControlWidget::TControlWidget(TWinControl* control, QWidget* parent) : QWidget(parent), FControl(control)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -182,8 +178,9 @@ void TControlWidget::paintEvent(QPaintEvent* event)
         }
     }
     QPainter screen(this);
-    screen.drawImage(event->rect(), surface, QRectF(QPointF(event->rect().topLeft()) * surface.devicePixelRatio(),
-                                                    QSizeF(event->rect().size()) * surface.devicePixelRatio()));
+    screen.drawImage(event->rect(), surface,
+        QRectF(QPointF(event->rect().topLeft()) * surface.devicePixelRatio(),
+            QSizeF(event->rect().size()) * surface.devicePixelRatio()));
 }
 
 TControl* TControlWidget::MouseTarget(QPoint& point) const
@@ -260,10 +257,7 @@ void TControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
         SendMouse(WM_RBUTTONDBLCLK, event);
 }
 
-void TControlWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    SendMouse(WM_MOUSEMOVE, event);
-}
+void TControlWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, event); }
 
 void TControlWidget::wheelEvent(QWheelEvent* event)
 {

@@ -40,10 +40,8 @@ bool IsMouseMessage(unsigned msg)
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
-        return true;
-    default:
-        return false;
+    case WM_MOUSEMOVE: return true;
+    default: return false;
     }
 }
 
@@ -94,8 +92,7 @@ KEM_CLASS_IMPL(TControl)
     p.Event("OnResize", &TControl::FOnResize);
 }
 
-TControl::TControl(TComponent* owner)
-    : TComponent(owner), FFont(std::make_unique<TFont>())
+TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>())
 {
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
@@ -129,10 +126,7 @@ void TControl::SetParent(TWinControl* parent)
         parent->InsertControl(this);
 }
 
-TComponent* TControl::GetParentComponent() const
-{
-    return FParent;
-}
+TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* parent)
 {
@@ -174,20 +168,11 @@ void TControl::SetBounds(int left, int top, int width, int height)
         Resize();
 }
 
-TRect TControl::ClientRect() const
-{
-    return Rect(0, 0, FWidth, FHeight);
-}
+TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
-void TControl::SetClientWidth(int value)
-{
-    SetWidth(value + (FWidth - ClientWidth()));
-}
+void TControl::SetClientWidth(int value) { SetWidth(value + (FWidth - ClientWidth())); }
 
-void TControl::SetClientHeight(int value)
-{
-    SetHeight(value + (FHeight - ClientHeight()));
-}
+void TControl::SetClientHeight(int value) { SetHeight(value + (FHeight - ClientHeight())); }
 
 void TControl::SetAlign(TAlign value)
 {
@@ -385,8 +370,7 @@ void TControl::WndProc(TMessage& message)
 {
     if (IsMouseMessage(message.Msg)) {
         // A designed control keeps only the mouse messages its design hit test claims.
-        if (ComponentState().Contains(csDesigning)
-            && Perform(CM_DESIGNHITTEST, message.WParam, message.LParam) == 0) {
+        if (ComponentState().Contains(csDesigning) && Perform(CM_DESIGNHITTEST, message.WParam, message.LParam) == 0) {
             if (DesignMouseHandler())
                 DesignMouseHandler()(*this, message);
             return;
@@ -395,29 +379,16 @@ void TControl::WndProc(TMessage& message)
         return;
     }
     switch (message.Msg) {
-    case CM_DRAG:
-        HandleDragMessage(message);
-        return;
-    case WM_PAINT:
-        WMPaint(reinterpret_cast<HDC>(message.WParam), message.LParam != 0);
-        return;
-    case CM_PARENTFONTCHANGED:
-        TakeParentFont();
-        return;
-    case CM_PARENTCOLORCHANGED:
-        TakeParentColor();
-        return;
+    case CM_DRAG: HandleDragMessage(message); return;
+    case WM_PAINT: WMPaint(reinterpret_cast<HDC>(message.WParam), message.LParam != 0); return;
+    case CM_PARENTFONTCHANGED: TakeParentFont(); return;
+    case CM_PARENTCOLORCHANGED: TakeParentColor(); return;
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
     case CM_TEXTCHANGED:
-    case CM_ENABLEDCHANGED:
-        Invalidate();
-        break;
-    case CM_HITTEST:
-        message.Result = 1;
-        return;
-    default:
-        break;
+    case CM_ENABLEDCHANGED: Invalidate(); break;
+    case CM_HITTEST: message.Result = 1; return;
+    default: break;
     }
     TMessageTarget::WndProc(message);
 }
@@ -486,9 +457,7 @@ void TControl::HandleMouseMessage(TMessage& message)
         break;
     }
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        MouseDown(mbRight, shift + TShiftState{ssRight}, x, y);
-        break;
+    case WM_RBUTTONDBLCLK: MouseDown(mbRight, shift + TShiftState{ssRight}, x, y); break;
     case WM_RBUTTONUP:
         MouseUp(mbRight, shift, x, y);
         if (alive() && FPopupMenu && FPopupMenu->AutoPopup()) {
@@ -497,20 +466,15 @@ void TControl::HandleMouseMessage(TMessage& message)
             FPopupMenu->Popup(at.x, at.y);
         }
         break;
-    case WM_MBUTTONDOWN:
-        MouseDown(mbMiddle, shift + TShiftState{ssMiddle}, x, y);
-        break;
-    case WM_MBUTTONUP:
-        MouseUp(mbMiddle, shift, x, y);
-        break;
+    case WM_MBUTTONDOWN: MouseDown(mbMiddle, shift + TShiftState{ssMiddle}, x, y); break;
+    case WM_MBUTTONUP: MouseUp(mbMiddle, shift, x, y); break;
     case WM_MOUSEMOVE:
         if (TDragControl::Source() == this)
             TDragControl::Move(ClientToScreen(Point(x, y)));
         if (alive())
             MouseMove(shift, x, y);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -530,11 +494,8 @@ void TControl::HandleDragMessage(TMessage& message)
         message.Result = accept ? 1 : 0;
         break;
     }
-    case dmDragDrop:
-        DragDrop(source, p.x, p.y);
-        break;
-    default:
-        break;
+    case dmDragDrop: DragDrop(source, p.x, p.y); break;
+    default: break;
     }
 }
 
@@ -543,55 +504,28 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     FOnMouseDown(this, button, shift, x, y);
 }
 
-void TControl::MouseMove(TShiftState shift, int x, int y)
-{
-    FOnMouseMove(this, shift, x, y);
-}
+void TControl::MouseMove(TShiftState shift, int x, int y) { FOnMouseMove(this, shift, x, y); }
 
-void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    FOnMouseUp(this, button, shift, x, y);
-}
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) { FOnMouseUp(this, button, shift, x, y); }
 
-void TControl::Click()
-{
-    FOnClick(this);
-}
+void TControl::Click() { FOnClick(this); }
 
-void TControl::DblClick()
-{
-    FOnDblClick(this);
-}
+void TControl::DblClick() { FOnDblClick(this); }
 
-void TControl::Resize()
-{
-    FOnResize(this);
-}
+void TControl::Resize() { FOnResize(this); }
 
 void TControl::BeginDrag(bool immediate, int threshold)
 {
     TDragControl::Begin(this, immediate, threshold < 0 ? 5 : threshold);
 }
 
-void TControl::DragTo(TPoint screenPoint)
-{
-    TDragControl::Move(screenPoint);
-}
+void TControl::DragTo(TPoint screenPoint) { TDragControl::Move(screenPoint); }
 
-void TControl::EndDrag(bool drop)
-{
-    TDragControl::Drop(TDragControl::LastPoint(), drop);
-}
+void TControl::EndDrag(bool drop) { TDragControl::Drop(TDragControl::LastPoint(), drop); }
 
-bool TControl::Dragging() const
-{
-    return TDragControl::Source() == this;
-}
+bool TControl::Dragging() const { return TDragControl::Source() == this; }
 
-TControl* TControl::DragTarget()
-{
-    return TDragControl::Target();
-}
+TControl* TControl::DragTarget() { return TDragControl::Target(); }
 
 void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept)
 {
@@ -599,15 +533,9 @@ void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& a
     FOnDragOver(this, source, x, y, state, accept);
 }
 
-void TControl::DragDrop(TObject* source, int x, int y)
-{
-    FOnDragDrop(this, source, x, y);
-}
+void TControl::DragDrop(TObject* source, int x, int y) { FOnDragDrop(this, source, x, y); }
 
-void TControl::DoEndDrag(TObject* target, int x, int y)
-{
-    FOnEndDrag(this, target, x, y);
-}
+void TControl::DoEndDrag(TObject* target, int x, int y) { FOnEndDrag(this, target, x, y); }
 
 void TControl::ChangeScale(int m, int d)
 {
@@ -622,15 +550,12 @@ void TControl::ChangeScale(int m, int d)
     }
 }
 
-void TControl::PaintTo(HDC dc)
-{
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 1);
-}
+void TControl::PaintTo(HDC dc) { Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 1); }
 
 void TControl::SetName(const QString& name)
 {
-    const bool changeText = FControlStyle.Contains(csSetCaption) && !ComponentState().Contains(csLoading)
-        && FText == Name();
+    const bool changeText
+        = FControlStyle.Contains(csSetCaption) && !ComponentState().Contains(csLoading) && FText == Name();
     TComponent::SetName(name);
     if (changeText)
         SetText(name);
@@ -647,8 +572,7 @@ void TControl::Notification(TComponent* component, TOperation operation)
 
 KEM_CLASS_IMPL(TGraphicControl) {}
 
-TGraphicControl::TGraphicControl(TComponent* owner)
-    : TControl(owner), FCanvas(std::make_unique<TControlCanvas>())
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), FCanvas(std::make_unique<TControlCanvas>())
 {
     FCanvas->SetControl(this);
 }
@@ -673,8 +597,7 @@ void TGraphicControl::WMPaint(HDC dc, bool)
 
 KEM_CLASS_IMPL(TCustomControl) {}
 
-TCustomControl::TCustomControl(TComponent* owner)
-    : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>())
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>())
 {
     FCanvas->SetControl(this);
 }

@@ -27,10 +27,7 @@ TDragOperation& State()
     return state;
 }
 
-TControl* Resolve(TMessageHandle handle)
-{
-    return dynamic_cast<TControl*>(TMessageTarget::FromHandle(handle));
-}
+TControl* Resolve(TMessageHandle handle) { return dynamic_cast<TControl*>(TMessageTarget::FromHandle(handle)); }
 
 // Sends one drag message to control; answers whether it accepts the drop.
 bool SendDrag(TControl* control, TDragMessage msg, TDragOperation& s, TPoint screenPoint)
@@ -163,22 +160,10 @@ void TDragControl::Forget(TControl* control)
     }
 }
 
-TControl* TDragControl::Source()
-{
-    return Resolve(State().Source);
-}
+TControl* TDragControl::Source() { return Resolve(State().Source); }
 
-TControl* TDragControl::Target()
-{
-    return Resolve(State().Target);
-}
+TControl* TDragControl::Target() { return Resolve(State().Target); }
 
-bool TDragControl::Active()
-{
-    return State().Active && Source();
-}
+bool TDragControl::Active() { return State().Active && Source(); }
 
-TPoint TDragControl::LastPoint()
-{
-    return State().Last;
-}
+TPoint TDragControl::LastPoint() { return State().Last; }

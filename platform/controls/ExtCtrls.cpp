@@ -15,7 +15,8 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, 
         canvas.Pen()->SetColor(topColor);
         canvas.Polyline({Point(rect.left, rect.bottom), Point(rect.left, rect.top), Point(rect.right, rect.top)});
         canvas.Pen()->SetColor(bottomColor);
-        canvas.Polyline({Point(rect.right, rect.top), Point(rect.right, rect.bottom), Point(rect.left - 1, rect.bottom)});
+        canvas.Polyline(
+            {Point(rect.right, rect.top), Point(rect.right, rect.bottom), Point(rect.left - 1, rect.bottom)});
         rect.left += 1;
         rect.top += 1;
         rect.right -= 1;
@@ -41,11 +42,10 @@ KEM_CLASS_IMPL(TCustomPanel)
     p.Boolean("ParentBackground", &TCustomPanel::ParentBackground, &TCustomPanel::SetParentBackground).Default(true);
 }
 
-TCustomPanel::TCustomPanel(TComponent* owner)
-    : TCustomControl(owner)
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner)
 {
-    SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks,
-        csReplicatable});
+    SetControlStyle(
+        {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks, csReplicatable});
     SetColor(clBtnFace);
     SetBounds(0, 0, 185, 41);
 }
@@ -128,10 +128,7 @@ void TCustomPanel::Paint()
 
 KEM_CLASS_IMPL(TPanel) {}
 
-TPanel::TPanel(TComponent* owner)
-    : TCustomPanel(owner)
-{
-}
+TPanel::TPanel(TComponent* owner) : TCustomPanel(owner) {}
 
 KEM_CLASS_IMPL(TPaintBox)
 {
@@ -142,8 +139,7 @@ KEM_CLASS_IMPL(TPaintBox)
     p.Event("OnPaint", &TPaintBox::FOnPaint);
 }
 
-TPaintBox::TPaintBox(TComponent* owner)
-    : TGraphicControl(owner)
+TPaintBox::TPaintBox(TComponent* owner) : TGraphicControl(owner)
 {
     SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
     SetBounds(0, 0, 105, 105);
@@ -165,8 +161,7 @@ KEM_CLASS_IMPL(TBevel)
     p.Enum("Style", &TBevel::Style, &TBevel::SetStyle).Default(bsLowered);
 }
 
-TBevel::TBevel(TComponent* owner)
-    : TGraphicControl(owner)
+TBevel::TBevel(TComponent* owner) : TGraphicControl(owner)
 {
     SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
     SetBounds(0, 0, 50, 50);
@@ -206,10 +201,22 @@ void TBevel::Paint()
         Frame3D(canvas, inner, second, second, 1);
         break;
     }
-    case bsTopLine: line(first, 0, 0, w, 0); line(second, 0, 1, w, 1); break;
-    case bsBottomLine: line(first, 0, h - 2, w, h - 2); line(second, 0, h - 1, w, h - 1); break;
-    case bsLeftLine: line(first, 0, 0, 0, h); line(second, 1, 0, 1, h); break;
-    case bsRightLine: line(first, w - 2, 0, w - 2, h); line(second, w - 1, 0, w - 1, h); break;
+    case bsTopLine:
+        line(first, 0, 0, w, 0);
+        line(second, 0, 1, w, 1);
+        break;
+    case bsBottomLine:
+        line(first, 0, h - 2, w, h - 2);
+        line(second, 0, h - 1, w, h - 1);
+        break;
+    case bsLeftLine:
+        line(first, 0, 0, 0, h);
+        line(second, 1, 0, 1, h);
+        break;
+    case bsRightLine:
+        line(first, w - 2, 0, w - 2, h);
+        line(second, w - 1, 0, w - 1, h);
+        break;
     case bsSpacer: break;
     }
 }
@@ -224,22 +231,15 @@ KEM_CLASS_IMPL(TImage)
     p.Boolean("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
 }
 
-TImage::TImage(TComponent* owner)
-    : TGraphicControl(owner), FPicture(std::make_unique<TPicture>())
+TImage::TImage(TComponent* owner) : TGraphicControl(owner), FPicture(std::make_unique<TPicture>())
 {
     FPicture->SetOnChange(TNotifyEvent(this, &TImage::PictureChanged));
     SetBounds(0, 0, 105, 105);
 }
 
-TImage::~TImage()
-{
-    FPicture->SetOnChange({});
-}
+TImage::~TImage() { FPicture->SetOnChange({}); }
 
-void TImage::SetPicture(const TPicture* picture)
-{
-    FPicture->Assign(picture);
-}
+void TImage::SetPicture(const TPicture* picture) { FPicture->Assign(picture); }
 
 void TImage::SetStretch(bool value)
 {

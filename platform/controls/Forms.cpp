@@ -45,7 +45,8 @@ KEM_CLASS_IMPL(TControlScrollBar)
 }
 
 TControlScrollBar::TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind)
-    : FControl(control), FKind(kind)
+    : FControl(control),
+      FKind(kind)
 {
 }
 
@@ -67,10 +68,7 @@ int TControlScrollBar::PageSize() const
     return FKind == sbHorizontal ? FControl->ClientWidth() : FControl->ClientHeight();
 }
 
-int TControlScrollBar::MaxPosition() const
-{
-    return std::max(FRange - PageSize(), 0);
-}
+int TControlScrollBar::MaxPosition() const { return std::max(FRange - PageSize(), 0); }
 
 bool TControlScrollBar::IsScrollBarVisible() const
 {
@@ -258,13 +256,13 @@ void TScrollingWinControl::ScrollInView(TControl* control)
     if (control->Left() < 0)
         FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + control->Left());
     else if (control->Left() + control->Width() > client.right)
-        FHorzScrollBar->SetPosition(FHorzScrollBar->Position()
-            + std::min(control->Left(), control->Left() + control->Width() - client.right));
+        FHorzScrollBar->SetPosition(
+            FHorzScrollBar->Position() + std::min(control->Left(), control->Left() + control->Width() - client.right));
     if (control->Top() < 0)
         FVertScrollBar->SetPosition(FVertScrollBar->Position() + control->Top());
     else if (control->Top() + control->Height() > client.bottom)
-        FVertScrollBar->SetPosition(FVertScrollBar->Position()
-            + std::min(control->Top(), control->Top() + control->Height() - client.bottom));
+        FVertScrollBar->SetPosition(
+            FVertScrollBar->Position() + std::min(control->Top(), control->Top() + control->Height() - client.bottom));
 }
 
 void TScrollingWinControl::WndProc(TMessage& message)
@@ -289,8 +287,7 @@ void TScrollingWinControl::WndProc(TMessage& message)
         FVertScrollBar->SetPosition(FVertScrollBar->Position());
         UpdateScrollBars();
         break;
-    default:
-        break;
+    default: break;
     }
     TWinControl::WndProc(message);
 }
@@ -343,8 +340,7 @@ KEM_CLASS_IMPL(TScrollBox)
         .Stored([](TScrollBox& c) { return !c.ParentColor(); });
 }
 
-TScrollBox::TScrollBox(TComponent* owner)
-    : TScrollingWinControl(owner)
+TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner)
 {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetColor(clBtnFace);
@@ -385,7 +381,9 @@ KEM_CLASS_IMPL(TCustomForm)
 }
 
 TCustomForm::TCustomForm(TComponent* owner)
-    : TScrollingWinControl(owner), FPixelsPerInch(Screen->PixelsPerInch()), FCanvas(std::make_unique<TControlCanvas>())
+    : TScrollingWinControl(owner),
+      FPixelsPerInch(Screen->PixelsPerInch()),
+      FCanvas(std::make_unique<TControlCanvas>())
 {
     FCanvas->SetControl(this);
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
@@ -417,8 +415,7 @@ void TCustomForm::Loaded()
 {
     TScrollingWinControl::Loaded();
     const int screenPpi = Screen->PixelsPerInch();
-    if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screenPpi
-        && !ComponentState().Contains(csDesigning)) {
+    if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screenPpi && !ComponentState().Contains(csDesigning)) {
         ChangeScale(screenPpi, FPixelsPerInch);
         FPixelsPerInch = screenPpi;
     }
@@ -434,10 +431,7 @@ void TCustomForm::Loaded()
         UpdateShowing();
 }
 
-bool TCustomForm::ShowsWithoutParent() const
-{
-    return !ComponentState().Contains(csLoading);
-}
+bool TCustomForm::ShowsWithoutParent() const { return !ComponentState().Contains(csLoading); }
 
 void TCustomForm::UpdateShowing()
 {
@@ -474,10 +468,7 @@ void TCustomForm::SetBorderIcons(TBorderIcons value)
     ApplyWindowFrame();
 }
 
-bool TCustomForm::Sizeable() const
-{
-    return FFormBorderStyle == bsSizeable || FFormBorderStyle == bsSizeToolWin;
-}
+bool TCustomForm::Sizeable() const { return FFormBorderStyle == bsSizeable || FFormBorderStyle == bsSizeToolWin; }
 
 void TCustomForm::ApplyWindowFrame()
 {
@@ -502,7 +493,8 @@ void TCustomForm::ApplyWindowFrame()
                 flags |= Qt::WindowMinimizeButtonHint;
             if (plain && FBorderIcons.Contains(biMaximize))
                 flags |= Qt::WindowMaximizeButtonHint;
-            if (FBorderIcons.Contains(biHelp) && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
+            if (FBorderIcons.Contains(biHelp)
+                && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
                 flags |= Qt::WindowContextHelpButtonHint;
         }
     }
@@ -699,10 +691,7 @@ bool TCustomForm::CloseQuery()
     return canClose;
 }
 
-void TCustomForm::DoClose(TCloseAction& action)
-{
-    FOnClose(this, action);
-}
+void TCustomForm::DoClose(TCloseAction& action) { FOnClose(this, action); }
 
 void TCustomForm::Close()
 {
@@ -725,10 +714,7 @@ void TCustomForm::Close()
         Application->Terminate();
 }
 
-void TCustomForm::Release()
-{
-    PostMessage(this, CM_RELEASE, 0, 0);
-}
+void TCustomForm::Release() { PostMessage(this, CM_RELEASE, 0, 0); }
 
 void TCustomForm::CloseModal()
 {
@@ -822,26 +808,20 @@ void TCustomForm::WaitUntilClosed()
 void TCustomForm::WndProc(TMessage& message)
 {
     switch (message.Msg) {
-    case CM_RELEASE:
-        DestroyObject(this);
-        return;
+    case CM_RELEASE: DestroyObject(this); return;
     case WM_CLOSE:
         if (ComponentState().Contains(csDesigning) && FDesigner && FDesigner->IsDesignMsg(this, message))
             return;
         Close();
         return;
-    default:
-        break;
+    default: break;
     }
     TScrollingWinControl::WndProc(message);
 }
 
 KEM_CLASS_IMPL(TForm) {}
 
-TForm::TForm(TComponent* owner)
-    : TCustomForm(owner)
-{
-}
+TForm::TForm(TComponent* owner) : TCustomForm(owner) {}
 
 // ---------------------------------------------------------------------------------
 
@@ -853,18 +833,14 @@ KEM_CLASS_IMPL(TFrame)
         .Stored([](TFrame& c) { return !c.ParentColor(); });
 }
 
-TFrame::TFrame(TComponent* owner)
-    : TScrollingWinControl(owner)
+TFrame::TFrame(TComponent* owner) : TScrollingWinControl(owner)
 {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetColor(clBtnFace);
     SetBounds(0, 0, 320, 240);
 }
 
-TComponent* TFrame::GetChildOwner()
-{
-    return ComponentState().Contains(csInline) ? this : nullptr;
-}
+TComponent* TFrame::GetChildOwner() { return ComponentState().Contains(csInline) ? this : nullptr; }
 
 void TFrame::GetChildren(const TGetChildProc& proc, TComponent* root)
 {

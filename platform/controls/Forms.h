@@ -43,7 +43,6 @@ public:
     void ScrollMessage(int code, int position);
 
 private:
-
     TScrollingWinControl* FControl;
     TScrollBarKind FKind;
     int FRange = 0;

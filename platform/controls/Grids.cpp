@@ -23,8 +23,7 @@ KEM_CLASS_IMPL(TStringGrid)
     p.Event("OnSelectCell", &TStringGrid::FOnSelectCell);
 }
 
-TStringGrid::TStringGrid(TComponent* owner)
-    : TCustomControl(owner), FBars(std::make_unique<TOwnScrollBars>(this))
+TStringGrid::TStringGrid(TComponent* owner) : TCustomControl(owner), FBars(std::make_unique<TOwnScrollBars>(this))
 {
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
@@ -353,27 +352,22 @@ void TStringGrid::WndProc(TMessage& message)
     switch (message.Msg) {
     case WM_VSCROLL:
         SetTopRow(FFixedRows
-            + TOwnScrollBars::Scrolled(message.WParam, FTopRow - FFixedRows, std::max(VisibleRowCount(), 1),
-                MaxTopRow() - FFixedRows));
+            + TOwnScrollBars::Scrolled(
+                message.WParam, FTopRow - FFixedRows, std::max(VisibleRowCount(), 1), MaxTopRow() - FFixedRows));
         return;
     case WM_HSCROLL:
         SetLeftCol(FFixedCols
-            + TOwnScrollBars::Scrolled(message.WParam, FLeftCol - FFixedCols, std::max(VisibleColCount(), 1),
-                MaxLeftCol() - FFixedCols));
+            + TOwnScrollBars::Scrolled(
+                message.WParam, FLeftCol - FFixedCols, std::max(VisibleColCount(), 1), MaxLeftCol() - FFixedCols));
         return;
-    case WM_MOUSEWHEEL:
-        TOwnScrollBars::WheelToLines(*this, message);
-        return;
+    case WM_MOUSEWHEEL: TOwnScrollBars::WheelToLines(*this, message); return;
     case WM_SIZE:
         SetTopRow(FTopRow);
         SetLeftCol(FLeftCol);
         UpdateScrollBars();
         break;
-    case WM_GETDLGCODE:
-        message.Result = DLGC_WANTARROWS;
-        return;
-    default:
-        break;
+    case WM_GETDLGCODE: message.Result = DLGC_WANTARROWS; return;
+    default: break;
     }
     TCustomControl::WndProc(message);
 }

@@ -30,8 +30,7 @@ bool HasMenuBar(const TMainMenu* menu)
     return false;
 }
 
-TMenuBarWidget::TMenuBarWidget(TMainMenu* menu, QWidget* form)
-    : QMenuBar(form), FMenu(menu)
+TMenuBarWidget::TMenuBarWidget(TMainMenu* menu, QWidget* form) : QMenuBar(form), FMenu(menu)
 {
     setNativeMenuBar(false);
     setGeometry(0, 0, form->width(), MenuBarHeight);

@@ -42,10 +42,7 @@ KEM_CLASS_IMPL(TMenuItem)
     p.Event("OnClick", &TMenuItem::FOnClick);
 }
 
-TMenuItem::TMenuItem(TComponent* owner)
-    : TComponent(owner)
-{
-}
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 
 TMenuItem::~TMenuItem()
 {
@@ -113,10 +110,7 @@ TMenuItem* TMenuItem::Items(int index) const
     return FItems[size_t(index)];
 }
 
-int TMenuItem::MenuIndex() const
-{
-    return FParent ? FParent->IndexOf(this) : -1;
-}
+int TMenuItem::MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const
 {
@@ -124,10 +118,7 @@ int TMenuItem::IndexOf(const TMenuItem* item) const
     return it == FItems.end() ? -1 : int(it - FItems.begin());
 }
 
-void TMenuItem::Add(TMenuItem* item)
-{
-    Insert(Count(), item);
-}
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
 void TMenuItem::Insert(int index, TMenuItem* item)
 {
@@ -155,10 +146,7 @@ void TMenuItem::Remove(TMenuItem* item)
     Changed();
 }
 
-void TMenuItem::Delete(int index)
-{
-    Remove(Items(index));
-}
+void TMenuItem::Delete(int index) { Remove(Items(index)); }
 
 void TMenuItem::Clear()
 {
@@ -226,11 +214,7 @@ void TMenuItem::GetChildren(const TGetChildProc& proc, TComponent* root)
 
 KEM_CLASS_IMPL(TMenu) {}
 
-TMenu::TMenu(TComponent* owner)
-    : TComponent(owner), FItems(new TMenuItem(this))
-{
-    FItems->FMenu = this;
-}
+TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(this)) { FItems->FMenu = this; }
 
 TMenu::~TMenu() = default;
 
@@ -255,22 +239,13 @@ TMenuItem* TMenu::FindItemByShortcut(QChar key) const
     return nullptr;
 }
 
-void TMenu::GetChildren(const TGetChildProc& proc, TComponent* root)
-{
-    FItems->GetChildren(proc, root);
-}
+void TMenu::GetChildren(const TGetChildProc& proc, TComponent* root) { FItems->GetChildren(proc, root); }
 
-TComponent* TMenu::GetChildParent()
-{
-    return this;
-}
+TComponent* TMenu::GetChildParent() { return this; }
 
 KEM_CLASS_IMPL(TMainMenu) {}
 
-TMainMenu::TMainMenu(TComponent* owner)
-    : TMenu(owner)
-{
-}
+TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner) {}
 
 KEM_CLASS_IMPL(TPopupMenu)
 {
@@ -278,10 +253,7 @@ KEM_CLASS_IMPL(TPopupMenu)
     p.Event("OnPopup", &TPopupMenu::FOnPopup);
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner)
-    : TMenu(owner)
-{
-}
+TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
 void TPopupMenu::Popup(int x, int y)
 {

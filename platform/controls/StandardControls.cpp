@@ -18,8 +18,7 @@ const std::vector<TStandardControlPage>& StandardControlPages()
                 &TPanel::StaticClass()}},
         {QStringLiteral("Additional"),
             {&TSpeedButton::StaticClass(), &TMaskEdit::StaticClass(), &TStringGrid::StaticClass(),
-                &TImage::StaticClass(), &TBevel::StaticClass(), &TPaintBox::StaticClass(),
-                &TScrollBox::StaticClass()}},
+                &TImage::StaticClass(), &TBevel::StaticClass(), &TPaintBox::StaticClass(), &TScrollBox::StaticClass()}},
     };
     return pages;
 }

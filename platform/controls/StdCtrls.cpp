@@ -92,8 +92,7 @@ KEM_CLASS_IMPL(TLabel)
     p.Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
 }
 
-TLabel::TLabel(TComponent* owner)
-    : TGraphicControl(owner)
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
     SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
     SetParentColor(true);
@@ -125,10 +124,7 @@ void TLabel::SetWordWrap(bool value)
     Invalidate();
 }
 
-void TLabel::TextChanged()
-{
-    AdjustBounds();
-}
+void TLabel::TextChanged() { AdjustBounds(); }
 
 void TLabel::AdjustBounds()
 {
@@ -184,8 +180,7 @@ KEM_CLASS_IMPL(TButton)
     p.Boolean("TabStop", &TButton::TabStop, &TButton::SetTabStop).Default(true);
 }
 
-TButton::TButton(TComponent* owner)
-    : TCustomControl(owner)
+TButton::TButton(TComponent* owner) : TCustomControl(owner)
 {
     SetTabStop(true);
     SetColor(clBtnFace);
@@ -217,8 +212,7 @@ KEM_CLASS_IMPL(TButtonControl)
     p.Boolean("Checked", &TButtonControl::Checked, &TButtonControl::SetChecked).Default(false);
 }
 
-TButtonControl::TButtonControl(TComponent* owner)
-    : TCustomControl(owner)
+TButtonControl::TButtonControl(TComponent* owner) : TCustomControl(owner)
 {
     SetTabStop(true);
     SetColor(clBtnFace);
@@ -270,16 +264,13 @@ void TButtonControl::Paint()
     PaintMark(Rect(0, top, size, top + size));
     canvas.Brush()->SetColor(Color());
     canvas.Font()->Assign(Font());
-    DrawCaption(canvas, Rect(size + 4, 0, rect.right, rect.bottom), WithoutAccelerator(Caption()), taLeftJustify,
-        Enabled());
+    DrawCaption(
+        canvas, Rect(size + 4, 0, rect.right, rect.bottom), WithoutAccelerator(Caption()), taLeftJustify, Enabled());
 }
 
 KEM_CLASS_IMPL(TCheckBox) {}
 
-TCheckBox::TCheckBox(TComponent* owner)
-    : TButtonControl(owner)
-{
-}
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) {}
 
 void TCheckBox::Click()
 {
@@ -289,10 +280,7 @@ void TCheckBox::Click()
 
 KEM_CLASS_IMPL(TRadioButton) {}
 
-TRadioButton::TRadioButton(TComponent* owner)
-    : TButtonControl(owner)
-{
-}
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {}
 
 void TRadioButton::SetChecked(bool value)
 {
@@ -310,10 +298,7 @@ void TRadioButton::SetChecked(bool value)
         TCustomControl::Click();
 }
 
-void TRadioButton::Click()
-{
-    SetChecked(true);
-}
+void TRadioButton::Click() { SetChecked(true); }
 
 // ---------------------------------------------------------------------------------
 
@@ -326,8 +311,7 @@ KEM_CLASS_IMPL(TGroupBox)
         .Stored([](TGroupBox& c) { return !c.ParentColor(); });
 }
 
-TGroupBox::TGroupBox(TComponent* owner)
-    : TCustomControl(owner)
+TGroupBox::TGroupBox(TComponent* owner) : TCustomControl(owner)
 {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls, csOpaque});
     SetColor(clBtnFace);
@@ -367,16 +351,12 @@ KEM_CLASS_IMPL(TRadioGroup)
     p.Strings("Items", &TRadioGroup::Items);
 }
 
-TRadioGroup::TRadioGroup(TComponent* owner)
-    : TGroupBox(owner), FItems(std::make_unique<TStringList>())
+TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner), FItems(std::make_unique<TStringList>())
 {
     FItems->SetOnChange([this](TStrings&) { UpdateButtons(); });
 }
 
-TRadioGroup::~TRadioGroup()
-{
-    FItems->SetOnChange(nullptr);
-}
+TRadioGroup::~TRadioGroup() { FItems->SetOnChange(nullptr); }
 
 TRadioButton* TRadioGroup::Buttons(int index) const
 {
@@ -474,8 +454,7 @@ KEM_CLASS_IMPL(TCustomEdit)
     p.Event("OnChange", &TCustomEdit::FOnChange);
 }
 
-TCustomEdit::TCustomEdit(TComponent* owner)
-    : TCustomControl(owner)
+TCustomEdit::TCustomEdit(TComponent* owner) : TCustomControl(owner)
 {
     SetControlStyle(ControlStyle() - TControlStyle{csSetCaption});
     SetTabStop(true);
@@ -495,10 +474,7 @@ void TCustomEdit::SelectAll()
     FSelLength = int(Text().size());
 }
 
-QString TCustomEdit::SelText() const
-{
-    return Text().mid(FSelStart, FSelLength);
-}
+QString TCustomEdit::SelText() const { return Text().mid(FSelStart, FSelLength); }
 
 void TCustomEdit::TextChanged()
 {
@@ -567,15 +543,9 @@ void TCustomEdit::Paint()
     canvas.TextOut(2, 1, Text());
 }
 
-KEM_CLASS_IMPL(TEdit)
-{
-    p.String("Text", &TEdit::Text, &TEdit::SetText).Default("");
-}
+KEM_CLASS_IMPL(TEdit) { p.String("Text", &TEdit::Text, &TEdit::SetText).Default(""); }
 
-TEdit::TEdit(TComponent* owner)
-    : TCustomEdit(owner)
-{
-}
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
 
 KEM_CLASS_IMPL(TMaskEdit)
 {
@@ -583,10 +553,7 @@ KEM_CLASS_IMPL(TMaskEdit)
     p.String("Text", &TMaskEdit::Text, &TMaskEdit::SetText).Default("");
 }
 
-TMaskEdit::TMaskEdit(TComponent* owner)
-    : TCustomEdit(owner)
-{
-}
+TMaskEdit::TMaskEdit(TComponent* owner) : TCustomEdit(owner) {}
 
 void TMaskEdit::SetEditMask(const QString& value)
 {
@@ -594,10 +561,7 @@ void TMaskEdit::SetEditMask(const QString& value)
     Invalidate();
 }
 
-QString TMaskEdit::EditText() const
-{
-    return FEditMask.isEmpty() ? Text() : FormatMaskText(FEditMask, Text());
-}
+QString TMaskEdit::EditText() const { return FEditMask.isEmpty() ? Text() : FormatMaskText(FEditMask, Text()); }
 
 // ---------------------------------------------------------------------------------
 
@@ -609,7 +573,9 @@ KEM_CLASS_IMPL(TMemo)
 }
 
 TMemo::TMemo(TComponent* owner)
-    : TCustomEdit(owner), FLines(std::make_unique<TStringList>()), FBars(std::make_unique<TOwnScrollBars>(this))
+    : TCustomEdit(owner),
+      FLines(std::make_unique<TStringList>()),
+      FBars(std::make_unique<TOwnScrollBars>(this))
 {
     FLines->SetOnChange([this](TStrings& lines) {
         if (FSyncing)
@@ -624,10 +590,7 @@ TMemo::TMemo(TComponent* owner)
     SetBounds(0, 0, 185, 89);
 }
 
-TMemo::~TMemo()
-{
-    FLines->SetOnChange(nullptr);
-}
+TMemo::~TMemo() { FLines->SetOnChange(nullptr); }
 
 void TMemo::SetWordWrap(bool value)
 {
@@ -644,15 +607,9 @@ void TMemo::SetScrollBars(TScrollStyle value)
     Invalidate();
 }
 
-bool TMemo::HorizontalBar() const
-{
-    return !FWordWrap && (FScrollBars == ssHorizontal || FScrollBars == ssBoth);
-}
+bool TMemo::HorizontalBar() const { return !FWordWrap && (FScrollBars == ssHorizontal || FScrollBars == ssBoth); }
 
-bool TMemo::VerticalBar() const
-{
-    return FScrollBars == ssVertical || FScrollBars == ssBoth;
-}
+bool TMemo::VerticalBar() const { return FScrollBars == ssVertical || FScrollBars == ssBoth; }
 
 TRect TMemo::ClientRect() const
 {
@@ -709,10 +666,7 @@ int TMemo::LineHeight()
     return std::max(Canvas()->TextHeight(QStringLiteral("Wg")), 1);
 }
 
-int TMemo::LinesInView()
-{
-    return std::max((ClientHeight() - 2) / LineHeight(), 1);
-}
+int TMemo::LinesInView() { return std::max((ClientHeight() - 2) / LineHeight(), 1); }
 
 int TMemo::LongestLine()
 {
@@ -775,9 +729,7 @@ void TMemo::TextChanged()
 void TMemo::WndProc(TMessage& message)
 {
     switch (message.Msg) {
-    case WM_GETDLGCODE:
-        message.Result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
-        return;
+    case WM_GETDLGCODE: message.Result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case WM_VSCROLL: {
         const int view = LinesInView();
         SetTopLine(TOwnScrollBars::Scrolled(message.WParam, FTopLine, view, int(ShownLines().size()) - view));
@@ -787,20 +739,18 @@ void TMemo::WndProc(TMessage& message)
         if (FWordWrap)
             return;
         const int steps = std::max((LongestLine() + 4 - ClientWidth() + 7) / 8, 0);
-        FLeftPixel = 8 * TOwnScrollBars::Scrolled(message.WParam, FLeftPixel / 8, std::max(ClientWidth() / 8, 1), steps);
+        FLeftPixel
+            = 8 * TOwnScrollBars::Scrolled(message.WParam, FLeftPixel / 8, std::max(ClientWidth() / 8, 1), steps);
         UpdateScrollBars();
         Invalidate();
         return;
     }
-    case WM_MOUSEWHEEL:
-        TOwnScrollBars::WheelToLines(*this, message);
-        return;
+    case WM_MOUSEWHEEL: TOwnScrollBars::WheelToLines(*this, message); return;
     case WM_SIZE:
         FTopLine = std::clamp(FTopLine, 0, std::max(int(ShownLines().size()) - LinesInView(), 0));
         UpdateScrollBars();
         break;
-    default:
-        break;
+    default: break;
     }
     TCustomEdit::WndProc(message);
 }
@@ -841,7 +791,9 @@ KEM_CLASS_IMPL(TListBox)
 }
 
 TListBox::TListBox(TComponent* owner)
-    : TCustomControl(owner), FItems(std::make_unique<TStringList>()), FBars(std::make_unique<TOwnScrollBars>(this))
+    : TCustomControl(owner),
+      FItems(std::make_unique<TStringList>()),
+      FBars(std::make_unique<TOwnScrollBars>(this))
 {
     FItems->SetOnChange([this](TStrings&) { ItemsChanged(); });
     SetTabStop(true);
@@ -849,10 +801,7 @@ TListBox::TListBox(TComponent* owner)
     SetBounds(0, 0, 121, 97);
 }
 
-TListBox::~TListBox()
-{
-    FItems->SetOnChange(nullptr);
-}
+TListBox::~TListBox() { FItems->SetOnChange(nullptr); }
 
 void TListBox::ItemsChanged()
 {
@@ -906,10 +855,7 @@ void TListBox::SetMultiSelect(bool value)
     }
 }
 
-int TListBox::SelCount() const
-{
-    return FMultiSelect ? int(std::count(FSelected.begin(), FSelected.end(), true)) : -1;
-}
+int TListBox::SelCount() const { return FMultiSelect ? int(std::count(FSelected.begin(), FSelected.end(), true)) : -1; }
 
 bool TListBox::Selected(int index) const
 {
@@ -971,10 +917,7 @@ void TListBox::SetTopIndex(int value)
     Invalidate();
 }
 
-int TListBox::RowsIn(int height) const
-{
-    return std::max(height / FItemHeight, 1);
-}
+int TListBox::RowsIn(int height) const { return std::max(height / FItemHeight, 1); }
 
 bool TListBox::VerticalBarShown() const
 {
@@ -998,10 +941,7 @@ TRect TListBox::ClientRect() const
     return r;
 }
 
-int TListBox::RowsPerColumn() const
-{
-    return RowsIn(ClientHeight());
-}
+int TListBox::RowsPerColumn() const { return RowsIn(ClientHeight()); }
 
 void TListBox::UpdateScrollBars()
 {
@@ -1061,14 +1001,9 @@ void TListBox::WndProc(TMessage& message)
             TOwnScrollBars::WheelToLines(*this, message);
         }
         return;
-    case WM_SIZE:
-        UpdateScrollBars();
-        break;
-    case WM_GETDLGCODE:
-        message.Result = DLGC_WANTARROWS;
-        return;
-    default:
-        break;
+    case WM_SIZE: UpdateScrollBars(); break;
+    case WM_GETDLGCODE: message.Result = DLGC_WANTARROWS; return;
+    default: break;
     }
     TCustomControl::WndProc(message);
 }
@@ -1162,14 +1097,14 @@ void TListBox::KeyDown(WORD& key, TShiftState shift)
     const int current = std::max(FItemIndex, 0);
     int index = -1;
     switch (key) {
-    case 0x26: index = current - 1; break;                        // up
-    case 0x28: index = FItemIndex < 0 ? 0 : current + 1; break;   // down
+    case 0x26: index = current - 1; break;                      // up
+    case 0x28: index = FItemIndex < 0 ? 0 : current + 1; break; // down
     case 0x25: index = FColumns > 0 ? current - rows : current - 1; break;
     case 0x27: index = FColumns > 0 ? current + rows : current + 1; break;
-    case 0x21: index = current - rows; break;                     // page up
-    case 0x22: index = current + rows; break;                     // page down
-    case 0x24: index = 0; break;                                  // home
-    case 0x23: index = count - 1; break;                          // end
+    case 0x21: index = current - rows; break; // page up
+    case 0x22: index = current + rows; break; // page down
+    case 0x24: index = 0; break;              // home
+    case 0x23: index = count - 1; break;      // end
     default: return;
     }
     index = std::clamp(index, 0, count - 1);
@@ -1229,8 +1164,7 @@ KEM_CLASS_IMPL(TComboBox)
     p.Event("OnChange", &TComboBox::FOnChange);
 }
 
-TComboBox::TComboBox(TComponent* owner)
-    : TCustomControl(owner), FItems(std::make_unique<TStringList>())
+TComboBox::TComboBox(TComponent* owner) : TCustomControl(owner), FItems(std::make_unique<TStringList>())
 {
     SetControlStyle(ControlStyle() - TControlStyle{csSetCaption});
     FItems->SetOnChange([this](TStrings&) {
@@ -1242,10 +1176,7 @@ TComboBox::TComboBox(TComponent* owner)
     SetBounds(0, 0, 145, 21);
 }
 
-TComboBox::~TComboBox()
-{
-    FItems->SetOnChange(nullptr);
-}
+TComboBox::~TComboBox() { FItems->SetOnChange(nullptr); }
 
 void TComboBox::SetItemIndex(int value)
 {

@@ -37,10 +37,7 @@ void FillWithColor(HDC dc, const TRect& rect, TColor color)
     DeleteObject(brush);
 }
 
-bool Contains(const TRect& r, TPoint p)
-{
-    return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom;
-}
+bool Contains(const TRect& r, TPoint p) { return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom; }
 
 // The width of a single border.
 constexpr int kBorder = 2;
@@ -49,8 +46,9 @@ constexpr int kBorder = 2;
 
 KEM_CLASS_IMPL(TWinControl)
 {
-    p.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Stored([](TWinControl& c) { return c.Parent() != nullptr; });
+    p.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Stored([](TWinControl& c) {
+        return c.Parent() != nullptr;
+    });
     p.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
     p.Event("OnKeyDown", &TWinControl::FOnKeyDown);
     p.Event("OnKeyPress", &TWinControl::FOnKeyPress);
@@ -59,10 +57,7 @@ KEM_CLASS_IMPL(TWinControl)
     p.Event("OnExit", &TWinControl::FOnExit);
 }
 
-TWinControl::TWinControl(TComponent* owner)
-    : TControl(owner)
-{
-}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
@@ -227,10 +222,7 @@ void TWinControl::SetFocus()
         FWidget->setFocus(Qt::OtherFocusReason);
 }
 
-bool TWinControl::Focused() const
-{
-    return FocusedHandle() == MessageHandle();
-}
+bool TWinControl::Focused() const { return FocusedHandle() == MessageHandle(); }
 
 void TWinControl::SetBorderStyle(TBorderStyle value)
 {
@@ -280,8 +272,7 @@ void TWinControl::EnableAlign()
 
 void TWinControl::AlignControls(TControl* control)
 {
-    if (FAligning || FAlignLevel > 0 || ComponentState().Contains(csLoading)
-        || ComponentState().Contains(csDestroying))
+    if (FAligning || FAlignLevel > 0 || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
         return;
     FAligning = true;
     TRect rect = ClientRect();
@@ -328,11 +319,8 @@ void TWinControl::AlignControls(TControl* control)
                 c->SetBounds(rect.right - c->Width(), rect.top, c->Width(), h);
                 rect.right -= c->Width();
                 break;
-            case alClient:
-                c->SetBounds(rect.left, rect.top, w, h);
-                break;
-            default:
-                break;
+            case alClient: c->SetBounds(rect.left, rect.top, w, h); break;
+            default: break;
             }
         }
     }
@@ -396,17 +384,15 @@ void TWinControl::WndProc(TMessage& message)
 {
     const bool key = message.Msg == WM_KEYDOWN || message.Msg == WM_KEYUP || message.Msg == WM_CHAR;
     if (key && ComponentState().Contains(csDesigning))
-        if (TCustomForm* form = GetParentForm(this); form && form->Designer()
-            && form->Designer()->IsDesignMsg(this, message))
+        if (TCustomForm* form = GetParentForm(this);
+            form && form->Designer() && form->Designer()->IsDesignMsg(this, message))
             return;
     switch (message.Msg) {
     case WM_ERASEBKGND:
         FillWithColor(reinterpret_cast<HDC>(message.WParam), ClientRect(), Color());
         message.Result = 1;
         return;
-    case WM_GETDLGCODE:
-        message.Result = 0;
-        return;
+    case WM_GETDLGCODE: message.Result = 0; return;
     case WM_KEYDOWN: {
         WORD key = WORD(message.WParam);
         DoKeyDown(key, KeyboardShiftState());
@@ -433,19 +419,14 @@ void TWinControl::WndProc(TMessage& message)
         for (TControl* c : std::vector<TControl*>(FControls))
             c->Perform(CM_PARENTCOLORCHANGED);
         return;
-    case CM_VISIBLECHANGED:
-        UpdateShowing();
-        break;
+    case CM_VISIBLECHANGED: UpdateShowing(); break;
     case WM_SIZE:
         TControl::WndProc(message);
         if (!ComponentState().Contains(csLoading))
             Resize();
         return;
-    case CM_CURSORCHANGED:
-        ApplyCursor(FWidget, Cursor());
-        break;
-    default:
-        break;
+    case CM_CURSORCHANGED: ApplyCursor(FWidget, Cursor()); break;
+    default: break;
     }
     TControl::WndProc(message);
 }
@@ -476,10 +457,7 @@ void TWinControl::DoKeyDown(WORD& key, TShiftState shift)
         key = 0;
 }
 
-bool TWinControl::DialogKey(WORD, TShiftState, TWinControl*)
-{
-    return false;
-}
+bool TWinControl::DialogKey(WORD, TShiftState, TWinControl*) { return false; }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
 {
@@ -513,15 +491,9 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
         next->SetFocus();
 }
 
-void TWinControl::KeyDown(WORD& key, TShiftState shift)
-{
-    FOnKeyDown(this, key, shift);
-}
+void TWinControl::KeyDown(WORD& key, TShiftState shift) { FOnKeyDown(this, key, shift); }
 
-void TWinControl::KeyUp(WORD& key, TShiftState shift)
-{
-    FOnKeyUp(this, key, shift);
-}
+void TWinControl::KeyUp(WORD& key, TShiftState shift) { FOnKeyUp(this, key, shift); }
 
 void TWinControl::KeyPress(QChar& key)
 {
@@ -571,10 +543,7 @@ void TWinControl::PaintHandler(HDC dc)
     RestoreDC(dc, saved);
 }
 
-void TWinControl::PaintWindow(HDC dc)
-{
-    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
-}
+void TWinControl::PaintWindow(HDC dc) { Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc)); }
 
 void TWinControl::PaintControls(HDC dc)
 {
@@ -589,15 +558,9 @@ void TWinControl::PaintControls(HDC dc)
     }
 }
 
-QWidget* TWinControl::Widget() const
-{
-    return FWidget;
-}
+QWidget* TWinControl::Widget() const { return FWidget; }
 
-QWidget* TWinControl::CreateWidget(QWidget* parentWidget)
-{
-    return new TControlWidget(this, parentWidget);
-}
+QWidget* TWinControl::CreateWidget(QWidget* parentWidget) { return new TControlWidget(this, parentWidget); }
 
 void TWinControl::HandleNeeded()
 {

@@ -44,25 +44,13 @@ TBinaryField::TBinaryField(TComponent* owner, TFieldType type) : TField(owner)
     SetSize(16);
 }
 
-QByteArray TBinaryField::AsBytes() const
-{
-    return BytesOf(RawValue(), false);
-}
+QByteArray TBinaryField::AsBytes() const { return BytesOf(RawValue(), false); }
 
-QString TBinaryField::AsString() const
-{
-    return QString::fromLatin1(AsBytes());
-}
+QString TBinaryField::AsString() const { return QString::fromLatin1(AsBytes()); }
 
-QString TBinaryField::DisplayText() const
-{
-    return IsNull() ? QString() : QStringLiteral("(Bytes)");
-}
+QString TBinaryField::DisplayText() const { return IsNull() ? QString() : QStringLiteral("(Bytes)"); }
 
-QVariant TBinaryField::AsVariant() const
-{
-    return IsNull() ? QVariant() : QVariant(AsBytes());
-}
+QVariant TBinaryField::AsVariant() const { return IsNull() ? QVariant() : QVariant(AsBytes()); }
 
 TBytesField::TBytesField(TComponent* owner) : TBinaryField(owner, ftBytes) {}
 TBytesField::TBytesField(TComponent* owner, TFieldType type) : TBinaryField(owner, type) {}
@@ -70,20 +58,11 @@ TVarBytesField::TVarBytesField(TComponent* owner) : TBytesField(owner, ftVarByte
 
 TBlobField::TBlobField(TComponent* owner) : TBlobField(owner, ftBlob) {}
 
-TBlobField::TBlobField(TComponent* owner, TFieldType type) : TField(owner)
-{
-    SetDataType(type);
-}
+TBlobField::TBlobField(TComponent* owner, TFieldType type) : TField(owner) { SetDataType(type); }
 
-QByteArray TBlobField::AsBytes() const
-{
-    return BytesOf(RawValue(), DataType() == ftWideMemo);
-}
+QByteArray TBlobField::AsBytes() const { return BytesOf(RawValue(), DataType() == ftWideMemo); }
 
-QString TBlobField::AsString() const
-{
-    return QString::fromLatin1(AsBytes());
-}
+QString TBlobField::AsString() const { return QString::fromLatin1(AsBytes()); }
 
 QString TBlobField::DisplayText() const
 {
@@ -91,10 +70,7 @@ QString TBlobField::DisplayText() const
     return IsNull() ? name.toLower() : name.toUpper();
 }
 
-QVariant TBlobField::AsVariant() const
-{
-    return IsNull() ? QVariant() : QVariant(AsBytes());
-}
+QVariant TBlobField::AsVariant() const { return IsNull() ? QVariant() : QVariant(AsBytes()); }
 
 void TBlobField::SaveToStream(TStream& stream) const
 {
@@ -126,7 +102,4 @@ QString TMemoField::AsString() const
     return QString::fromUtf8(v.toByteArray());
 }
 
-QVariant TMemoField::AsVariant() const
-{
-    return IsNull() ? QVariant() : QVariant(AsString());
-}
+QVariant TMemoField::AsVariant() const { return IsNull() ? QVariant() : QVariant(AsString()); }

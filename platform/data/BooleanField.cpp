@@ -12,10 +12,7 @@ KEM_CLASS_IMPL(TBooleanField)
     p.String("DisplayValues", &TBooleanField::DisplayValues, &TBooleanField::SetDisplayValues).Default("True;False");
 }
 
-TBooleanField::TBooleanField(TComponent* owner) : TField(owner)
-{
-    SetDataType(ftBoolean);
-}
+TBooleanField::TBooleanField(TComponent* owner) : TField(owner) { SetDataType(ftBoolean); }
 
 void TBooleanField::SetDisplayValues(const QString& values)
 {
@@ -43,10 +40,7 @@ std::optional<bool> TBooleanField::Read() const
     return b;
 }
 
-bool TBooleanField::AsBoolean() const
-{
-    return Read().value_or(false);
-}
+bool TBooleanField::AsBoolean() const { return Read().value_or(false); }
 
 QString TBooleanField::AsString() const
 {
@@ -56,10 +50,7 @@ QString TBooleanField::AsString() const
     return *b ? FTrueText : FFalseText;
 }
 
-QString TBooleanField::DisplayText() const
-{
-    return AsString();
-}
+QString TBooleanField::DisplayText() const { return AsString(); }
 
 QVariant TBooleanField::AsVariant() const
 {
@@ -67,7 +58,4 @@ QVariant TBooleanField::AsVariant() const
     return b ? QVariant(*b) : QVariant();
 }
 
-int TBooleanField::DefaultWidth() const
-{
-    return int(std::max(FTrueText.size(), FFalseText.size()));
-}
+int TBooleanField::DefaultWidth() const { return int(std::max(FTrueText.size(), FFalseText.size())); }

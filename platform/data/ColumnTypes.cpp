@@ -80,11 +80,13 @@ TColumnType MapDeclaredType(const QString& declared)
         return {};
     if (name.contains(QLatin1String("INT")))
         return {ftLargeint, 0, 0};
-    if (name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("CLOB")) || name.contains(QLatin1String("TEXT")))
+    if (name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("CLOB"))
+        || name.contains(QLatin1String("TEXT")))
         return {ftWideString, a, 0};
     if (name.contains(QLatin1String("BLOB")))
         return {ftBlob, 0, 0};
-    if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA")) || name.contains(QLatin1String("DOUB")))
+    if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA"))
+        || name.contains(QLatin1String("DOUB")))
         return {ftFloat, 0, 0};
     return {ftWideString, 0, 0};
 }
@@ -92,41 +94,24 @@ TColumnType MapDeclaredType(const QString& declared)
 TColumnType MapPostgresType(int oid, int length, int precision)
 {
     switch (oid) {
-    case 16:
-        return {ftBoolean, 0, 0};
-    case 17:
-        return {ftBlob, 0, 0};
-    case 18:
-        return {ftFixedChar, 1, 0};
-    case 19:
-        return {ftString, 63, 0};
+    case 16: return {ftBoolean, 0, 0};
+    case 17: return {ftBlob, 0, 0};
+    case 18: return {ftFixedChar, 1, 0};
+    case 19: return {ftString, 63, 0};
     case 20:
-    case 26:
-        return {ftLargeint, 0, 0};
-    case 21:
-        return {ftSmallint, 0, 0};
-    case 23:
-        return {ftInteger, 0, 0};
-    case 25:
-        return {ftMemo, 0, 0};
-    case 700:
-        return {ftSingle, 0, 0};
-    case 701:
-        return {ftFloat, 0, 0};
-    case 1042:
-        return {ftFixedChar, length > 0 ? length : 1, 0};
-    case 1043:
-        return {ftString, length > 0 ? length : 0, 0};
-    case 1082:
-        return {ftDate, 0, 0};
-    case 1083:
-        return {ftTime, 0, 0};
+    case 26: return {ftLargeint, 0, 0};
+    case 21: return {ftSmallint, 0, 0};
+    case 23: return {ftInteger, 0, 0};
+    case 25: return {ftMemo, 0, 0};
+    case 700: return {ftSingle, 0, 0};
+    case 701: return {ftFloat, 0, 0};
+    case 1042: return {ftFixedChar, length > 0 ? length : 1, 0};
+    case 1043: return {ftString, length > 0 ? length : 0, 0};
+    case 1082: return {ftDate, 0, 0};
+    case 1083: return {ftTime, 0, 0};
     case 1114:
-    case 1184:
-        return {ftTimeStamp, 0, 0};
-    case 1700:
-        return Decimal(length > 0 ? length : 0, precision > 0 ? precision : 0);
-    default:
-        return {ftWideString, 0, 0};
+    case 1184: return {ftTimeStamp, 0, 0};
+    case 1700: return Decimal(length > 0 ? length : 0, precision > 0 ? precision : 0);
+    default: return {ftWideString, 0, 0};
     }
 }

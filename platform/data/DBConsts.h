@@ -6,8 +6,7 @@ inline constexpr const char* SFieldNotFound = "Field '%1' not found";
 inline constexpr const char* SDataSetClosed = "Cannot perform this operation on a closed dataset";
 inline constexpr const char* SDataSetOpen = "Cannot perform this operation on an open dataset";
 inline constexpr const char* SFieldAccessError = "Cannot access field '%1' as type %2";
-inline constexpr const char* SFieldRangeError =
-    "%1 is not a valid value for field '%2'. The allowed range is %3 to %4";
+inline constexpr const char* SFieldRangeError = "%1 is not a valid value for field '%2'. The allowed range is %3 to %4";
 inline constexpr const char* SFieldValueError = "'%1' is not a valid value for field '%2'";
 inline constexpr const char* SInvalidBookmark = "Invalid bookmark";
 inline constexpr const char* SDataSetUniDirectional = "Operation not allowed on a unidirectional dataset";

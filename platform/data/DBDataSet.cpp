@@ -8,10 +8,7 @@
 
 #include <algorithm>
 
-KEM_CLASS_IMPL(TDBDataSet)
-{
-    p.Component("Database", &TDBDataSet::Database, &TDBDataSet::SetDatabase);
-}
+KEM_CLASS_IMPL(TDBDataSet) { p.Component("Database", &TDBDataSet::Database, &TDBDataSet::SetDatabase); }
 
 TDBDataSet::TDBDataSet(TComponent* owner) : TDataSet(owner) {}
 
@@ -113,10 +110,7 @@ void TDBDataSet::InternalClose()
     FCount = -1;
 }
 
-void TDBDataSet::InternalInitFieldDefs()
-{
-    FillFieldDefs(RunSelect()->Columns());
-}
+void TDBDataSet::InternalInitFieldDefs() { FillFieldDefs(RunSelect()->Columns()); }
 
 int TDBDataSet::InternalFetch(int upTo)
 {
@@ -148,10 +142,7 @@ QVariant TDBDataSet::InternalValue(int record, int column) const
     return column >= 0 && column < int(row.size()) ? row[std::size_t(column)] : QVariant();
 }
 
-void TDBDataSet::InternalRestart()
-{
-    StartCursor();
-}
+void TDBDataSet::InternalRestart() { StartCursor(); }
 
 void TDBDataSet::Requery()
 {

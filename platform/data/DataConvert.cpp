@@ -37,10 +37,8 @@ bool IsIntegerType(const QVariant& value)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -147,7 +145,8 @@ std::optional<Currency> ToCurrency(const QVariant& value)
         return value.value<Currency>();
     if (IsIntegerType(value)) {
         const qint64 n = value.toLongLong();
-        if (n > std::numeric_limits<qint64>::max() / Currency::Scale || n < std::numeric_limits<qint64>::min() / Currency::Scale)
+        if (n > std::numeric_limits<qint64>::max() / Currency::Scale
+            || n < std::numeric_limits<qint64>::min() / Currency::Scale)
             return std::nullopt;
         return Currency::FromInt(n);
     }
@@ -167,9 +166,11 @@ std::optional<bool> ToBoolean(const QVariant& value)
     if (IsIntegerType(value))
         return value.toLongLong() != 0;
     const QString s = value.toString().trimmed().toLower();
-    if (s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1") || s == QLatin1String("yes") || s == QLatin1String("y"))
+    if (s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1") || s == QLatin1String("yes")
+        || s == QLatin1String("y"))
         return true;
-    if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("0") || s == QLatin1String("no") || s == QLatin1String("n"))
+    if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("0") || s == QLatin1String("no")
+        || s == QLatin1String("n"))
         return false;
     return std::nullopt;
 }
@@ -301,10 +302,8 @@ std::optional<TDateTime> ToDateTime(const QVariant& value)
     if (value.isNull())
         return std::nullopt;
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return FromDate(value.toDate());
-    case QMetaType::QTime:
-        return FromTime(value.toTime());
+    case QMetaType::QDate: return FromDate(value.toDate());
+    case QMetaType::QTime: return FromTime(value.toTime());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return FromDateTime(dt.date(), dt.time());
@@ -312,8 +311,7 @@ std::optional<TDateTime> ToDateTime(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         return std::isfinite(value.toDouble()) ? std::optional<TDateTime>(value.toDouble()) : std::nullopt;
-    default:
-        break;
+    default: break;
     }
     if (IsIntegerType(value))
         return double(value.toLongLong());

@@ -18,10 +18,7 @@ TDataLink::~TDataLink()
         FDataSource->RemoveLink(this);
 }
 
-TDataSet* TDataLink::DataSet() const
-{
-    return FDataSource ? FDataSource->DataSet() : nullptr;
-}
+TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
 
 void TDataLink::SetDataSource(TDataSource* source)
 {
@@ -46,34 +43,18 @@ void TDataLink::UpdateState()
     ActiveChanged();
 }
 
-void TDataLink::DataSetChanged()
-{
-    RecordChanged(nullptr);
-}
+void TDataLink::DataSetChanged() { RecordChanged(nullptr); }
 
-void TDataLink::DataSetScrolled(int)
-{
-    DataSetChanged();
-}
+void TDataLink::DataSetScrolled(int) { DataSetChanged(); }
 
 void TDataLink::DataEvent(TDataEvent event, std::intptr_t info)
 {
     switch (event) {
-    case deRecordChange:
-        RecordChanged(reinterpret_cast<TField*>(info));
-        break;
-    case deDataSetChange:
-        DataSetChanged();
-        break;
-    case deDataSetScroll:
-        DataSetScrolled(int(info));
-        break;
-    case deLayoutChange:
-        LayoutChanged();
-        break;
-    case deUpdateState:
-        UpdateState();
-        break;
+    case deRecordChange: RecordChanged(reinterpret_cast<TField*>(info)); break;
+    case deDataSetChange: DataSetChanged(); break;
+    case deDataSetScroll: DataSetScrolled(int(info)); break;
+    case deLayoutChange: LayoutChanged(); break;
+    case deUpdateState: UpdateState(); break;
     }
 }
 

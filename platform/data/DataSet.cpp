@@ -246,10 +246,7 @@ void TDataSet::SetUniDirectional(bool value)
     FUniDirectional = value;
 }
 
-void TDataSet::InternalRestart()
-{
-    CheckBiDirectional();
-}
+void TDataSet::InternalRestart() { CheckBiDirectional(); }
 
 void TDataSet::StartRecords()
 {
@@ -272,10 +269,7 @@ int TDataSet::RecNo() const
     return FCurrent + 1;
 }
 
-bool TDataSet::IsEmpty() const
-{
-    return !Active() || FCurrent < 0;
-}
+bool TDataSet::IsEmpty() const { return !Active() || FCurrent < 0; }
 
 QVariant TDataSet::CurrentValue(int column) const
 {
@@ -284,10 +278,7 @@ QVariant TDataSet::CurrentValue(int column) const
     return InternalValue(FCurrent, column);
 }
 
-void TDataSet::DoAfterScroll()
-{
-    FAfterScroll(this);
-}
+void TDataSet::DoAfterScroll() { FAfterScroll(this); }
 
 void TDataSet::First()
 {
@@ -319,15 +310,9 @@ void TDataSet::Last()
     DoAfterScroll();
 }
 
-void TDataSet::Next()
-{
-    MoveBy(1);
-}
+void TDataSet::Next() { MoveBy(1); }
 
-void TDataSet::Prior()
-{
-    MoveBy(-1);
-}
+void TDataSet::Prior() { MoveBy(-1); }
 
 int TDataSet::MoveBy(int distance)
 {

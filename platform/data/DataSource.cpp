@@ -21,10 +21,7 @@ KEM_CLASS_IMPL(TDataSource)
 
 TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}
 
-TDataSource::~TDataSource()
-{
-    DetachAll();
-}
+TDataSource::~TDataSource() { DetachAll(); }
 
 void TDataSource::PrepareDestroy() noexcept
 {
@@ -156,10 +153,7 @@ void TDataSource::FieldDisplayChanging(TField* field)
         link->FieldDisplayChanging(field);
 }
 
-void TDataSource::AddLink(TDataLink* link)
-{
-    FLinks.push_back(link);
-}
+void TDataSource::AddLink(TDataLink* link) { FLinks.push_back(link); }
 
 void TDataSource::RemoveLink(TDataLink* link) noexcept
 {

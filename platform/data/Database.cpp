@@ -222,9 +222,11 @@ void TDatabase::StartSnapshot()
 {
     Open();
     const bool postgres = FDriverName == QLatin1String("PSQL");
-    SqlExecute(FConnection, postgres ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN"), {});
+    SqlExecute(
+        FConnection, postgres ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN"), {});
     // Both take the state at the transaction's first read, not at its start: read now.
-    SqlExecute(FConnection, postgres ? QStringLiteral("SELECT 1") : QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+    SqlExecute(
+        FConnection, postgres ? QStringLiteral("SELECT 1") : QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
 }
 
 void TDatabase::GetTableNames(TStrings* list) const

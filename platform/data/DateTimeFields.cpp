@@ -17,10 +17,7 @@ KEM_CLASS_IMPL(TSQLTimeStampField) {}
 
 TDateTimeField::TDateTimeField(TComponent* owner) : TDateTimeField(owner, ftDateTime) {}
 
-TDateTimeField::TDateTimeField(TComponent* owner, TFieldType type) : TField(owner)
-{
-    SetDataType(type);
-}
+TDateTimeField::TDateTimeField(TComponent* owner, TFieldType type) : TField(owner) { SetDataType(type); }
 
 TDateField::TDateField(TComponent* owner) : TDateTimeField(owner, ftDate) {}
 TTimeField::TTimeField(TComponent* owner) : TDateTimeField(owner, ftTime) {}
@@ -45,15 +42,9 @@ std::optional<TDateTime> TDateTimeField::Read() const
     return *d;
 }
 
-TDateTime TDateTimeField::AsDateTime() const
-{
-    return Read().value_or(0);
-}
+TDateTime TDateTimeField::AsDateTime() const { return Read().value_or(0); }
 
-double TDateTimeField::AsFloat() const
-{
-    return AsDateTime();
-}
+double TDateTimeField::AsFloat() const { return AsDateTime(); }
 
 QString TDateTimeField::DefaultFormat() const
 {
@@ -61,15 +52,9 @@ QString TDateTimeField::DefaultFormat() const
     return QStringLiteral("c");
 }
 
-QString TDateField::DefaultFormat() const
-{
-    return QStringLiteral("ddddd");
-}
+QString TDateField::DefaultFormat() const { return QStringLiteral("ddddd"); }
 
-QString TTimeField::DefaultFormat() const
-{
-    return QStringLiteral("tt");
-}
+QString TTimeField::DefaultFormat() const { return QStringLiteral("tt"); }
 
 QString TDateTimeField::AsString() const
 {

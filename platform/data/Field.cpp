@@ -11,8 +11,12 @@
 KEM_CLASS_IMPL(TField)
 {
     p.String("FieldName", &TField::FieldName, &TField::SetFieldName).Default("");
-    p.String("DisplayLabel", [](TField& f) { return f.FDisplayLabel; }, &TField::SetDisplayLabel).Default("");
-    p.Integer("DisplayWidth", [](TField& f) { return f.FDisplayWidth; }, &TField::SetDisplayWidth).Default(0);
+    p.String(
+         "DisplayLabel", [](TField& f) { return f.FDisplayLabel; }, &TField::SetDisplayLabel)
+        .Default("");
+    p.Integer(
+         "DisplayWidth", [](TField& f) { return f.FDisplayWidth; }, &TField::SetDisplayWidth)
+        .Default(0);
     p.String("EditMask", &TField::EditMask, &TField::SetEditMask).Default("");
     p.Enum("Alignment", &TField::Alignment, &TField::SetAlignment).Default(taLeftJustify);
     p.Integer("Size", &TField::Size, &TField::SetSize).Default(0);
@@ -46,10 +50,7 @@ void TField::SetDataSet(TDataSet* dataSet)
     FDataSet = dataSet;
 }
 
-TComponent* TField::GetParentComponent() const
-{
-    return FDataSet;
-}
+TComponent* TField::GetParentComponent() const { return FDataSet; }
 
 void TField::SetParentComponent(TComponent* parent)
 {
@@ -71,10 +72,7 @@ void TField::SetFieldName(const QString& name)
     FFieldName = name;
 }
 
-int TField::Index() const
-{
-    return FDataSet ? FDataSet->Fields()->IndexOf(this) : -1;
-}
+int TField::Index() const { return FDataSet ? FDataSet->Fields()->IndexOf(this) : -1; }
 
 void TField::SetSize(int size)
 {
@@ -83,25 +81,13 @@ void TField::SetSize(int size)
     FSize = size;
 }
 
-QString TField::DisplayLabel() const
-{
-    return FDisplayLabel.isEmpty() ? FFieldName : FDisplayLabel;
-}
+QString TField::DisplayLabel() const { return FDisplayLabel.isEmpty() ? FFieldName : FDisplayLabel; }
 
-void TField::SetDisplayLabel(const QString& label)
-{
-    FDisplayLabel = label == FFieldName ? QString() : label;
-}
+void TField::SetDisplayLabel(const QString& label) { FDisplayLabel = label == FFieldName ? QString() : label; }
 
-int TField::DisplayWidth() const
-{
-    return FDisplayWidth > 0 ? FDisplayWidth : DefaultWidth();
-}
+int TField::DisplayWidth() const { return FDisplayWidth > 0 ? FDisplayWidth : DefaultWidth(); }
 
-void TField::SetDisplayWidth(int width)
-{
-    FDisplayWidth = std::max(width, 0);
-}
+void TField::SetDisplayWidth(int width) { FDisplayWidth = std::max(width, 0); }
 
 QVariant TField::RawValue() const
 {
@@ -112,15 +98,9 @@ QVariant TField::RawValue() const
     return FDataSet->CurrentValue(FFieldNo - 1);
 }
 
-bool TField::IsNull() const
-{
-    return RawValue().isNull();
-}
+bool TField::IsNull() const { return RawValue().isNull(); }
 
-QString TField::DisplayText() const
-{
-    return AsString();
-}
+QString TField::DisplayText() const { return AsString(); }
 
 QString TField::DisplayTextOf(const QVariant& stored) const
 {
@@ -150,40 +130,19 @@ void TField::ValueError(const QString& text) const
     throw EDatabaseError(QString::fromLatin1(SFieldValueError).arg(text, DisplayLabel()));
 }
 
-int TField::AsInteger() const
-{
-    AccessError("Integer");
-}
+int TField::AsInteger() const { AccessError("Integer"); }
 
-qint64 TField::AsLargeInt() const
-{
-    AccessError("LargeInt");
-}
+qint64 TField::AsLargeInt() const { AccessError("LargeInt"); }
 
-double TField::AsFloat() const
-{
-    AccessError("Float");
-}
+double TField::AsFloat() const { AccessError("Float"); }
 
-Currency TField::AsCurrency() const
-{
-    AccessError("Currency");
-}
+Currency TField::AsCurrency() const { AccessError("Currency"); }
 
-bool TField::AsBoolean() const
-{
-    AccessError("Boolean");
-}
+bool TField::AsBoolean() const { AccessError("Boolean"); }
 
-TDateTime TField::AsDateTime() const
-{
-    AccessError("DateTime");
-}
+TDateTime TField::AsDateTime() const { AccessError("DateTime"); }
 
-QVariant TField::AsVariant() const
-{
-    return RawValue();
-}
+QVariant TField::AsVariant() const { return RawValue(); }
 
 TField* TFields::Fields(int index) const
 {

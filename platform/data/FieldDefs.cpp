@@ -14,62 +14,45 @@ const TClassInfo* FieldClassOf(TFieldType type)
 {
     switch (type) {
     case ftString:
-    case ftFixedChar:
-        return &TStringField::StaticClass();
+    case ftFixedChar: return &TStringField::StaticClass();
     case ftWideString:
-    case ftFixedWideChar:
-        return &TWideStringField::StaticClass();
+    case ftFixedWideChar: return &TWideStringField::StaticClass();
     case ftSmallint:
     case ftShortint:
-    case ftByte:
-        return &TSmallintField::StaticClass();
-    case ftInteger:
-        return &TIntegerField::StaticClass();
-    case ftWord:
-        return &TWordField::StaticClass();
-    case ftAutoInc:
-        return &TAutoIncField::StaticClass();
+    case ftByte: return &TSmallintField::StaticClass();
+    case ftInteger: return &TIntegerField::StaticClass();
+    case ftWord: return &TWordField::StaticClass();
+    case ftAutoInc: return &TAutoIncField::StaticClass();
     case ftLargeint:
-    case ftLongWord:
-        return &TLargeintField::StaticClass();
-    case ftBoolean:
-        return &TBooleanField::StaticClass();
+    case ftLongWord: return &TLargeintField::StaticClass();
+    case ftBoolean: return &TBooleanField::StaticClass();
     case ftFloat:
-    case ftSingle:
-        return &TFloatField::StaticClass();
-    case ftCurrency:
-        return &TCurrencyField::StaticClass();
-    case ftBCD:
-        return &TBCDField::StaticClass();
-    case ftFMTBcd:
-        return &TFMTBCDField::StaticClass();
-    case ftDate:
-        return &TDateField::StaticClass();
-    case ftTime:
-        return &TTimeField::StaticClass();
-    case ftDateTime:
-        return &TDateTimeField::StaticClass();
-    case ftTimeStamp:
-        return &TSQLTimeStampField::StaticClass();
-    case ftBytes:
-        return &TBytesField::StaticClass();
-    case ftVarBytes:
-        return &TVarBytesField::StaticClass();
-    case ftBlob:
-        return &TBlobField::StaticClass();
-    case ftMemo:
-        return &TMemoField::StaticClass();
-    case ftWideMemo:
-        return &TWideMemoField::StaticClass();
-    case ftGraphic:
-        return &TGraphicField::StaticClass();
-    default:
-        return nullptr;
+    case ftSingle: return &TFloatField::StaticClass();
+    case ftCurrency: return &TCurrencyField::StaticClass();
+    case ftBCD: return &TBCDField::StaticClass();
+    case ftFMTBcd: return &TFMTBCDField::StaticClass();
+    case ftDate: return &TDateField::StaticClass();
+    case ftTime: return &TTimeField::StaticClass();
+    case ftDateTime: return &TDateTimeField::StaticClass();
+    case ftTimeStamp: return &TSQLTimeStampField::StaticClass();
+    case ftBytes: return &TBytesField::StaticClass();
+    case ftVarBytes: return &TVarBytesField::StaticClass();
+    case ftBlob: return &TBlobField::StaticClass();
+    case ftMemo: return &TMemoField::StaticClass();
+    case ftWideMemo: return &TWideMemoField::StaticClass();
+    case ftGraphic: return &TGraphicField::StaticClass();
+    default: return nullptr;
     }
 }
 
-TFieldDef::TFieldDef(TDataSet* dataSet, const QString& name, TFieldType dataType, int size, int precision, bool required)
-    : FDataSet(dataSet), FName(name), FDataType(dataType), FSize(size), FPrecision(precision), FRequired(required)
+TFieldDef::TFieldDef(
+    TDataSet* dataSet, const QString& name, TFieldType dataType, int size, int precision, bool required)
+    : FDataSet(dataSet),
+      FName(name),
+      FDataType(dataType),
+      FSize(size),
+      FPrecision(precision),
+      FRequired(required)
 {
 }
 
@@ -116,10 +99,7 @@ TFieldDef* TFieldDefs::Add(const QString& name, TFieldType dataType, int size, b
     return FItems.back().get();
 }
 
-void TFieldDefs::Clear()
-{
-    FItems.clear();
-}
+void TFieldDefs::Clear() { FItems.clear(); }
 
 int TFieldDefs::IndexOf(const QString& name) const
 {

@@ -88,8 +88,7 @@ QVariant TMemDataSet::Normalize(const TFieldDef& def, const QVariant& value)
     case ftBytes:
     case ftVarBytes:
     case ftBlob:
-    case ftGraphic:
-        return value.typeId() == QMetaType::QByteArray ? value : QVariant(value.toString().toUtf8());
+    case ftGraphic: return value.typeId() == QMetaType::QByteArray ? value : QVariant(value.toString().toUtf8());
     default:
         return value.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(value.toByteArray()))
                                                        : QVariant(value.toString());

@@ -39,17 +39,11 @@ KEM_CLASS_IMPL(TFMTBCDField) {}
 
 namespace {
 
-QString Number(qint64 n)
-{
-    return QString::number(n);
-}
+QString Number(qint64 n) { return QString::number(n); }
 
 } // namespace
 
-TNumericField::TNumericField(TComponent* owner) : TField(owner)
-{
-    SetAlignment(taRightJustify);
-}
+TNumericField::TNumericField(TComponent* owner) : TField(owner) { SetAlignment(taRightJustify); }
 
 TIntegerField::TIntegerField(TComponent* owner)
     : TIntegerField(owner, ftInteger, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
@@ -57,7 +51,9 @@ TIntegerField::TIntegerField(TComponent* owner)
 }
 
 TIntegerField::TIntegerField(TComponent* owner, TFieldType type, qint64 minValue, qint64 maxValue)
-    : TNumericField(owner), FMinValue(minValue), FMaxValue(maxValue)
+    : TNumericField(owner),
+      FMinValue(minValue),
+      FMaxValue(maxValue)
 {
     SetDataType(type);
 }
@@ -119,15 +115,9 @@ int TIntegerField::AsInteger() const
     return int(n);
 }
 
-qint64 TIntegerField::AsLargeInt() const
-{
-    return Checked();
-}
+qint64 TIntegerField::AsLargeInt() const { return Checked(); }
 
-double TIntegerField::AsFloat() const
-{
-    return double(Checked());
-}
+double TIntegerField::AsFloat() const { return double(Checked()); }
 
 Currency TIntegerField::AsCurrency() const
 {
@@ -149,10 +139,7 @@ QVariant TIntegerField::AsVariant() const
     return QVariant(int(*n));
 }
 
-TFloatField::TFloatField(TComponent* owner) : TNumericField(owner)
-{
-    SetDataType(ftFloat);
-}
+TFloatField::TFloatField(TComponent* owner) : TNumericField(owner) { SetDataType(ftFloat); }
 
 void TFloatField::SetPrecision(int value)
 {
@@ -176,10 +163,7 @@ std::optional<double> TFloatField::Read() const
     return d;
 }
 
-double TFloatField::AsFloat() const
-{
-    return Read().value_or(0);
-}
+double TFloatField::AsFloat() const { return Read().value_or(0); }
 
 QString TFloatField::AsString() const
 {
@@ -262,10 +246,7 @@ std::optional<::Currency> TBCDField::Read() const
     return c;
 }
 
-::Currency TBCDField::AsCurrency() const
-{
-    return Read().value_or(::Currency());
-}
+::Currency TBCDField::AsCurrency() const { return Read().value_or(::Currency()); }
 
 QString TBCDField::AsString() const
 {
@@ -285,10 +266,7 @@ QString TBCDField::DisplayText() const
     return CurrToStr(*c);
 }
 
-double TBCDField::AsFloat() const
-{
-    return AsCurrency().ToDouble();
-}
+double TBCDField::AsFloat() const { return AsCurrency().ToDouble(); }
 
 int TBCDField::AsInteger() const
 {
@@ -300,10 +278,7 @@ int TBCDField::AsInteger() const
     return int(n);
 }
 
-qint64 TBCDField::AsLargeInt() const
-{
-    return Round(AsFloat());
-}
+qint64 TBCDField::AsLargeInt() const { return Round(AsFloat()); }
 
 QVariant TBCDField::AsVariant() const
 {
@@ -311,10 +286,7 @@ QVariant TBCDField::AsVariant() const
     return c ? QVariant::fromValue(*c) : QVariant();
 }
 
-TFMTBCDField::TFMTBCDField(TComponent* owner) : TBCDField(owner, ftFMTBcd)
-{
-    SetPrecision(15);
-}
+TFMTBCDField::TFMTBCDField(TComponent* owner) : TBCDField(owner, ftFMTBcd) { SetPrecision(15); }
 
 QString TFMTBCDField::AsString() const
 {

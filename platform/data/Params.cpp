@@ -18,33 +18,15 @@ void TParam::SetValue(const QVariant& value)
 {
     TFieldType type = ftUnknown;
     switch (value.typeId()) {
-    case QMetaType::Int:
-        type = ftInteger;
-        break;
-    case QMetaType::LongLong:
-        type = ftLargeint;
-        break;
-    case QMetaType::Double:
-        type = ftFloat;
-        break;
-    case QMetaType::Bool:
-        type = ftBoolean;
-        break;
-    case QMetaType::QString:
-        type = ftWideString;
-        break;
-    case QMetaType::QByteArray:
-        type = ftBlob;
-        break;
-    case QMetaType::QDate:
-        type = ftDate;
-        break;
-    case QMetaType::QTime:
-        type = ftTime;
-        break;
-    case QMetaType::QDateTime:
-        type = ftDateTime;
-        break;
+    case QMetaType::Int: type = ftInteger; break;
+    case QMetaType::LongLong: type = ftLargeint; break;
+    case QMetaType::Double: type = ftFloat; break;
+    case QMetaType::Bool: type = ftBoolean; break;
+    case QMetaType::QString: type = ftWideString; break;
+    case QMetaType::QByteArray: type = ftBlob; break;
+    case QMetaType::QDate: type = ftDate; break;
+    case QMetaType::QTime: type = ftTime; break;
+    case QMetaType::QDateTime: type = ftDateTime; break;
     default:
         if (value.typeId() == qMetaTypeId<Currency>())
             type = ftCurrency;
@@ -110,8 +92,7 @@ QVariant TParam::BindValue() const
             throw EDatabaseError(QStringLiteral("Invalid date value for parameter '%1'").arg(FName));
         return DateText(dt, FDataType);
     }
-    default:
-        return FValue;
+    default: return FValue;
     }
 }
 

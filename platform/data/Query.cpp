@@ -38,20 +38,16 @@ private:
 };
 
 TQuery::TQuery(TComponent* owner)
-    : TDBDataSet(owner), FSQL(std::make_unique<TStringList>()), FMasterLink(std::make_unique<TMasterLink>(this))
+    : TDBDataSet(owner),
+      FSQL(std::make_unique<TStringList>()),
+      FMasterLink(std::make_unique<TMasterLink>(this))
 {
     FSQL->SetOnChange([this](TStrings&) { SQLChanged(); });
 }
 
-TQuery::~TQuery()
-{
-    FSQL->SetOnChange(nullptr);
-}
+TQuery::~TQuery() { FSQL->SetOnChange(nullptr); }
 
-TStrings* TQuery::SQL() const
-{
-    return FSQL.get();
-}
+TStrings* TQuery::SQL() const { return FSQL.get(); }
 
 void TQuery::SQLChanged()
 {
@@ -60,10 +56,7 @@ void TQuery::SQLChanged()
     FParams.Rebuild(FParsed.Names);
 }
 
-TDataSource* TQuery::DataSource() const
-{
-    return FMasterLink->DataSource();
-}
+TDataSource* TQuery::DataSource() const { return FMasterLink->DataSource(); }
 
 void TQuery::SetDataSource(TDataSource* source)
 {
@@ -81,10 +74,7 @@ void TQuery::Notification(TComponent* component, TOperation operation)
         SetDataSource(nullptr);
 }
 
-void TQuery::MasterChanged()
-{
-    Requery();
-}
+void TQuery::MasterChanged() { Requery(); }
 
 void TQuery::BuildSelect(QString& sql, QVariantList& values)
 {

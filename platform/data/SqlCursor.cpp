@@ -34,10 +34,7 @@ QSqlDatabase Connection(const QString& name)
     return db;
 }
 
-bool IsSqlite(const QSqlDatabase& db)
-{
-    return db.driver()->dbmsType() == QSqlDriver::SQLite;
-}
+bool IsSqlite(const QSqlDatabase& db) { return db.driver()->dbmsType() == QSqlDriver::SQLite; }
 
 sqlite3* SqliteHandle(const QSqlDatabase& db)
 {
@@ -129,12 +126,9 @@ QString SqliteDeclaredType(const QSqlQuery& query, int column)
 QVariant SqliteValue(sqlite3_stmt* stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_BLOB: {
         const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
         return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
@@ -153,16 +147,11 @@ TColumnType FromStorage(QMetaType type)
 {
     switch (type.id()) {
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return {ftLargeint, 0, 0};
-    case QMetaType::Double:
-        return {ftFloat, 0, 0};
-    case QMetaType::QByteArray:
-        return {ftBlob, 0, 0};
-    case QMetaType::Bool:
-        return {ftBoolean, 0, 0};
-    default:
-        return {ftWideString, 0, 0};
+    case QMetaType::LongLong: return {ftLargeint, 0, 0};
+    case QMetaType::Double: return {ftFloat, 0, 0};
+    case QMetaType::QByteArray: return {ftBlob, 0, 0};
+    case QMetaType::Bool: return {ftBoolean, 0, 0};
+    default: return {ftWideString, 0, 0};
     }
 }
 
@@ -240,21 +229,13 @@ QByteArray ParameterText(const QVariant& value, int& format)
 {
     format = 0;
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? "t" : "f";
-    case QMetaType::Double:
-        return QByteArray::number(value.toDouble(), 'g', 17);
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate).toLatin1();
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
-    case QMetaType::QByteArray:
-        format = 1;
-        return value.toByteArray();
-    default:
-        return value.toString().toUtf8();
+    case QMetaType::Bool: return value.toBool() ? "t" : "f";
+    case QMetaType::Double: return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::QByteArray: format = 1; return value.toByteArray();
+    default: return value.toString().toUtf8();
     }
 }
 
@@ -276,12 +257,13 @@ void DeclareCursor(PGconn* connection, const QByteArray& name, const QString& sq
         pointers[i] = texts[i].constData();
         lengths[i] = int(texts[i].size());
     }
-    const TPgResult result(PQexecParams(connection, text.constData(), int(texts.size()), nullptr, pointers.data(),
-        lengths.data(), formats.data(), 0));
+    const TPgResult result(PQexecParams(
+        connection, text.constData(), int(texts.size()), nullptr, pointers.data(), lengths.data(), formats.data(), 0));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
         const char* code = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
         throw EDatabaseError((QString::fromUtf8(PQerrorMessage(connection))
-            + (code ? QStringLiteral("(%1)").arg(QLatin1String(code)) : QString())).simplified());
+            + (code ? QStringLiteral("(%1)").arg(QLatin1String(code)) : QString()))
+                                 .simplified());
     }
 }
 
@@ -295,7 +277,10 @@ QByteArray NewCursorName()
 
 struct TSqlCursor::TImpl {
     TImpl(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
-        : Db(db), Sql(sql), Values(values), Query(db)
+        : Db(db),
+          Sql(sql),
+          Values(values),
+          Query(db)
     {
     }
 
@@ -376,10 +361,7 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
         d->Statement = SqliteStatement(d->Query);
 }
 
-TSqlCursor::~TSqlCursor()
-{
-    CloseCursor();
-}
+TSqlCursor::~TSqlCursor() { CloseCursor(); }
 
 void TSqlCursor::CloseCursor() noexcept
 {
@@ -394,10 +376,7 @@ void TSqlCursor::CloseCursor() noexcept
     d->CursorName.clear();
 }
 
-const std::vector<TSqlColumn>& TSqlCursor::Columns() const
-{
-    return d->Columns;
-}
+const std::vector<TSqlColumn>& TSqlCursor::Columns() const { return d->Columns; }
 
 bool TSqlCursor::Next(std::vector<QVariant>& row)
 {
@@ -471,10 +450,7 @@ bool TSqlCursor::NextBatched(std::vector<QVariant>& row)
     return true;
 }
 
-int TSqlCursor::Count()
-{
-    return d->Size >= 0 ? d->Size : d->CountApart();
-}
+int TSqlCursor::Count() { return d->Size >= 0 ? d->Size : d->CountApart(); }
 
 int SqlExecute(const QString& connection, const QString& sql, const QVariantList& values)
 {
@@ -515,7 +491,9 @@ QStringList SqlColumnNames(const QString& connection, const QString& table)
 
 QString SqlQuoteIdentifier(const QString& connection, const QString& name)
 {
-    const auto quote = [](QString part) { return QLatin1Char('"') + part.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); };
+    const auto quote = [](QString part) {
+        return QLatin1Char('"') + part.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
     // PostgreSQL lists tables outside the search path as schema.table.
     if (!IsSqlite(Connection(connection)) && name.count(QLatin1Char('.')) == 1) {
         const int dot = name.indexOf(QLatin1Char('.'));

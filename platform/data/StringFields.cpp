@@ -15,10 +15,7 @@ TStringField::TStringField(TComponent* owner) : TField(owner)
     SetSize(20);
 }
 
-TWideStringField::TWideStringField(TComponent* owner) : TStringField(owner)
-{
-    SetDataType(ftWideString);
-}
+TWideStringField::TWideStringField(TComponent* owner) : TStringField(owner) { SetDataType(ftWideString); }
 
 namespace {
 

@@ -81,10 +81,7 @@ void TTable::SetIndexFieldNames(const QString& names)
     Requery();
 }
 
-TDataSource* TTable::MasterSource() const
-{
-    return FMasterLink->DataSource();
-}
+TDataSource* TTable::MasterSource() const { return FMasterLink->DataSource(); }
 
 void TTable::SetMasterSource(TDataSource* source)
 {

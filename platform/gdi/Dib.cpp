@@ -13,10 +13,7 @@ namespace {
 
 constexpr std::int64_t MaxPixels = std::int64_t(1) << 28;
 
-[[noreturn]] void Fail(const char* message)
-{
-    throw EInvalidGraphic(QString::fromLatin1(message));
-}
+[[noreturn]] void Fail(const char* message) { throw EInvalidGraphic(QString::fromLatin1(message)); }
 
 DWORD Dword(const BYTE* p) { return qFromLittleEndian<quint32>(p); }
 WORD Word(const BYTE* p) { return qFromLittleEndian<quint16>(p); }
@@ -102,14 +99,28 @@ TDib Parse(const BYTE* info, std::size_t size)
         dib.TopDown = height < 0;
         dib.Height = height < 0 ? -height : height;
         switch (dib.BitCount) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
         default: Fail("Bitmap bit count is not supported");
         }
         switch (dib.Compression) {
         case BI_RGB: break;
-        case BI_RLE8: if (dib.BitCount != 8) Fail("Bitmap compression does not fit its bit count"); break;
-        case BI_RLE4: if (dib.BitCount != 4) Fail("Bitmap compression does not fit its bit count"); break;
-        case BI_BITFIELDS: if (dib.BitCount != 16 && dib.BitCount != 32) Fail("Bitmap compression does not fit its bit count"); break;
+        case BI_RLE8:
+            if (dib.BitCount != 8)
+                Fail("Bitmap compression does not fit its bit count");
+            break;
+        case BI_RLE4:
+            if (dib.BitCount != 4)
+                Fail("Bitmap compression does not fit its bit count");
+            break;
+        case BI_BITFIELDS:
+            if (dib.BitCount != 16 && dib.BitCount != 32)
+                Fail("Bitmap compression does not fit its bit count");
+            break;
         default: Fail("Bitmap compression is not supported");
         }
         if (dib.TopDown && (dib.Compression == BI_RLE8 || dib.Compression == BI_RLE4))
@@ -170,10 +181,7 @@ QRgb PaletteColor(const TDib& dib, unsigned index)
     return index < dib.Colors.size() ? dib.Colors[index] : qRgb(0, 0, 0);
 }
 
-int ImageRow(const TDib& dib, int dataRow)
-{
-    return dib.TopDown ? dataRow : dib.Height - 1 - dataRow;
-}
+int ImageRow(const TDib& dib, int dataRow) { return dib.TopDown ? dataRow : dib.Height - 1 - dataRow; }
 
 QImage DecodeUncompressed(const TDib& dib, const BYTE* bits, std::size_t size)
 {
@@ -286,7 +294,4 @@ QImage DecodeDib(const void* data, std::size_t size)
     return DecodeDib(data, infoSize, static_cast<const BYTE*>(data) + infoSize, size - infoSize);
 }
 
-QImage DecodeDib(const QByteArray& packed)
-{
-    return DecodeDib(packed.constData(), std::size_t(packed.size()));
-}
+QImage DecodeDib(const QByteArray& packed) { return DecodeDib(packed.constData(), std::size_t(packed.size())); }

@@ -98,8 +98,7 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entr
 
 // Text. A count of -1 takes the text up to its terminating 0.
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
-    const INT* dx);
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx);
 int DrawTextW(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format);
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics);
@@ -124,8 +123,8 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 // (a memory context); raster operations other than copies act only on image targets.
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop);
-BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource,
-    int sourceWidth, int sourceHeight, DWORD rop);
+BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource, int sourceWidth,
+    int sourceHeight, DWORD rop);
 
 // Device-independent bitmaps (see platform/gdi/Dib.h for the formats). The bits and the
 // header block (header, masks, colour table; a BITMAPCOREINFO passes as well) come with

@@ -25,7 +25,13 @@ quint32 Ternary(DWORD rop, quint32 p, quint32 s, quint32 d)
     return result | 0xFF000000u;
 }
 
-QString Hex(DWORD rop) { return QStringLiteral("0x%1").arg(rop, 8, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x")); }
+QString Hex(DWORD rop)
+{
+    return QStringLiteral("0x%1")
+        .arg(rop, 8, 16, QLatin1Char('0'))
+        .toUpper()
+        .replace(QLatin1String("0X"), QLatin1String("0x"));
+}
 
 QString Args(std::initializer_list<long long> values)
 {
@@ -146,8 +152,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     return 1;
 }
 
-BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdcSource, int xSource, int ySource,
-    int sourceWidth, int sourceHeight, DWORD rop)
+BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdcSource, int xSource, int ySource, int sourceWidth,
+    int sourceHeight, DWORD rop)
 {
     TGdiDC* dc = GdiFindDC(hdc);
     if (!dc)

@@ -424,8 +424,8 @@ void TGdiPaintScope::Fill(const QPainterPath& path, const QBrush& brush)
     Painter().drawPath(path);
 }
 
-void TGdiPaintScope::DrawGlyphs(const QRawFont& font, const std::vector<quint32>& indexes,
-                                const std::vector<QPointF>& positions)
+void TGdiPaintScope::DrawGlyphs(
+    const QRawFont& font, const std::vector<quint32>& indexes, const std::vector<QPointF>& positions)
 {
     if (indexes.empty())
         return;
@@ -440,10 +440,7 @@ void TGdiPaintScope::DrawGlyphs(const QRawFont& font, const std::vector<quint32>
         FDC.FlushGlyphs();
 }
 
-QColor GdiColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
+QColor GdiColor(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
 bool GdiApplyMix(TGdiDC& dc, QPainter& painter, bool hasImage, QColor& color)
 {
@@ -551,10 +548,7 @@ HDC CreateCompatibleDC(HDC hdc)
     return Register(std::make_unique<TGdiDC>(TGdiTarget::Memory, info));
 }
 
-BOOL DeleteDC(HDC hdc)
-{
-    return Contexts().erase(reinterpret_cast<std::uintptr_t>(hdc)) ? 1 : 0;
-}
+BOOL DeleteDC(HDC hdc) { return Contexts().erase(reinterpret_cast<std::uintptr_t>(hdc)) ? 1 : 0; }
 
 DWORD GetObjectType(HGDIOBJ handle)
 {
@@ -599,8 +593,8 @@ int GetDeviceCaps(HDC hdc, int index)
         case POLYGONALCAPS: return 0x00FF;
         case CLIPCAPS: return 1;
         case RASTERCAPS:
-            return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT
-                | RC_STRETCHBLT | RC_STRETCHDIB | (palette ? RC_PALETTE : 0);
+            return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT
+                | RC_STRETCHDIB | (palette ? RC_PALETTE : 0);
         case ASPECTX: return i.PixelsPerInchY;
         case ASPECTY: return i.PixelsPerInchX;
         case ASPECTXY: return int(std::lround(std::hypot(i.PixelsPerInchX, i.PixelsPerInchY)));
@@ -813,8 +807,8 @@ QString DescribeNumber(T value)
 // The trace text is made only when the context records: attributes are set for every
 // text a page draws.
 template <class T>
-T SetAttribute(HDC hdc, const char* name, T TGdiState::*field, T value, T failure,
-               QString (*describe)(T) = DescribeNumber<T>)
+T SetAttribute(
+    HDC hdc, const char* name, T TGdiState::*field, T value, T failure, QString (*describe)(T) = DescribeNumber<T>)
 {
     return WithDC(hdc, failure, [&](TGdiDC& dc) {
         T previous = dc.State.*field;
@@ -953,8 +947,8 @@ int GetClipBox(HDC hdc, RECT* rect)
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
     auto region = std::make_shared<TGdiRegion>();
-    region->Region = QRegion(QRect(QPoint(std::min(left, right), std::min(top, bottom)),
-        QSize(std::abs(right - left), std::abs(bottom - top))));
+    region->Region = QRegion(QRect(
+        QPoint(std::min(left, right), std::min(top, bottom)), QSize(std::abs(right - left), std::abs(bottom - top))));
     return static_cast<HRGN>(GdiAddObject(region));
 }
 

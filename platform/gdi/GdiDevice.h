@@ -14,17 +14,17 @@ class QPainter;
 
 // What GetDeviceCaps answers and how the context maps to its target.
 struct TGdiDeviceInfo {
-    int PixelsPerInchX = 96;   // LOGPIXELSX
-    int PixelsPerInchY = 96;   // LOGPIXELSY
-    int Width = 0;             // HORZRES: printable width in device pixels
-    int Height = 0;            // VERTRES
-    int PhysicalWidth = 0;     // PHYSICALWIDTH: whole sheet; 0 takes Width
-    int PhysicalHeight = 0;    // PHYSICALHEIGHT; 0 takes Height
-    int PhysicalOffsetX = 0;   // PHYSICALOFFSETX: printable corner on the sheet
-    int PhysicalOffsetY = 0;   // PHYSICALOFFSETY
+    int PixelsPerInchX = 96;        // LOGPIXELSX
+    int PixelsPerInchY = 96;        // LOGPIXELSY
+    int Width = 0;                  // HORZRES: printable width in device pixels
+    int Height = 0;                 // VERTRES
+    int PhysicalWidth = 0;          // PHYSICALWIDTH: whole sheet; 0 takes Width
+    int PhysicalHeight = 0;         // PHYSICALHEIGHT; 0 takes Height
+    int PhysicalOffsetX = 0;        // PHYSICALOFFSETX: printable corner on the sheet
+    int PhysicalOffsetY = 0;        // PHYSICALOFFSETY
     int Technology = DT_RASDISPLAY; // TECHNOLOGY: DT_RASDISPLAY 1, DT_RASPRINTER 2...
-    int BitsPerPixel = 32;     // BITSPIXEL
-    int SizePalette = 0;       // SIZEPALETTE; above 0 makes a palette device (RC_PALETTE)
+    int BitsPerPixel = 32;          // BITSPIXEL
+    int SizePalette = 0;            // SIZEPALETTE; above 0 makes a palette device (RC_PALETTE)
 };
 
 // Optional page handling of a printing context: StartPage and EndPage call these and

@@ -91,8 +91,8 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
 {
     TGdiDC* dc = GdiFindDC(hdc);
     constexpr int limit = 1 << 27;
-    if (!dc || !info || infoSize < 12 || std::abs(std::int64_t(xSource)) > limit || std::abs(std::int64_t(ySource)) > limit
-        || width > 65535 || height > 65535 || lines == 0 || lines > 65535
+    if (!dc || !info || infoSize < 12 || std::abs(std::int64_t(xSource)) > limit
+        || std::abs(std::int64_t(ySource)) > limit || width > 65535 || height > 65535 || lines == 0 || lines > 65535
         || startScan > 65535)
         return 0;
     const auto* bytes = reinterpret_cast<const BYTE*>(info);
@@ -113,7 +113,8 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
             qToLittleEndian<quint16>(quint16(lines), header.data() + 6);
         else
             qToLittleEndian<qint32>(bottomUp ? qint32(lines) : -qint32(lines), header.data() + 8);
-        if (!core && qFromLittleEndian<quint32>(bytes + 16) != BI_RGB && qFromLittleEndian<quint32>(bytes + 16) != BI_BITFIELDS)
+        if (!core && qFromLittleEndian<quint32>(bytes + 16) != BI_RGB
+            && qFromLittleEndian<quint32>(bytes + 16) != BI_BITFIELDS)
             return 0;
         QImage band = Decode(reinterpret_cast<const BITMAPINFO*>(header.constData()), infoSize, bits, bitsSize, usage);
         if (band.isNull())

@@ -21,11 +21,10 @@ bool HatchBit(int hatch, int x, int y)
     }
 }
 
-const PALETTEENTRY SystemColors[20] = {{0, 0, 0, 0}, {128, 0, 0, 0}, {0, 128, 0, 0}, {128, 128, 0, 0},
-    {0, 0, 128, 0}, {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0}, {192, 220, 192, 0},
-    {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},
-    {0, 255, 0, 0}, {255, 255, 0, 0}, {0, 0, 255, 0}, {255, 0, 255, 0}, {0, 255, 255, 0},
-    {255, 255, 255, 0}};
+const PALETTEENTRY SystemColors[20] = {{0, 0, 0, 0}, {128, 0, 0, 0}, {0, 128, 0, 0}, {128, 128, 0, 0}, {0, 0, 128, 0},
+    {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0},
+    {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {255, 255, 0, 0}, {0, 0, 255, 0},
+    {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0}};
 
 HBRUSH AddBrush(UINT style, COLORREF color, ULONG_PTR hatch)
 {
@@ -88,9 +87,12 @@ QString GdiDescribe(const TGdiObject& object)
                 .arg(b.Log.lbStyle)
                 .arg(b.Pattern.width())
                 .arg(b.Pattern.height())
-                .arg(qChecksum(QByteArrayView(reinterpret_cast<const char*>(b.Pattern.constBits()),
-                    b.Pattern.sizeInBytes())));
-        return QStringLiteral("BRUSH(%1,%2,%3)").arg(b.Log.lbStyle).arg(GdiDescribeColor(b.Log.lbColor)).arg(b.Log.lbHatch);
+                .arg(qChecksum(
+                    QByteArrayView(reinterpret_cast<const char*>(b.Pattern.constBits()), b.Pattern.sizeInBytes())));
+        return QStringLiteral("BRUSH(%1,%2,%3)")
+            .arg(b.Log.lbStyle)
+            .arg(GdiDescribeColor(b.Log.lbColor))
+            .arg(b.Log.lbHatch);
     }
     case TGdiKind::Font: {
         const auto& f = static_cast<const TGdiFont&>(object).Log;
@@ -117,7 +119,11 @@ QString GdiDescribe(const TGdiObject& object)
     case TGdiKind::Region: {
         QStringList rects;
         for (const QRect& r : static_cast<const TGdiRegion&>(object).Region)
-            rects << QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height());
+            rects << QStringLiteral("%1,%2,%3,%4")
+                         .arg(r.left())
+                         .arg(r.top())
+                         .arg(r.left() + r.width())
+                         .arg(r.top() + r.height());
         return QStringLiteral("REGION(%1)").arg(rects.join(QLatin1Char(';')));
     }
     case TGdiKind::Palette:
@@ -130,8 +136,7 @@ QBrush GdiRealizeBrush(const TGdiDC& dc, const TGdiBrush& brush)
 {
     QBrush result;
     switch (brush.Log.lbStyle) {
-    case BS_SOLID:
-        return QBrush(GdiColor(brush.Log.lbColor));
+    case BS_SOLID: return QBrush(GdiColor(brush.Log.lbColor));
     case BS_HATCHED: {
         QImage tile(8, 8, QImage::Format_ARGB32);
         QRgb line = GdiColor(brush.Log.lbColor).rgb();
@@ -145,12 +150,10 @@ QBrush GdiRealizeBrush(const TGdiDC& dc, const TGdiBrush& brush)
     case BS_PATTERN:
         if (brush.Pattern.isNull())
             return QBrush(Qt::NoBrush);
-        result = QBrush(brush.MonoPattern
-                ? GdiColorizeMonochrome(brush.Pattern, dc.State.TextColor, dc.State.BkColor)
-                : brush.Pattern);
+        result = QBrush(brush.MonoPattern ? GdiColorizeMonochrome(brush.Pattern, dc.State.TextColor, dc.State.BkColor)
+                                          : brush.Pattern);
         break;
-    default:
-        return QBrush(Qt::NoBrush);
+    default: return QBrush(Qt::NoBrush);
     }
     result.setTransform(QTransform::fromTranslate(dc.State.BrushOrg.x, dc.State.BrushOrg.y));
     return result;
@@ -336,10 +339,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
         previous = s.Bitmap->Handle;
         s.Bitmap = std::static_pointer_cast<TGdiBitmap>(object);
         break;
-    case TGdiKind::Region:
-        return reinterpret_cast<HGDIOBJ>(ULONG_PTR(SelectClipRgn(hdc, static_cast<HRGN>(handle))));
-    case TGdiKind::Palette:
-        return nullptr;
+    case TGdiKind::Region: return reinterpret_cast<HGDIOBJ>(ULONG_PTR(SelectClipRgn(hdc, static_cast<HRGN>(handle))));
+    case TGdiKind::Palette: return nullptr;
     }
     if (dc->Recording())
         dc->Record(QStringLiteral("SelectObject(%1)").arg(GdiDescribe(*object)));
@@ -361,10 +362,7 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     }
 }
 
-BOOL DeleteObject(HGDIOBJ handle)
-{
-    return GdiRemoveObject(handle) ? 1 : 0;
-}
+BOOL DeleteObject(HGDIOBJ handle) { return GdiRemoveObject(handle) ? 1 : 0; }
 
 int GetObjectW(HGDIOBJ handle, int size, void* buffer)
 {
@@ -398,8 +396,7 @@ int GetObjectW(HGDIOBJ handle, int size, void* buffer)
         WORD count = WORD(static_cast<TGdiPalette&>(*object).Entries.size());
         return CopyOut(&count, sizeof count, size, buffer);
     }
-    case TGdiKind::Region:
-        return 0;
+    case TGdiKind::Region: return 0;
     }
     return 0;
 }

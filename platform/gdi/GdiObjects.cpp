@@ -184,8 +184,7 @@ bool LaidOut(char32_t c)
     case QChar::Other_Control:
     case QChar::Other_Format:
     case QChar::Other_Surrogate:
-    case QChar::Other_NotAssigned:
-        return true;
+    case QChar::Other_NotAssigned: return true;
     default:
         return QChar::script(c) != QChar::Script_Latin && QChar::script(c) != QChar::Script_Common
             && QChar::script(c) != QChar::Script_Greek && QChar::script(c) != QChar::Script_Cyrillic;

@@ -263,8 +263,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    return WithShape(hdc, QStringLiteral("Rectangle(%1)").arg(Args({left, top, right, bottom})),
-        [&](TGdiDC& dc, TShape& shape) {
+    return WithShape(
+        hdc, QStringLiteral("Rectangle(%1)").arg(Args({left, top, right, bottom})), [&](TGdiDC& dc, TShape& shape) {
             QRect d = dc.DeviceRect(left, top, right, bottom);
             if (!shape.HasPen()) {
                 shape.FillRect(Edges(d.left(), d.top(), d.left() + d.width() - 1, d.top() + d.height() - 1), false);
@@ -313,8 +313,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    return WithShape(hdc, QStringLiteral("Ellipse(%1)").arg(Args({left, top, right, bottom})),
-        [&](TGdiDC& dc, TShape& shape) {
+    return WithShape(
+        hdc, QStringLiteral("Ellipse(%1)").arg(Args({left, top, right, bottom})), [&](TGdiDC& dc, TShape& shape) {
             QRect d = dc.DeviceRect(left, top, right, bottom);
             if (d.width() < 2 || d.height() < 2)
                 return;
@@ -377,15 +377,9 @@ int FillWithBrush(HDC hdc, const RECT* rect, HBRUSH brush, const char* name, boo
 
 } // namespace
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
-{
-    return FillWithBrush(hdc, rect, brush, "FillRect", false);
-}
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) { return FillWithBrush(hdc, rect, brush, "FillRect", false); }
 
-int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
-{
-    return FillWithBrush(hdc, rect, brush, "FrameRect", true);
-}
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) { return FillWithBrush(hdc, rect, brush, "FrameRect", true); }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {

@@ -81,8 +81,10 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
     if (log.lfHeight == 0)
         height = int(GdiMulDiv(16, dc.Info.PixelsPerInchY, 96));
     else
-        height = (log.lfHeight < 0 ? -1 : 1) * std::clamp(dc.DeviceLengthY(std::abs(std::max(log.lfHeight, -INT32_MAX))), 1, MaxEm);
-    int width = log.lfWidth == 0 ? 0 : std::clamp(dc.DeviceLengthX(std::abs(std::max(log.lfWidth, -INT32_MAX))), 1, MaxEm);
+        height = (log.lfHeight < 0 ? -1 : 1)
+            * std::clamp(dc.DeviceLengthY(std::abs(std::max(log.lfHeight, -INT32_MAX))), 1, MaxEm);
+    int width
+        = log.lfWidth == 0 ? 0 : std::clamp(dc.DeviceLengthX(std::abs(std::max(log.lfWidth, -INT32_MAX))), 1, MaxEm);
     quint64 key = (quint64(quint32(height)) << 32) | (quint64(quint32(width)) << 1) | (dc.Deterministic ? 1 : 0);
     auto found = font.Faces.constFind(key);
     if (found != font.Faces.constEnd())
@@ -147,8 +149,8 @@ void Offsets(TGdiDC& dc, TGdiFontFace& face, QStringView text, const INT* dx, st
     long long logical = 0;
     int device = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        offsets[size_t(i)] = dx ? int(std::llabs(GdiMulDiv(logical, dc.State.ViewportExt.cx, dc.State.WindowExt.cx)))
-                                : device;
+        offsets[size_t(i)]
+            = dx ? int(std::llabs(GdiMulDiv(logical, dc.State.ViewportExt.cx, dc.State.WindowExt.cx))) : device;
         if (dx) {
             logical += dx[i];
         } else {
@@ -183,9 +185,9 @@ int LineWidth(TGdiFontFace& face, QStringView text, bool expandTabs, int tabWidt
 }
 
 struct TRun {
-    QPoint Reference;       // device pixels
-    UINT Align = 0;         // horizontal and vertical alignment bits
-    double Angle = 0;       // degrees, counterclockwise
+    QPoint Reference; // device pixels
+    UINT Align = 0;   // horizontal and vertical alignment bits
+    double Angle = 0; // degrees, counterclockwise
     QStringView Text;
     std::vector<int> Offsets;
     std::vector<int> Underlined; // unit indexes drawn with an underline (prefix characters)
@@ -262,7 +264,8 @@ void DrawGlyphs(TGdiPaintScope& scope, TGdiFontFace& face, const TRun& run, cons
     const QStringView text = run.Text;
     for (qsizetype i : buffer.LaidOut) {
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
-        scope.Painter().drawText(buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
+        scope.Painter().drawText(
+            buffer.Origin + QPointF(run.Offsets[size_t(i)], 0), text.mid(i, pair ? 2 : 1).toString());
     }
     scope.DrawGlyphs(face.Raw(), buffer.Indexes, buffer.Positions);
 }
@@ -443,8 +446,8 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* tm)
     tm->tmItalic = log.lfItalic ? 1 : 0;
     tm->tmUnderlined = log.lfUnderline ? 1 : 0;
     tm->tmStruckOut = log.lfStrikeOut ? 1 : 0;
-    tm->tmPitchAndFamily = BYTE((log.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE
-        | (face->FixedPitch ? 0 : TMPF_FIXED_PITCH));
+    tm->tmPitchAndFamily
+        = BYTE((log.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE | (face->FixedPitch ? 0 : TMPF_FIXED_PITCH));
     tm->tmCharSet = log.lfCharSet;
     return 1;
 }
@@ -570,7 +573,8 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format)
     if (s.isEmpty())
         paragraphs.clear();
     for (const QString& paragraph : paragraphs) {
-        TDrawLine line = (format & DT_NOPREFIX) ? TDrawLine{paragraph, {}} : StripPrefixes(paragraph, format & DT_HIDEPREFIX);
+        TDrawLine line
+            = (format & DT_NOPREFIX) ? TDrawLine{paragraph, {}} : StripPrefixes(paragraph, format & DT_HIDEPREFIX);
         if ((format & DT_WORDBREAK) && !single) {
             for (auto& wrapped : Wrap(*face, line, box.width(), expandTabs, tabWidth))
                 lines.push_back(std::move(wrapped));

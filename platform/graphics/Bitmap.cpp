@@ -22,10 +22,7 @@ quint32 Dword(const unsigned char* p)
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
-void PutWord(QByteArray& out, quint16 v)
-{
-    out.append(char(v & 0xFF)).append(char(v >> 8));
-}
+void PutWord(QByteArray& out, quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); }
 
 void PutDword(QByteArray& out, quint32 v)
 {
@@ -82,10 +79,7 @@ KEM_CLASS_IMPL(TBitmap) {}
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(int width, int height)
-{
-    SetSize(width, height);
-}
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 TBitmap::~TBitmap()
 {
@@ -139,10 +133,7 @@ TCanvas* TBitmap::Canvas()
     return FCanvas.get();
 }
 
-QImage TBitmap::Image() const
-{
-    return FHandle ? GdiBitmapImage(FHandle) : QImage();
-}
+QImage TBitmap::Image() const { return FHandle ? GdiBitmapImage(FHandle) : QImage(); }
 
 void TBitmap::SetImage(const QImage& image)
 {
@@ -201,8 +192,8 @@ void TBitmap::LoadFromStream(TStream& stream)
                 throw EInvalidGraphic(Invalid());
             bitsAt = bitsOffset - FileHeaderSize;
         }
-        image = DecodeDib(packed.constData(), infoSize, packed.constData() + bitsAt,
-            std::size_t(packed.size()) - bitsAt);
+        image
+            = DecodeDib(packed.constData(), infoSize, packed.constData() + bitsAt, std::size_t(packed.size()) - bitsAt);
     } catch (...) {
         stream.SetPosition(start);
         throw;

@@ -9,10 +9,7 @@ KEM_CLASS_IMPL(TBrush)
     p.Enum("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
 }
 
-TBrush::~TBrush()
-{
-    ReleaseHandle();
-}
+TBrush::~TBrush() { ReleaseHandle(); }
 
 void TBrush::Assign(const TPersistent* source)
 {

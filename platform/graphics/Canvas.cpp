@@ -6,27 +6,23 @@
 
 namespace {
 
-LPCWSTR Chars(const QString& text)
-{
-    return reinterpret_cast<LPCWSTR>(text.utf16());
-}
+LPCWSTR Chars(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
 
 } // namespace
 
 KEM_CLASS_IMPL(TCanvas) {}
 
 TCanvas::TCanvas()
-    : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>())
+    : FFont(std::make_unique<TFont>()),
+      FPen(std::make_unique<TPen>()),
+      FBrush(std::make_unique<TBrush>())
 {
     FFont->SetOnChange(TNotifyEvent(this, &TCanvas::FontChanged));
     FPen->SetOnChange(TNotifyEvent(this, &TCanvas::PenChanged));
     FBrush->SetOnChange(TNotifyEvent(this, &TCanvas::BrushChanged));
 }
 
-TCanvas::~TCanvas()
-{
-    DeselectHandles();
-}
+TCanvas::~TCanvas() { DeselectHandles(); }
 
 HDC TCanvas::Handle()
 {

@@ -34,17 +34,12 @@ KEM_CLASS_IMPL(TFont)
     p.Set("Style", &TFont::Style, &TFont::SetStyle);
 }
 
-TFont::TFont()
-    : FName(QString::fromLatin1(DefaultFontName)),
-      FPixelsPerInch(Screen->PixelsPerInch())
+TFont::TFont() : FName(QString::fromLatin1(DefaultFontName)), FPixelsPerInch(Screen->PixelsPerInch())
 {
     FHeight = -MulDiv(DefaultFontSize, FPixelsPerInch, 72);
 }
 
-TFont::~TFont()
-{
-    ReleaseHandle();
-}
+TFont::~TFont() { ReleaseHandle(); }
 
 void TFont::Assign(const TPersistent* source)
 {
@@ -55,12 +50,10 @@ void TFont::Assign(const TPersistent* source)
     }
     if (font == this)
         return;
-    const int height = font->FPixelsPerInch == FPixelsPerInch
-        ? font->FHeight
-        : -MulDiv(font->Size(), FPixelsPerInch, 72);
-    const bool same = FName == font->FName && FHeight == height && FStyle == font->FStyle
-        && FColor == font->FColor && FPitch == font->FPitch && FCharset == font->FCharset
-        && FOrientation == font->FOrientation;
+    const int height
+        = font->FPixelsPerInch == FPixelsPerInch ? font->FHeight : -MulDiv(font->Size(), FPixelsPerInch, 72);
+    const bool same = FName == font->FName && FHeight == height && FStyle == font->FStyle && FColor == font->FColor
+        && FPitch == font->FPitch && FCharset == font->FCharset && FOrientation == font->FOrientation;
     if (same)
         return;
     FName = font->FName;
@@ -161,15 +154,9 @@ void TFont::SetHeight(int height)
     DescriptionChanged();
 }
 
-int TFont::Size() const
-{
-    return FPixelsPerInch > 0 ? -MulDiv(FHeight, 72, FPixelsPerInch) : 0;
-}
+int TFont::Size() const { return FPixelsPerInch > 0 ? -MulDiv(FHeight, 72, FPixelsPerInch) : 0; }
 
-void TFont::SetSize(int size)
-{
-    SetHeight(-MulDiv(size, FPixelsPerInch, 72));
-}
+void TFont::SetSize(int size) { SetHeight(-MulDiv(size, FPixelsPerInch, 72)); }
 
 void TFont::SetPixelsPerInch(int pixelsPerInch)
 {
@@ -222,13 +209,12 @@ std::vector<std::pair<std::int64_t, QString>> CharsetIdentTable()
 {
     static const std::pair<int, const char*> names[] = {{ANSI_CHARSET, "ANSI_CHARSET"},
         {DEFAULT_CHARSET, "DEFAULT_CHARSET"}, {SYMBOL_CHARSET, "SYMBOL_CHARSET"}, {MAC_CHARSET, "MAC_CHARSET"},
-        {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
-        {JOHAB_CHARSET, "JOHAB_CHARSET"}, {GB2312_CHARSET, "GB2312_CHARSET"},
-        {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"}, {GREEK_CHARSET, "GREEK_CHARSET"},
-        {TURKISH_CHARSET, "TURKISH_CHARSET"}, {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
-        {HEBREW_CHARSET, "HEBREW_CHARSET"}, {ARABIC_CHARSET, "ARABIC_CHARSET"}, {BALTIC_CHARSET, "BALTIC_CHARSET"},
-        {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"}, {THAI_CHARSET, "THAI_CHARSET"},
-        {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"}, {OEM_CHARSET, "OEM_CHARSET"}};
+        {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"}, {JOHAB_CHARSET, "JOHAB_CHARSET"},
+        {GB2312_CHARSET, "GB2312_CHARSET"}, {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+        {GREEK_CHARSET, "GREEK_CHARSET"}, {TURKISH_CHARSET, "TURKISH_CHARSET"},
+        {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"}, {HEBREW_CHARSET, "HEBREW_CHARSET"},
+        {ARABIC_CHARSET, "ARABIC_CHARSET"}, {BALTIC_CHARSET, "BALTIC_CHARSET"}, {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+        {THAI_CHARSET, "THAI_CHARSET"}, {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"}, {OEM_CHARSET, "OEM_CHARSET"}};
     std::vector<std::pair<std::int64_t, QString>> table;
     for (const auto& [value, name] : names)
         table.emplace_back(value, QString::fromLatin1(name));

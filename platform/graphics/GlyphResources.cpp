@@ -12,17 +12,11 @@
 
 namespace {
 
-QString ResourcePath(const QString& name)
-{
-    return QStringLiteral(":/kem/glyphs/%1.svg").arg(name.toUpper());
-}
+QString ResourcePath(const QString& name) { return QStringLiteral(":/kem/glyphs/%1.svg").arg(name.toUpper()); }
 
 } // namespace
 
-bool GlyphResourceExists(const QString& name)
-{
-    return QFile::exists(ResourcePath(name));
-}
+bool GlyphResourceExists(const QString& name) { return QFile::exists(ResourcePath(name)); }
 
 void LoadGlyphResource(TBitmap& bitmap, const QString& name, TColor background)
 {

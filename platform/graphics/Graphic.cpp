@@ -46,15 +46,9 @@ void TGraphic::Changed()
     FOnChange(this);
 }
 
-void TGraphic::ReadData(TStream& stream)
-{
-    LoadFromStream(stream);
-}
+void TGraphic::ReadData(TStream& stream) { LoadFromStream(stream); }
 
-void TGraphic::WriteData(TStream& stream)
-{
-    SaveToStream(stream);
-}
+void TGraphic::WriteData(TStream& stream) { SaveToStream(stream); }
 
 void TGraphic::DefineProperties(TFiler& filer)
 {
@@ -81,8 +75,8 @@ QByteArray TGraphic::ReadDataBlock(TStream& stream, qint64 size)
 quint32 TGraphic::ReadDataLength(TStream& stream)
 {
     const QByteArray bytes = ReadDataBlock(stream, 4);
-    return quint32(quint8(bytes[0])) | quint32(quint8(bytes[1])) << 8 | quint32(quint8(bytes[2])) << 16 |
-        quint32(quint8(bytes[3])) << 24;
+    return quint32(quint8(bytes[0])) | quint32(quint8(bytes[1])) << 8 | quint32(quint8(bytes[2])) << 16
+        | quint32(quint8(bytes[3])) << 24;
 }
 
 void TGraphic::WriteDataLength(TStream& stream, quint32 length)

@@ -5,7 +5,4 @@
 
 KEM_CLASS_IMPL(TGraphicsObject) {}
 
-void TGraphicsObject::Changed()
-{
-    FOnChange(this);
-}
+void TGraphicsObject::Changed() { FOnChange(this); }

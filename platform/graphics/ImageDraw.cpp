@@ -25,8 +25,8 @@ void DrawImageOnDC(HDC dc, const TRect& rect, const QImage& image)
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(source, bitmap);
     const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), source, 0, 0, image.width(),
-        image.height(), SRCCOPY);
+    StretchBlt(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), source, 0, 0, image.width(), image.height(),
+        SRCCOPY);
     SetStretchBltMode(dc, previousMode);
     SelectObject(source, previous);
     DeleteDC(source);

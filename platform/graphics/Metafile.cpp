@@ -168,15 +168,9 @@ void TMetafile::Assign(const TPersistent* source)
     Changed();
 }
 
-int TMetafile::Width() const
-{
-    return MulDiv(FMMWidth, Screen->PixelsPerInch(), 2540);
-}
+int TMetafile::Width() const { return MulDiv(FMMWidth, Screen->PixelsPerInch(), 2540); }
 
-int TMetafile::Height() const
-{
-    return MulDiv(FMMHeight, Screen->PixelsPerInch(), 2540);
-}
+int TMetafile::Height() const { return MulDiv(FMMHeight, Screen->PixelsPerInch(), 2540); }
 
 void TMetafile::LoadFromStream(TStream& stream)
 {
@@ -226,10 +220,7 @@ void TMetafile::LoadFromStream(TStream& stream)
     Changed();
 }
 
-void TMetafile::SaveToStream(TStream& stream)
-{
-    stream.WriteBuffer(FData.constData(), FData.size());
-}
+void TMetafile::SaveToStream(TStream& stream) { stream.WriteBuffer(FData.constData(), FData.size()); }
 
 void TMetafile::ReadData(TStream& stream)
 {
@@ -256,10 +247,7 @@ QByteArray TMetafile::ToSvg() const
     return FEnhanced ? EmfToSvg(FData, std::max(1, Width()), std::max(1, Height())) : WmfToSvg(FData);
 }
 
-void TMetafile::Draw(TCanvas& canvas, const TRect& rect)
-{
-    DrawOnDC(canvas.Handle(), rect);
-}
+void TMetafile::Draw(TCanvas& canvas, const TRect& rect) { DrawOnDC(canvas.Handle(), rect); }
 
 void TMetafile::DrawOnDC(HDC dc, const TRect& rect) const
 {

@@ -13,16 +13,13 @@ KEM_CLASS_IMPL(TPen)
 
 int PenModeToRop2(TPenMode mode)
 {
-    static const int modes[] = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN, R2_MERGEPENNOT,
-        R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN, R2_MASKPEN, R2_NOTMASKPEN,
-        R2_XORPEN, R2_NOTXORPEN};
+    static const int modes[]
+        = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN,
+            R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN, R2_MASKPEN, R2_NOTMASKPEN, R2_XORPEN, R2_NOTXORPEN};
     return int(mode) >= 0 && int(mode) <= int(pmNotXor) ? modes[mode] : R2_COPYPEN;
 }
 
-TPen::~TPen()
-{
-    ReleaseHandle();
-}
+TPen::~TPen() { ReleaseHandle(); }
 
 void TPen::Assign(const TPersistent* source)
 {

@@ -67,8 +67,8 @@ std::vector<TGraphicClass> ContentCandidates(TStream& stream)
     candidates.push_back(&TMetafile::StaticClass());
     if (got >= 4 && head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) && head[3] == 0)
         candidates.push_back(&TIcon::StaticClass());
-    for (TGraphicClass c : {&TPngImage::StaticClass(), &TGIFImage::StaticClass(), &TJPEGImage::StaticClass(),
-             &TWICImage::StaticClass()})
+    for (TGraphicClass c :
+        {&TPngImage::StaticClass(), &TGIFImage::StaticClass(), &TJPEGImage::StaticClass(), &TWICImage::StaticClass()})
         candidates.push_back(c);
     return candidates;
 }
@@ -96,10 +96,7 @@ void TPicture::Take(std::unique_ptr<TGraphic> graphic)
     FOnChange(this);
 }
 
-void TPicture::GraphicChanged(TObject*)
-{
-    FOnChange(this);
-}
+void TPicture::GraphicChanged(TObject*) { FOnChange(this); }
 
 void TPicture::SetGraphic(const TGraphic* graphic)
 {

@@ -48,27 +48,15 @@ bool TIcon::Acceptable(const QByteArray& data) const
     return true;
 }
 
-TRasterImage::TRasterImage()
-    : FImage(std::make_unique<QImage>())
-{
-}
+TRasterImage::TRasterImage() : FImage(std::make_unique<QImage>()) {}
 
 TRasterImage::~TRasterImage() = default;
 
-bool TRasterImage::Empty() const
-{
-    return FImage->isNull();
-}
+bool TRasterImage::Empty() const { return FImage->isNull(); }
 
-int TRasterImage::Width() const
-{
-    return FImage->width();
-}
+int TRasterImage::Width() const { return FImage->width(); }
 
-int TRasterImage::Height() const
-{
-    return FImage->height();
-}
+int TRasterImage::Height() const { return FImage->height(); }
 
 void TRasterImage::Assign(const TPersistent* source)
 {
@@ -109,15 +97,9 @@ void TRasterImage::LoadFromStream(TStream& stream)
     Changed();
 }
 
-void TRasterImage::SaveToStream(TStream& stream)
-{
-    stream.WriteBuffer(FData.constData(), FData.size());
-}
+void TRasterImage::SaveToStream(TStream& stream) { stream.WriteBuffer(FData.constData(), FData.size()); }
 
-void TRasterImage::Draw(TCanvas& canvas, const TRect& rect)
-{
-    DrawImageOnDC(canvas.Handle(), rect, *FImage);
-}
+void TRasterImage::Draw(TCanvas& canvas, const TRect& rect) { DrawImageOnDC(canvas.Handle(), rect, *FImage); }
 
 void TJPEGImage::ReadData(TStream& stream)
 {

@@ -86,10 +86,7 @@ TPropertyAttributes TClassProperty::GetAttributes()
     return TPropertyAttributes{paMultiSelect, paSubProperties, paReadOnly};
 }
 
-QString TClassProperty::GetValue()
-{
-    return QStringLiteral("(%1)").arg(GetPropInfo().PropClass().ClassName());
-}
+QString TClassProperty::GetValue() { return QStringLiteral("(%1)").arg(GetPropInfo().PropClass().ClassName()); }
 
 void TClassProperty::GetProperties(const TGetPropProc& proc)
 {
@@ -117,10 +114,7 @@ TPropertyAttributes TStringListProperty::GetAttributes()
     return attributes;
 }
 
-QString TStringListProperty::GetValue()
-{
-    return QStringLiteral("(TStrings)");
-}
+QString TStringListProperty::GetValue() { return QStringLiteral("(TStrings)"); }
 
 void TStringListProperty::Edit()
 {
@@ -180,10 +174,7 @@ TPropertyAttributes TMethodProperty::GetAttributes()
     return TPropertyAttributes{paMultiSelect, paValueList, paSortList, paRevertable};
 }
 
-QString TMethodProperty::GetValue()
-{
-    return GetPropInfo().GetMethodName(*GetComponent(0));
-}
+QString TMethodProperty::GetValue() { return GetPropInfo().GetMethodName(*GetComponent(0)); }
 
 void TMethodProperty::SetValue(const QString& value)
 {
@@ -264,8 +255,8 @@ QString TMethodProperty::DefaultHandlerName() const
 
 // ---------------------------------------------------------------------------------
 
-std::unique_ptr<TPropertyEditor> CreatePropertyEditor(IDesigner* designer, const std::vector<TPersistent*>& instances,
-    const TPropInfo& prop)
+std::unique_ptr<TPropertyEditor> CreatePropertyEditor(
+    IDesigner* designer, const std::vector<TPersistent*>& instances, const TPropInfo& prop)
 {
     TPersistent* first = instances.at(0);
     if (const TPropertyEditorClass registered = FindPropertyEditor(prop, first->ClassType()))
@@ -275,16 +266,11 @@ std::unique_ptr<TPropertyEditor> CreatePropertyEditor(IDesigner* designer, const
         if (PropertyTypeName(prop) == QLatin1String("TColor"))
             return std::make_unique<TColorProperty>(designer, instances, prop);
         return std::make_unique<TIntegerProperty>(designer, instances, prop);
-    case pkInt64:
-        return std::make_unique<TIntegerProperty>(designer, instances, prop);
-    case pkFloat:
-        return std::make_unique<TFloatProperty>(designer, instances, prop);
-    case pkEnumeration:
-        return std::make_unique<TEnumProperty>(designer, instances, prop);
-    case pkBoolean:
-        return std::make_unique<TBoolProperty>(designer, instances, prop);
-    case pkSet:
-        return std::make_unique<TSetProperty>(designer, instances, prop);
+    case pkInt64: return std::make_unique<TIntegerProperty>(designer, instances, prop);
+    case pkFloat: return std::make_unique<TFloatProperty>(designer, instances, prop);
+    case pkEnumeration: return std::make_unique<TEnumProperty>(designer, instances, prop);
+    case pkBoolean: return std::make_unique<TBoolProperty>(designer, instances, prop);
+    case pkSet: return std::make_unique<TSetProperty>(designer, instances, prop);
     case pkString:
         if (prop.Name == QLatin1String("Name") && Is<TComponent>(first))
             return std::make_unique<TComponentNameProperty>(designer, instances, prop);
@@ -295,18 +281,15 @@ std::unique_ptr<TPropertyEditor> CreatePropertyEditor(IDesigner* designer, const
         if (prop.PropClass().InheritsFrom(TFont::StaticClass()))
             return std::make_unique<TFontProperty>(designer, instances, prop);
         return std::make_unique<TClassProperty>(designer, instances, prop);
-    case pkComponent:
-        return std::make_unique<TComponentProperty>(designer, instances, prop);
-    case pkMethod:
-        return std::make_unique<TMethodProperty>(designer, instances, prop);
-    case pkStrings:
-        return std::make_unique<TStringListProperty>(designer, instances, prop);
+    case pkComponent: return std::make_unique<TComponentProperty>(designer, instances, prop);
+    case pkMethod: return std::make_unique<TMethodProperty>(designer, instances, prop);
+    case pkStrings: return std::make_unique<TStringListProperty>(designer, instances, prop);
     }
     return std::make_unique<TPropertyEditor>(designer, instances, prop);
 }
 
-void GetComponentProperties(IDesigner* designer, const std::vector<TPersistent*>& instances, bool events,
-    const TGetPropProc& proc)
+void GetComponentProperties(
+    IDesigner* designer, const std::vector<TPersistent*>& instances, bool events, const TGetPropProc& proc)
 {
     if (instances.empty())
         return;

@@ -5,7 +5,8 @@
 #include "platform/ide/DesignIntf.h"
 
 TComponentEditor::TComponentEditor(TComponent* component, IDesigner* designer)
-    : FComponent(component), FDesigner(designer)
+    : FComponent(component),
+      FDesigner(designer)
 {
 }
 
@@ -17,15 +18,9 @@ void TComponentEditor::Edit()
 
 void TComponentEditor::ExecuteVerb(int) {}
 
-QString TComponentEditor::GetVerb(int)
-{
-    return {};
-}
+QString TComponentEditor::GetVerb(int) { return {}; }
 
-int TComponentEditor::GetVerbCount()
-{
-    return 0;
-}
+int TComponentEditor::GetVerbCount() { return 0; }
 
 const TPropInfo* TDefaultEditor::MainEvent() const
 {

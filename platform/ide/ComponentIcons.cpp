@@ -37,7 +37,10 @@ QImage ClassGlyph(const QString& className)
 } // namespace
 
 TComponentIconWidget::TComponentIconWidget(TFormDesigner& designer, TComponent* component, QWidget* parent)
-    : QWidget(parent), FDesigner(designer), FComponent(component), FGlyph(ClassGlyph(component->ClassName()))
+    : QWidget(parent),
+      FDesigner(designer),
+      FComponent(component),
+      FGlyph(ClassGlyph(component->ClassName()))
 {
     setObjectName(QStringLiteral("kemIcon") + component->Name());
     setFixedSize(Size, Size);
@@ -152,9 +155,8 @@ void TComponentIcons::Update()
     std::vector<TComponent*> wanted;
     if (surface)
         for (int i = 0; i < form->ComponentCount(); ++i)
-            if (TComponent* c = form->Components(i); c != FLeaving
-                && !c->ComponentState().Contains(csDestroying) && TFormDesigner::ShownAsIcon(*c)
-                && !IsNoIconClass(c->ClassType()))
+            if (TComponent* c = form->Components(i); c != FLeaving && !c->ComponentState().Contains(csDestroying)
+                && TFormDesigner::ShownAsIcon(*c) && !IsNoIconClass(c->ClassType()))
                 wanted.push_back(c);
     // Icons of components that left, or whose name changed, go; the others stay.
     for (auto it = FIcons.begin(); it != FIcons.end();) {

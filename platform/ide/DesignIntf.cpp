@@ -33,10 +33,7 @@ void IDesignerSelections::Remove(const TPersistent* item)
     FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
 }
 
-std::unique_ptr<IDesignerSelections> CreateSelectionList()
-{
-    return std::make_unique<IDesignerSelections>();
-}
+std::unique_ptr<IDesignerSelections> CreateSelectionList() { return std::make_unique<IDesignerSelections>(); }
 
 IDesigner* DesignerOf(const TComponent* component)
 {
@@ -104,15 +101,9 @@ void NotifyDesignerClosed(IDesigner* designer)
     TellNotifications([designer](IDesignNotification& n) { n.DesignerClosed(designer); });
 }
 
-TDesignerWatch::TDesignerWatch(IDesigner* designer) : FDesigner(designer)
-{
-    RegisterDesignNotification(this);
-}
+TDesignerWatch::TDesignerWatch(IDesigner* designer) : FDesigner(designer) { RegisterDesignNotification(this); }
 
-TDesignerWatch::~TDesignerWatch()
-{
-    UnregisterDesignNotification(this);
-}
+TDesignerWatch::~TDesignerWatch() { UnregisterDesignNotification(this); }
 
 void TDesignerWatch::DesignerClosed(IDesigner* designer)
 {

@@ -150,8 +150,8 @@ void RegisterPackageClasses(std::initializer_list<const TClassInfo*> classes)
     RegisterClasses(classes);
 }
 
-void RegisterPropertyEditor(const QString& propertyType, const TClassInfo* componentClass,
-    const QString& propertyName, TPropertyEditorClass editorClass)
+void RegisterPropertyEditor(const QString& propertyType, const TClassInfo* componentClass, const QString& propertyName,
+    TPropertyEditorClass editorClass)
 {
     Tell(PropertyEditorCall(propertyType, componentClass, propertyName, editorClass));
     Registry().PropertyEditors.push_back({propertyType, nullptr, componentClass, propertyName, editorClass});
@@ -229,7 +229,4 @@ struct TDesignRegistryScope::TSaved {
 
 TDesignRegistryScope::TDesignRegistryScope() : FSaved(std::make_unique<TSaved>(TSaved{Registry()})) {}
 
-TDesignRegistryScope::~TDesignRegistryScope()
-{
-    Registry() = std::move(FSaved->Registry);
-}
+TDesignRegistryScope::~TDesignRegistryScope() { Registry() = std::move(FSaved->Registry); }

@@ -19,8 +19,8 @@ struct TPropInfo;
 // What a design package's Register tells the design host: the components of the
 // palette, the property editors and the component editors.
 
-using TPropertyEditorClass = std::unique_ptr<TPropertyEditor> (*)(IDesigner* designer,
-    const std::vector<TPersistent*>& instances, const TPropInfo& prop);
+using TPropertyEditorClass = std::unique_ptr<TPropertyEditor> (*)(
+    IDesigner* designer, const std::vector<TPersistent*>& instances, const TPropInfo& prop);
 using TComponentEditorClass = std::unique_ptr<TComponentEditor> (*)(TComponent* component, IDesigner* designer);
 
 template <class T>
@@ -76,8 +76,8 @@ void RegisterPackageClasses(std::initializer_list<const TClassInfo*> classes);
 // propertyName (empty: any name). Where several fit, one with a name wins over one
 // without, then one for a class over one for any class, then the one for the nearer
 // class, then the one for the nearer property type; among equals the last registered.
-void RegisterPropertyEditor(const QString& propertyType, const TClassInfo* componentClass,
-    const QString& propertyName, TPropertyEditorClass editorClass);
+void RegisterPropertyEditor(const QString& propertyType, const TClassInfo* componentClass, const QString& propertyName,
+    TPropertyEditorClass editorClass);
 void RegisterPropertyEditor(const TClassInfo& propertyType, const TClassInfo* componentClass,
     const QString& propertyName, TPropertyEditorClass editorClass);
 // The component editor of componentClass and its descendants; the nearest class wins,

@@ -46,7 +46,8 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(this, [this] { FDesigner.FormBoundsChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { FDesigner.FormBoundsChanged(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -105,9 +106,7 @@ void CopyPropValue(TPersistent& target, const TPersistent& source, const TPropIn
         if (prop.SetObj)
             prop.SetObj(target, nullptr);
         return;
-    case pkMethod:
-        prop.SetMethod(target, nullptr, root);
-        return;
+    case pkMethod: prop.SetMethod(target, nullptr, root); return;
     case pkStrings:
         if (TStrings* lines = prop.GetStrings(target); lines && prop.GetStrings(source))
             lines->Assign(*prop.GetStrings(source));
@@ -117,14 +116,14 @@ void CopyPropValue(TPersistent& target, const TPersistent& source, const TPropIn
 
 } // namespace
 
-const std::vector<TFormDesigner*>& FormDesigners()
-{
-    return Designers();
-}
+const std::vector<TFormDesigner*>& FormDesigners() { return Designers(); }
 
 TFormDesigner::TFormDesigner(TCustomForm* form)
-    : FForm(form), FSelection(CreateSelectionList()), FWatch(std::make_unique<TSelectionWatch>(*this)),
-      FHandles(std::make_unique<TGrabHandles>(*this)), FIcons(std::make_unique<TComponentIcons>(*this)),
+    : FForm(form),
+      FSelection(CreateSelectionList()),
+      FWatch(std::make_unique<TSelectionWatch>(*this)),
+      FHandles(std::make_unique<TGrabHandles>(*this)),
+      FIcons(std::make_unique<TComponentIcons>(*this)),
       FQueue(std::make_unique<QObject>())
 {
     if (!form || !form->ComponentState().Contains(csDesigning))
@@ -208,10 +207,7 @@ std::unique_ptr<TFormDesigner> TFormDesigner::FromFile(const QString& fileName)
     }
 }
 
-QString TFormDesigner::FormText() const
-{
-    return WriteComponentText(FForm);
-}
+QString TFormDesigner::FormText() const { return WriteComponentText(FForm); }
 
 void TFormDesigner::SaveToFile(const QString& fileName)
 {
@@ -286,10 +282,7 @@ void TFormDesigner::GetSelections(IDesignerSelections& list) const
         list.Add(item);
 }
 
-const std::vector<TPersistent*>& TFormDesigner::Selection() const
-{
-    return FSelection->List();
-}
+const std::vector<TPersistent*>& TFormDesigner::Selection() const { return FSelection->List(); }
 
 void TFormDesigner::SelectionChanged()
 {
@@ -346,10 +339,7 @@ bool TFormDesigner::ShownAsIcon(const TComponent& component)
     return !component.HasParent();
 }
 
-TComponentIconWidget* TFormDesigner::IconOf(const TComponent* component) const
-{
-    return FIcons->IconOf(component);
-}
+TComponentIconWidget* TFormDesigner::IconOf(const TComponent* component) const { return FIcons->IconOf(component); }
 
 void TFormDesigner::GetComponentNames(const TClassInfo& type, const TGetStrProc& proc) const
 {
@@ -396,10 +386,7 @@ QString TFormDesigner::GetComponentName(const TComponent* component) const
     return {};
 }
 
-TComponent* TFormDesigner::GetRoot() const
-{
-    return FForm;
-}
+TComponent* TFormDesigner::GetRoot() const { return FForm; }
 
 bool TFormDesigner::IsComponentLinkable(const TComponent* component) const
 {
@@ -489,10 +476,7 @@ void TFormDesigner::DeleteSelection()
         Free(c);
 }
 
-QString TFormDesigner::SelectionText() const
-{
-    return ComponentsToText(TopSelectedComponents());
-}
+QString TFormDesigner::SelectionText() const { return ComponentsToText(TopSelectedComponents()); }
 
 void TFormDesigner::CopySelection()
 {
@@ -591,10 +575,7 @@ void TFormDesigner::HandleDrag(int handle, int dx, int dy, bool done)
     }
 }
 
-void TFormDesigner::EditComponent(TComponent* component)
-{
-    GetComponentEditor(component, this)->Edit();
-}
+void TFormDesigner::EditComponent(TComponent* component) { GetComponentEditor(component, this)->Edit(); }
 
 QStringList TFormDesigner::Verbs(TComponent* component)
 {

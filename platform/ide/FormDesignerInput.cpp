@@ -9,7 +9,6 @@
 
 #include <QWidget>
 
-
 namespace {
 
 constexpr WORD VK_DELETE = 0x2E;
@@ -83,8 +82,7 @@ void TFormDesigner::DesignMouse(TControl& control, TMessage& message)
         if (OnContextMenu)
             OnContextMenu(target, control.ClientToScreen(client));
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -131,8 +129,7 @@ void TFormDesigner::IconMouse(TComponent& component, unsigned msg, bool shift, T
         if (OnContextMenu)
             OnContextMenu(&component, screenPoint);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -150,21 +147,11 @@ bool TFormDesigner::IsDesignMsg(TControl*, TMessage& message)
         if (OnShowInspector)
             OnShowInspector();
         break;
-    case VK_DELETE:
-        DeleteSelection();
-        break;
-    case VK_LEFT:
-        NudgeSelection(-1, 0, shift);
-        break;
-    case VK_RIGHT:
-        NudgeSelection(1, 0, shift);
-        break;
-    case VK_UP:
-        NudgeSelection(0, -1, shift);
-        break;
-    case VK_DOWN:
-        NudgeSelection(0, 1, shift);
-        break;
+    case VK_DELETE: DeleteSelection(); break;
+    case VK_LEFT: NudgeSelection(-1, 0, shift); break;
+    case VK_RIGHT: NudgeSelection(1, 0, shift); break;
+    case VK_UP: NudgeSelection(0, -1, shift); break;
+    case VK_DOWN: NudgeSelection(0, 1, shift); break;
     case 'C':
         if (ctrl)
             CopySelection();
@@ -177,8 +164,7 @@ bool TFormDesigner::IsDesignMsg(TControl*, TMessage& message)
         if (ctrl)
             PasteClipboard();
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }

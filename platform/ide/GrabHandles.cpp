@@ -24,7 +24,10 @@ QPoint HandleCentre(const QRect& r, int position)
 } // namespace
 
 TGrabHandleWidget::TGrabHandleWidget(TFormDesigner& designer, int position, bool active, QWidget* parent)
-    : QWidget(parent), FDesigner(designer), FPosition(position), FActive(active)
+    : QWidget(parent),
+      FDesigner(designer),
+      FPosition(position),
+      FActive(active)
 {
     setObjectName(QStringLiteral("kemGrabHandle%1").arg(position));
     setFixedSize(TGrabHandles::Size, TGrabHandles::Size);
@@ -64,10 +67,7 @@ void TGrabHandleWidget::mouseReleaseEvent(QMouseEvent* event)
     FDesigner.HandleDrag(FPosition, d.x(), d.y(), true);
 }
 
-TGrabHandles::~TGrabHandles()
-{
-    Clear();
-}
+TGrabHandles::~TGrabHandles() { Clear(); }
 
 void TGrabHandles::Clear()
 {
@@ -107,9 +107,9 @@ void TGrabHandles::Update()
     const TPoint origin = form->ClientOrigin();
     size_t next = 0;
     for (TControl* control : controls) {
-        const TPoint topLeft = form->ScreenToClient(
-            control->Parent() ? control->Parent()->ClientToScreen(Point(control->Left(), control->Top()))
-                              : Point(control->Left(), control->Top()));
+        const TPoint topLeft = form->ScreenToClient(control->Parent()
+                ? control->Parent()->ClientToScreen(Point(control->Left(), control->Top()))
+                : Point(control->Left(), control->Top()));
         const QRect r(topLeft.x + origin.x, topLeft.y + origin.y, control->Width(), control->Height());
         for (int k = 0; k < (single ? 8 : 4); ++k) {
             TGrabHandleWidget* handle = FHandles[next++];

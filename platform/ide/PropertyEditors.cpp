@@ -10,7 +10,9 @@
 #include "platform/rtl/Strings.h"
 
 TPropertyEditor::TPropertyEditor(IDesigner* designer, std::vector<TPersistent*> instances, const TPropInfo& prop)
-    : FDesigner(designer), FInstances(std::move(instances)), FProp(prop)
+    : FDesigner(designer),
+      FInstances(std::move(instances)),
+      FProp(prop)
 {
     if (FInstances.empty())
         throw EPropertyError(QStringLiteral("A property editor needs an object"));
@@ -24,15 +26,9 @@ TPropertyAttributes TPropertyEditor::GetAttributes()
     return attributes;
 }
 
-QString TPropertyEditor::GetValue()
-{
-    return QStringLiteral("(unknown)");
-}
+QString TPropertyEditor::GetValue() { return QStringLiteral("(unknown)"); }
 
-void TPropertyEditor::SetValue(const QString&)
-{
-    ReadOnlyError();
-}
+void TPropertyEditor::SetValue(const QString&) { ReadOnlyError(); }
 
 void TPropertyEditor::ReadOnlyError() const
 {
@@ -55,15 +51,9 @@ void TPropertyEditor::Edit()
     SetValue(values[(at + 1) % values.size()]);
 }
 
-QString TPropertyEditor::GetName() const
-{
-    return FProp.Name;
-}
+QString TPropertyEditor::GetName() const { return FProp.Name; }
 
-bool TPropertyEditor::AllEqual()
-{
-    return FInstances.size() == 1;
-}
+bool TPropertyEditor::AllEqual() { return FInstances.size() == 1; }
 
 void TPropertyEditor::Revert()
 {
@@ -80,10 +70,7 @@ TPersistent* TPropertyEditor::GetComponent(int index) const
     return FInstances[size_t(index)];
 }
 
-std::int64_t TPropertyEditor::GetOrdValue() const
-{
-    return FProp.GetOrd(*FInstances.front());
-}
+std::int64_t TPropertyEditor::GetOrdValue() const { return FProp.GetOrd(*FInstances.front()); }
 
 void TPropertyEditor::SetOrdValue(std::int64_t value)
 {
@@ -94,10 +81,7 @@ void TPropertyEditor::SetOrdValue(std::int64_t value)
     Modified();
 }
 
-double TPropertyEditor::GetFloatValue() const
-{
-    return FProp.GetFloat(*FInstances.front());
-}
+double TPropertyEditor::GetFloatValue() const { return FProp.GetFloat(*FInstances.front()); }
 
 void TPropertyEditor::SetFloatValue(double value)
 {
@@ -108,10 +92,7 @@ void TPropertyEditor::SetFloatValue(double value)
     Modified();
 }
 
-QString TPropertyEditor::GetStrValue() const
-{
-    return FProp.GetStr(*FInstances.front());
-}
+QString TPropertyEditor::GetStrValue() const { return FProp.GetStr(*FInstances.front()); }
 
 void TPropertyEditor::SetStrValue(const QString& value)
 {
@@ -122,10 +103,7 @@ void TPropertyEditor::SetStrValue(const QString& value)
     Modified();
 }
 
-TObject* TPropertyEditor::GetObjValue() const
-{
-    return FProp.GetObj(*FInstances.front());
-}
+TObject* TPropertyEditor::GetObjValue() const { return FProp.GetObj(*FInstances.front()); }
 
 void TPropertyEditor::SetObjValue(TObject* value)
 {
@@ -142,10 +120,7 @@ void TPropertyEditor::Modified()
         FDesigner->Modified();
 }
 
-void TPropertyEditor::InvalidValue()
-{
-    throw EPropertyError(QStringLiteral("Invalid property value"));
-}
+void TPropertyEditor::InvalidValue() { throw EPropertyError(QStringLiteral("Invalid property value")); }
 
 // ---------------------------------------------------------------------------------
 
@@ -202,10 +177,7 @@ TPropertyAttributes TColorProperty::GetAttributes()
     return TIntegerProperty::GetAttributes() + TPropertyAttributes{paValueList};
 }
 
-QString TColorProperty::GetValue()
-{
-    return ColorToString(TColor(GetOrdValue()));
-}
+QString TColorProperty::GetValue() { return ColorToString(TColor(GetOrdValue())); }
 
 void TColorProperty::SetValue(const QString& value)
 {
@@ -224,10 +196,7 @@ void TColorProperty::GetValues(const TGetStrProc& proc)
         proc(entry.second);
 }
 
-QString TFloatProperty::GetValue()
-{
-    return FloatToStr(GetFloatValue());
-}
+QString TFloatProperty::GetValue() { return FloatToStr(GetFloatValue()); }
 
 void TFloatProperty::SetValue(const QString& value)
 {
@@ -246,15 +215,9 @@ bool TFloatProperty::AllEqual()
     return true;
 }
 
-QString TStringProperty::GetValue()
-{
-    return GetStrValue();
-}
+QString TStringProperty::GetValue() { return GetStrValue(); }
 
-void TStringProperty::SetValue(const QString& value)
-{
-    SetStrValue(value);
-}
+void TStringProperty::SetValue(const QString& value) { SetStrValue(value); }
 
 bool TStringProperty::AllEqual()
 {
@@ -278,10 +241,7 @@ TPropertyAttributes TEnumProperty::GetAttributes()
     return TOrdinalProperty::GetAttributes() + TPropertyAttributes{paValueList, paSortList};
 }
 
-QString TEnumProperty::GetValue()
-{
-    return GetEnumName(*GetPropInfo().EnumType, int(GetOrdValue()));
-}
+QString TEnumProperty::GetValue() { return GetEnumName(*GetPropInfo().EnumType, int(GetOrdValue())); }
 
 void TEnumProperty::SetValue(const QString& value)
 {
@@ -302,10 +262,7 @@ TPropertyAttributes TSetProperty::GetAttributes()
     return TOrdinalProperty::GetAttributes() + TPropertyAttributes{paSubProperties, paReadOnly};
 }
 
-QString TSetProperty::GetValue()
-{
-    return SetToString(*GetPropInfo().EnumType, std::uint64_t(GetOrdValue()));
-}
+QString TSetProperty::GetValue() { return SetToString(*GetPropInfo().EnumType, std::uint64_t(GetOrdValue())); }
 
 void TSetProperty::SetValue(const QString& value)
 {
@@ -318,9 +275,10 @@ void TSetProperty::GetProperties(const TGetPropProc& proc)
         proc(std::make_unique<TSetElementProperty>(Designer(), Instances(), GetPropInfo(), i));
 }
 
-TSetElementProperty::TSetElementProperty(IDesigner* designer, std::vector<TPersistent*> instances,
-    const TPropInfo& prop, int element)
-    : TPropertyEditor(designer, std::move(instances), prop), FElement(element)
+TSetElementProperty::TSetElementProperty(
+    IDesigner* designer, std::vector<TPersistent*> instances, const TPropInfo& prop, int element)
+    : TPropertyEditor(designer, std::move(instances), prop),
+      FElement(element)
 {
 }
 
@@ -329,15 +287,9 @@ TPropertyAttributes TSetElementProperty::GetAttributes()
     return TPropertyEditor::GetAttributes() + TPropertyAttributes{paValueList, paSortList};
 }
 
-QString TSetElementProperty::GetName() const
-{
-    return GetPropInfo().EnumType->Names()[FElement];
-}
+QString TSetElementProperty::GetName() const { return GetPropInfo().EnumType->Names()[FElement]; }
 
-QString TSetElementProperty::GetValue()
-{
-    return BooleanInfo().Names()[(GetOrdValue() >> FElement) & 1];
-}
+QString TSetElementProperty::GetValue() { return BooleanInfo().Names()[(GetOrdValue() >> FElement) & 1]; }
 
 void TSetElementProperty::SetValue(const QString& value)
 {
@@ -379,25 +331,16 @@ QString PropertyTypeName(const TPropInfo& prop)
         if (prop.IntIdents && *prop.IntIdents == CharsetIdentTable())
             return QStringLiteral("TFontCharset");
         return QStringLiteral("Integer");
-    case pkInt64:
-        return QStringLiteral("Int64");
-    case pkFloat:
-        return QStringLiteral("Double");
-    case pkEnumeration:
-        return prop.EnumType->TypeName();
-    case pkSet:
-        return QStringLiteral("set of ") + prop.EnumType->TypeName();
-    case pkString:
-        return QStringLiteral("string");
-    case pkBoolean:
-        return QStringLiteral("Boolean");
+    case pkInt64: return QStringLiteral("Int64");
+    case pkFloat: return QStringLiteral("Double");
+    case pkEnumeration: return prop.EnumType->TypeName();
+    case pkSet: return QStringLiteral("set of ") + prop.EnumType->TypeName();
+    case pkString: return QStringLiteral("string");
+    case pkBoolean: return QStringLiteral("Boolean");
     case pkPersistent:
-    case pkComponent:
-        return prop.PropClass().ClassName();
-    case pkMethod:
-        return QStringLiteral("event");
-    case pkStrings:
-        return QStringLiteral("TStrings");
+    case pkComponent: return prop.PropClass().ClassName();
+    case pkMethod: return QStringLiteral("event");
+    case pkStrings: return QStringLiteral("TStrings");
     }
     return {};
 }

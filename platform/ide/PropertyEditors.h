@@ -230,11 +230,11 @@ public:
 // The inspector's entry point: editors for the published properties of instances that
 // every one of them has, properties or events (pkMethod) only, in the class's order.
 // Each is the registered editor for its type, class and name, else the kind's default.
-void GetComponentProperties(IDesigner* designer, const std::vector<TPersistent*>& instances, bool events,
-    const TGetPropProc& proc);
+void GetComponentProperties(
+    IDesigner* designer, const std::vector<TPersistent*>& instances, bool events, const TGetPropProc& proc);
 // One editor for one property of instances.
-std::unique_ptr<TPropertyEditor> CreatePropertyEditor(IDesigner* designer, const std::vector<TPersistent*>& instances,
-    const TPropInfo& prop);
+std::unique_ptr<TPropertyEditor> CreatePropertyEditor(
+    IDesigner* designer, const std::vector<TPersistent*>& instances, const TPropInfo& prop);
 // The type a property editor is registered for: the class of an object property, the
 // enumeration of an enumeration ("set of X" for a set of it), TColor and TFontCharset
 // for integers named by those identifiers, else Integer, Int64, Double, string,

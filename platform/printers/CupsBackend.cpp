@@ -16,21 +16,17 @@ struct TBinKeyword {
     int16_t Code;
 };
 constexpr TBinKeyword BinKeywords[] = {
+    // clang-format off
     {"top", DMBIN_UPPER},         {"upper", DMBIN_UPPER},     {"bottom", DMBIN_LOWER},
     {"lower", DMBIN_LOWER},       {"middle", DMBIN_MIDDLE},   {"manual", DMBIN_MANUAL},
     {"envelope", DMBIN_ENVELOPE}, {"auto", DMBIN_AUTO},       {"tractor", DMBIN_TRACTOR},
     {"large-capacity", DMBIN_LARGECAPACITY},
+    // clang-format on
 };
 
-QString NotInstalled(const QString& printer)
-{
-    return QStringLiteral("Printer \"%1\" is not installed").arg(printer);
-}
+QString NotInstalled(const QString& printer) { return QStringLiteral("Printer \"%1\" is not installed").arg(printer); }
 
-QString LastError()
-{
-    return QString::fromUtf8(cupsLastErrorString());
-}
+QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
 // The destinations of the server, freed with the object.
 class TDests {
@@ -49,8 +45,7 @@ public:
         const int slash = full.indexOf('/');
         const QByteArray name = slash < 0 ? full : full.left(slash);
         const QByteArray instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
-        cups_dest_t* dest = cupsGetDest(name.constData(), slash < 0 ? nullptr : instance.constData(),
-                                        FCount, FDests);
+        cups_dest_t* dest = cupsGetDest(name.constData(), slash < 0 ? nullptr : instance.constData(), FCount, FDests);
         if (!dest)
             throw EPrinter(NotInstalled(printer));
         return dest;
@@ -104,10 +99,7 @@ private:
     cups_dinfo_t* FInfo = nullptr;
 };
 
-int Tenths(int hundredths)
-{
-    return (hundredths + 5) / 10;
-}
+int Tenths(int hundredths) { return (hundredths + 5) / 10; }
 
 // The media of a destination with the paper codes given to them.
 struct TMedia {
@@ -135,8 +127,8 @@ std::vector<TMedia> MediaOf(const TDestInfo& info)
             paper.Name = QString::fromLatin1(standard->Name);
         } else {
             paper.Code = nextDriverCode++;
-            const char* localized = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, info.Dest(), info.Info(),
-                                                          CUPS_MEDIA_FLAGS_DEFAULT, &size);
+            const char* localized
+                = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, info.Dest(), info.Info(), CUPS_MEDIA_FLAGS_DEFAULT, &size);
             paper.Name = QString::fromUtf8(localized ? localized : size.media);
         }
         bool duplicate = false;
@@ -171,8 +163,8 @@ std::vector<TBin> BinsOf(const TDestInfo& info)
                 code = 0;
         if (code == 0)
             code = nextDriverCode++;
-        const char* localized =
-            cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, info.Dest(), info.Info(), "media-source", keyword);
+        const char* localized
+            = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, info.Dest(), info.Info(), "media-source", keyword);
         bins.push_back({{code, QString::fromUtf8(localized ? localized : keyword)}, QByteArray(keyword)});
     }
     return bins;
@@ -262,17 +254,17 @@ private:
                 if (bin.Bin.Code == mode.dmDefaultSource)
                     options["media-source"] = bin.Keyword;
         if (mode.Has(DM_DUPLEX)) {
-            const char* sides = mode.dmDuplex == DMDUP_VERTICAL     ? "two-sided-long-edge"
-                                : mode.dmDuplex == DMDUP_HORIZONTAL ? "two-sided-short-edge"
-                                                                    : "one-sided";
+            const char* sides = mode.dmDuplex == DMDUP_VERTICAL ? "two-sided-long-edge"
+                : mode.dmDuplex == DMDUP_HORIZONTAL             ? "two-sided-short-edge"
+                                                                : "one-sided";
             if (info.Supports("sides", sides))
                 options["sides"] = sides;
         }
         if (mode.Has(DM_COPIES) && mode.dmCopies > 1) {
             options["copies"] = QByteArray::number(mode.dmCopies);
             const bool collate = mode.Has(DM_COLLATE) && mode.dmCollate == DMCOLLATE_TRUE;
-            options["multiple-document-handling"] =
-                collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies";
+            options["multiple-document-handling"]
+                = collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies";
         }
         if (mode.Has(DM_COLOR)) {
             const char* color = mode.dmColor == DMCOLOR_MONOCHROME ? "monochrome" : "color";
@@ -280,14 +272,14 @@ private:
                 options["print-color-mode"] = color;
         }
         if (mode.Has(DM_PRINTQUALITY) && mode.dmPrintQuality < 0) {
-            const char* quality = mode.dmPrintQuality == DMRES_HIGH     ? "5"
-                                  : mode.dmPrintQuality == DMRES_MEDIUM ? "4"
-                                                                        : "3";
+            const char* quality = mode.dmPrintQuality == DMRES_HIGH ? "5"
+                : mode.dmPrintQuality == DMRES_MEDIUM               ? "4"
+                                                                    : "3";
             if (info.Supports("print-quality", quality))
                 options["print-quality"] = quality;
         } else {
-            const QByteArray resolution = QByteArray::number(page.Resolution.X) + 'x' +
-                                          QByteArray::number(page.Resolution.Y) + "dpi";
+            const QByteArray resolution
+                = QByteArray::number(page.Resolution.X) + 'x' + QByteArray::number(page.Resolution.Y) + "dpi";
             if (info.Supports("printer-resolution", resolution.constData()))
                 options["printer-resolution"] = resolution;
         }
@@ -301,11 +293,10 @@ private:
             for (const TMedia& m : FMedia)
                 if (m.Paper.Code == code)
                     return m.MediaName;
-        const QSize portrait = page.PaperSize.width() > page.PaperSize.height() ? page.PaperSize.transposed()
-                                                                                : page.PaperSize;
+        const QSize portrait
+            = page.PaperSize.width() > page.PaperSize.height() ? page.PaperSize.transposed() : page.PaperSize;
         char name[128];
-        pwgFormatSizeName(name, sizeof name, "custom", nullptr, portrait.width() * 10, portrait.height() * 10,
-                          nullptr);
+        pwgFormatSizeName(name, sizeof name, "custom", nullptr, portrait.width() * 10, portrait.height() * 10, nullptr);
         return QByteArray(name);
     }
 
@@ -319,20 +310,22 @@ private:
         count = cupsAddOption("page-ranges", range.constData(), count, &list);
         const QByteArray title = FTitle.toUtf8();
         int jobId = 0;
-        const ipp_status_t created =
-            cupsCreateDestJob(CUPS_HTTP_DEFAULT, info.Dest(), info.Info(), &jobId, title.constData(), count, list);
+        const ipp_status_t created
+            = cupsCreateDestJob(CUPS_HTTP_DEFAULT, info.Dest(), info.Info(), &jobId, title.constData(), count, list);
         cupsFreeOptions(count, list);
         if (created > IPP_STATUS_OK_CONFLICTING || jobId == 0)
             throw EPrinter(QStringLiteral("Cannot create a job on printer \"%1\": %2").arg(FPrinter, LastError()));
         FJobId = jobId;
-        if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, info.Dest(), info.Info(), jobId, title.constData(),
-                                  CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE)
+        if (cupsStartDestDocument(
+                CUPS_HTTP_DEFAULT, info.Dest(), info.Info(), jobId, title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+            != HTTP_STATUS_CONTINUE)
             Fail(info);
         FFile.seek(0);
         while (!FFile.atEnd()) {
             const QByteArray chunk = FFile.read(65536);
-            if (chunk.isEmpty() ||
-                cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(), size_t(chunk.size())) != HTTP_STATUS_CONTINUE)
+            if (chunk.isEmpty()
+                || cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(), size_t(chunk.size()))
+                    != HTTP_STATUS_CONTINUE)
                 Fail(info);
         }
         if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, info.Dest(), info.Info()) > IPP_STATUS_OK_CONFLICTING)
@@ -343,7 +336,8 @@ private:
     // Cancels the job being sent, so that no part of the document prints.
     [[noreturn]] void Fail(const TDestInfo& info)
     {
-        const QString message = QStringLiteral("Cannot send the document to printer \"%1\": %2").arg(FPrinter, LastError());
+        const QString message
+            = QStringLiteral("Cannot send the document to printer \"%1\": %2").arg(FPrinter, LastError());
         cupsCancelDestJob(CUPS_HTTP_DEFAULT, info.Dest(), FJobId);
         FJobId = 0;
         throw EPrinter(message);
@@ -429,8 +423,8 @@ TDeviceMode TCupsBackend::DefaultDeviceMode(const QString& printer)
 {
     TDestInfo info(printer);
     TDeviceMode mode;
-    mode.dmFields = DM_ORIENTATION | DM_SCALE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX |
-                    DM_YRESOLUTION | DM_COLLATE;
+    mode.dmFields
+        = DM_ORIENTATION | DM_SCALE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_YRESOLUTION | DM_COLLATE;
     mode.dmOrientation = DMORIENT_PORTRAIT;
     mode.dmScale = 100;
     mode.dmCopies = 1;
@@ -465,9 +459,9 @@ TDeviceMode TCupsBackend::DefaultDeviceMode(const QString& printer)
     mode.dmColor = (color ? qstrcmp(color, "monochrome") != 0 : colorSupported) ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
 
     const char* sides = DefaultString(info, "sides");
-    mode.dmDuplex = !sides || qstrcmp(sides, "one-sided") == 0          ? DMDUP_SIMPLEX
-                    : qstrcmp(sides, "two-sided-short-edge") == 0 ? DMDUP_HORIZONTAL
-                                                                        : DMDUP_VERTICAL;
+    mode.dmDuplex = !sides || qstrcmp(sides, "one-sided") == 0 ? DMDUP_SIMPLEX
+        : qstrcmp(sides, "two-sided-short-edge") == 0          ? DMDUP_HORIZONTAL
+                                                               : DMDUP_VERTICAL;
     return mode;
 }
 

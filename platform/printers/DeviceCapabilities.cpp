@@ -36,13 +36,9 @@ int DeviceCapabilities(const QString& device, int capability, TCapabilityOutput*
         if (output)
             output->Resolutions.insert(output->Resolutions.end(), caps.Resolutions.begin(), caps.Resolutions.end());
         return int(caps.Resolutions.size());
-    case DC_DUPLEX:
-        return caps.Duplex ? 1 : 0;
-    case DC_COPIES:
-        return caps.MaxCopies;
-    case DC_COLLATE:
-        return caps.Collate ? 1 : 0;
-    default:
-        return -1;
+    case DC_DUPLEX: return caps.Duplex ? 1 : 0;
+    case DC_COPIES: return caps.MaxCopies;
+    case DC_COLLATE: return caps.Collate ? 1 : 0;
+    default: return -1;
     }
 }

@@ -78,9 +78,9 @@ TFakePrinter TFakePrinter::Standard(const QString& name)
     TPrinterCapabilities& caps = printer.Capabilities;
     const QMargins margins(42, 42, 42, 42);
     caps.Papers = {{DMPAPER_LETTER, QStringLiteral("Letter"), {2159, 2794}, margins},
-                   {DMPAPER_A4, QStringLiteral("A4"), {2100, 2970}, margins},
-                   {DMPAPER_LEGAL, QStringLiteral("Legal"), {2159, 3556}, margins},
-                   {DMPAPER_ENV_10, QStringLiteral("Envelope #10"), {1048, 2413}, margins}};
+        {DMPAPER_A4, QStringLiteral("A4"), {2100, 2970}, margins},
+        {DMPAPER_LEGAL, QStringLiteral("Legal"), {2159, 3556}, margins},
+        {DMPAPER_ENV_10, QStringLiteral("Envelope #10"), {1048, 2413}, margins}};
     caps.Bins = {{DMBIN_UPPER, QStringLiteral("Upper Tray")}, {DMBIN_MANUAL, QStringLiteral("Manual Feed")}};
     caps.Resolutions = {{300, 300}, {600, 600}, {1200, 1200}};
     caps.DefaultResolution = {600, 600};
@@ -89,9 +89,9 @@ TFakePrinter TFakePrinter::Standard(const QString& name)
     caps.Collate = true;
 
     TDeviceMode& mode = printer.Defaults;
-    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
-                    DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_YRESOLUTION | DM_TTOPTION |
-                    DM_COLLATE | DM_FORMNAME;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES
+        | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE
+        | DM_FORMNAME;
     mode.dmOrientation = DMORIENT_PORTRAIT;
     mode.dmPaperSize = DMPAPER_A4;
     mode.dmPaperLength = 2970;
@@ -109,10 +109,7 @@ TFakePrinter TFakePrinter::Standard(const QString& name)
     return printer;
 }
 
-void TFakePrinterBackend::AddPrinter(const TFakePrinter& printer)
-{
-    FPrinters.push_back(printer);
-}
+void TFakePrinterBackend::AddPrinter(const TFakePrinter& printer) { FPrinters.push_back(printer); }
 
 int TFakePrinterBackend::CallCount(const QString& prefix) const
 {
@@ -146,15 +143,9 @@ QString TFakePrinterBackend::DefaultPrinter()
     return FDefault;
 }
 
-QString TFakePrinterBackend::DriverName(const QString& printer)
-{
-    return Find(printer).Driver;
-}
+QString TFakePrinterBackend::DriverName(const QString& printer) { return Find(printer).Driver; }
 
-QString TFakePrinterBackend::PortName(const QString& printer)
-{
-    return Find(printer).Port;
-}
+QString TFakePrinterBackend::PortName(const QString& printer) { return Find(printer).Port; }
 
 void TFakePrinterBackend::SetPortName(const QString& printer, const QString& port)
 {
@@ -174,8 +165,8 @@ TDeviceMode TFakePrinterBackend::DefaultDeviceMode(const QString& printer)
     return Find(printer).Defaults;
 }
 
-std::unique_ptr<TPrintJob> TFakePrinterBackend::StartDoc(const QString& printer, const QString& title,
-                                                         const TDeviceMode& mode)
+std::unique_ptr<TPrintJob> TFakePrinterBackend::StartDoc(
+    const QString& printer, const QString& title, const TDeviceMode& mode)
 {
     Find(printer);
     FLog << QStringLiteral("StartDoc %1 %2").arg(printer, title);

@@ -60,15 +60,9 @@ void CheckName(const QString& printer)
 
 } // namespace
 
-QStringList TPdfFileBackend::PrinterNames()
-{
-    return {PrinterName};
-}
+QStringList TPdfFileBackend::PrinterNames() { return {PrinterName}; }
 
-QString TPdfFileBackend::DefaultPrinter()
-{
-    return PrinterName;
-}
+QString TPdfFileBackend::DefaultPrinter() { return PrinterName; }
 
 QString TPdfFileBackend::DriverName(const QString& printer)
 {
@@ -106,8 +100,8 @@ TDeviceMode TPdfFileBackend::DefaultDeviceMode(const QString& printer)
     CheckName(printer);
     const TStandardPaper* a4 = StandardPaperByCode(DMPAPER_A4);
     TDeviceMode mode;
-    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
-                    DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION | DM_FORMNAME;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES
+        | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION | DM_FORMNAME;
     mode.dmOrientation = DMORIENT_PORTRAIT;
     mode.dmPaperSize = DMPAPER_A4;
     mode.dmPaperLength = int16_t(a4->Height);
@@ -121,8 +115,7 @@ TDeviceMode TPdfFileBackend::DefaultDeviceMode(const QString& printer)
     return mode;
 }
 
-std::unique_ptr<TPrintJob> TPdfFileBackend::StartDoc(const QString& printer, const QString&,
-                                                     const TDeviceMode&)
+std::unique_ptr<TPrintJob> TPdfFileBackend::StartDoc(const QString& printer, const QString&, const TDeviceMode&)
 {
     CheckName(printer);
     if (FPort.isEmpty())

@@ -16,11 +16,9 @@ public:
     void SetPortName(const QString& printer, const QString& port) override;
     TPrinterCapabilities Capabilities(const QString& printer) override;
     TDeviceMode DefaultDeviceMode(const QString& printer) override;
-    std::unique_ptr<TPrintJob> StartDoc(const QString& printer, const QString& title,
-                                        const TDeviceMode& mode) override;
+    std::unique_ptr<TPrintJob> StartDoc(const QString& printer, const QString& title, const TDeviceMode& mode) override;
 
-    static inline const QString SNoOutputFile =
-        QStringLiteral("The \"PDF file\" printer has no output file");
+    static inline const QString SNoOutputFile = QStringLiteral("The \"PDF file\" printer has no output file");
 
 private:
     QString FPort;

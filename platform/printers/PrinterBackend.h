@@ -46,9 +46,9 @@ struct TPrinterCapabilities {
 
 // The settings of one page as the page device sees them.
 struct TPageSetup {
-    TDeviceMode Mode;           // the device mode the page was started with
-    QSize PaperSize;            // sheet in the page's orientation, tenths of a millimetre
-    QMargins Margins;           // unprintable margins in the page's orientation
+    TDeviceMode Mode; // the device mode the page was started with
+    QSize PaperSize;  // sheet in the page's orientation, tenths of a millimetre
+    QMargins Margins; // unprintable margins in the page's orientation
     TPrinterResolution Resolution;
 };
 
@@ -81,6 +81,6 @@ public:
     virtual void SetPortName(const QString& printer, const QString& port) = 0;
     virtual TPrinterCapabilities Capabilities(const QString& printer) = 0;
     virtual TDeviceMode DefaultDeviceMode(const QString& printer) = 0;
-    virtual std::unique_ptr<TPrintJob> StartDoc(const QString& printer, const QString& title,
-                                                const TDeviceMode& mode) = 0;
+    virtual std::unique_ptr<TPrintJob> StartDoc(const QString& printer, const QString& title, const TDeviceMode& mode)
+        = 0;
 };

@@ -14,29 +14,20 @@
 
 namespace {
 
-QString NotInstalled(const QString& printer)
-{
-    return QStringLiteral("Printer \"%1\" is not installed").arg(printer);
-}
+QString NotInstalled(const QString& printer) { return QStringLiteral("Printer \"%1\" is not installed").arg(printer); }
 
-int ToPixels(int tenthsOfMillimetre, int dpi)
-{
-    return int(std::lround(tenthsOfMillimetre * double(dpi) / 254.0));
-}
+int ToPixels(int tenthsOfMillimetre, int dpi) { return int(std::lround(tenthsOfMillimetre * double(dpi) / 254.0)); }
 
 // Margins of a portrait sheet as they stand once the sheet is turned to landscape.
-QMargins Turned(const QMargins& m)
-{
-    return QMargins(m.bottom(), m.left(), m.top(), m.right());
-}
+QMargins Turned(const QMargins& m) { return QMargins(m.bottom(), m.left(), m.top(), m.right()); }
 
 QPageLayout LayoutOf(const TPageSetup& page)
 {
     const QSize sheet = page.PaperSize;
     const bool landscape = sheet.width() > sheet.height();
     const QSize portrait = landscape ? sheet.transposed() : sheet;
-    const QPageSize size(QSizeF(portrait.width() / 10.0, portrait.height() / 10.0), QPageSize::Millimeter,
-                         QString(), QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(portrait.width() / 10.0, portrait.height() / 10.0), QPageSize::Millimeter, QString(),
+        QPageSize::ExactMatch);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
@@ -97,10 +88,7 @@ struct TPrinter::TDocument {
 
 TPrinter::TPrinter() : TPrinter(StandardBackends()) {}
 
-TPrinter::TPrinter(std::vector<std::shared_ptr<TPrinterBackend>> backends)
-{
-    SetBackends(std::move(backends));
-}
+TPrinter::TPrinter(std::vector<std::shared_ptr<TPrinterBackend>> backends) { SetBackends(std::move(backends)); }
 
 TPrinter::~TPrinter()
 {
@@ -197,10 +185,7 @@ void TPrinter::CheckPrinter() const
         throw EPrinter(SPrinterIndexError);
 }
 
-int TPrinter::Copies() const
-{
-    return FDeviceMode.Has(DM_COPIES) ? FDeviceMode.dmCopies : 1;
-}
+int TPrinter::Copies() const { return FDeviceMode.Has(DM_COPIES) ? FDeviceMode.dmCopies : 1; }
 
 void TPrinter::SetCopies(int copies)
 {
@@ -296,8 +281,8 @@ TPageSetup TPrinter::PageSetupOf(const TDeviceMode& mode) const
 
     TPageSetup page;
     page.Mode = mode;
-    const bool custom = (!paper || paper->Code == DMPAPER_USER) && mode.Has(DM_PAPERLENGTH) &&
-                        mode.Has(DM_PAPERWIDTH) && mode.dmPaperLength > 0 && mode.dmPaperWidth > 0;
+    const bool custom = (!paper || paper->Code == DMPAPER_USER) && mode.Has(DM_PAPERLENGTH) && mode.Has(DM_PAPERWIDTH)
+        && mode.dmPaperLength > 0 && mode.dmPaperWidth > 0;
     if (custom) {
         page.PaperSize = QSize(mode.dmPaperWidth, mode.dmPaperLength);
         page.Margins = FCapabilities.CustomMargins;
@@ -317,15 +302,12 @@ TPageSetup TPrinter::PageSetupOf(const TDeviceMode& mode) const
     }
     // The page device draws on a square grid, so the vertical resolution follows the horizontal.
     const int dpi = mode.Has(DM_PRINTQUALITY) && mode.dmPrintQuality > 0 ? mode.dmPrintQuality
-                                                                           : FCapabilities.DefaultResolution.X;
+                                                                         : FCapabilities.DefaultResolution.X;
     page.Resolution = {dpi > 0 ? dpi : 600, dpi > 0 ? dpi : 600};
     return page;
 }
 
-QPagedPaintDevice* TPrinter::PageDevice() const
-{
-    return FDocument ? &FDocument->Writer : nullptr;
-}
+QPagedPaintDevice* TPrinter::PageDevice() const { return FDocument ? &FDocument->Writer : nullptr; }
 
 void TPrinter::BeginDoc()
 {
@@ -422,14 +404,13 @@ void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, TDevi
     deviceMode = &FDeviceMode;
 }
 
-void TPrinter::SetPrinter(const QString& device, const QString&, const QString& port,
-                          const TDeviceMode* deviceMode)
+void TPrinter::SetPrinter(const QString& device, const QString&, const QString& port, const TDeviceMode* deviceMode)
 {
     int index = int(FPrinters.indexOf(device));
     if (index < 0)
-        index = int(FPrinters.indexOf(QRegularExpression(
-            QRegularExpression::anchoredPattern(QRegularExpression::escape(device)),
-            QRegularExpression::CaseInsensitiveOption)));
+        index = int(FPrinters.indexOf(
+            QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(device)),
+                QRegularExpression::CaseInsensitiveOption)));
     if (index < 0)
         throw EPrinter(NotInstalled(device));
     if (index != FIndex) {

@@ -85,8 +85,7 @@ public:
     // Selects a printer by its device name, sets its port and takes a copy of the device
     // mode; without a device mode the driver's defaults are loaded afresh. While printing
     // only the device mode of the printer in use can change, and it applies as by ResetDC.
-    void SetPrinter(const QString& device, const QString& driver, const QString& port,
-                    const TDeviceMode* deviceMode);
+    void SetPrinter(const QString& device, const QString& driver, const QString& port, const TDeviceMode* deviceMode);
     // Sets the selected printer's port ("PDF file": the file it writes); an empty port
     // clears it where the back end allows.
     void SetPort(const QString& port);

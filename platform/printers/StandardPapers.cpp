@@ -39,10 +39,7 @@ constexpr TStandardPaper Papers[] = {
 
 } // namespace
 
-std::span<const TStandardPaper> StandardPapers()
-{
-    return Papers;
-}
+std::span<const TStandardPaper> StandardPapers() { return Papers; }
 
 const TStandardPaper* StandardPaperByCode(int code)
 {

@@ -11,10 +11,7 @@ namespace {
 
 using Wide = __int128;
 
-[[noreturn]] void RaiseOverflow()
-{
-    throw EOverflow(QString::fromLatin1(SOverflow));
-}
+[[noreturn]] void RaiseOverflow() { throw EOverflow(QString::fromLatin1(SOverflow)); }
 
 int64_t Checked(Wide value)
 {
@@ -53,30 +50,15 @@ Currency Currency::FromDouble(double value)
     return Currency(static_cast<int64_t>(scaled));
 }
 
-Currency Currency::FromInt(int64_t units)
-{
-    return Currency(Checked(static_cast<Wide>(units) * Scale));
-}
+Currency Currency::FromInt(int64_t units) { return Currency(Checked(static_cast<Wide>(units) * Scale)); }
 
-double Currency::ToDouble() const
-{
-    return static_cast<double>(FRaw) / static_cast<double>(Scale);
-}
+double Currency::ToDouble() const { return static_cast<double>(FRaw) / static_cast<double>(Scale); }
 
-Currency Currency::operator-() const
-{
-    return Currency(Checked(-static_cast<Wide>(FRaw)));
-}
+Currency Currency::operator-() const { return Currency(Checked(-static_cast<Wide>(FRaw))); }
 
-Currency Currency::operator+(Currency other) const
-{
-    return Currency(Checked(static_cast<Wide>(FRaw) + other.FRaw));
-}
+Currency Currency::operator+(Currency other) const { return Currency(Checked(static_cast<Wide>(FRaw) + other.FRaw)); }
 
-Currency Currency::operator-(Currency other) const
-{
-    return Currency(Checked(static_cast<Wide>(FRaw) - other.FRaw));
-}
+Currency Currency::operator-(Currency other) const { return Currency(Checked(static_cast<Wide>(FRaw) - other.FRaw)); }
 
 Currency Currency::operator*(Currency other) const
 {

@@ -58,10 +58,7 @@ public:
             *this += QLatin1Char(c);
     }
 
-    QString Text() const
-    {
-        return FSpill.isNull() ? QString(reinterpret_cast<const QChar*>(FBuffer), FSize) : FSpill;
-    }
+    QString Text() const { return FSpill.isNull() ? QString(reinterpret_cast<const QChar*>(FBuffer), FSize) : FSpill; }
 
 private:
     char16_t FBuffer[64];
@@ -154,29 +151,20 @@ public:
         }
         for (const SimpleDatePattern::Step& step : pattern.Steps) {
             switch (step.Kind) {
-            case SimpleDatePattern::Year:
-                Number(step.Width == 2 ? FYear % 100 : FYear, step.Width);
-                break;
+            case SimpleDatePattern::Year: Number(step.Width == 2 ? FYear % 100 : FYear, step.Width); break;
             case SimpleDatePattern::Month:
                 if (FMonth >= 1)
                     Number(FMonth, step.Width);
                 break;
             case SimpleDatePattern::MonthName:
                 if (FMonth >= 1)
-                    FOut += step.Width == 3 ? FSettings.ShortMonthNames[FMonth - 1] : FSettings.LongMonthNames[FMonth - 1];
+                    FOut += step.Width == 3 ? FSettings.ShortMonthNames[FMonth - 1]
+                                            : FSettings.LongMonthNames[FMonth - 1];
                 break;
-            case SimpleDatePattern::Day:
-                Number(FDay, step.Width);
-                break;
-            case SimpleDatePattern::DateSeparator:
-                FOut += FSettings.DateSeparator;
-                break;
-            case SimpleDatePattern::TimeSeparator:
-                FOut += FSettings.TimeSeparator;
-                break;
-            case SimpleDatePattern::Literal:
-                FOut += QChar(step.Char);
-                break;
+            case SimpleDatePattern::Day: Number(FDay, step.Width); break;
+            case SimpleDatePattern::DateSeparator: FOut += FSettings.DateSeparator; break;
+            case SimpleDatePattern::TimeSeparator: FOut += FSettings.TimeSeparator; break;
+            case SimpleDatePattern::Literal: FOut += QChar(step.Char); break;
             }
         }
         return FOut.Text();
@@ -241,7 +229,7 @@ private:
     {
         if (level > kMaxNesting)
             return;
-        char16_t last = 0;  // the last pattern letter, for the minutes after an hour
+        char16_t last = 0; // the last pattern letter, for the minutes after an hour
         qsizetype i = 0;
         while (i < f.size()) {
             const char16_t start = Upper(f.at(i));
@@ -335,12 +323,8 @@ private:
                     Append(FSettings.LongTimeFormat, level + 1);
                 }
                 break;
-            case 'A':
-                count = Marker(f, i);
-                break;
-            default:
-                count = Other(f, i);
-                break;
+            case 'A': count = Marker(f, i); break;
+            default: count = Other(f, i); break;
             }
             i += count;
         }

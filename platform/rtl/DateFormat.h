@@ -17,8 +17,7 @@
 //   am/pm a/p  the marker in the case written; ampm the settings' AM and PM strings
 //   / and :  the date and time separators; "..." and '...' literal text
 // Other characters stand for themselves. An empty pattern is "c".
-QString FormatDateTime(const QString& format, TDateTime value,
-    const TFormatSettings& settings = FormatSettings());
+QString FormatDateTime(const QString& format, TDateTime value, const TFormatSettings& settings = FormatSettings());
 
 QString DateToStr(TDateTime value, const TFormatSettings& settings = FormatSettings());
 QString TimeToStr(TDateTime value, const TFormatSettings& settings = FormatSettings());

@@ -50,14 +50,14 @@ QDate ToQDate(qint64 day)
 // ends each 400-year era; false outside the years 1 to 9999.
 bool CivilDate(qint64 day, int& year, int& month, int& dayOfMonth)
 {
-    constexpr qint64 kDaysFromMarch0 = 693899;  // 0000-03-01 to 1899-12-30
+    constexpr qint64 kDaysFromMarch0 = 693899; // 0000-03-01 to 1899-12-30
     constexpr qint64 kDaysPerEra = 146097;
     const qint64 z = day + kDaysFromMarch0;
     const qint64 era = (z >= 0 ? z : z - (kDaysPerEra - 1)) / kDaysPerEra;
     const qint64 dayOfEra = z - era * kDaysPerEra;
     const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 for March
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 for March
     const qint64 m = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
     const qint64 y = yearOfEra + era * 400 + (m <= 2 ? 1 : 0);
     if (y < 1 || y > 9999)
@@ -83,15 +83,9 @@ qint64 CivilDay(int year, int month, int dayOfMonth)
 
 } // namespace
 
-TDateTime Now()
-{
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
-}
+TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
 
-TDateTime Date()
-{
-    return std::trunc(Now());
-}
+TDateTime Date() { return std::trunc(Now()); }
 
 TDateTime Time()
 {
@@ -99,10 +93,7 @@ TDateTime Time()
     return now - std::trunc(now);
 }
 
-bool IsLeapYear(int year)
-{
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int year, int month)
 {
@@ -122,8 +113,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result)
 
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result)
 {
-    if (hour < 0 || hour >= HoursPerDay || min < 0 || min >= 60 || sec < 0 || sec >= 60 || msec < 0
-        || msec >= 1000)
+    if (hour < 0 || hour >= HoursPerDay || min < 0 || min >= 60 || sec < 0 || sec >= 60 || msec < 0 || msec >= 1000)
         return false;
     const int total = ((hour * 60 + min) * 60 + sec) * 1000 + msec;
     result = static_cast<double>(total) / MSecsPerDay;
@@ -146,10 +136,7 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec)
     return result;
 }
 
-TDateTime ComposeDateTime(TDateTime date, TDateTime time)
-{
-    return date < 0 ? date - time : date + time;
-}
+TDateTime ComposeDateTime(TDateTime date, TDateTime time) { return date < 0 ? date - time : date + time; }
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day)
 {

@@ -50,17 +50,12 @@ Plan PlanOf(const QString& mask, const TFormatSettings& s)
             }
             break;
         case mcMask:
-        case mcMaskOpt:
-            plan.places.append(Place{true, current, QChar()});
-            break;
+        case mcMaskOpt: plan.places.append(Place{true, current, QChar()}); break;
         case mcIntlLiteral:
             plan.places.append(Place{false, Case::None, c == u':' ? s.TimeSeparator : s.DateSeparator});
             break;
-        case mcLiteral:
-            plan.places.append(Place{false, Case::None, c});
-            break;
-        default:
-            break;
+        case mcLiteral: plan.places.append(Place{false, Case::None, c}); break;
+        default: break;
         }
     }
     return plan;
@@ -69,12 +64,9 @@ Plan PlanOf(const QString& mask, const TFormatSettings& s)
 QChar Cased(QChar c, Case letterCase)
 {
     switch (letterCase) {
-    case Case::Upper:
-        return c.toUpper();
-    case Case::Lower:
-        return c.toLower();
-    default:
-        return c;
+    case Case::Upper: return c.toUpper();
+    case Case::Lower: return c.toLower();
+    default: return c;
     }
 }
 
@@ -167,26 +159,21 @@ TMaskCharType MaskGetCharType(const QString& m, qsizetype i)
         return mcField;
     switch (c.unicode()) {
     case ':':
-    case '/':
-        return mcIntlLiteral;
+    case '/': return mcIntlLiteral;
     case '!':
     case '>':
     case '<':
-    case '\\':
-        return mcDirective;
+    case '\\': return mcDirective;
     case 'l':
     case 'a':
     case 'c':
     case '9':
-    case '#':
-        return mcMaskOpt;
+    case '#': return mcMaskOpt;
     case 'L':
     case 'A':
     case 'C':
-    case '0':
-        return mcMask;
-    default:
-        return mcLiteral;
+    case '0': return mcMask;
+    default: return mcLiteral;
     }
 }
 

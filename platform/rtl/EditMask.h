@@ -21,5 +21,5 @@ QChar MaskGetMaskBlank(const QString& editMask);
 
 // Lays a value out by the mask: literals are put in (or, when the value holds them,
 // matched), places the value does not fill become blanks, and case directives apply.
-QString FormatMaskText(const QString& editMask, const QString& value,
-    const TFormatSettings& settings = FormatSettings());
+QString FormatMaskText(
+    const QString& editMask, const QString& value, const TFormatSettings& settings = FormatSettings());

@@ -11,14 +11,10 @@ namespace {
 QStringConverter::Encoding QtEncoding(TEncoding encoding)
 {
     switch (encoding) {
-    case TEncoding::Utf8:
-        return QStringConverter::Utf8;
-    case TEncoding::Unicode:
-        return QStringConverter::Utf16LE;
-    case TEncoding::BigEndianUnicode:
-        return QStringConverter::Utf16BE;
-    case TEncoding::Ansi:
-        break;
+    case TEncoding::Utf8: return QStringConverter::Utf8;
+    case TEncoding::Unicode: return QStringConverter::Utf16LE;
+    case TEncoding::BigEndianUnicode: return QStringConverter::Utf16BE;
+    case TEncoding::Ansi: break;
     }
     return QStringConverter::Latin1; // not reached: ANSI has its own table
 }
@@ -38,22 +34,18 @@ QString DecodeText(const QByteArray& bytes, TEncoding encoding)
     if (encoding == TEncoding::Ansi)
         return AnsiDecode(bytes);
     // Stateless: a byte-order mark in the data stays part of the text.
-    QStringDecoder decoder(QtEncoding(encoding),
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(
+        QtEncoding(encoding), QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 
 QByteArray EncodingPreamble(TEncoding encoding)
 {
     switch (encoding) {
-    case TEncoding::Utf8:
-        return QByteArray("\xEF\xBB\xBF", 3);
-    case TEncoding::Unicode:
-        return QByteArray("\xFF\xFE", 2);
-    case TEncoding::BigEndianUnicode:
-        return QByteArray("\xFE\xFF", 2);
-    case TEncoding::Ansi:
-        break;
+    case TEncoding::Utf8: return QByteArray("\xEF\xBB\xBF", 3);
+    case TEncoding::Unicode: return QByteArray("\xFF\xFE", 2);
+    case TEncoding::BigEndianUnicode: return QByteArray("\xFE\xFF", 2);
+    case TEncoding::Ansi: break;
     }
     return {};
 }

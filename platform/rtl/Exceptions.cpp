@@ -1,10 +1,7 @@
 // The exception hierarchy of the run-time library.
 #include "platform/rtl/Exceptions.h"
 
-Exception::Exception(const QString& message)
-    : FMessage(message), FUtf8(message.toUtf8())
-{
-}
+Exception::Exception(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) {}
 
 void Exception::SetMessage(const QString& message)
 {
@@ -12,7 +9,4 @@ void Exception::SetMessage(const QString& message)
     FUtf8 = message.toUtf8();
 }
 
-void Abort()
-{
-    throw EAbort(QString::fromLatin1(SOperationAborted));
-}
+void Abort() { throw EAbort(QString::fromLatin1(SOperationAborted)); }

@@ -21,10 +21,10 @@ private:
     QByteArray FUtf8;
 };
 
-#define KEM_DECLARE_EXCEPTION(Name, Base)                              \
-    class Name : public Base {                                         \
-    public:                                                            \
-        using Base::Base;                                              \
+#define KEM_DECLARE_EXCEPTION(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     };
 
 KEM_DECLARE_EXCEPTION(EAbort, Exception)

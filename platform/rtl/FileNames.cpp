@@ -37,10 +37,7 @@ QString ChangeFileExt(const QString& fileName, const QString& extension)
     return fileName.left(stem) + extension;
 }
 
-QString ExtractFileName(const QString& fileName)
-{
-    return fileName.mid(LastDelimiter(u"/", fileName) + 1);
-}
+QString ExtractFileName(const QString& fileName) { return fileName.mid(LastDelimiter(u"/", fileName) + 1); }
 
 QString ExtractFileExt(const QString& fileName)
 {
@@ -48,10 +45,7 @@ QString ExtractFileExt(const QString& fileName)
     return (i >= 0 && fileName.at(i) == u'.') ? fileName.mid(i) : QString();
 }
 
-QString ExtractFilePath(const QString& fileName)
-{
-    return fileName.left(LastDelimiter(u"/", fileName) + 1);
-}
+QString ExtractFilePath(const QString& fileName) { return fileName.left(LastDelimiter(u"/", fileName) + 1); }
 
 QString ExtractFileDir(const QString& fileName)
 {

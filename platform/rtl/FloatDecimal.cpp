@@ -45,7 +45,8 @@ TFloatRec FloatToDecimal(double value)
     }
     // d.ddddddddddddddddde+XXX: 18 significant digits, correctly rounded.
     char buffer[64];
-    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
+    const auto printed
+        = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
     const char* e = std::find(buffer, printed.ptr, 'e');
     int exponent = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), printed.ptr, exponent);
@@ -105,7 +106,7 @@ TFloatRec RoundDecimal(const TFloatRec& rec, int count)
     if (count < 0)
         return TFloatRec();
     char buffer[TDecimalDigits::Capacity + 1];
-    char* const digits = buffer + 1;  // room for a carry into a new first digit
+    char* const digits = buffer + 1; // room for a carry into a new first digit
     std::copy_n(rec.Digits.constData(), count, digits);
     char* first = digits;
     int exponent = rec.Exponent;

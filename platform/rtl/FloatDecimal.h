@@ -70,9 +70,9 @@ TFloatRec RoundDecimal(const TFloatRec& rec, int count);
 void AppendDigits(QString& out, const TFloatRec& rec, qsizetype from, qsizetype to);
 
 // FloatToStrF on decimal digits; the formats of FloatFormat.h.
-QString FormatDecimal(const TFloatRec& rec, TFloatFormat format, int precision, int digits,
-    const TFormatSettings& settings);
+QString FormatDecimal(
+    const TFloatRec& rec, TFloatFormat format, int precision, int digits, const TFormatSettings& settings);
 
 // FormatFloat on decimal digits; `precision` caps the significant digits of fixed sections.
-QString FormatDecimalPattern(const QString& format, const TFloatRec& rec, int precision,
-    const TFormatSettings& settings);
+QString FormatDecimalPattern(
+    const QString& format, const TFloatRec& rec, int precision, const TFormatSettings& settings);

@@ -15,18 +15,15 @@ constexpr int kMaxPrecision = 18;
 // The currency string around the amount, by CurrencyFormat and by NegCurrFormat;
 // '$' stands for the currency string and '1' for the amount.
 constexpr const char* kPositiveCurrency[4] = {"$1", "1$", "$ 1", "1 $"};
-constexpr const char* kNegativeCurrency[16] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$",
-    "1-$", "1$-", "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+constexpr const char* kNegativeCurrency[16] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-", "-1 $", "-$ 1",
+    "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
 
 QString SpecialText(const TFloatRec& rec)
 {
     switch (rec.Kind) {
-    case TFloatRec::FloatKind::NaN:
-        return QStringLiteral("NAN");
-    case TFloatRec::FloatKind::PositiveInfinity:
-        return QStringLiteral("INF");
-    default:
-        return QStringLiteral("-INF");
+    case TFloatRec::FloatKind::NaN: return QStringLiteral("NAN");
+    case TFloatRec::FloatKind::PositiveInfinity: return QStringLiteral("INF");
+    default: return QStringLiteral("-INF");
     }
 }
 
@@ -75,8 +72,7 @@ QString Signed(const TFloatRec& rec, QString body)
 }
 
 // d.dddE[-]x with the digits of an already rounded value.
-QString Scientific(const TFloatRec& r, int minDigits, bool plus, int mantissaDigits,
-    const TFormatSettings& s)
+QString Scientific(const TFloatRec& r, int minDigits, bool plus, int mantissaDigits, const TFormatSettings& s)
 {
     QString out;
     out.reserve(mantissaDigits + 8);
@@ -136,21 +132,17 @@ QString Placed(const char* pattern, const QString& amount, const QString& symbol
 
 } // namespace
 
-QString FormatDecimal(const TFloatRec& rec, TFloatFormat format, int precision, int digits,
-    const TFormatSettings& s)
+QString FormatDecimal(const TFloatRec& rec, TFloatFormat format, int precision, int digits, const TFormatSettings& s)
 {
     if (!rec.IsFinite())
         return SpecialText(rec);
     precision = std::clamp(precision, 1, kMaxPrecision + 1);
     switch (format) {
-    case ffGeneral:
-        return General(rec, precision, std::clamp(digits, 0, 4), s);
-    case ffExponent:
-        return Scientific(RoundDecimal(rec, precision), std::clamp(digits, 0, 4), true, precision, s);
+    case ffGeneral: return General(rec, precision, std::clamp(digits, 0, 4), s);
+    case ffExponent: return Scientific(RoundDecimal(rec, precision), std::clamp(digits, 0, 4), true, precision, s);
     case ffFixed:
     case ffNumber:
-    case ffCurrency:
-        break;
+    case ffCurrency: break;
     }
     digits = std::clamp(digits, 0, kMaxPrecision);
     const TFloatRec r = RoundDecimal(rec, std::min(precision, rec.Exponent + digits));
@@ -179,8 +171,7 @@ QString FloatToStr(double value, const TFormatSettings& settings)
     return FloatToStrF(value, ffGeneral, 15, 0, settings);
 }
 
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-    const TFormatSettings& settings)
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings)
 {
     precision = std::min(precision, kMaxPrecision);
     // The general text of 15 digits, which every float value answers for each record,

@@ -17,8 +17,8 @@ QString FloatToStr(double value, const TFormatSettings& settings = FormatSetting
 // ffFixed / ffNumber: `digits` decimals, ffNumber with thousand separators.
 // ffCurrency: as ffNumber, placed with the currency string by the currency formats.
 // Halves round away from zero. NaN and infinities give "NAN", "INF" and "-INF".
-QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-    const TFormatSettings& settings = FormatSettings());
+QString FloatToStrF(
+    double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings = FormatSettings());
 
 // The pattern language: up to three sections "positive;negative;zero"; '0' a digit
 // always shown, '#' a digit shown when significant, '.' the decimal separator, ','
@@ -31,5 +31,4 @@ QString FormatCurr(const QString& format, Currency value, const TFormatSettings&
 // The amount with up to four decimals, trailing zeros dropped.
 QString CurrToStr(Currency value, const TFormatSettings& settings = FormatSettings());
 // As FloatToStrF on the exact amount; ffGeneral ignores `digits`, ffExponent uses 15 digits.
-QString CurrToStrF(Currency value, TFloatFormat format, int digits,
-    const TFormatSettings& settings = FormatSettings());
+QString CurrToStrF(Currency value, TFloatFormat format, int digits, const TFormatSettings& settings = FormatSettings());

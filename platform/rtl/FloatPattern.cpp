@@ -14,10 +14,7 @@ namespace {
 constexpr int kMaxFixedIntegerDigits = 18;
 constexpr int kMaxScientificDigits = 18;
 
-bool IsQuote(QChar c)
-{
-    return c == u'"' || c == u'\'';
-}
+bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
 // The pattern split at ';' outside quoted text; at most three sections count.
 struct TSections {
@@ -111,9 +108,10 @@ TFloatRec Rounded(const TFloatRec& rec, const Layout& layout, int precision)
 
 class SectionWriter {
 public:
-    SectionWriter(QStringView section, const Layout& layout, const TFloatRec& r,
-        const TFormatSettings& s)
-        : FSection(section), FLayout(layout), FSettings(s)
+    SectionWriter(QStringView section, const Layout& layout, const TFloatRec& r, const TFormatSettings& s)
+        : FSection(section),
+          FLayout(layout),
+          FSettings(s)
     {
         // Scientific: the digits shift so that the places before the point are all filled.
         const qsizetype point = layout.scientific ? layout.integerPlaces : r.Exponent;
@@ -185,7 +183,7 @@ private:
     void IntegerPlace(int index)
     {
         const qsizetype n = FInteger.size();
-        const qsizetype position = FLayout.integerPlaces - 1 - index;  // from the right
+        const qsizetype position = FLayout.integerPlaces - 1 - index; // from the right
         if (index == 0) {
             IntegerDigits(0, std::max<qsizetype>(0, n - position));
         } else if (position < n) {
@@ -229,8 +227,8 @@ private:
 
 } // namespace
 
-QString FormatDecimalPattern(const QString& format, const TFloatRec& rec, int precision,
-    const TFormatSettings& settings)
+QString FormatDecimalPattern(
+    const QString& format, const TFloatRec& rec, int precision, const TFormatSettings& settings)
 {
     if (!rec.IsFinite() || format.isEmpty())
         return FormatDecimal(rec, ffGeneral, precision, 0, settings);

@@ -22,7 +22,9 @@ constexpr int kMaxWidth = 100000;
 class Formatter {
 public:
     Formatter(const QString& fmt, const QVariantList& args, const TFormatSettings& s)
-        : FFmt(fmt), FArgs(args), FSettings(s)
+        : FFmt(fmt),
+          FArgs(args),
+          FSettings(s)
     {
     }
 
@@ -45,10 +47,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Invalid() const
-    {
-        throw EConvertError(QString::fromLatin1(SInvalidFormat).arg(FFmt));
-    }
+    [[noreturn]] void Invalid() const { throw EConvertError(QString::fromLatin1(SInvalidFormat).arg(FFmt)); }
 
     const QVariant& NextArg()
     {
@@ -86,19 +85,16 @@ private:
         case QMetaType::Short:
         case QMetaType::Long:
         case QMetaType::LongLong:
-        case QMetaType::SChar:
-            return v.toLongLong();
+        case QMetaType::SChar: return v.toLongLong();
         case QMetaType::UInt:
         case QMetaType::UShort:
-        case QMetaType::UChar:
-            return v.toLongLong();
+        case QMetaType::UChar: return v.toLongLong();
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             if (v.toULongLong() > static_cast<quint64>(INT64_MAX))
                 return std::nullopt;
             return v.toLongLong();
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
 
@@ -108,19 +104,15 @@ private:
         switch (v.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::Short:
-        case QMetaType::SChar:
-            return static_cast<quint32>(v.toInt());
+        case QMetaType::SChar: return static_cast<quint32>(v.toInt());
         case QMetaType::UInt:
         case QMetaType::UShort:
-        case QMetaType::UChar:
-            return v.toUInt();
+        case QMetaType::UChar: return v.toUInt();
         case QMetaType::Long:
         case QMetaType::LongLong:
         case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            return v.toULongLong();
-        default:
-            return std::nullopt;
+        case QMetaType::ULongLong: return v.toULongLong();
+        default: return std::nullopt;
         }
     }
 
@@ -128,8 +120,7 @@ private:
     {
         switch (v.metaType().id()) {
         case QMetaType::Double:
-        case QMetaType::Float:
-            return FloatToDecimal(v.toDouble());
+        case QMetaType::Float: return FloatToDecimal(v.toDouble());
         default:
             if (v.metaType() == QMetaType::fromType<Currency>())
                 return CurrToDecimal(v.value<Currency>());
@@ -165,8 +156,8 @@ private:
             Invalid();
         // A negative width or precision from '*' counts as none.
         const int w = width && *width > 0 ? static_cast<int>(*width) : 0;
-        const std::optional<int> p =
-            precision && *precision >= 0 ? std::optional<int>(static_cast<int>(*precision)) : std::nullopt;
+        const std::optional<int> p
+            = precision && *precision >= 0 ? std::optional<int>(static_cast<int>(*precision)) : std::nullopt;
         const QString text = Convert(type, p);
         return left ? text.leftJustified(w, u' ') : text.rightJustified(w, u' ');
     }
@@ -209,14 +200,10 @@ private:
             // An amount carries 19 exact digits; a double is read to 18.
             const int full = arg.metaType() == QMetaType::fromType<Currency>() ? 19 : 18;
             switch (type.unicode()) {
-            case 'e':
-                return FormatDecimal(*rec, ffExponent, precision.value_or(15), 3, FSettings);
-            case 'g':
-                return FormatDecimal(*rec, ffGeneral, precision.value_or(15), 3, FSettings);
-            case 'f':
-                return FormatDecimal(*rec, ffFixed, full, precision.value_or(2), FSettings);
-            case 'n':
-                return FormatDecimal(*rec, ffNumber, full, precision.value_or(2), FSettings);
+            case 'e': return FormatDecimal(*rec, ffExponent, precision.value_or(15), 3, FSettings);
+            case 'g': return FormatDecimal(*rec, ffGeneral, precision.value_or(15), 3, FSettings);
+            case 'f': return FormatDecimal(*rec, ffFixed, full, precision.value_or(2), FSettings);
+            case 'n': return FormatDecimal(*rec, ffNumber, full, precision.value_or(2), FSettings);
             default:
                 return FormatDecimal(*rec, ffCurrency, full, precision.value_or(FSettings.CurrencyDecimals), FSettings);
             }
@@ -239,8 +226,7 @@ private:
                 Invalid();
             return QString::number(address, 16).toUpper().rightJustified(2 * sizeof(void*), u'0');
         }
-        default:
-            Invalid();
+        default: Invalid();
         }
     }
 

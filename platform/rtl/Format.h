@@ -15,8 +15,7 @@
 // Raises EConvertError "Format '...' invalid or incompatible with argument" on a bad
 // specifier or an argument of the wrong kind, "No argument for format '...'" when an
 // argument is missing.
-QString Format(const QString& fmt, const QVariantList& args,
-    const TFormatSettings& settings = FormatSettings());
+QString Format(const QString& fmt, const QVariantList& args, const TFormatSettings& settings = FormatSettings());
 
 // Format of the string-table entry `id` (LoadStr); an unknown identifier gives "".
 QString FmtLoadStr(int id, const QVariantList& args, const TFormatSettings& settings = FormatSettings());

@@ -48,16 +48,13 @@ QChar SeparatorOf(const QString& pattern, QChar fallback)
     return fallback;
 }
 
-QChar FirstChar(const QString& text, QChar fallback)
-{
-    return text.isEmpty() ? fallback : text.at(0);
-}
+QChar FirstChar(const QString& text, QChar fallback) { return text.isEmpty() ? fallback : text.at(0); }
 
 // The placement of the currency symbol in the locale's text for 1 and -1.
 void CurrencyLayout(const QLocale& locale, TFormatSettings& s)
 {
-    static const char* const kNegative[16] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$",
-        "1-$", "1$-", "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+    static const char* const kNegative[16] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-", "-1 $", "-$ 1",
+        "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
     const auto shape = [&locale](double value) {
         QString text = locale.toCurrencyString(value, QStringLiteral("$"), 0);
         text.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
@@ -112,30 +109,24 @@ TFormatSettings TFormatSettings::USEnglish()
     s.LongDateFormat = QStringLiteral("dddd, MMMM d, yyyy");
     s.ShortTimeFormat = QStringLiteral("h:mm AMPM");
     s.LongTimeFormat = QStringLiteral("h:mm:ss AMPM");
-    s.ShortMonthNames = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-        QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"),
-        QStringLiteral("Aug"), QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"),
-        QStringLiteral("Dec")};
-    s.LongMonthNames = {QStringLiteral("January"), QStringLiteral("February"),
-        QStringLiteral("March"), QStringLiteral("April"), QStringLiteral("May"),
-        QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("August"),
-        QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
+    s.ShortMonthNames = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    s.LongMonthNames = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+        QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"),
+        QStringLiteral("August"), QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
         QStringLiteral("December")};
-    s.ShortDayNames = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
-        QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat")};
+    s.ShortDayNames = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
+        QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat")};
     s.LongDayNames = {QStringLiteral("Sunday"), QStringLiteral("Monday"), QStringLiteral("Tuesday"),
-        QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
-        QStringLiteral("Saturday")};
+        QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday")};
     s.TimeAMString = QStringLiteral("AM");
     s.TimePMString = QStringLiteral("PM");
     s.TwoDigitYearCenturyWindow = 50;
     return s;
 }
 
-TFormatSettings TFormatSettings::FromSystemLocale()
-{
-    return FromLocale(QLocale::system());
-}
+TFormatSettings TFormatSettings::FromSystemLocale() { return FromLocale(QLocale::system()); }
 
 TFormatSettings TFormatSettings::FromLocale(const QLocale& locale)
 {
@@ -169,12 +160,6 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale)
     return s;
 }
 
-const TFormatSettings& FormatSettings()
-{
-    return Current();
-}
+const TFormatSettings& FormatSettings() { return Current(); }
 
-void SetFormatSettings(const TFormatSettings& settings)
-{
-    Current() = settings;
-}
+void SetFormatSettings(const TFormatSettings& settings) { Current() = settings; }

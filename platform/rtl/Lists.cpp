@@ -11,10 +11,7 @@ namespace {
 const char* const SListCapacityError = "List capacity out of bounds (%1)";
 const char* const SListCountError = "List count out of bounds (%1)";
 
-[[noreturn]] void RaiseIndexError(int index)
-{
-    throw EListError(QString::fromLatin1(SListIndexError).arg(index));
-}
+[[noreturn]] void RaiseIndexError(int index) { throw EListError(QString::fromLatin1(SListIndexError).arg(index)); }
 
 } // namespace
 
@@ -75,15 +72,9 @@ void TList::Move(int curIndex, int newIndex)
     FItems.insert(FItems.begin() + newIndex, item);
 }
 
-void* TList::First() const
-{
-    return Items(0);
-}
+void* TList::First() const { return Items(0); }
 
-void* TList::Last() const
-{
-    return Items(Count() - 1);
-}
+void* TList::Last() const { return Items(Count() - 1); }
 
 void TList::Sort(const TListSortCompare& compare)
 {

@@ -31,20 +31,11 @@ double RoundHalfEven(double value)
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-int64_t Round(double value)
-{
-    return ToInt64(RoundHalfEven(value));
-}
+int64_t Round(double value) { return ToInt64(RoundHalfEven(value)); }
 
-int64_t Trunc(double value)
-{
-    return ToInt64(std::trunc(value));
-}
+int64_t Trunc(double value) { return ToInt64(std::trunc(value)); }
 
-double Int(double value)
-{
-    return std::trunc(value);
-}
+double Int(double value) { return std::trunc(value); }
 
 double Frac(double value)
 {

@@ -18,10 +18,7 @@ namespace {
     throw EConvertError(u'\'' + text + QStringLiteral("' is not a valid ") + QString::fromLatin1(what));
 }
 
-bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 int DigitValue(QChar c, int base)
 {
@@ -93,7 +90,7 @@ struct DecimalText {
     bool negative = false;
     QByteArray digits;
     int64_t exponent = 0;
-    QByteArray ascii;  // the number as C text, for strtod
+    QByteArray ascii; // the number as C text, for strtod
 };
 
 bool ParseDecimal(const QString& text, const TFormatSettings& settings, DecimalText& out)
@@ -292,15 +289,9 @@ bool ScanDate(Scanner& in, const TFormatSettings& s, TDateTime& value)
         if (!in.Number(n3, l3))
             return false;
         switch (order) {
-        case DateOrder::MDY:
-            month = n1, day = n2, year = ExpandYear(n3, l3, s);
-            break;
-        case DateOrder::DMY:
-            day = n1, month = n2, year = ExpandYear(n3, l3, s);
-            break;
-        default:
-            year = ExpandYear(n1, l1, s), month = n2, day = n3;
-            break;
+        case DateOrder::MDY: month = n1, day = n2, year = ExpandYear(n3, l3, s); break;
+        case DateOrder::DMY: day = n1, month = n2, year = ExpandYear(n3, l3, s); break;
+        default: year = ExpandYear(n1, l1, s), month = n2, day = n3; break;
         }
     } else {
         year = CurrentYear();
@@ -349,10 +340,7 @@ bool TryStrToInt(const QString& text, int& value)
     return true;
 }
 
-bool TryStrToInt64(const QString& text, int64_t& value)
-{
-    return ParseInteger(text, 64, value);
-}
+bool TryStrToInt64(const QString& text, int64_t& value) { return ParseInteger(text, 64, value); }
 
 int StrToInt(const QString& text)
 {
@@ -391,7 +379,7 @@ bool TryStrToCurr(const QString& text, Currency& value, const TFormatSettings& s
         return false;
     using Wide = __int128;
     const Wide limit = static_cast<Wide>(std::numeric_limits<int64_t>::max()) + (number.negative ? 1 : 0);
-    const int64_t shift = number.exponent + 4;  // power of ten of the raw amount
+    const int64_t shift = number.exponent + 4; // power of ten of the raw amount
     Wide raw = 0;
     if (number.digits.isEmpty()) {
         raw = 0;
@@ -411,7 +399,7 @@ bool TryStrToCurr(const QString& text, Currency& value, const TFormatSettings& s
         // Halves to even on the exact dropped digits.
         if (keep >= 0) {
             const char first = number.digits.at(keep);
-            const bool beyond = number.digits.size() > keep + 1;  // digits never end in 0
+            const bool beyond = number.digits.size() > keep + 1; // digits never end in 0
             if (first > '5' || (first == '5' && (beyond || (raw & 1) != 0)))
                 raw += 1;
         }

@@ -32,10 +32,7 @@ const char* const SInvalidPosition = "Invalid stream position (%1)";
 const char* const SInvalidCount = "Invalid stream copy count (%1)";
 const char* const SOutOfMemory = "Out of memory";
 
-QString Msg(const char* text)
-{
-    return QString::fromLatin1(text);
-}
+QString Msg(const char* text) { return QString::fromLatin1(text); }
 
 // The position an origin-relative offset designates, or -1 when it would be
 // negative or overflow.
@@ -43,15 +40,9 @@ qint64 Target(qint64 offset, TSeekOrigin origin, qint64 current, qint64 size)
 {
     qint64 base = 0;
     switch (origin) {
-    case soBeginning:
-        base = 0;
-        break;
-    case soCurrent:
-        base = current;
-        break;
-    case soEnd:
-        base = size;
-        break;
+    case soBeginning: base = 0; break;
+    case soCurrent: base = current; break;
+    case soEnd: base = size; break;
     }
     qint64 result = 0;
     if (__builtin_add_overflow(base, offset, &result) || result < 0)
@@ -64,10 +55,7 @@ QString ExpandedName(const QString& fileName)
     return fileName.isEmpty() ? fileName : QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
 }
 
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 int OpenFile(const QString& fileName, unsigned mode)
 {
@@ -80,18 +68,10 @@ int OpenFile(const QString& fileName, unsigned mode)
         return ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     int access = 0;
     switch (mode & 0x3) {
-    case fmOpenRead:
-        access = O_RDONLY;
-        break;
-    case fmOpenWrite:
-        access = O_WRONLY;
-        break;
-    case fmOpenReadWrite:
-        access = O_RDWR;
-        break;
-    default:
-        errno = EINVAL;
-        return -1;
+    case fmOpenRead: access = O_RDONLY; break;
+    case fmOpenWrite: access = O_WRONLY; break;
+    case fmOpenReadWrite: access = O_RDWR; break;
+    default: errno = EINVAL; return -1;
     }
     const int fd = ::open(path.constData(), access | O_CLOEXEC);
     if (fd < 0)
@@ -109,10 +89,7 @@ int OpenFile(const QString& fileName, unsigned mode)
 
 // ---- TStream ----
 
-qint64 TStream::Position()
-{
-    return Seek(0, soCurrent);
-}
+qint64 TStream::Position() { return Seek(0, soCurrent); }
 
 void TStream::SetPosition(qint64 position)
 {
@@ -128,10 +105,7 @@ qint64 TStream::Size()
     return size;
 }
 
-void TStream::SetSize(qint64)
-{
-    throw EStreamError(Msg(SSetSizeError));
-}
+void TStream::SetSize(qint64) { throw EStreamError(Msg(SSetSizeError)); }
 
 void TStream::ReadBuffer(void* buffer, qint64 count)
 {
@@ -164,10 +138,7 @@ qint64 TStream::CopyFrom(TStream& source, qint64 count)
     return count;
 }
 
-void TStream::Reverse(unsigned char* bytes, std::size_t n)
-{
-    std::reverse(bytes, bytes + n);
-}
+void TStream::Reverse(unsigned char* bytes, std::size_t n) { std::reverse(bytes, bytes + n); }
 
 // ---- TCustomMemoryStream ----
 
@@ -190,10 +161,7 @@ qint64 TCustomMemoryStream::Seek(qint64 offset, TSeekOrigin origin)
     return FPosition;
 }
 
-void TCustomMemoryStream::SaveToStream(TStream& stream)
-{
-    stream.WriteBuffer(FMemory, FSize);
-}
+void TCustomMemoryStream::SaveToStream(TStream& stream) { stream.WriteBuffer(FMemory, FSize); }
 
 void TCustomMemoryStream::SaveToFile(const QString& fileName)
 {
@@ -284,25 +252,17 @@ TBytesStream::TBytesStream(const QByteArray& bytes)
     FPosition = 0;
 }
 
-QByteArray TBytesStream::Bytes() const
-{
-    return QByteArray(static_cast<const char*>(Memory()), Size());
-}
+QByteArray TBytesStream::Bytes() const { return QByteArray(static_cast<const char*>(Memory()), Size()); }
 
 TStringStream::TStringStream(const QString& text, TEncoding encoding)
-    : TBytesStream(EncodeText(text, encoding)), FEncoding(encoding)
+    : TBytesStream(EncodeText(text, encoding)),
+      FEncoding(encoding)
 {
 }
 
-TStringStream::TStringStream(const QByteArray& bytes, TEncoding encoding)
-    : TBytesStream(bytes), FEncoding(encoding)
-{
-}
+TStringStream::TStringStream(const QByteArray& bytes, TEncoding encoding) : TBytesStream(bytes), FEncoding(encoding) {}
 
-QString TStringStream::DataString() const
-{
-    return DecodeText(Bytes(), FEncoding);
-}
+QString TStringStream::DataString() const { return DecodeText(Bytes(), FEncoding); }
 
 void TStringStream::WriteString(const QString& text)
 {
@@ -325,7 +285,7 @@ qint64 THandleStream::Read(void* buffer, qint64 count)
     qint64 total = 0;
     while (total < count) {
         const ssize_t n = ::read(FHandle, static_cast<char*>(buffer) + total,
-                                 static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
+            static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -343,7 +303,7 @@ qint64 THandleStream::Write(const void* buffer, qint64 count)
     qint64 total = 0;
     while (total < count) {
         const ssize_t n = ::write(FHandle, static_cast<const char*>(buffer) + total,
-                                  static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
+            static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -380,7 +340,8 @@ void THandleStream::SetSize(qint64 size)
 // ---- TFileStream ----
 
 TFileStream::TFileStream(const QString& fileName, unsigned mode)
-    : THandleStream(OpenFile(fileName, mode)), FFileName(fileName)
+    : THandleStream(OpenFile(fileName, mode)),
+      FFileName(fileName)
 {
     if (FHandle < 0) {
         const QString reason = SystemReason(errno);

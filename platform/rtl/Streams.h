@@ -44,8 +44,7 @@ public:
 
     // Numbers in little-endian byte order.
     template <typename T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    T ReadData()
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) T ReadData()
     {
         unsigned char bytes[sizeof(T)];
         ReadBuffer(bytes, sizeof bytes);
@@ -57,8 +56,7 @@ public:
     }
 
     template <typename T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    void WriteData(T value)
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) void WriteData(T value)
     {
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof bytes);

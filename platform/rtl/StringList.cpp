@@ -15,10 +15,7 @@ const char* const SSortedListError = "Operation not allowed on sorted list";
 const QChar kNameValueSeparator = u'=';
 const QString kLineBreak = QStringLiteral("\r\n");
 
-bool IsSpace(QChar c)
-{
-    return c <= u' ';
-}
+bool IsSpace(QChar c) { return c <= u' '; }
 
 // Reads a quoted string starting at text[pos] (the opening quote): a doubled quote
 // stands for one; an unclosed string runs to the end. Leaves pos after it.
@@ -255,25 +252,13 @@ void TStrings::SetText(const QString& text)
     EndUpdate();
 }
 
-QString TStrings::DelimitedText() const
-{
-    return JoinDelimited(FDelimiter, FQuoteChar, FStrictDelimiter);
-}
+QString TStrings::DelimitedText() const { return JoinDelimited(FDelimiter, FQuoteChar, FStrictDelimiter); }
 
-void TStrings::SetDelimitedText(const QString& text)
-{
-    SplitDelimited(text, FDelimiter, FQuoteChar, FStrictDelimiter);
-}
+void TStrings::SetDelimitedText(const QString& text) { SplitDelimited(text, FDelimiter, FQuoteChar, FStrictDelimiter); }
 
-QString TStrings::CommaText() const
-{
-    return JoinDelimited(u',', u'"', false);
-}
+QString TStrings::CommaText() const { return JoinDelimited(u',', u'"', false); }
 
-void TStrings::SetCommaText(const QString& text)
-{
-    SplitDelimited(text, u',', u'"', false);
-}
+void TStrings::SetCommaText(const QString& text) { SplitDelimited(text, u',', u'"', false); }
 
 QString TStrings::JoinDelimited(QChar delimiter, QChar quote, bool strict) const
 {
@@ -334,15 +319,9 @@ void TStrings::SplitDelimited(const QString& text, QChar delimiter, QChar quote,
     EndUpdate();
 }
 
-void TStrings::LoadFromStream(TStream& stream)
-{
-    LoadBytes(ReadRest(stream), TEncoding::Ansi, true);
-}
+void TStrings::LoadFromStream(TStream& stream) { LoadBytes(ReadRest(stream), TEncoding::Ansi, true); }
 
-void TStrings::LoadFromStream(TStream& stream, TEncoding encoding)
-{
-    LoadBytes(ReadRest(stream), encoding, false);
-}
+void TStrings::LoadFromStream(TStream& stream, TEncoding encoding) { LoadBytes(ReadRest(stream), encoding, false); }
 
 void TStrings::LoadBytes(const QByteArray& bytes, TEncoding encoding, bool detect)
 {
@@ -429,23 +408,13 @@ void TStrings::Put(int index, const QString& s)
     EndUpdate();
 }
 
-void* TStrings::GetObject(int) const
-{
-    return nullptr;
-}
+void* TStrings::GetObject(int) const { return nullptr; }
 
-void TStrings::PutObject(int, void*)
-{
-}
+void TStrings::PutObject(int, void*) {}
 
-void TStrings::SetUpdateState(bool)
-{
-}
+void TStrings::SetUpdateState(bool) {}
 
-int TStrings::CompareStrings(const QString& s1, const QString& s2) const
-{
-    return AnsiCompareText(s1, s2);
-}
+int TStrings::CompareStrings(const QString& s1, const QString& s2) const { return AnsiCompareText(s1, s2); }
 
 // ---- TStringList ----
 
@@ -476,10 +445,7 @@ void TStringList::Insert(int index, const QString& s)
     InsertItem(index, s, nullptr);
 }
 
-int TStringList::Add(const QString& s)
-{
-    return AddObject(s, nullptr);
-}
+int TStringList::Add(const QString& s) { return AddObject(s, nullptr); }
 
 int TStringList::AddObject(const QString& s, void* object)
 {

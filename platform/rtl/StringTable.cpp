@@ -15,10 +15,11 @@ struct Table {
 // The run-time's own messages; the other units register theirs.
 Table& TheTable()
 {
-    static Table table{{}, {
-        {56405, QStringLiteral("The printer is busy, please wait.")},
-        {56406, QStringLiteral("Could not run report, Error: 60655")},
-    }};
+    static Table table{{},
+        {
+            {56405, QStringLiteral("The printer is busy, please wait.")},
+            {56406, QStringLiteral("Could not run report, Error: 60655")},
+        }};
     return table;
 }
 

@@ -10,10 +10,38 @@ namespace {
 // Code points of the bytes 0x80-0x9F; the five bytes Windows-1252 leaves
 // unassigned map to the C1 control of the same value so that they round-trip.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 char AnsiByte(char32_t codePoint)
@@ -27,20 +55,11 @@ char AnsiByte(char32_t codePoint)
     return '?';
 }
 
-QChar AsciiUpper(QChar c)
-{
-    return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
-}
+QChar AsciiUpper(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
 
-QChar AsciiLower(QChar c)
-{
-    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
-}
+QChar AsciiLower(QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; }
 
-int Sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
+int Sign(int v) { return (v > 0) - (v < 0); }
 
 } // namespace
 
@@ -87,20 +106,11 @@ QString LowerCase(const QString& s)
     return out;
 }
 
-QString AnsiUpperCase(const QString& s)
-{
-    return s.toUpper();
-}
+QString AnsiUpperCase(const QString& s) { return s.toUpper(); }
 
-QString AnsiLowerCase(const QString& s)
-{
-    return s.toLower();
-}
+QString AnsiLowerCase(const QString& s) { return s.toLower(); }
 
-int CompareStr(const QString& a, const QString& b)
-{
-    return Sign(QString::compare(a, b, Qt::CaseSensitive));
-}
+int CompareStr(const QString& a, const QString& b) { return Sign(QString::compare(a, b, Qt::CaseSensitive)); }
 
 int CompareText(const QString& a, const QString& b)
 {
@@ -113,10 +123,7 @@ int CompareText(const QString& a, const QString& b)
     return Sign(static_cast<int>(a.size() - b.size()));
 }
 
-bool SameText(const QString& a, const QString& b)
-{
-    return CompareText(a, b) == 0;
-}
+bool SameText(const QString& a, const QString& b) { return CompareText(a, b) == 0; }
 
 int AnsiCompareStr(const QString& a, const QString& b)
 {
@@ -127,20 +134,11 @@ int AnsiCompareStr(const QString& a, const QString& b)
     return -CompareStr(a, b);
 }
 
-int AnsiCompareText(const QString& a, const QString& b)
-{
-    return Sign(QString::compare(a, b, Qt::CaseInsensitive));
-}
+int AnsiCompareText(const QString& a, const QString& b) { return Sign(QString::compare(a, b, Qt::CaseInsensitive)); }
 
-bool AnsiSameText(const QString& a, const QString& b)
-{
-    return AnsiCompareText(a, b) == 0;
-}
+bool AnsiSameText(const QString& a, const QString& b) { return AnsiCompareText(a, b) == 0; }
 
-QString Trim(const QString& s)
-{
-    return TrimLeft(TrimRight(s));
-}
+QString Trim(const QString& s) { return TrimLeft(TrimRight(s)); }
 
 QString TrimLeft(const QString& s)
 {
@@ -174,10 +172,7 @@ QString Copy(const QString& s, qint64 index, qint64 count)
     return s.mid(index - 1, std::min<qint64>(count, s.size() - (index - 1)));
 }
 
-QString IntToStr(qint64 value)
-{
-    return QString::number(value);
-}
+QString IntToStr(qint64 value) { return QString::number(value); }
 
 QString UnsignedToHex(quint64 value, int digits)
 {
@@ -236,13 +231,9 @@ QString AnsiQuotedStr(const QString& s, QChar quote)
     return out;
 }
 
-QString QuotedStr(const QString& s)
-{
-    return AnsiQuotedStr(s, u'\'');
-}
+QString QuotedStr(const QString& s) { return AnsiQuotedStr(s, u'\''); }
 
-QString StringReplace(const QString& s, const QString& oldPattern, const QString& newPattern,
-                      TReplaceFlags flags)
+QString StringReplace(const QString& s, const QString& oldPattern, const QString& newPattern, TReplaceFlags flags)
 {
     if (oldPattern.isEmpty())
         return s;

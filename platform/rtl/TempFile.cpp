@@ -30,8 +30,8 @@ int Create(const QString& prefix, QString& name)
     // mkstemp creates the file with mode 0600 and O_EXCL, so no other file is reused.
     const int fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) {
-        throw EFCreateError(QString::fromLatin1(SFCreateError)
-                                .arg(pattern, QString::fromLocal8Bit(std::strerror(errno))));
+        throw EFCreateError(
+            QString::fromLatin1(SFCreateError).arg(pattern, QString::fromLocal8Bit(std::strerror(errno))));
     }
     name = QFile::decodeName(path);
     return fd;
@@ -47,7 +47,8 @@ QString TempDirectory()
 
 // FName is constructed before FStream, so Create can fill it in.
 TTempFile::TTempFile(const QString& prefix)
-    : FStream(Create(prefix, FName)), FNamed(::unlink(QFile::encodeName(FName).constData()) != 0)
+    : FStream(Create(prefix, FName)),
+      FNamed(::unlink(QFile::encodeName(FName).constData()) != 0)
 {
 }
 

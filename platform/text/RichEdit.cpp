@@ -98,7 +98,8 @@ LOGFONTW MakeLogFont(const QTextCharFormat& f, const TDefaults& d, int ppiY)
 {
     LOGFONTW log{};
     int halfPoints = f.hasProperty(RichText::HalfPoints) ? f.intProperty(RichText::HalfPoints) : d.HalfPoints;
-    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript || f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript
+        || f.verticalAlignment() == QTextCharFormat::AlignSubScript)
         halfPoints = std::max(1, halfPoints * 2 / 3);
     log.lfHeight = -LONG(std::max<long long>(1, Scale(halfPoints, ppiY, 144)));
     log.lfWeight = f.fontWeight() >= QFont::Bold ? FW_BOLD : FW_NORMAL;
@@ -121,11 +122,11 @@ struct TItem {
     char16_t Char = 0;
     QTextCharFormat Format;
     TFontCache::TFace* Face = nullptr;
-    int X = 0;      // from the rectangle's left, device pixels of the target
+    int X = 0; // from the rectangle's left, device pixels of the target
     int Width = 0;
     int Ascent = 0;
     int Descent = 0;
-    int Rise = 0;   // baseline shift of superscript (up) and subscript (down)
+    int Rise = 0; // baseline shift of superscript (up) and subscript (down)
     bool Picture = false;
     bool CellEnd = false;
 };
@@ -135,7 +136,7 @@ struct TLine {
     int Top = 0;
     int Height = 0;
     int Baseline = 0;
-    int Extra = 0;        // justification pixels spread over the spaces
+    int Extra = 0; // justification pixels spread over the spaces
     int Spaces = 0;
     bool ParagraphEnd = false;
 };
@@ -149,7 +150,11 @@ struct TLayout {
 class TLayouter {
 public:
     TLayouter(const QTextDocument& doc, const TDefaults& defaults, TFontCache& fonts, int ppiX, int ppiY)
-        : FDoc(doc), FDefaults(defaults), FFonts(fonts), FPpiX(ppiX), FPpiY(ppiY)
+        : FDoc(doc),
+          FDefaults(defaults),
+          FFonts(fonts),
+          FPpiX(ppiX),
+          FPpiY(ppiY)
     {
     }
 
@@ -174,8 +179,8 @@ private:
     // the next range, unless nothing is placed yet; then the row is split before that
     // line (at least one line is taken) and the rest starts the next range. Answers
     // whether the whole row was placed; rowHeight receives its height.
-    bool PlaceRow(TBlockItems& source, const QTextBlockFormat& bf, int top, int height, TLayout& result,
-        int& rowHeight) const;
+    bool PlaceRow(
+        TBlockItems& source, const QTextBlockFormat& bf, int top, int height, TLayout& result, int& rowHeight) const;
 
     const QTextDocument& FDoc;
     const TDefaults& FDefaults;
@@ -317,7 +322,13 @@ TLine TLayouter::NextLine(std::vector<TItem>& items, THas has, size_t& i, bool f
 class TLayouter::TBlockItems {
 public:
     TBlockItems(TLayouter& owner, const QTextBlock& block, LONG from, LONG to, bool row)
-        : FOwner(owner), FBlock(block), FIt(block.begin()), FFrom(from), FTo(to), FRow(row), FLast(block.charFormat())
+        : FOwner(owner),
+          FBlock(block),
+          FIt(block.begin()),
+          FFrom(from),
+          FTo(to),
+          FRow(row),
+          FLast(block.charFormat())
     {
         Enter();
     }
@@ -394,8 +405,8 @@ private:
     bool FDone = false;
 };
 
-bool TLayouter::PlaceRow(TBlockItems& source, const QTextBlockFormat& bf, int top, int height, TLayout& result,
-    int& rowHeight) const
+bool TLayouter::PlaceRow(
+    TBlockItems& source, const QTextBlockFormat& bf, int top, int height, TLayout& result, int& rowHeight) const
 {
     const QList<int> edges = bf.property(RichText::CellEdges).value<QList<int>>();
     const QList<int> aligns = bf.property(RichText::CellAligns).value<QList<int>>();
@@ -423,8 +434,8 @@ bool TLayouter::PlaceRow(TBlockItems& source, const QTextBlockFormat& bf, int to
             }
             return k < own.size();
         };
-        const Qt::Alignment align = cell < int(aligns.size()) ? Qt::Alignment(aligns[cell])
-                                                              : bf.alignment() & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment align
+            = cell < int(aligns.size()) ? Qt::Alignment(aligns[cell]) : bf.alignment() & Qt::AlignHorizontal_Mask;
         int cellTop = 0;
         for (size_t i = 0; has(i);) {
             TLine line = NextLine(own, has, i, i == 0, bf, align & Qt::AlignHorizontal_Mask, left, left, right);
@@ -521,8 +532,8 @@ void DrawPicture(HDC dc, const QTextDocument& doc, const QTextImageFormat& forma
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, bitmap);
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
-            image.width(), image.height(), SRCCOPY);
+        StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0, image.width(),
+            image.height(), SRCCOPY);
         SelectObject(memory, old);
         DeleteDC(memory);
         DeleteObject(bitmap);
@@ -535,8 +546,7 @@ void DrawPicture(HDC dc, const QTextDocument& doc, const QTextImageFormat& forma
         metafile.DrawOnDC(dc, rect);
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -571,7 +581,11 @@ void Render(HDC dc, const QTextDocument& doc, const TDefaults& defaults, const T
                 const TItem& item = line.Items[j];
                 char16_t c = item.Char;
                 if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\t' || c == u'\u00AD') {
-                    if (j == i) { ++i; ++j; continue; }
+                    if (j == i) {
+                        ++i;
+                        ++j;
+                        continue;
+                    }
                     break;
                 }
                 text.push_back(c);
@@ -583,15 +597,18 @@ void Render(HDC dc, const QTextDocument& doc, const TDefaults& defaults, const T
                 const TItem& start = line.Items[i];
                 if (start.Format.hasProperty(RichText::Highlight)) {
                     HBRUSH brush = CreateSolidBrush(COLORREF(start.Format.intProperty(RichText::Highlight)));
-                    RECT r{X(start.X), Y(line.Top), X(start.X) + std::accumulate(dx.begin(), dx.end(), 0), Y(line.Top + line.Height)};
+                    RECT r{X(start.X), Y(line.Top), X(start.X) + std::accumulate(dx.begin(), dx.end(), 0),
+                        Y(line.Top + line.Height)};
                     FillRect(dc, &r, brush);
                     DeleteObject(brush);
                 }
                 TFontCache::TFace& face = fonts.Face(MakeLogFont(start.Format, defaults, ppiY));
                 HGDIOBJ old = SelectObject(dc, face.Handle);
-                SetTextColor(dc, start.Format.hasProperty(RichText::Color) ? COLORREF(start.Format.intProperty(RichText::Color))
-                                                                            : defaults.Color);
-                ExtTextOutW(dc, X(start.X), Y(line.Baseline - start.Rise), 0, nullptr, text.data(), UINT(text.size()), dx.data());
+                SetTextColor(dc,
+                    start.Format.hasProperty(RichText::Color) ? COLORREF(start.Format.intProperty(RichText::Color))
+                                                              : defaults.Color);
+                ExtTextOutW(dc, X(start.X), Y(line.Baseline - start.Rise), 0, nullptr, text.data(), UINT(text.size()),
+                    dx.data());
                 SelectObject(dc, old);
             }
             i = std::max(j, i);
@@ -606,15 +623,9 @@ TRichEditText::TRichEditText() : FDocument(std::make_unique<QTextDocument>()) {}
 
 TRichEditText::~TRichEditText() = default;
 
-void TRichEditText::LoadRtf(const QByteArray& data)
-{
-    RtfReadDocument(data, *FDocument);
-}
+void TRichEditText::LoadRtf(const QByteArray& data) { RtfReadDocument(data, *FDocument); }
 
-void TRichEditText::Clear()
-{
-    FDocument->clear();
-}
+void TRichEditText::Clear() { FDocument->clear(); }
 
 int TRichEditText::GetTextLengthEx(const GETTEXTLENGTHEX& request) const
 {
@@ -637,13 +648,10 @@ QString TRichEditText::Text() const
     return text;
 }
 
-const QTextDocument& TRichEditText::Document() const
-{
-    return *FDocument;
-}
+const QTextDocument& TRichEditText::Document() const { return *FDocument; }
 
-void TRichEditText::SetDefaultCharFormat(const QString& face, int halfPoints, BYTE charset, BYTE pitchAndFamily,
-    COLORREF color)
+void TRichEditText::SetDefaultCharFormat(
+    const QString& face, int halfPoints, BYTE charset, BYTE pitchAndFamily, COLORREF color)
 {
     FDefaultFace = face;
     FDefaultHalfPoints = std::clamp(halfPoints, 1, 3276);

@@ -17,8 +17,8 @@ struct CHARRANGE {
 };
 
 struct FORMATRANGE {
-    HDC hdc = nullptr;        // the device rendered on
-    HDC hdcTarget = nullptr;  // the device whose font metrics lay the text out
+    HDC hdc = nullptr;       // the device rendered on
+    HDC hdcTarget = nullptr; // the device whose font metrics lay the text out
     RECT rc{};
     RECT rcPage{};
     CHARRANGE chrg;

@@ -29,8 +29,8 @@ constexpr int MaxWordLength = 32;
 constexpr int MaxTabs = 64;
 constexpr int MaxCells = 64;
 constexpr int MaxFaceLength = 256;
-constexpr int MaxLength = 64000;        // twips: indents, spacing, tab and cell positions
-constexpr int MaxPictureTwips = 31680;  // 22 inches
+constexpr int MaxLength = 64000;       // twips: indents, spacing, tab and cell positions
+constexpr int MaxPictureTwips = 31680; // 22 inches
 constexpr int PictureAllocationMegabytes = 64;
 
 enum class TDest { Text, Skip, FontTable, ColorTable, Picture };
@@ -131,10 +131,7 @@ quint16 Word16At(const QByteArray& data, qsizetype at)
     return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
 }
 
-void AppendWord(QByteArray& out, int v)
-{
-    out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
+void AppendWord(QByteArray& out, int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
 
 // The placeable header that a Windows metafile of a picture lacks: its box is the
 // window the metafile sets up (else the picture's own extent), and its units per inch
@@ -151,8 +148,13 @@ QByteArray PlaceableHeader(const QByteArray& wmf, const TPictureData& pict)
             break;
         if ((function == 0x020B || function == 0x020C) && size >= 10) {
             const int y = qint16(Word16At(wmf, at + 6)), x = qint16(Word16At(wmf, at + 8));
-            if (function == 0x020B) { left = x; top = y; }
-            else { width = x; height = y; }
+            if (function == 0x020B) {
+                left = x;
+                top = y;
+            } else {
+                width = x;
+                height = y;
+            }
         }
         at += qsizetype(size);
     }
@@ -197,8 +199,7 @@ std::unique_ptr<TMetafile> ReadMetafile(const TPictureData& pict)
 
 class TRtfReader {
 public:
-    TRtfReader(const QByteArray& data, QTextDocument& document)
-        : FData(data), FDocument(document), FCursor(&document)
+    TRtfReader(const QByteArray& data, QTextDocument& document) : FData(data), FDocument(document), FCursor(&document)
     {
     }
 
@@ -346,8 +347,8 @@ void TRtfReader::ApplyBlockFormat()
         if (p.Multiple)
             f.setLineHeight(std::abs(p.Spacing) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
         else
-            f.setLineHeight(std::abs(p.Spacing), p.Spacing > 0 ? QTextBlockFormat::MinimumHeight
-                                                               : QTextBlockFormat::FixedHeight);
+            f.setLineHeight(
+                std::abs(p.Spacing), p.Spacing > 0 ? QTextBlockFormat::MinimumHeight : QTextBlockFormat::FixedHeight);
     }
     std::vector<int> tabs = p.Tabs;
     if (FRowEnded) {
@@ -498,8 +499,7 @@ void TRtfReader::Byte(unsigned char c, bool literal)
 {
     TGroup& g = Top();
     switch (g.Dest) {
-    case TDest::Skip:
-        return;
+    case TDest::Skip: return;
     case TDest::FontTable:
         if (FFontEntry < 0)
             return;
@@ -518,7 +518,10 @@ void TRtfReader::Byte(unsigned char c, bool literal)
         }
         return;
     case TDest::Picture: {
-        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int v = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'   ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'   ? c - 'A' + 10
+                                     : -1;
         if (v < 0)
             return;
         if (FPicture.Nibble < 0) {
@@ -541,7 +544,10 @@ void TRtfReader::Hex()
 {
     // The backslash and apostrophe are consumed; a cut-off or bad pair is dropped.
     auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'  ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'  ? c - 'A' + 10
+                                    : -1;
     };
     int hi = FPos < FData.size() ? digit(FData.at(FPos)) : -1;
     if (hi < 0)
@@ -557,28 +563,31 @@ void TRtfReader::Hex()
 void TRtfReader::ControlSymbol(char symbol)
 {
     switch (symbol) {
-    case '*':
-        Top().StarPending = true;
-        return;
-    case '\\': case '{': case '}':
+    case '*': Top().StarPending = true; return;
+    case '\\':
+    case '{':
+    case '}':
         if (Top().Dest == TDest::FontTable || Top().Dest == TDest::Text)
             Byte((unsigned char)symbol, true);
         return;
     case '~':
-        if (!Skipping()) Character(u'\u00A0');
+        if (!Skipping())
+            Character(u'\u00A0');
         return;
     case '-':
-        if (!Skipping()) Character(u'\u00AD');
+        if (!Skipping())
+            Character(u'\u00AD');
         return;
     case '_':
-        if (!Skipping()) Character(u'\u2011');
+        if (!Skipping())
+            Character(u'\u2011');
         return;
-    case '\r': case '\n':
+    case '\r':
+    case '\n':
         if (Top().Dest == TDest::Text)
             EndParagraph();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -599,10 +608,14 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
     const bool on = !hasParam || param != 0;
 
     if (g.Dest == TDest::FontTable) {
-        if (w == "f") { FFontEntry = Clamp(param, 0, 65535); FFonts[FFontEntry] = TFontEntry{}; }
-        else if (FFontEntry < 0) {}
-        else if (w == "fcharset") FFonts[FFontEntry].Charset = Clamp(param, 0, 255);
-        else if (w == "fprq") FFonts[FFontEntry].PitchAndFamily = (FFonts[FFontEntry].PitchAndFamily & 0xF0) | Clamp(param, 0, 2);
+        if (w == "f") {
+            FFontEntry = Clamp(param, 0, 65535);
+            FFonts[FFontEntry] = TFontEntry{};
+        } else if (FFontEntry < 0) {
+        } else if (w == "fcharset")
+            FFonts[FFontEntry].Charset = Clamp(param, 0, 255);
+        else if (w == "fprq")
+            FFonts[FFontEntry].PitchAndFamily = (FFonts[FFontEntry].PitchAndFamily & 0xF0) | Clamp(param, 0, 2);
         else {
             static const QHash<QByteArray, int> families{{"fnil", FF_DONTCARE}, {"froman", FF_ROMAN},
                 {"fswiss", FF_SWISS}, {"fmodern", FF_MODERN}, {"fscript", FF_SCRIPT}, {"fdecor", FF_DECORATIVE},
@@ -614,23 +627,37 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
         return;
     }
     if (g.Dest == TDest::ColorTable) {
-        if (w == "red") FRed = Clamp(param, 0, 255);
-        else if (w == "green") FGreen = Clamp(param, 0, 255);
-        else if (w == "blue") FBlue = Clamp(param, 0, 255);
+        if (w == "red")
+            FRed = Clamp(param, 0, 255);
+        else if (w == "green")
+            FGreen = Clamp(param, 0, 255);
+        else if (w == "blue")
+            FBlue = Clamp(param, 0, 255);
         return;
     }
     if (g.Dest == TDest::Picture) {
-        if (w == "pngblip") FPicture.Kind = TPicture::Png;
-        else if (w == "jpegblip") FPicture.Kind = TPicture::Jpeg;
-        else if (w == "emfblip") FPicture.Kind = TPicture::Emf;
-        else if (w == "wmetafile") FPicture.Kind = TPicture::Wmf;
-        else if (w == "dibitmap" || w == "wbitmap" || w == "macpict") FPicture.Kind = TPicture::Other;
-        else if (w == "picw") FPicture.Width = Clamp(param, 0, 1000000);
-        else if (w == "pich") FPicture.Height = Clamp(param, 0, 1000000);
-        else if (w == "picwgoal") FPicture.GoalWidth = Clamp(param, 0, MaxPictureTwips);
-        else if (w == "pichgoal") FPicture.GoalHeight = Clamp(param, 0, MaxPictureTwips);
-        else if (w == "picscalex") FPicture.ScaleX = Clamp(param, 1, 1000);
-        else if (w == "picscaley") FPicture.ScaleY = Clamp(param, 1, 1000);
+        if (w == "pngblip")
+            FPicture.Kind = TPicture::Png;
+        else if (w == "jpegblip")
+            FPicture.Kind = TPicture::Jpeg;
+        else if (w == "emfblip")
+            FPicture.Kind = TPicture::Emf;
+        else if (w == "wmetafile")
+            FPicture.Kind = TPicture::Wmf;
+        else if (w == "dibitmap" || w == "wbitmap" || w == "macpict")
+            FPicture.Kind = TPicture::Other;
+        else if (w == "picw")
+            FPicture.Width = Clamp(param, 0, 1000000);
+        else if (w == "pich")
+            FPicture.Height = Clamp(param, 0, 1000000);
+        else if (w == "picwgoal")
+            FPicture.GoalWidth = Clamp(param, 0, MaxPictureTwips);
+        else if (w == "pichgoal")
+            FPicture.GoalHeight = Clamp(param, 0, MaxPictureTwips);
+        else if (w == "picscalex")
+            FPicture.ScaleX = Clamp(param, 1, 1000);
+        else if (w == "picscaley")
+            FPicture.ScaleY = Clamp(param, 1, 1000);
         else if (w == "bin" && param > 0) {
             qsizetype n = std::min<qsizetype>(param, FData.size() - FPos);
             FPicture.Bytes.append(FData.mid(FPos, n));
@@ -640,18 +667,47 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
     }
 
     // Destinations.
-    if (w == "fonttbl") { g.Dest = TDest::FontTable; FFontEntry = -1; return; }
-    if (w == "colortbl") { g.Dest = TDest::ColorTable; FColors.clear(); FRed = FGreen = FBlue = -1; return; }
-    if (w == "pict") { Flush(); g.Dest = TDest::Picture; g.OwnsPicture = true; FPicture = {}; return; }
-    static const QList<QByteArray> skipped{"stylesheet", "info", "header", "headerl", "headerr", "headerf",
-        "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "xe", "tc", "object", "nonshppict",
-        "pntxta", "pntxtb", "private", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator"};
-    if (skipped.contains(w)) { g.Dest = TDest::Skip; return; }
+    if (w == "fonttbl") {
+        g.Dest = TDest::FontTable;
+        FFontEntry = -1;
+        return;
+    }
+    if (w == "colortbl") {
+        g.Dest = TDest::ColorTable;
+        FColors.clear();
+        FRed = FGreen = FBlue = -1;
+        return;
+    }
+    if (w == "pict") {
+        Flush();
+        g.Dest = TDest::Picture;
+        g.OwnsPicture = true;
+        FPicture = {};
+        return;
+    }
+    static const QList<QByteArray> skipped{"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer",
+        "footerl", "footerr", "footerf", "footnote", "fldinst", "xe", "tc", "object", "nonshppict", "pntxta", "pntxtb",
+        "private", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator"};
+    if (skipped.contains(w)) {
+        g.Dest = TDest::Skip;
+        return;
+    }
 
     // Document.
-    if (w == "ansicpg") { FDocCodePage = Clamp(param, 0, 65535); if (FDocCodePage == 0) FDocCodePage = 1252; return; }
-    if (w == "deff") { FDefaultFont = Clamp(param, 0, 65535); return; }
-    if (w == "uc") { g.UnicodeSkip = Clamp(param, 0, 10); return; }
+    if (w == "ansicpg") {
+        FDocCodePage = Clamp(param, 0, 65535);
+        if (FDocCodePage == 0)
+            FDocCodePage = 1252;
+        return;
+    }
+    if (w == "deff") {
+        FDefaultFont = Clamp(param, 0, 65535);
+        return;
+    }
+    if (w == "uc") {
+        g.UnicodeSkip = Clamp(param, 0, 10);
+        return;
+    }
     if (w == "u") {
         int v = param < 0 ? param + 65536 : param;
         if (v >= 0 && v <= 0xFFFF) {
@@ -668,48 +724,160 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param)
     static const QHash<QByteArray, char16_t> symbols{{"tab", u'\t'}, {"line", u'\u2028'}, {"emdash", u'\u2014'},
         {"endash", u'\u2013'}, {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'},
         {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
-    if (auto found = symbols.constFind(w); found != symbols.constEnd()) { Character(*found); return; }
+    if (auto found = symbols.constFind(w); found != symbols.constEnd()) {
+        Character(*found);
+        return;
+    }
     // A paragraph inside a table cell breaks the cell's line: the row stays one block.
-    if (w == "par") { if (FRowOpen || p.InTable) Character(u'\u2028'); else EndParagraph(); return; }
+    if (w == "par") {
+        if (FRowOpen || p.InTable)
+            Character(u'\u2028');
+        else
+            EndParagraph();
+        return;
+    }
 
     // Character formatting.
-    if (w == "plain") { c = TCharState{}; return; }
-    if (w == "b") { c.Bold = on; return; }
-    if (w == "i") { c.Italic = on; return; }
-    if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth") { c.Underline = on; return; }
-    if (w == "ulnone") { c.Underline = false; return; }
-    if (w == "strike") { c.Strike = on; return; }
-    if (w == "f") { c.Font = Clamp(param, 0, 65535); return; }
-    if (w == "fs") { c.HalfPoints = hasParam ? Clamp(param, 1, 3276) : 0; return; }
-    if (w == "cf") { c.Color = Clamp(param, 0, 65535); return; }
-    if (w == "cb" || w == "highlight") { c.Highlight = Clamp(param, 0, 65535); return; }
-    if (w == "super") { c.Vertical = on ? 1 : 0; return; }
-    if (w == "sub") { c.Vertical = on ? -1 : 0; return; }
-    if (w == "nosupersub") { c.Vertical = 0; return; }
+    if (w == "plain") {
+        c = TCharState{};
+        return;
+    }
+    if (w == "b") {
+        c.Bold = on;
+        return;
+    }
+    if (w == "i") {
+        c.Italic = on;
+        return;
+    }
+    if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth") {
+        c.Underline = on;
+        return;
+    }
+    if (w == "ulnone") {
+        c.Underline = false;
+        return;
+    }
+    if (w == "strike") {
+        c.Strike = on;
+        return;
+    }
+    if (w == "f") {
+        c.Font = Clamp(param, 0, 65535);
+        return;
+    }
+    if (w == "fs") {
+        c.HalfPoints = hasParam ? Clamp(param, 1, 3276) : 0;
+        return;
+    }
+    if (w == "cf") {
+        c.Color = Clamp(param, 0, 65535);
+        return;
+    }
+    if (w == "cb" || w == "highlight") {
+        c.Highlight = Clamp(param, 0, 65535);
+        return;
+    }
+    if (w == "super") {
+        c.Vertical = on ? 1 : 0;
+        return;
+    }
+    if (w == "sub") {
+        c.Vertical = on ? -1 : 0;
+        return;
+    }
+    if (w == "nosupersub") {
+        c.Vertical = 0;
+        return;
+    }
 
     // Paragraph formatting.
-    if (w == "pard") { p = TParaState{}; return; }
-    if (w == "ql") { p.Align = Qt::AlignLeft; return; }
-    if (w == "qc") { p.Align = Qt::AlignHCenter; return; }
-    if (w == "qr") { p.Align = Qt::AlignRight; return; }
-    if (w == "qj") { p.Align = Qt::AlignJustify; return; }
-    if (w == "li") { p.Left = Clamp(param, -MaxLength, MaxLength); return; }
-    if (w == "ri") { p.Right = Clamp(param, -MaxLength, MaxLength); return; }
-    if (w == "fi") { p.First = Clamp(param, -MaxLength, MaxLength); return; }
-    if (w == "sb") { p.Before = Clamp(param, 0, MaxLength); return; }
-    if (w == "sa") { p.After = Clamp(param, 0, MaxLength); return; }
-    if (w == "sl") { p.Spacing = Clamp(param, -MaxLength, MaxLength); return; }
-    if (w == "slmult") { p.Multiple = on; return; }
-    if (w == "tx") { if (p.Tabs.size() < MaxTabs) p.Tabs.push_back(Clamp(param, 0, MaxLength)); return; }
+    if (w == "pard") {
+        p = TParaState{};
+        return;
+    }
+    if (w == "ql") {
+        p.Align = Qt::AlignLeft;
+        return;
+    }
+    if (w == "qc") {
+        p.Align = Qt::AlignHCenter;
+        return;
+    }
+    if (w == "qr") {
+        p.Align = Qt::AlignRight;
+        return;
+    }
+    if (w == "qj") {
+        p.Align = Qt::AlignJustify;
+        return;
+    }
+    if (w == "li") {
+        p.Left = Clamp(param, -MaxLength, MaxLength);
+        return;
+    }
+    if (w == "ri") {
+        p.Right = Clamp(param, -MaxLength, MaxLength);
+        return;
+    }
+    if (w == "fi") {
+        p.First = Clamp(param, -MaxLength, MaxLength);
+        return;
+    }
+    if (w == "sb") {
+        p.Before = Clamp(param, 0, MaxLength);
+        return;
+    }
+    if (w == "sa") {
+        p.After = Clamp(param, 0, MaxLength);
+        return;
+    }
+    if (w == "sl") {
+        p.Spacing = Clamp(param, -MaxLength, MaxLength);
+        return;
+    }
+    if (w == "slmult") {
+        p.Multiple = on;
+        return;
+    }
+    if (w == "tx") {
+        if (p.Tabs.size() < MaxTabs)
+            p.Tabs.push_back(Clamp(param, 0, MaxLength));
+        return;
+    }
 
     // Simple tables: one block per row, its cells separated by cell-end tabs.
-    if (w == "trowd") { FCells.clear(); FCellGap = FRowLeft = 0; FRowOpen = true; return; }
-    if (w == "trgaph") { FCellGap = Clamp(param, 0, MaxLength); return; }
-    if (w == "trleft") { FRowLeft = Clamp(param, -MaxLength, MaxLength); return; }
-    if (w == "cellx") { if (FCells.size() < MaxCells) FCells.push_back(Clamp(param, -MaxLength, MaxLength)); return; }
-    if (w == "intbl") { p.InTable = true; return; }
-    if (w == "cell") { EndCell(); return; }
-    if (w == "row") { EndRow(); return; }
+    if (w == "trowd") {
+        FCells.clear();
+        FCellGap = FRowLeft = 0;
+        FRowOpen = true;
+        return;
+    }
+    if (w == "trgaph") {
+        FCellGap = Clamp(param, 0, MaxLength);
+        return;
+    }
+    if (w == "trleft") {
+        FRowLeft = Clamp(param, -MaxLength, MaxLength);
+        return;
+    }
+    if (w == "cellx") {
+        if (FCells.size() < MaxCells)
+            FCells.push_back(Clamp(param, -MaxLength, MaxLength));
+        return;
+    }
+    if (w == "intbl") {
+        p.InTable = true;
+        return;
+    }
+    if (w == "cell") {
+        EndCell();
+        return;
+    }
+    if (w == "row") {
+        EndRow();
+        return;
+    }
 }
 
 void TRtfReader::Read()
@@ -732,7 +900,9 @@ void TRtfReader::Read()
             char next = FData.at(FPos);
             if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
                 qsizetype start = FPos;
-                while (FPos < n && ((FData.at(FPos) >= 'a' && FData.at(FPos) <= 'z') || (FData.at(FPos) >= 'A' && FData.at(FPos) <= 'Z')))
+                while (FPos < n
+                    && ((FData.at(FPos) >= 'a' && FData.at(FPos) <= 'z')
+                        || (FData.at(FPos) >= 'A' && FData.at(FPos) <= 'Z')))
                     ++FPos;
                 QByteArray word = FData.mid(start, std::min<qsizetype>(FPos - start, MaxWordLength + 1));
                 bool negative = FPos < n && FData.at(FPos) == '-';
@@ -794,7 +964,8 @@ void RtfReadDocument(const QByteArray& data, QTextDocument& document)
     document.clear();
     document.setUndoRedoEnabled(false);
     qsizetype start = 0;
-    while (start < data.size() && (data.at(start) == ' ' || data.at(start) == '\t' || data.at(start) == '\r' || data.at(start) == '\n'))
+    while (start < data.size()
+        && (data.at(start) == ' ' || data.at(start) == '\t' || data.at(start) == '\r' || data.at(start) == '\n'))
         ++start;
     if (data.mid(start, 5) != "{\\rtf") {
         document.setPlainText(PlainText(data));

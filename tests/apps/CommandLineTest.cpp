@@ -36,9 +36,10 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     const TRun help = RunKemreport({QStringLiteral("--help")});
     EXPECT_EQ(help.Code, 0);
     EXPECT_TRUE(help.Err.isEmpty());
-    EXPECT_TRUE(help.Out.startsWith(QStringLiteral("usage: kemreport COMMAND [ARGUMENTS]\n"))) << help.Out.toStdString();
-    for (const char* synopsis : {"kemreport dump FILE.kem", "kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]",
-                                 "kemreport view FILE.kem"})
+    EXPECT_TRUE(help.Out.startsWith(QStringLiteral("usage: kemreport COMMAND [ARGUMENTS]\n")))
+        << help.Out.toStdString();
+    for (const char* synopsis : {"kemreport dump FILE.kem",
+             "kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]", "kemreport view FILE.kem"})
         EXPECT_TRUE(help.Out.contains(QLatin1String(synopsis))) << synopsis;
     EXPECT_EQ(RunKemreport({QStringLiteral("-h")}).Out, help.Out);
 
@@ -48,9 +49,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     };
     const Case commands[] = {
         {{QStringLiteral("print"), QStringLiteral("--help")},
-         "usage: kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]\n"},
+            "usage: kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]\n"},
         {{QStringLiteral("print"), QStringLiteral("a.kem"), QStringLiteral("-h")},
-         "usage: kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]\n"},
+            "usage: kemreport print FILE.kem [--printer NAME] [--output FILE.pdf]\n"},
         {{QStringLiteral("dump"), QStringLiteral("--help")}, "usage: kemreport dump FILE.kem\n"},
         // Help needs no display.
         {{QStringLiteral("view"), QStringLiteral("--help")}, "usage: kemreport view FILE.kem\n"},
@@ -80,11 +81,12 @@ TEST(CommandLine, AWrongArgumentIsNamed)
         {{QStringLiteral("--frob")}, "kemreport: unknown option \"--frob\"\n"},
         {{QStringLiteral("--version"), QStringLiteral("x")}, "kemreport: unexpected argument \"x\" after --version\n"},
         {{QStringLiteral("print"), QStringLiteral("a.kem"), QStringLiteral("--copies=2")},
-         "kemreport print: unknown option \"--copies=2\"\n"},
+            "kemreport print: unknown option \"--copies=2\"\n"},
         {{QStringLiteral("dump"), QStringLiteral("a.kem"), QStringLiteral("b.kem")},
-         "kemreport dump: unexpected argument \"b.kem\"\n"},
+            "kemreport dump: unexpected argument \"b.kem\"\n"},
         {{QStringLiteral("dump")}, "kemreport dump: the page file is missing\n"},
-        {{QStringLiteral("view"), QStringLiteral("--zoom"), QStringLiteral("50")}, "kemreport view: unknown option \"--zoom\"\n"},
+        {{QStringLiteral("view"), QStringLiteral("--zoom"), QStringLiteral("50")},
+            "kemreport view: unknown option \"--zoom\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -47,10 +47,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -302,7 +299,8 @@ TEST_F(DesignWindowTest, AFileThatDoesNotReadShowsWhyAndKeepsTheForm)
     };
     const Case cases[] = {
         {"broken", "object Form1: TForm\n  Left = 'x\nend\n", "Unterminated string on line 2"},
-        {"unknown class", "object Form1: TForm\n  object G1: TGadget\n  end\nend\n", "Class TGadget not found on line 2"},
+        {"unknown class", "object Form1: TForm\n  object G1: TGadget\n  end\nend\n",
+            "Class TGadget not found on line 2"},
     };
     auto* placed = Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(0, 0));
     TFormDesigner* before = Designer();
@@ -555,8 +553,8 @@ TEST_F(DesignWindowTest, DataAccessEditorsOfferWhatTheDatabaseHolds)
         QStringList values;
     };
     const QStringList tables{"customers", "order_lines", "orders", "products"};
-    const QStringList customerColumns{"Active", "City", "Company", "Contact", "Country", "CreditLimit", "CustNo",
-        "Phone", "Since"};
+    const QStringList customerColumns{
+        "Active", "City", "Company", "Contact", "Country", "CreditLimit", "CustNo", "Phone", "Since"};
     // The master's fields are its persistent ones; a field chooses among the columns.
     const QStringList queryColumns{"Company", "CustNo"};
     const Case cases[] = {
@@ -588,7 +586,8 @@ TEST_F(DesignWindowTest, DataAccessEditorsOfferWhatTheDatabaseHolds)
         EXPECT_EQ(OfferedValues(Window->Inspector(), QStringLiteral("TableName")), QStringList());
         ASSERT_EQ(dialogs.Requests().size(), 1u);
         const QString& text = dialogs.Requests()[0].Text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open database /no/such/folder/none.db: "))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open database /no/such/folder/none.db: ")))
+            << text.toStdString();
     }
     Type(QStringLiteral("TableName"), QStringLiteral("orders"));
     EXPECT_EQ(table->TableName(), QStringLiteral("orders"));
@@ -784,8 +783,8 @@ TEST_F(DesignWindowTest, AReportFormChangedInTheWindowRunsWithKemreport)
     EXPECT_TRUE(text.contains(QStringLiteral("'SELECT * FROM customers WHERE Country = ''Norway'''")));
     QProcess program;
     program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(KEM_KEMREPORT), {QStringLiteral("run"), file, QStringLiteral("--to=file"),
-                                                 QStringLiteral("--output=norway.kem")});
+    program.start(QStringLiteral(KEM_KEMREPORT),
+        {QStringLiteral("run"), file, QStringLiteral("--to=file"), QStringLiteral("--output=norway.kem")});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("1 page to norway.kem\n"));

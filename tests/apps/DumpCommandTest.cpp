@@ -145,9 +145,11 @@ TEST_F(DumpCommandTest, PrintsHeaderSetupObjectsAndEveryRecord)
     EXPECT_TRUE(l[6].startsWith(QStringLiteral("printer setup orientation "))) << l[6].toStdString();
     EXPECT_EQ(l[7], QStringLiteral("user data 5 bytes"));
     EXPECT_EQ(l[8], QStringLiteral("page 1 at 0"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^page 2 at [1-9][0-9]*$")).match(l[9]).hasMatch()) << l[9].toStdString();
-    EXPECT_EQ(l[10], QStringLiteral("object 0 font \"Liberation Serif\" size 11 colour 255 weight 700 italic 1 "
-                                    "underline 0 strikeout 0 escapement 0 charset 1"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^page 2 at [1-9][0-9]*$")).match(l[9]).hasMatch())
+        << l[9].toStdString();
+    EXPECT_EQ(l[10],
+        QStringLiteral("object 0 font \"Liberation Serif\" size 11 colour 255 weight 700 italic 1 "
+                       "underline 0 strikeout 0 escapement 0 charset 1"));
     EXPECT_EQ(l[11], QStringLiteral("object 1 pen colour 0 style 1 width 3 mode 4"));
     EXPECT_EQ(l[12], QStringLiteral("object 2 brush colour 65535 style 0"));
 
@@ -273,7 +275,8 @@ TEST_F(DumpCommandTest, BadFilesSayWhatIsWrongAndNameTheFile)
     const QByteArray good = Recorded();
     const int records = RecordsAt(good);
     // Page 2 starts with its setup record, then page start and three selects.
-    const int page2Select = good.indexOf(QByteArray("\x05\x00\x04\x00", 4), good.lastIndexOf(QByteArray("\x65\x00", 2))) + 2;
+    const int page2Select
+        = good.indexOf(QByteArray("\x05\x00\x04\x00", 4), good.lastIndexOf(QByteArray("\x65\x00", 2))) + 2;
     QByteArray unknown = good;
     unknown.chop(2);
     unknown.append("\xC8\x00\x06\x00", 4); // type 200 without a handler: read as empty, like replay
@@ -285,14 +288,15 @@ TEST_F(DumpCommandTest, BadFilesSayWhatIsWrongAndNameTheFile)
     };
     const Case cases[] = {
         {"wrong-key.kem", Patched(good, 3, Le<std::int32_t>(7)), QStringLiteral("not a page file"), 0},
-        {"newer.kem", Patched(good, 7, Le(5.5f)), QStringLiteral("page file version 5.5 is newer than this program reads"), 0},
+        {"newer.kem", Patched(good, 7, Le(5.5f)),
+            QStringLiteral("page file version 5.5 is newer than this program reads"), 0},
         {"short.kem", good.left(100), QStringLiteral("the file ends early (at byte 100)"), 0},
         {"cut-record.kem", good.left(good.size() - 7),
-         QStringLiteral("the file ends early (at byte %1)").arg(good.size() - 7), -1},
+            QStringLiteral("the file ends early (at byte %1)").arg(good.size() - 7), -1},
         {"select-outside.kem", Patched(good, page2Select + 2, Le<std::int16_t>(999)),
-         QStringLiteral("page 2 is damaged: a record selects an object the file does not hold"), -1},
+            QStringLiteral("page 2 is damaged: a record selects an object the file does not hold"), -1},
         {"zero-ppi.kem", Patched(good, 223, Le<std::uint16_t>(0)),
-         QStringLiteral("the file is damaged: a resolution of 0 pixels per inch"), 0},
+            QStringLiteral("the file is damaged: a resolution of 0 pixels per inch"), 0},
     };
     for (const Case& c : cases) {
         const QString path = Write(QString::fromLatin1(c.name), c.bytes);
@@ -330,12 +334,14 @@ TEST_F(DumpCommandTest, ADamagedFileEndsWithItsLastWholeLine)
     o.flush();
     EXPECT_TRUE(out.endsWith(u'\n'));
     const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ \\d+ \\S")).match(lines.last()).hasMatch()) << lines.last().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ \\d+ \\S")).match(lines.last()).hasMatch())
+        << lines.last().toStdString();
 }
 
 TEST_F(DumpCommandTest, WrongArgumentsGiveUsage)
 {
-    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("a.kem"), QStringLiteral("b.kem")}}) {
+    for (const QStringList& arguments :
+        {QStringList{}, QStringList{QStringLiteral("a.kem"), QStringLiteral("b.kem")}}) {
         const TDumped d = Dump(arguments);
         EXPECT_EQ(d.Code, 2);
         EXPECT_EQ(d.Err, QStringLiteral("usage: kemreport dump FILE.kem\n"));

@@ -49,10 +49,7 @@
 #include <algorithm>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -404,7 +401,8 @@ TEST_F(ReportDesignTest, LabelsPlacedAndBoundInTheInspectorPrintOnEveryRecord)
     EXPECT_TRUE(offered.contains(QStringLiteral("varCountry"))) << offered.join(QLatin1Char(' ')).toStdString();
     for (const QString& name : offered) {
         auto* var = dynamic_cast<TQorVar*>(Form()->FindComponent(name));
-        EXPECT_FALSE(var && var->InheritsFrom(TQorTotalvar::StaticClass())) << "no total variable: " << name.toStdString();
+        EXPECT_FALSE(var && var->InheritsFrom(TQorTotalvar::StaticClass()))
+            << "no total variable: " << name.toStdString();
     }
     {
         TScriptedDialogs dialogs;
@@ -652,10 +650,11 @@ TEST_F(ReportDesignTest, RowsDraggedFromTheDropWindowBecomeLabelsOnTheBand)
             made = label;
     ASSERT_NE(made, nullptr) << "a label for varCity where the row was dropped";
     EXPECT_EQ(made->Top(), 64);
-    const bool countryToo = std::any_of(detail->Labels()->begin(), detail->Labels()->end(), [country](TQorLabel* label) {
-        auto* value = dynamic_cast<TQorTVLabel*>(label);
-        return value && value->Variable() == country && label->Top() == 64 && label->Left() > 10;
-    });
+    const bool countryToo
+        = std::any_of(detail->Labels()->begin(), detail->Labels()->end(), [country](TQorLabel* label) {
+              auto* value = dynamic_cast<TQorTVLabel*>(label);
+              return value && value->Variable() == country && label->Top() == 64 && label->Left() > 10;
+          });
     EXPECT_TRUE(countryToo) << "every selected row makes its label, in a row from the drop point";
     EXPECT_TRUE(Designer()->IsModified());
 }

@@ -112,8 +112,9 @@ TPageFileSummary Summarize(const QString& file)
 // The lines of text of a page of a PDF or of a text, blank ones left out.
 QStringList TextLines(const QString& text)
 {
-    return text.split(u'\n').filter(QRegularExpression(QStringLiteral("\\S"))).replaceInStrings(
-        QRegularExpression(QStringLiteral("^\\s+|\\s+$")), QString());
+    return text.split(u'\n')
+        .filter(QRegularExpression(QStringLiteral("\\S")))
+        .replaceInStrings(QRegularExpression(QStringLiteral("^\\s+|\\s+$")), QString());
 }
 
 // What the first report prints on each of its pages: the title and the customer numbers.
@@ -195,18 +196,19 @@ protected:
         db.SetDatabaseName(Path(QStringLiteral("sample.db")));
         TQuery q(nullptr);
         q.SetDatabase(&db);
-        q.SQL()->SetText(QStringLiteral("SELECT (SELECT count(*) FROM customers) || ' ' || (SELECT count(*) FROM orders) "
-                                        "|| ' ' || (SELECT count(*) FROM order_lines) || ' ' || "
-                                        "(SELECT sum(CreditLimit) FROM customers) || ' ' || "
-                                        "(SELECT user_version FROM pragma_user_version) AS state"));
+        q.SQL()->SetText(
+            QStringLiteral("SELECT (SELECT count(*) FROM customers) || ' ' || (SELECT count(*) FROM orders) "
+                           "|| ' ' || (SELECT count(*) FROM order_lines) || ' ' || "
+                           "(SELECT sum(CreditLimit) FROM customers) || ' ' || "
+                           "(SELECT user_version FROM pragma_user_version) AS state"));
         q.Open();
         return q.FieldByName(QStringLiteral("state"))->AsString();
     }
 
     // The form with Report1's page footer showing PagesVar1, an expression variable whose
     // OnGetData names handler (of data type type), and Report1 in two passes or one.
-    QByteArray FormWithPageOfPages(bool twoPass, const QByteArray& handler = "PageOfPages",
-        const QByteArray& type = "dtypeString") const
+    QByteArray FormWithPageOfPages(
+        bool twoPass, const QByteArray& handler = "PageOfPages", const QByteArray& type = "dtypeString") const
     {
         const QByteArray text = FormWith("        Shade = spNone\n      end\n      object PageFoot1Level",
             "        Shade = spNone\n"
@@ -218,11 +220,14 @@ protected:
         const QByteArray var = "      object PagesVar1: TQorExprVar\n"
                                "        Left = 0\n        Top = 0\n        Width = 0\n        Height = 0\n"
                                "        Visible = False\n        UpdateLevel = PageFoot1Level\n"
-                               "        DataType = " + type + "\n        OnGetData = " + handler + "\n"
-                               "        AutoVar = False\n        ID = vidExprVar\n"
-                               "      end\n";
-        QByteArray result = QByteArray(text).replace("        ID = vidDBVar\n      end\n    end\n  end\n  object Report2",
-            "        ID = vidDBVar\n      end\n" + var + "    end\n  end\n  object Report2");
+                               "        DataType = "
+            + type + "\n        OnGetData = " + handler
+            + "\n"
+              "        AutoVar = False\n        ID = vidExprVar\n"
+              "      end\n";
+        QByteArray result
+            = QByteArray(text).replace("        ID = vidDBVar\n      end\n    end\n  end\n  object Report2",
+                "        ID = vidDBVar\n      end\n" + var + "    end\n  end\n  object Report2");
         EXPECT_NE(result, text);
         if (twoPass)
             result.replace("      ClipLabels = False\n", "      TwoPass = True\n      ClipLabels = False\n");
@@ -235,8 +240,8 @@ protected:
 
 TEST_F(RunCommandTest, RunsTheFirstReportIntoAPageFile)
 {
-    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("file"), QStringLiteral("--output"),
-                                 QStringLiteral("out.kem")});
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("file"),
+        QStringLiteral("--output"), QStringLiteral("out.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to out.kem\n"));
     EXPECT_TRUE(run.Err.isEmpty()) << "no progress without a terminal";
@@ -251,7 +256,7 @@ TEST_F(RunCommandTest, RunsTheFirstReportIntoAPageFile)
 TEST_F(RunCommandTest, ReportChoosesTheReportByNameInAnyCase)
 {
     const TCommandRun run = RunForm({FormName, QStringLiteral("--report=report2"), QStringLiteral("--to=file"),
-                                 QStringLiteral("--output=two.kem")});
+        QStringLiteral("--output=two.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("6 pages to two.kem\n"));
     const TPageFileSummary summary = Summarize(Path(QStringLiteral("two.kem")));
@@ -264,7 +269,7 @@ TEST_F(RunCommandTest, DatabasePointsTheFormsDatabaseAtAnotherFile)
 {
     const QString other = SmallerDatabase(QStringLiteral("five.db"), 1005);
     const TCommandRun run = RunForm({FormName, QStringLiteral("--database"), other, QStringLiteral("--to"),
-                                 QStringLiteral("file"), QStringLiteral("--output"), QStringLiteral("five.kem")});
+        QStringLiteral("file"), QStringLiteral("--output"), QStringLiteral("five.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("2 pages to five.kem\n"));
     const TPageFileSummary summary = Summarize(Path(QStringLiteral("five.kem")));
@@ -278,7 +283,7 @@ TEST_F(RunCommandTest, DatabasePointsTheFormsDatabaseAtAnotherFile)
         FormWith("    DatabaseName = 'sample.db'\n", "    DatabaseName = 'sample.db'\n    Connected = True\n")
             .replace("    Database = SampleDb\n", "    Database = SampleDb\n    Active = True\n"));
     const TCommandRun open = RunForm({QStringLiteral("open.dfm"), QStringLiteral("--database=") + other,
-                                  QStringLiteral("--to=file"), QStringLiteral("--output=open.kem")});
+        QStringLiteral("--to=file"), QStringLiteral("--output=open.kem")});
     ASSERT_EQ(open.Code, 0) << open.Err.toStdString();
     EXPECT_EQ(open.Out, QStringLiteral("2 pages to open.kem\n"));
 }
@@ -293,10 +298,12 @@ TEST_F(RunCommandTest, RunsThroughThePdfFilePrinter)
         int pages;
     };
     const Case cases[] = {
-        {{FormName, QStringLiteral("--to"), QStringLiteral("pdf"), QStringLiteral("--output"), QStringLiteral("out/a.pdf")},
-         "3 pages to out/a.pdf\n", 3},
+        {{FormName, QStringLiteral("--to"), QStringLiteral("pdf"), QStringLiteral("--output"),
+             QStringLiteral("out/a.pdf")},
+            "3 pages to out/a.pdf\n", 3},
         // --output alone means a PDF, as it does for print.
-        {{FormName, QStringLiteral("--output=out/a.pdf"), QStringLiteral("--report=Report2")}, "6 pages to out/a.pdf\n", 6},
+        {{FormName, QStringLiteral("--output=out/a.pdf"), QStringLiteral("--report=Report2")}, "6 pages to out/a.pdf\n",
+            6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -338,11 +345,12 @@ TEST_F(RunCommandTest, AFailedWriteNamesTheFileAndTheCauseInEveryFormat)
     const QStringList before = Files();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.to << " " << c.output.toStdString());
-        const TCommandRun run = RunForm({FormName, QStringLiteral("--to=") + QLatin1String(c.to),
-            QStringLiteral("--output=") + c.output});
+        const TCommandRun run = RunForm(
+            {FormName, QStringLiteral("--to=") + QLatin1String(c.to), QStringLiteral("--output=") + c.output});
         EXPECT_EQ(run.Code, 1);
         EXPECT_EQ(run.Err.toStdString(),
-            (FormName + QStringLiteral(": Cannot write \"%1\": %2\n").arg(c.output, QLatin1String(c.cause))).toStdString());
+            (FormName + QStringLiteral(": Cannot write \"%1\": %2\n").arg(c.output, QLatin1String(c.cause)))
+                .toStdString());
         EXPECT_TRUE(run.Out.isEmpty());
         EXPECT_EQ(Files(), before);
         EXPECT_FALSE(QFileInfo::exists(missing));
@@ -382,13 +390,14 @@ TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
     // The statement fails at the seventh customer, on the second page.
     WriteBytes(Path(QStringLiteral("late.dfm")),
         FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'",
-            "'SELECT CustNo, CASE WHEN CustNo > 1006 THEN abs(-9223372036854775808) END FROM customers ORDER BY CustNo'"));
+            "'SELECT CustNo, CASE WHEN CustNo > 1006 THEN abs(-9223372036854775808) END FROM customers ORDER BY "
+            "CustNo'"));
     for (const char* to : {"file", "pdf", "rtf"}) {
         SCOPED_TRACE(to);
         const QString target = QStringLiteral("earlier.") + QLatin1String(to);
         WriteBytes(Path(target), "earlier");
         const TCommandRun run = RunForm({QStringLiteral("late.dfm"), QStringLiteral("--to"), QLatin1String(to),
-                                         QStringLiteral("--output"), target});
+            QStringLiteral("--output"), target});
         EXPECT_EQ(run.Code, 1);
         EXPECT_EQ(run.Err, QStringLiteral("late.dfm: integer overflow\n"));
         EXPECT_TRUE(run.Out.isEmpty());
@@ -399,8 +408,8 @@ TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
 
 TEST_F(RunCommandTest, RunsIntoAnRtfFileThatLibreOfficeReads)
 {
-    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("rtf"), QStringLiteral("--output"),
-                                 QStringLiteral("out.rtf")});
+    const TCommandRun run = RunForm({FormName, QStringLiteral("--to"), QStringLiteral("rtf"),
+        QStringLiteral("--output"), QStringLiteral("out.rtf")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("rich text to out.rtf\n"));
     const QByteArray rtf = ReadBytes(Path(QStringLiteral("out.rtf")));
@@ -411,8 +420,8 @@ TEST_F(RunCommandTest, RunsIntoAnRtfFileThatLibreOfficeReads)
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
     // One continuous document without pages: the title once, then every customer.
-    const QString text = OfficeConverted(soffice, Path(QStringLiteral("out.rtf")), QStringLiteral("txt:Text"),
-                                         QStringLiteral("txt"));
+    const QString text
+        = OfficeConverted(soffice, Path(QStringLiteral("out.rtf")), QStringLiteral("txt:Text"), QStringLiteral("txt"));
     QStringList expected{QStringLiteral("Customers")};
     for (int customer = 1001; customer <= 1012; ++customer)
         expected << QString::number(customer);
@@ -521,7 +530,8 @@ TEST_F(RunCommandTest, PromptAsksForTheDestinationFirst)
         dialog.EndRange->SetText(QStringLiteral("3"));
         dialog.btnPrint->Click();
     });
-    const TCommandRun run = RunForm({FormName, QStringLiteral("--prompt"), QStringLiteral("--output"), QStringLiteral("a.pdf")});
+    const TCommandRun run
+        = RunForm({FormName, QStringLiteral("--prompt"), QStringLiteral("--output"), QStringLiteral("a.pdf")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(run.Out, QStringLiteral("2 pages to a.pdf\n"));
@@ -534,8 +544,8 @@ TEST_F(RunCommandTest, PromptAsksForTheDestinationFirst)
         ++asked;
         dynamic_cast<TQorReportDestination&>(form).btnCancel->Click();
     });
-    const TCommandRun cancelled =
-        RunForm({FormName, QStringLiteral("--prompt"), QStringLiteral("--output"), QStringLiteral("b.pdf")});
+    const TCommandRun cancelled
+        = RunForm({FormName, QStringLiteral("--prompt"), QStringLiteral("--output"), QStringLiteral("b.pdf")});
     EXPECT_EQ(cancelled.Code, 1);
     EXPECT_EQ(cancelled.Err, FormName + QStringLiteral(": the destination dialog was cancelled, nothing was made\n"));
     EXPECT_TRUE(cancelled.Out.isEmpty());
@@ -549,13 +559,14 @@ TEST_F(RunCommandTest, ProgressShowsOnTheTerminalAndIsClearedAtTheEnd)
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to out.kem\n"));
     // One line, rewritten for every page with the share of the customers done.
-    EXPECT_EQ(run.Err.toStdString(), "\rpage 1 (0%)\x1b[K\rpage 2 (33%)\x1b[K\rpage 3 (66%)\x1b[K\rpage 3 (100%)\x1b[K\r\x1b[K");
+    EXPECT_EQ(run.Err.toStdString(),
+        "\rpage 1 (0%)\x1b[K\rpage 2 (33%)\x1b[K\rpage 3 (66%)\x1b[K\rpage 3 (100%)\x1b[K\r\x1b[K");
 
     // The program shows it only when its standard error is a terminal.
     QProcess program;
     program.setWorkingDirectory(Dir.path());
-    program.start(QStringLiteral(KEM_KEMREPORT), {QStringLiteral("run"), FormName, QStringLiteral("--to=file"),
-                                                 QStringLiteral("--output=piped.kem")});
+    program.start(QStringLiteral(KEM_KEMREPORT),
+        {QStringLiteral("run"), FormName, QStringLiteral("--to=file"), QStringLiteral("--output=piped.kem")});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("3 pages to piped.kem\n"));
@@ -574,8 +585,8 @@ TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
     for (const char* to : {"file", "rtf"}) {
         SCOPED_TRACE(to);
         const QString output = QStringLiteral("given.") + QLatin1String(to);
-        const TCommandRun run = RunForm({QStringLiteral("own.dfm"), QStringLiteral("--to"), QLatin1String(to),
-                                     QStringLiteral("--output"), output});
+        const TCommandRun run = RunForm(
+            {QStringLiteral("own.dfm"), QStringLiteral("--to"), QLatin1String(to), QStringLiteral("--output"), output});
         ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
         EXPECT_TRUE(QFile::exists(Path(output)));
         EXPECT_FALSE(QFile::exists(Path(QStringLiteral("own.kem"))));
@@ -593,7 +604,7 @@ TEST_F(RunCommandTest, AFormSavedByTheDesignHostRuns)
         designer->SaveToFile(Path(QStringLiteral("saved.dfm")));
     }
     const TCommandRun run = RunForm({QStringLiteral("saved.dfm"), QStringLiteral("--to"), QStringLiteral("file"),
-                                 QStringLiteral("--output"), QStringLiteral("saved.kem")});
+        QStringLiteral("--output"), QStringLiteral("saved.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to saved.kem\n"));
     const TPageFileSummary summary = Summarize(Path(QStringLiteral("saved.kem")));
@@ -615,8 +626,8 @@ TEST_F(RunCommandTest, PageOfPagesPrintsThePageCountOfATwoPassRun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.twoPass ? "two passes" : "one pass");
         WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(c.twoPass));
-        const TCommandRun run = RunForm({QStringLiteral("pages.dfm"), QStringLiteral("--to=file"),
-            QStringLiteral("--output=pages.kem")});
+        const TCommandRun run
+            = RunForm({QStringLiteral("pages.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=pages.kem")});
         ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
         const TPageFileSummary summary = Summarize(Path(QStringLiteral("pages.kem")));
         QList<QStringList> expected = CustomerPages(12);
@@ -693,8 +704,8 @@ TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
             "    object Button1: TButton\n      Left = 4\n      Top = 4\n      Width = 75\n      Height = 25\n"
             "      Caption = 'Run'\n      TabOrder = 0\n    end\n  end\n"
             "  object SampleDb: TDatabase\n"));
-    const TCommandRun run = RunForm({QStringLiteral("controls.dfm"), QStringLiteral("--to=file"),
-        QStringLiteral("--output=controls.kem")});
+    const TCommandRun run = RunForm(
+        {QStringLiteral("controls.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=controls.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to controls.kem\n"));
     EXPECT_EQ(Summarize(Path(QStringLiteral("controls.kem"))).TextsPerPage, CustomerPages(12));
@@ -730,51 +741,63 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {{FormName, FormName}, 2, wrong(QStringLiteral("unexpected argument \"%1\"").arg(FormName))},
         {{FormName, QStringLiteral("--to")}, 2, wrong(QStringLiteral("--to needs a value"))},
         {{FormName, QStringLiteral("--to=screen")}, 2,
-         wrong(QStringLiteral("--to takes preview, printer, file, pdf or rtf, not \"screen\""))},
-        {{FormName, QStringLiteral("--to=preview"), QStringLiteral("--output=out.kem")}, 2, wrong(QStringLiteral("--output does not go with --to preview"))},
+            wrong(QStringLiteral("--to takes preview, printer, file, pdf or rtf, not \"screen\""))},
+        {{FormName, QStringLiteral("--to=preview"), QStringLiteral("--output=out.kem")}, 2,
+            wrong(QStringLiteral("--output does not go with --to preview"))},
         {{FormName, QStringLiteral("--prompt=yes")}, 2, wrong(QStringLiteral("--prompt takes no value"))},
-        {{FormName, QStringLiteral("--prompt"), QStringLiteral("--prompt")}, 2, wrong(QStringLiteral("--prompt is given twice"))},
+        {{FormName, QStringLiteral("--prompt"), QStringLiteral("--prompt")}, 2,
+            wrong(QStringLiteral("--prompt is given twice"))},
         {{FormName, QStringLiteral("--copies=2")}, 2, wrong(QStringLiteral("unknown option \"--copies=2\""))},
         {QStringList{QStringLiteral("missing.dfm")} + out, 1, QStringLiteral("missing.dfm: no such file\n")},
         {QStringList{QStringLiteral(".")} + out, 1, QStringLiteral(".: a folder, not a form file\n")},
-        {QStringList{QStringLiteral("garbage.dfm")} + out, 1, QStringLiteral("garbage.dfm: 'object' expected on line 1\n")},
+        {QStringList{QStringLiteral("garbage.dfm")} + out, 1,
+            QStringLiteral("garbage.dfm: 'object' expected on line 1\n")},
         {QStringList{QStringLiteral("empty.dfm")} + out, 1, QStringLiteral("empty.dfm: Object expected on line 1\n")},
-        {QStringList{QStringLiteral("cut.dfm")} + out, 1, QStringLiteral("cut.dfm: Unexpected end of file on line 29\n")},
-        {QStringList{QStringLiteral("alien.dfm")} + out, 1, QStringLiteral("alien.dfm: Class TNoSuchVar not found on line 149\n")},
-        {QStringList{QStringLiteral("noreport.dfm")} + out, 1, QStringLiteral("noreport.dfm: the form holds no report\n")},
+        {QStringList{QStringLiteral("cut.dfm")} + out, 1,
+            QStringLiteral("cut.dfm: Unexpected end of file on line 29\n")},
+        {QStringList{QStringLiteral("alien.dfm")} + out, 1,
+            QStringLiteral("alien.dfm: Class TNoSuchVar not found on line 149\n")},
+        {QStringList{QStringLiteral("noreport.dfm")} + out, 1,
+            QStringLiteral("noreport.dfm: the form holds no report\n")},
         {QStringList{FormName, QStringLiteral("--report=Report3")} + out, 1,
-         FormName + QStringLiteral(": the form holds no report named \"Report3\" (it holds Report1, Report2)\n")},
+            FormName + QStringLiteral(": the form holds no report named \"Report3\" (it holds Report1, Report2)\n")},
         {QStringList{QStringLiteral("nopage.dfm")} + out, 1, QStringLiteral("nopage.dfm: Empty has no page to run\n")},
-        {QStringList{FormName, QStringLiteral("--database=missing.db")} + out, 1, QStringLiteral("missing.db: no such database file\n")},
+        {QStringList{FormName, QStringLiteral("--database=missing.db")} + out, 1,
+            QStringLiteral("missing.db: no such database file\n")},
         {QStringList{FormName, QStringLiteral("--database=notadb.db")} + out, 1,
-         FormName + QStringLiteral(": SampleDb does not open the database \"%1\": file is not a database\n")
-                        .arg(Path(QStringLiteral("notadb.db")))},
+            FormName
+                + QStringLiteral(": SampleDb does not open the database \"%1\": file is not a database\n")
+                      .arg(Path(QStringLiteral("notadb.db")))},
         {QStringList{QStringLiteral("noreport.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
-         QStringLiteral("noreport.dfm: the form holds no report\n")},
+            QStringLiteral("noreport.dfm: the form holds no report\n")},
         {QStringList{QStringLiteral("nopage.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
-         QStringLiteral("nopage.dfm: the form has no database component for --database\n")},
+            QStringLiteral("nopage.dfm: the form has no database component for --database\n")},
         {QStringList{QStringLiteral("twodb.dfm"), QStringLiteral("--database=sample.db")} + out, 1,
-         QStringLiteral("twodb.dfm: the form has 2 database components; --database needs exactly one\n")},
+            QStringLiteral("twodb.dfm: the form has 2 database components; --database needs exactly one\n")},
         {QStringList{QStringLiteral("lost.dfm")} + out, 1,
-         QStringLiteral("lost.dfm: SampleDb does not open the database \"lost.db\": unable to open database file "
-                        "(--database FILE runs the form over another SQLite file)\n")},
-        {QStringList{QStringLiteral("badsql.dfm")} + out, 1, QStringLiteral("badsql.dfm: Customers does not open: no such table: nowhere\n")},
+            QStringLiteral("lost.dfm: SampleDb does not open the database \"lost.db\": unable to open database file "
+                           "(--database FILE runs the form over another SQLite file)\n")},
+        {QStringList{QStringLiteral("badsql.dfm")} + out, 1,
+            QStringLiteral("badsql.dfm: Customers does not open: no such table: nowhere\n")},
         {QStringList{QStringLiteral("nohandler.dfm")} + out, 1,
-         QStringLiteral("nohandler.dfm: Method PageOfPagez not found for PagesVar1.OnGetData on line 177\n")},
+            QStringLiteral("nohandler.dfm: Method PageOfPagez not found for PagesVar1.OnGetData on line 177\n")},
         {QStringList{QStringLiteral("inttype.dfm")} + out, 1,
-         QStringLiteral("inttype.dfm: PagesVar1 needs DataType = dtypeString for its handler PageOfPages\n")},
+            QStringLiteral("inttype.dfm: PagesVar1 needs DataType = dtypeString for its handler PageOfPages\n")},
         {{FormName, QStringLiteral("--to=printer"), QStringLiteral("--printer=Nowhere")}, 1,
-         QStringLiteral("Printer \"Nowhere\" is not installed\n")},
-        {{FormName, QStringLiteral("--to=file"), QStringLiteral("--printer=Nowhere"), QStringLiteral("--output=a.kem")}, 1,
-         QStringLiteral("Printer \"Nowhere\" is not installed\n")},
-        {{FormName, QStringLiteral("--to=pdf"), QStringLiteral("--printer=") + printer, QStringLiteral("--output=a.pdf")}, 1,
-         QStringLiteral("--output writes through the \"PDF file\" printer, not \"%1\"\n").arg(printer)},
-        {{FormName, QStringLiteral("--to=file")}, 1, FormName + QStringLiteral(": --to file needs --output FILE.kem\n")},
+            QStringLiteral("Printer \"Nowhere\" is not installed\n")},
+        {{FormName, QStringLiteral("--to=file"), QStringLiteral("--printer=Nowhere"), QStringLiteral("--output=a.kem")},
+            1, QStringLiteral("Printer \"Nowhere\" is not installed\n")},
+        {{FormName, QStringLiteral("--to=pdf"), QStringLiteral("--printer=") + printer,
+             QStringLiteral("--output=a.pdf")},
+            1, QStringLiteral("--output writes through the \"PDF file\" printer, not \"%1\"\n").arg(printer)},
+        {{FormName, QStringLiteral("--to=file")}, 1,
+            FormName + QStringLiteral(": --to file needs --output FILE.kem\n")},
         {{FormName, QStringLiteral("--to=pdf")}, 1, FormName + QStringLiteral(": --to pdf needs --output FILE.pdf\n")},
         {{FormName, QStringLiteral("--to=rtf")}, 1, FormName + QStringLiteral(": --to rtf needs --output FILE.rtf\n")},
         {{FormName, QStringLiteral("--to=rtf"), QStringLiteral("--output=no/such/folder/a.rtf")}, 1,
-         FormName + QStringLiteral(": Cannot write \"%1\": No such file or directory\n")
-                        .arg(Path(QStringLiteral("no/such/folder/a.rtf")))},
+            FormName
+                + QStringLiteral(": Cannot write \"%1\": No such file or directory\n")
+                      .arg(Path(QStringLiteral("no/such/folder/a.rtf")))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -794,15 +817,18 @@ TEST_F(RunCommandTest, ProblemsOfTheFormAreWarnedBeforeTheRun)
     const QByteArray bandLevel = "        Updatelevel = Detail1Level\n";
     const QByteArray varLevel = "        UpdateLevel = Detail1Level\n        DataField = 'CustNo'\n";
     const QByteArray label = "        object CustNoLabel1: TQorvarlabel\n";
-    const QByteArray totalLabel = "        object TotalLabel1: TQorTotalvarLabel\n          Left = 60\n          Top = 4\n"
-                                  "          Width = 60\n          Height = 20\n          TotalVariable = Total1\n"
-                                  "        end\n";
-    const QByteArray total = "      object Total1: TQorTotalvar\n        Visible = False\n"
-                             "        UpdateLevel = Detail1Level\n        Variable = CustNoVar1\n        ID = vidTotalVar\n"
-                             "      end\n";
+    const QByteArray totalLabel
+        = "        object TotalLabel1: TQorTotalvarLabel\n          Left = 60\n          Top = 4\n"
+          "          Width = 60\n          Height = 20\n          TotalVariable = Total1\n"
+          "        end\n";
+    const QByteArray total
+        = "      object Total1: TQorTotalvar\n        Visible = False\n"
+          "        UpdateLevel = Detail1Level\n        Variable = CustNoVar1\n        ID = vidTotalVar\n"
+          "      end\n";
     const QByteArray vars = "        ID = vidDBVar\n      end\n    end\n  end\n  object Report2";
     const auto withTotal = [&](QByteArray form) {
-        return form.replace(label, totalLabel + label).replace(vars, "        ID = vidDBVar\n      end\n" + total + "    end\n  end\n  object Report2");
+        return form.replace(label, totalLabel + label)
+            .replace(vars, "        ID = vidDBVar\n      end\n" + total + "    end\n  end\n  object Report2");
     };
     const QString band = QStringLiteral("w.dfm: warning: Detail1 has no Updatelevel: printing it updates no variable");
     struct Case {
@@ -813,19 +839,22 @@ TEST_F(RunCommandTest, ProblemsOfTheFormAreWarnedBeforeTheRun)
     const Case cases[] = {
         {"all is well", withTotal(ReadBytes(Path(FormName))), {}},
         {"band without a level", FormWith(bandLevel, ""), {band}},
-        {"band and variable without a level", FormWith(bandLevel, "").replace(varLevel, "        DataField = 'CustNo'\n"),
-         {band, QStringLiteral("w.dfm: warning: CustNoVar1 has no UpdateLevel: its value is never updated")}},
+        {"band and variable without a level",
+            FormWith(bandLevel, "").replace(varLevel, "        DataField = 'CustNo'\n"),
+            {band, QStringLiteral("w.dfm: warning: CustNoVar1 has no UpdateLevel: its value is never updated")}},
         {"field the query lacks", FormWith("DataField = 'CustNo'", "DataField = 'CustNumber'"),
-         {QStringLiteral("w.dfm: warning: CustNoVar1 reads the field \"CustNumber\", which Customers does not have "
-                         "(it has CustNo, Company)")}},
+            {QStringLiteral("w.dfm: warning: CustNoVar1 reads the field \"CustNumber\", which Customers does not have "
+                            "(it has CustNo, Company)")}},
         {"total label without a level", withTotal(FormWith(bandLevel, "")),
-         {band, QStringLiteral("w.dfm: warning: TotalLabel1 has no level to total at (its band has no Updatelevel, "
+            {band,
+                QStringLiteral("w.dfm: warning: TotalLabel1 has no level to total at (its band has no Updatelevel, "
                                "nor has it a Level): it prints the name of Total1")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(Path(QStringLiteral("w.dfm")), c.form);
-        const TCommandRun run = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
+        const TCommandRun run
+            = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
         EXPECT_EQ(run.Code, 0);
         EXPECT_EQ(run.Out, QStringLiteral("3 pages to w.kem\n"));
         EXPECT_EQ(run.Err.toStdString(), (c.warnings.join(u'\n') + (c.warnings.isEmpty() ? "" : "\n")).toStdString());
@@ -849,10 +878,10 @@ TEST_F(RunCommandTest, ARelativeDatabaseNameIsFoundFromTheCurrentFolderTheFormAn
         const char* pages;
     };
     const Case cases[] = {
-        {".", "forms/sample.dfm", "3 pages"},          // sample.db of the current folder, 12 customers
-        {".", "forms/beside.dfm", "2 pages"},          // beside.db beside the form, 5 customers
-        {"forms", "beside.dfm", "2 pages"},            // the current folder is the form's
-        {"elsewhere", "../customers.dfm", "3 pages"},  // ../sample.db beside the form
+        {".", "forms/sample.dfm", "3 pages"},         // sample.db of the current folder, 12 customers
+        {".", "forms/beside.dfm", "2 pages"},         // beside.db beside the form, 5 customers
+        {"forms", "beside.dfm", "2 pages"},           // the current folder is the form's
+        {"elsewhere", "../customers.dfm", "3 pages"}, // ../sample.db beside the form
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " " + c.form);
@@ -890,10 +919,11 @@ TEST_F(RunCommandTest, ARunNeverWritesToTheDatabase)
         {"UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company", refused},
         {"WITH old AS (SELECT CustNo FROM customers) DELETE FROM orders WHERE CustNo IN old", refused},
         {"PRAGMA user_version = 7", refused},
-        {"ATTACH ''made.db'' AS made", QStringLiteral("w.dfm: Customers does not open: unable to open database: made.db\n")},
+        {"ATTACH ''made.db'' AS made",
+            QStringLiteral("w.dfm: Customers does not open: unable to open database: made.db\n")},
         {"SELECT CustNo, Company FROM customers; DELETE FROM order_lines",
-         QStringLiteral("w.dfm: Customers does not open: The SQL text holds more than one statement; a query runs "
-                        "one. The text goes on after \"SELECT CustNo, Company FROM customers;\"\n")},
+            QStringLiteral("w.dfm: Customers does not open: The SQL text holds more than one statement; a query runs "
+                           "one. The text goes on after \"SELECT CustNo, Company FROM customers;\"\n")},
     };
     for (const Case& c : cases) {
         for (const bool given : {false, true}) {
@@ -901,7 +931,8 @@ TEST_F(RunCommandTest, ARunNeverWritesToTheDatabase)
             WriteBytes(Path(QStringLiteral("w.dfm")),
                 FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'", "'" + QByteArray(c.sql) + "'"));
             const QStringList before = Files();
-            QStringList arguments{QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")};
+            QStringList arguments{
+                QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")};
             if (given)
                 arguments << QStringLiteral("--database=sample.db");
             const TCommandRun run = RunForm(arguments);
@@ -1007,7 +1038,8 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
 {
     const QByteArray label = "        object CustNoLabel1: TQorvarlabel\n          Left = 4\n          Top = 4\n";
     const auto barCode = [&](const QByteArray& properties) {
-        return FormWith(label, "        object CustNoLabel1: TQorBarCodeLabel\n          Left = 4\n          Top = 4\n" + properties);
+        return FormWith(label,
+            "        object CustNoLabel1: TQorBarCodeLabel\n          Left = 4\n          Top = 4\n" + properties);
     };
     // Customer numbers of 8000 digits: a code whose bars pass the end of the coordinates.
     const auto longCode = [](QByteArray form) {
@@ -1023,9 +1055,10 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
         QByteArray added = QByteArray(total).replace("%1", "Total1").replace("%2", first);
         if (!second.isEmpty())
             added += QByteArray(total).replace("%1", "Total2").replace("%2", second);
-        return FormWith(label, "        object TotalLabel1: TQorTotalvarLabel\n          Left = 60\n          Top = 4\n"
-                               "          Width = 60\n          Height = 20\n          TotalVariable = "
-                       + (second.isEmpty() ? QByteArray("Total1") : QByteArray("Total2")) + "\n        end\n" + label)
+        return FormWith(label,
+            "        object TotalLabel1: TQorTotalvarLabel\n          Left = 60\n          Top = 4\n"
+            "          Width = 60\n          Height = 20\n          TotalVariable = "
+                + (second.isEmpty() ? QByteArray("Total1") : QByteArray("Total2")) + "\n        end\n" + label)
             .replace("        ID = vidDBVar\n      end\n    end\n  end\n  object Report2",
                 "        ID = vidDBVar\n      end\n" + added + "    end\n  end\n  object Report2");
     };
@@ -1037,49 +1070,62 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
     };
     const Case cases[] = {
         {"huge-bars", barCode("          NarrowWidth = 2000000000\n          WideWidth = 2000000000\n"), 1,
-         "huge-bars.dfm: Invalid property value for CustNoLabel1.NarrowWidth: NarrowWidth 2000000000 is out of range "
-         "(-1048576 to 1048576) on line 114"},
+            "huge-bars.dfm: Invalid property value for CustNoLabel1.NarrowWidth: NarrowWidth 2000000000 is out of "
+            "range "
+            "(-1048576 to 1048576) on line 114"},
         {"negative-bars", barCode("          NarrowWidth = -5\n          WideWidth = -7\n"), 0, "3 pages to out.kem"},
         {"long-3of9", longCode(barCode(wide)), 0, "3 pages to out.kem"},
         {"long-2of5", longCode(barCode(wide + "          BarCodeType = bct2of5\n")), 0, "3 pages to out.kem"},
-        {"long-right", longCode(barCode(wide + "          AlignHorizontal = laRight\n")),
-         1, "long-right.dfm: A bar-code position or size of -2147483477 does not fit its 16-bit field of the page file "
-         "(-32768 to 32767)"},
+        {"long-right", longCode(barCode(wide + "          AlignHorizontal = laRight\n")), 1,
+            "long-right.dfm: A bar-code position or size of -2147483477 does not fit its 16-bit field of the page file "
+            "(-32768 to 32767)"},
         // The page file keeps bar widths in 16 bits; the failing record fails the run.
         {"bars-beyond-the-page-file", barCode("          NarrowWidth = 40000\n"), 1,
-         "bars-beyond-the-page-file.dfm: A bar-code position or size of 40000 does not fit its 16-bit field of the "
-         "page file (-32768 to 32767)"},
+            "bars-beyond-the-page-file.dfm: A bar-code position or size of 40000 does not fit its 16-bit field of the "
+            "page file (-32768 to 32767)"},
         {"total-of-a-total", totals("CustNoVar1", "Total1"), 1,
-         "total-of-a-total.dfm: Invalid access to totalvar: Total1"},
-        {"total-of-itself", totals("Total1", ""), 1, "total-of-itself.dfm: Invalid property value for Total1.Variable: Total1 cannot total itself on line 171"},
-        {"total-cycle", totals("Total2", "Total1"), 1, "total-cycle.dfm: Invalid property value for Total2.Variable: Total2 cannot total itself on line 177"},
+            "total-of-a-total.dfm: Invalid access to totalvar: Total1"},
+        {"total-of-itself", totals("Total1", ""), 1,
+            "total-of-itself.dfm: Invalid property value for Total1.Variable: Total1 cannot total itself on line 171"},
+        {"total-cycle", totals("Total2", "Total1"), 1,
+            "total-cycle.dfm: Invalid property value for Total2.Variable: Total2 cannot total itself on line 177"},
         {"far-label", FormWith(label, label + "          Top = 2147483647\n"), 1,
-         "far-label.dfm: Invalid property value for CustNoLabel1.Top: Top 2147483647 is out of range "
-         "(-1048576 to 1048576) on line 114"},
-        {"far-band", FormWith("        Height = 30\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n",
-                         "        Height = 2147483647\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n"),
-         1, "far-band.dfm: Invalid property value for Detail1.Height: Height 2147483647 is out of range "
-         "(-1048576 to 1048576) on line 98"},
+            "far-label.dfm: Invalid property value for CustNoLabel1.Top: Top 2147483647 is out of range "
+            "(-1048576 to 1048576) on line 114"},
+        {"far-band",
+            FormWith("        Height = 30\n        Visible = True\n        ParentColor = True\n        TabOrder = 1\n",
+                "        Height = 2147483647\n        Visible = True\n        ParentColor = True\n        TabOrder = "
+                "1\n"),
+            1,
+            "far-band.dfm: Invalid property value for Detail1.Height: Height 2147483647 is out of range "
+            "(-1048576 to 1048576) on line 98"},
         // More room reserved than a page has: every customer starts a page.
         {"many-reserved-bands",
-         FormWith("        Updatelevel = Detail1Level\n",
-             "        Updatelevel = Detail1Level\n        ReserveSpace.Band = Detail1\n        ReserveSpace.BandCount = 1000000\n"),
-         0, "12 pages to out.kem"},
+            FormWith("        Updatelevel = Detail1Level\n",
+                "        Updatelevel = Detail1Level\n        ReserveSpace.Band = Detail1\n        "
+                "ReserveSpace.BandCount = 1000000\n"),
+            0, "12 pages to out.kem"},
         {"far-reserved-space",
-         FormWith("        Updatelevel = Detail1Level\n", "        Updatelevel = Detail1Level\n        ReserveSpace.Space = 2147483647\n"),
-         1, "far-reserved-space.dfm: Invalid property value for Detail1.ReserveSpace.Space: Space 2147483647 is out of "
-         "range (-1048576 to 1048576) on line 106"},
+            FormWith("        Updatelevel = Detail1Level\n",
+                "        Updatelevel = Detail1Level\n        ReserveSpace.Space = 2147483647\n"),
+            1,
+            "far-reserved-space.dfm: Invalid property value for Detail1.ReserveSpace.Space: Space 2147483647 is out of "
+            "range (-1048576 to 1048576) on line 106"},
         {"wide-divider",
-         FormWith(label, "        object Divider1: TQorVerticalDivider\n          Left = 130\n          DividerWidth = 2000000000\n"
-                         "        end\n" + label),
-         1, "wide-divider.dfm: Invalid property value for Divider1.DividerWidth: DividerWidth 2000000000 is out of "
-         "range (-1048576 to 1048576) on line 113"},
+            FormWith(label,
+                "        object Divider1: TQorVerticalDivider\n          Left = 130\n          DividerWidth = "
+                "2000000000\n"
+                "        end\n"
+                    + label),
+            1,
+            "wide-divider.dfm: Invalid property value for Divider1.DividerWidth: DividerWidth 2000000000 is out of "
+            "range (-1048576 to 1048576) on line 113"},
         // A run that cannot start says why.
         {"huge-paper", FormWith("      PageSetup.Height = 3.0\n", "      PageSetup.Height = 1e30\n"), 1,
-         "huge-paper.dfm: Invalid floating point operation"},
+            "huge-paper.dfm: Invalid floating point operation"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
-         "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
-         "range (-1048576 to 1048576) on line 114"},
+            "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
+            "range (-1048576 to 1048576) on line 114"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1095,8 +1141,8 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
 
 TEST_F(RunCommandTest, ThePreviewAndTheDialogNeedADisplay)
 {
-    const QString needs =
-        QStringLiteral("kemreport run: needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n");
+    const QString needs
+        = QStringLiteral("kemreport run: needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n");
     struct Case {
         QStringList arguments;
         int code;
@@ -1106,7 +1152,8 @@ TEST_F(RunCommandTest, ThePreviewAndTheDialogNeedADisplay)
         {{QStringLiteral("run"), FormName}, 1, true},
         {{QStringLiteral("run"), FormName, QStringLiteral("--to=preview")}, 1, true},
         {{QStringLiteral("run"), FormName, QStringLiteral("--prompt"), QStringLiteral("--output=a.kem"),
-          QStringLiteral("--to=file")}, 1, true},
+             QStringLiteral("--to=file")},
+            1, true},
         // Wrong arguments are named first.
         {{QStringLiteral("run"), FormName, QStringLiteral("--to=preview"), QStringLiteral("--output=a.pdf")}, 2, false},
         {{QStringLiteral("run"), FormName, QStringLiteral("--to=file"), QStringLiteral("--output=a.kem")}, 0, false},

@@ -55,7 +55,8 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
         Program.setProcessEnvironment(environment);
         Program.setWorkingDirectory(Dir.path());
-        Program.start(QStringLiteral(KEM_KEMREPORT), QStringList{QStringLiteral("run"), QStringLiteral("customers.dfm")} + arguments);
+        Program.start(QStringLiteral(KEM_KEMREPORT),
+            QStringList{QStringLiteral("run"), QStringLiteral("customers.dfm")} + arguments);
         ASSERT_TRUE(Program.waitForStarted(60000));
         const QString fds = QStringLiteral("/proc/%1/fd").arg(Program.processId());
         for (int tries = 0; tries < 1200; ++tries) {

@@ -84,14 +84,15 @@ TEST_F(KemDropArrangeTest, EachArrangerPlacesValuesAndCaptions)
         {Vertical, Left, "Detail"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Layout << " " << c.Captions << " " << (c.CaptionBand ? c.CaptionBand : "-"));
+        SCOPED_TRACE(
+            testing::Message() << c.Layout << " " << c.Captions << " " << (c.CaptionBand ? c.CaptionBand : "-"));
         SetLayout(c.Layout, c.Captions, c.CaptionBand);
         DropMemos(3, 10, 4);
         EXPECT_EQ(Asked, 0);
         const auto values = ValueLabels(Detail);
         ASSERT_EQ(values.size(), 3u);
-        TQorBand* captionBand = c.CaptionBand ? (QLatin1String(c.CaptionBand) == QLatin1String("Head") ? Head : Detail)
-                                              : nullptr;
+        TQorBand* captionBand
+            = c.CaptionBand ? (QLatin1String(c.CaptionBand) == QLatin1String("Head") ? Head : Detail) : nullptr;
         const auto captions = captionBand ? CaptionLabels(captionBand) : std::vector<TQorLabel*>{};
         ASSERT_EQ(captions.size(), captionBand ? 3u : 0u);
         int x = 10;
@@ -305,7 +306,8 @@ TEST_F(KemDropArrangeTest, DividersSitLeftOfEachLabelButTheFirst)
         const auto headDividers = LabelsOf<TQorVerticalDivider>(Head);
         if (c.CaptionBand && QLatin1String(c.CaptionBand) == QLatin1String("Head")) {
             ASSERT_EQ(headDividers.size(), 2u);
-            EXPECT_EQ(Lefts(headDividers), QStringLiteral("%1 %2").arg(values[1]->Left() - 4).arg(values[2]->Left() - 4));
+            EXPECT_EQ(
+                Lefts(headDividers), QStringLiteral("%1 %2").arg(values[1]->Left() - 4).arg(values[2]->Left() - 4));
         } else {
             EXPECT_TRUE(headDividers.empty());
         }
@@ -343,7 +345,8 @@ TEST_F(KemDropArrangeTest, WrappingStartsRowsBelowTheLowestValue)
             if (i > 0 && start(i) == 6) {
                 ++rows;
                 const int rowTop = lowest + 5;
-                const int captionHeight = c.CaptionBand && !left && QLatin1String(c.CaptionBand) == QLatin1String("Detail")
+                const int captionHeight
+                    = c.CaptionBand && !left && QLatin1String(c.CaptionBand) == QLatin1String("Detail")
                     ? CaptionLabels(Detail)[i]->Height() + 2
                     : 0;
                 EXPECT_EQ(values[i]->Top(), rowTop + captionHeight);

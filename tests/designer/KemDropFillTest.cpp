@@ -118,7 +118,8 @@ TEST_F(KemDropFillTest, TheWindowIsTheFormResourcesAndStartsHorizontalWithCaptio
 TEST_F(KemDropFillTest, TheCategoriesAreTheFixedOnesAndTheListedGuidesDataSources)
 {
     Window->FillComboBoxes();
-    EXPECT_EQ(Items(Window->VariableSelection), QStringLiteral("All|Expression|Total|System|Manual DB|Form1.OrdersSource"));
+    EXPECT_EQ(
+        Items(Window->VariableSelection), QStringLiteral("All|Expression|Total|System|Manual DB|Form1.OrdersSource"));
     EXPECT_EQ(Window->VariableSelection->ItemIndex(), 0);
     EXPECT_EQ(Items(Window->TextBand), QStringLiteral("No Text Label|Head|Detail"));
     EXPECT_EQ(Window->TextBand->ItemIndex(), 0);

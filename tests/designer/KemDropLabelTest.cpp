@@ -190,7 +190,7 @@ TEST_F(KemDropLabelTest, ADBVariablesLabelFollowsItsField)
     const struct {
         const char* Field;
         TExpected Expected;
-        int Width; // -1: display width in "X"s
+        int Width;  // -1: display width in "X"s
         int Height; // -1: band font + 6
         int FormatWidth;
     } cases[] = {
@@ -231,7 +231,8 @@ TEST_F(KemDropLabelTest, ATotalOfADBVariableIsSizedByTheField)
     EXPECT_EQ(label->TotalVariable(), total);
     const TQorTotalvarLabel plain(nullptr);
     EXPECT_EQ(label->DataFormat()->FloatFormat(), plain.DataFormat()->FloatFormat());
-    EXPECT_EQ(label->DataFormat()->Digits(), plain.DataFormat()->Digits()) << "field formats are for variable labels only";
+    EXPECT_EQ(label->DataFormat()->Digits(), plain.DataFormat()->Digits())
+        << "field formats are for variable labels only";
     EXPECT_EQ(label->Width(), DisplayWidth("Qty") * CharWidth(label));
 }
 

@@ -69,8 +69,8 @@ protected:
     void SetLayout(TLayout layout, TCaptions captions = Above, const char* captionBand = nullptr)
     {
         TSpeedButton* button = layout == Horizontal ? Window->sbHoriz
-            : layout == HorizontalDividers         ? Window->sbHorizdiv
-                                                   : Window->sbVert;
+            : layout == HorizontalDividers          ? Window->sbHorizdiv
+                                                    : Window->sbVert;
         button->SetDown(true);
         (captions == Above ? Window->sbTop : Window->sbLeft)->SetDown(true);
         Window->FillComboBoxes();

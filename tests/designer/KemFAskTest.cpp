@@ -19,8 +19,8 @@ protected:
     // Shows the question modally and answers it with answer.
     void Answer(const std::function<void(TKemFastAskForm&)>& answer)
     {
-        const TModalHandler previous = SetModalHandler(
-            [&](TCustomForm& form) { answer(dynamic_cast<TKemFastAskForm&>(form)); });
+        const TModalHandler previous
+            = SetModalHandler([&](TCustomForm& form) { answer(dynamic_cast<TKemFastAskForm&>(form)); });
         Ask->ShowModal();
         SetModalHandler(previous);
     }

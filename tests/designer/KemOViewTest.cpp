@@ -36,7 +36,8 @@ TEST_F(KemOView, OneDetailRecordPerBandWithItsLabelCount)
     AddLabel<TQorShape>(Foot, "Frame");
     const QStringList texts = All(Overview(QStringLiteral("overview-fixture")));
     EXPECT_EQ(Shown, 1);
-    EXPECT_EQ(After(texts, QStringLiteral("Band Name")), QStringList({"Head", "PageHead", "Detail", "PageFoot", "Foot"}));
+    EXPECT_EQ(
+        After(texts, QStringLiteral("Band Name")), QStringList({"Head", "PageHead", "Detail", "PageFoot", "Foot"}));
     EXPECT_EQ(After(texts, QStringLiteral("Label Count")), QStringList({"0", "0", "2", "0", "1"}));
     EXPECT_EQ(After(texts, QStringLiteral("Band Count")), QStringList({"5"}));
     // The label rows: top, left, height, width, name, colour, font, border, format, class.
@@ -96,34 +97,40 @@ TEST_F(KemOView, EachLabelClassListsItsPropertiesAndValues)
     total->SetUpdateLevel(Detail->Updatelevel());
     total->SetVariable(var);
     const std::vector<Case> cases = {
-        {"shape", [&](TQorBand* b) { AddLabel<TQorShape>(b, "L")->SetShapeType(sstCircle); }, "ShapeType", "sstCircle", ""},
-        {"line", [&](TQorBand* b) { AddLabel<TQorLine>(b, "L")->SetLineType(ltVertical); }, "LineType", "ltVertical", ""},
+        {"shape", [&](TQorBand* b) { AddLabel<TQorShape>(b, "L")->SetShapeType(sstCircle); }, "ShapeType", "sstCircle",
+            ""},
+        {"line", [&](TQorBand* b) { AddLabel<TQorLine>(b, "L")->SetLineType(ltVertical); }, "LineType", "ltVertical",
+            ""},
         {"bar code", [&](TQorBand* b) { AddLabel<TQorBarCodeLabel>(b, "L")->SetBarCodeType(bct2of5); },
             "BarCodeTypeVariable", "bct2of5Not assigned", ""},
         {"image", [&](TQorBand* b) { AddLabel<TQorImageLabel>(b, "L")->SetVariable(var); }, "Variable", "Amount", ""},
-        {"check", [&](TQorBand* b) { AddLabel<TQorCheckLabel>(b, "L"); }, "CheckStyleVariable", "csCrossNot assigned", ""},
-        {"variable", [&](TQorBand* b) {
-             auto* l = AddLabel<TQorvarlabel>(b, "L");
-             l->SetCaption(QStringLiteral("Cap"));
-             l->DataFormat()->SetDisplayFormat(QStringLiteral("#,##0"));
-             l->Lines()->Add(QStringLiteral("one"));
-             l->Lines()->Add(QStringLiteral("two"));
-             l->SetVariable(var);
-         },
+        {"check", [&](TQorBand* b) { AddLabel<TQorCheckLabel>(b, "L"); }, "CheckStyleVariable", "csCrossNot assigned",
+            ""},
+        {"variable",
+            [&](TQorBand* b) {
+                auto* l = AddLabel<TQorvarlabel>(b, "L");
+                l->SetCaption(QStringLiteral("Cap"));
+                l->DataFormat()->SetDisplayFormat(QStringLiteral("#,##0"));
+                l->Lines()->Add(QStringLiteral("one"));
+                l->Lines()->Add(QStringLiteral("two"));
+                l->SetVariable(var);
+            },
             "CaptionDisplayFormatLinesVariable", "Cap#,##0onetwoAmount", "#,##0"},
         {"variable without a format", [&](TQorBand* b) { AddLabel<TQorvarlabel>(b, "L")->SetVariable(var); },
             "Variable", "Amount", "ffGeneral 15 0"},
-        {"text with three lines", [&](TQorBand* b) {
-             AddLabel<TQorTextLabel>(b, "L")->Lines()->SetText(QStringLiteral("first\nsecond\nthird"));
-         },
+        {"text with three lines",
+            [&](TQorBand* b) {
+                AddLabel<TQorTextLabel>(b, "L")->Lines()->SetText(QStringLiteral("first\nsecond\nthird"));
+            },
             "Lines", "firstsecondthird", ""},
         {"total on its band's level", [&](TQorBand* b) { AddLabel<TQorTotalvarLabel>(b, "L")->SetVariable(total); },
             "LevelTotal VariableTotalType", "AutoLevelAmountTotalttSum", "ffNumber 15 2"},
-        {"total without level or variable", [&](TQorBand* b) {
-             auto* l = AddLabel<TQorTotalvarLabel>(b, "L");
-             l->SetAutoLevel(false);
-             l->SetTotalType(ttMax);
-         },
+        {"total without level or variable",
+            [&](TQorBand* b) {
+                auto* l = AddLabel<TQorTotalvarLabel>(b, "L");
+                l->SetAutoLevel(false);
+                l->SetTotalType(ttMax);
+            },
             "LevelTotal VariableTotalType", "UndefinedUndefinedttMax", "ffNumber 15 2"},
     };
     for (const Case& c : cases) {
@@ -174,12 +181,15 @@ TEST_F(KemOView, LabelRowsAlternateAndRestartWhiteOnEveryBand)
     for (TQorBand* band : {Detail, PageFoot})
         for (int i = 0; i < 3; ++i)
             AddLabel<TQorTextLabel>(band, (band->Name() + QString::number(i)).toLatin1().constData(), 70 * i);
-    const QList<QStringList> pages = Calls([this] { Manager->Perform(PM_RUNOVERVIEW, 0, 0); }, QStringLiteral("overview-rows"));
-    static const QRegularExpression fill(QStringLiteral("^FillRect\\(\\[48,(\\d+),767,(\\d+)\\],BRUSH\\(0,RGB\\(192,192,192\\)"));
+    const QList<QStringList> pages
+        = Calls([this] { Manager->Perform(PM_RUNOVERVIEW, 0, 0); }, QStringLiteral("overview-rows"));
+    static const QRegularExpression fill(
+        QStringLiteral("^FillRect\\(\\[48,(\\d+),767,(\\d+)\\],BRUSH\\(0,RGB\\(192,192,192\\)"));
     int silverRows = 0;
     for (const QStringList& calls : pages)
         for (const QString& call : calls)
-            if (const QRegularExpressionMatch m = fill.match(call); m.hasMatch() && m.captured(2).toInt() - m.captured(1).toInt() >= 40)
+            if (const QRegularExpressionMatch m = fill.match(call);
+                m.hasMatch() && m.captured(2).toInt() - m.captured(1).toInt() >= 40)
                 ++silverRows;
     EXPECT_EQ(silverRows, 2);
 }
@@ -208,9 +218,11 @@ TEST_F(KemOView, TheBandTreeDrawsEveryBandIndentedWithItsLines)
     auto* data = Attach<TQorSubDataBand>("Lines", Detail);
     Sub("LinesSub", data);
     Manager->UpdateLists();
-    const QList<QStringList> pages = Calls([this] { Manager->Perform(PM_RUNOVERVIEW, 0, 0); }, QStringLiteral("overview-tree"));
+    const QList<QStringList> pages
+        = Calls([this] { Manager->Perform(PM_RUNOVERVIEW, 0, 0); }, QStringLiteral("overview-tree"));
     ASSERT_FALSE(pages.isEmpty());
-    static const QRegularExpression row(QStringLiteral("^ExtTextOutW\\((\\d+),(\\d+),\\d+,\\[(\\d+),(\\d+),(\\d+),(\\d+)\\],\"([^\"]*)\""));
+    static const QRegularExpression row(
+        QStringLiteral("^ExtTextOutW\\((\\d+),(\\d+),\\d+,\\[(\\d+),(\\d+),(\\d+),(\\d+)\\],\"([^\"]*)\""));
     QStringList names;
     QList<int> lefts;
     int lines = 0;
@@ -237,7 +249,8 @@ TEST_F(KemOView, TheBandTreeDrawsEveryBandIndentedWithItsLines)
     ASSERT_EQ(lefts.size(), qsizetype(rows.size()));
     size_t segments = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(lefts[qsizetype(i)] - lefts[0], 10 * QorBandDepth(Page, rows[i])) << names[qsizetype(i)].toStdString();
+        EXPECT_EQ(lefts[qsizetype(i)] - lefts[0], 10 * QorBandDepth(Page, rows[i]))
+            << names[qsizetype(i)].toStdString();
         segments += QorBandTreeSegments(Page, rows, int(i), Rect(0, 0, 700, 20), 20).size();
     }
     EXPECT_EQ(lines, int(segments));

@@ -172,8 +172,9 @@ TEST_F(PageManActionsTest, HeadFootAndOverlayBandsGetLevelsOfTheirKind)
     EXPECT_EQ(last->Band(), nullptr);
     EXPECT_EQ(last->Height(), 20);
     EXPECT_EQ(last->Updatelevel()->Name(), QStringLiteral("OverlayBandLevel"));
-    EXPECT_EQ(Rows(), QStringLiteral("Head PageHead Detail LinesHeader Lines LinesFooter PageFoot Foot OverlayBand1 "
-                                     "OverlayBand"));
+    EXPECT_EQ(Rows(),
+        QStringLiteral("Head PageHead Detail LinesHeader Lines LinesFooter PageFoot Foot OverlayBand1 "
+                       "OverlayBand"));
     EXPECT_EQ(ModifiedCount, 4);
 }
 
@@ -201,8 +202,8 @@ TEST_F(PageManActionsTest, DeletingASubDataBandCascadesThroughEveryDepth)
     dialogs.Answer(IDYES);
     Select(data);
     Manager->btnDeleteClick(nullptr);
-    for (const char* name : {"Data", "DataSub", "Inner", "InnerHeader", "InnerFooter", "FooterSub", "Deepest", "DataLevel",
-             "InnerLevel", "InnerHeaderLevel", "InnerFooterLevel", "DeepestLevel"})
+    for (const char* name : {"Data", "DataSub", "Inner", "InnerHeader", "InnerFooter", "FooterSub", "Deepest",
+             "DataLevel", "InnerLevel", "InnerHeaderLevel", "InnerFooterLevel", "DeepestLevel"})
         EXPECT_EQ(Named(name), nullptr) << name;
     EXPECT_EQ(int(Page->Levels()->size()), levels - 5);
     EXPECT_EQ(Names(Page->SubDataBands()), QStringLiteral("Keep"));
@@ -285,7 +286,8 @@ TEST_F(PageManActionsTest, MovingSubBandsFlipsPastTheirOwner)
         Select(s.Band);
         const int modified = ModifiedCount;
         Manager->MoveUp1Click(s.Up ? Manager->MoveUp1 : Manager->MoveDown1);
-        EXPECT_EQ(Rows(), QStringLiteral("Head PageHead ") + QString::fromLatin1(s.Rows) + QStringLiteral(" PageFoot Foot"));
+        EXPECT_EQ(
+            Rows(), QStringLiteral("Head PageHead ") + QString::fromLatin1(s.Rows) + QStringLiteral(" PageFoot Foot"));
         EXPECT_EQ(ModifiedCount, modified + 1);
     }
     EXPECT_FALSE(b0->Above());

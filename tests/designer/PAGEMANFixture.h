@@ -78,10 +78,7 @@ protected:
         return Make<T>(parent, QString::fromLatin1(name));
     }
 
-    TQorLevel* NewLevel(const QString& name)
-    {
-        return Make<TQorLevel>(Page, name + QStringLiteral("Level"));
-    }
+    TQorLevel* NewLevel(const QString& name) { return Make<TQorLevel>(Page, name + QStringLiteral("Level")); }
 
     TQorBand* MainBand(const char* name, void (TQorPage::*set)(TQorBand*))
     {
@@ -165,7 +162,10 @@ protected:
             rows << items->Strings(i);
         return rows.join(QLatin1Char(' '));
     }
-    std::vector<TQorBand*> BandRows() const { return std::vector<TQorBand*>(Page->Bands()->begin(), Page->Bands()->end()); }
+    std::vector<TQorBand*> BandRows() const
+    {
+        return std::vector<TQorBand*>(Page->Bands()->begin(), Page->Bands()->end());
+    }
 
     TComponent* Named(const char* name) const { return Form->FindComponent(QString::fromLatin1(name)); }
 

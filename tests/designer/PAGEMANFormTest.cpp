@@ -26,14 +26,8 @@ using PageManFormTest = PageManTest;
 // Text is smoothed onto the background: a pixel counts as red ink when it is red
 // or a blend of red and white, as maroon ink when it is maroon or a blend of maroon
 // and white.
-bool RedInk(QRgb p)
-{
-    return qRed(p) >= 230 && qRed(p) - qGreen(p) > 80 && std::abs(qGreen(p) - qBlue(p)) < 16;
-}
-bool MaroonInk(QRgb p)
-{
-    return qRed(p) < 190 && qRed(p) - qGreen(p) > 60 && std::abs(qGreen(p) - qBlue(p)) < 16;
-}
+bool RedInk(QRgb p) { return qRed(p) >= 230 && qRed(p) - qGreen(p) > 80 && std::abs(qGreen(p) - qBlue(p)) < 16; }
+bool MaroonInk(QRgb p) { return qRed(p) < 190 && qRed(p) - qGreen(p) > 60 && std::abs(qGreen(p) - qBlue(p)) < 16; }
 
 // The bounding box of the ink pixels.
 QRect InkOf(const QImage& image, bool (*ink)(QRgb))
@@ -47,8 +41,8 @@ QRect InkOf(const QImage& image, bool (*ink)(QRgb))
 }
 
 // The GDI calls of one row's drawing, on a recording context under the list's canvas.
-QStringList DrawRow(TListBox* list, int index, const std::function<void(TRect, TOwnerDrawState)>& draw,
-    bool selected = false)
+QStringList DrawRow(
+    TListBox* list, int index, const std::function<void(TRect, TOwnerDrawState)>& draw, bool selected = false)
 {
     HDC dc = GdiCreateRecordingDC(GdiScreenDeviceInfo(), true);
     TCanvas* canvas = list->Canvas();
@@ -107,7 +101,8 @@ TEST_F(PageManFormTest, TheFormResourceLaysOutListsAndMenus)
     for (int i = 0; i < items->Count(); ++i)
         captions << items->Items(i)->Caption() + QLatin1Char(':') + QString::number(items->Items(i)->Tag());
     EXPECT_EQ(captions.join(QLatin1Char(' ')),
-        QStringLiteral("Move Up:0 Move Down:1 -:0 Add Sub Band:0 Add Data Band:0 Add Head/Foot:0 Add Overlay:0 -:0 Delete:0"));
+        QStringLiteral(
+            "Move Up:0 Move Down:1 -:0 Add Sub Band:0 Add Data Band:0 Add Head/Foot:0 Add Overlay:0 -:0 Delete:0"));
     EXPECT_EQ(Manager->AddSubBand1->Items(0), Manager->Above1);
     EXPECT_EQ(Manager->AddOverlay1->Items(1)->Caption(), QStringLiteral("Print Last"));
     EXPECT_EQ(Manager->GroupListPopup->Items()->Items(2)->Caption(), QStringLiteral("Move&Up"));
@@ -230,9 +225,9 @@ TEST_F(PageManFormTest, DataSourcesOfAnotherAncestorInstanceAreLeftOut)
     TDataSource* elsewhere = source(other.get(), "Elsewhere", false);
     TListingDesigner designer;
     designer.Root = derived.get();
-    designer.Components = {{QStringLiteral("BaseForm.Customers"), onAncestor}, {QStringLiteral("Customers"), inheritedCopy},
-        {QStringLiteral("Own"), own}, {QStringLiteral("Other.Elsewhere"), elsewhere},
-        {QStringLiteral("NotASource"), Detail}};
+    designer.Components = {{QStringLiteral("BaseForm.Customers"), onAncestor},
+        {QStringLiteral("Customers"), inheritedCopy}, {QStringLiteral("Own"), own},
+        {QStringLiteral("Other.Elsewhere"), elsewhere}, {QStringLiteral("NotASource"), Detail}};
     Manager->SetPageDesigner(&designer);
     Manager->SetDataLists();
     Manager->SetPageDesigner(Designer.get());
@@ -322,9 +317,8 @@ TEST_F(PageManFormTest, GroupRowsFillInMissingVariableAndEvent)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Row);
-        const QStringList calls = DrawRow(list, c.Row, [&](TRect r, TOwnerDrawState s) {
-            Manager->grouplistDrawItem(list, c.Row, r, s);
-        });
+        const QStringList calls
+            = DrawRow(list, c.Row, [&](TRect r, TOwnerDrawState s) { Manager->grouplistDrawItem(list, c.Row, r, s); });
         const QStringList texts = Texts(calls);
         ASSERT_EQ(texts.size(), 3) << calls.join(QLatin1Char('\n')).toStdString();
         for (int i = 0; i < 3; ++i)
@@ -348,8 +342,8 @@ TEST_F(PageManFormTest, BandRowsDrawTreeNameAndDataColumn)
     TListBox* list = Manager->BandList;
     ASSERT_EQ(Rows(), QStringLiteral("Head PageHead Detail Lines PageFoot Foot Over"));
     auto row = [&](int index, bool selected = false) {
-        return DrawRow(list, index, [&](TRect r, TOwnerDrawState s) { Manager->BandListDrawItem(list, index, r, s); },
-            selected);
+        return DrawRow(
+            list, index, [&](TRect r, TOwnerDrawState s) { Manager->BandListDrawItem(list, index, r, s); }, selected);
     };
     // The data band: maroon, indented twice, its tick and link up to the Detail, and
     // the data-source column.
@@ -361,7 +355,8 @@ TEST_F(PageManFormTest, BandRowsDrawTreeNameAndDataColumn)
     EXPECT_TRUE(joined.contains(QStringLiteral("LineTo(19,%1)").arg(r.bottom - 7)));
     QStringList texts = Texts(lines);
     ASSERT_EQ(texts.size(), 2) << joined.toStdString();
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("(22,%1").arg(r.top + 1)) && texts[0].contains(QLatin1String("\"Lines\"")))
+    EXPECT_TRUE(
+        texts[0].contains(QStringLiteral("(22,%1").arg(r.top + 1)) && texts[0].contains(QLatin1String("\"Lines\"")))
         << texts[0].toStdString();
     const int columnLeft = r.right - int(Round((r.right - r.left) * 0.4));
     EXPECT_TRUE(texts[1].contains(QStringLiteral("(%1,%2").arg(columnLeft).arg(r.top + 1))) << texts[1].toStdString();
@@ -405,7 +400,8 @@ TEST_F(PageManFormTest, KemGetMethodValueNamesTheHandlerOfAnExactlyNamedEvent)
         {"NoSuchProperty", ""},
     };
     for (const TMethodCase& c : cases)
-        EXPECT_EQ(KemGetMethodValue(group, QString::fromLatin1(c.Property), Designer.get()), QString::fromLatin1(c.Expected))
+        EXPECT_EQ(
+            KemGetMethodValue(group, QString::fromLatin1(c.Property), Designer.get()), QString::fromLatin1(c.Expected))
             << c.Property;
 }
 

@@ -39,7 +39,8 @@ TEST_F(PageManGroupsTest, GroupMenuEnablingBySelectedRow)
         bool Up;
         bool Down;
     };
-    const TCase cases[] = {{-1, false, false, false}, {0, true, false, true}, {1, true, true, true}, {2, true, true, false}};
+    const TCase cases[]
+        = {{-1, false, false, false}, {0, true, false, true}, {1, true, true, true}, {2, true, true, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Row);
         SelectGroup(c.Row);

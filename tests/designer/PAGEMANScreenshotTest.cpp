@@ -38,18 +38,9 @@ QRect InkOf(const QImage& image, F ink)
     return box;
 }
 
-bool Red(QRgb p)
-{
-    return qRed(p) >= 230 && qRed(p) - qGreen(p) > 80 && std::abs(qGreen(p) - qBlue(p)) < 16;
-}
-bool Green(QRgb p)
-{
-    return qGreen(p) >= 100 && qGreen(p) - qRed(p) > 60 && std::abs(qRed(p) - qBlue(p)) < 16;
-}
-bool Blue(QRgb p)
-{
-    return qBlue(p) >= 230 && qBlue(p) - qRed(p) > 80 && std::abs(qRed(p) - qGreen(p)) < 16;
-}
+bool Red(QRgb p) { return qRed(p) >= 230 && qRed(p) - qGreen(p) > 80 && std::abs(qGreen(p) - qBlue(p)) < 16; }
+bool Green(QRgb p) { return qGreen(p) >= 100 && qGreen(p) - qRed(p) > 60 && std::abs(qRed(p) - qBlue(p)) < 16; }
+bool Blue(QRgb p) { return qBlue(p) >= 230 && qBlue(p) - qRed(p) > 80 && std::abs(qRed(p) - qGreen(p)) < 16; }
 
 // The band manager of an example report's page, read as the design host reads it,
 // shown and kept as a picture in build/tests/design-screenshots.
@@ -71,7 +62,8 @@ protected:
 
     void Open(const char* example)
     {
-        Designer = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
+        Designer
+            = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
         TCustomForm* form = Designer->Form();
         for (int i = 0; i < form->ComponentCount() && !Page; ++i)
             Page = dynamic_cast<TQorGrouppage*>(form->Components(i));

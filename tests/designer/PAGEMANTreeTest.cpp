@@ -14,10 +14,7 @@ namespace {
 using PageManTreeTest = PageManTest;
 
 // The rectangle of row i of a 200-pixel-wide list of 14-pixel rows.
-TRect RowRect(int i)
-{
-    return Bounds(0, 14 * i, 200, 14);
-}
+TRect RowRect(int i) { return Bounds(0, 14 * i, 200, 14); }
 
 struct TFamilyCase {
     const char* Band;
@@ -85,7 +82,8 @@ TEST_F(PageManTreeTest, SegmentsOfAPageWithoutGroups)
     // its tick; the sub bands hang from it.
     EXPECT_EQ(QorBandTreeSegments(Page, rows, 0, RowRect(0), 14), S{});
     EXPECT_EQ(QorBandTreeSegments(Page, rows, 2, RowRect(2), 14), (S{{5, 35, 9, 35}}));
-    EXPECT_EQ(QorBandTreeSegments(Page, rows, 3, RowRect(3), 14), (S{{15, 49, 19, 49}, {15, 49, 15, 57}, {15, 49, 15, 41}}));
+    EXPECT_EQ(
+        QorBandTreeSegments(Page, rows, 3, RowRect(3), 14), (S{{15, 49, 19, 49}, {15, 49, 15, 57}, {15, 49, 15, 41}}));
     EXPECT_EQ(QorBandTreeSegments(Page, rows, 4, RowRect(4), 14), (S{{15, 63, 19, 63}, {15, 63, 15, 55}}));
     EXPECT_EQ(QorBandTreeSegments(Page, rows, 5, RowRect(5), 14), S{});
 }
@@ -96,8 +94,9 @@ TEST_F(PageManTreeTest, SegmentsOfNestedGroupsCarryTheOuterTrunks)
     TQorGroup* inner = Group("Inner", 1);
     Sub("FootSub", inner->Footer());
     const std::vector<TQorBand*> rows = BandRows();
-    ASSERT_EQ(Names(Page->Bands()), QStringLiteral("Head PageHead OuterHeader InnerHeader Detail InnerFooter FootSub "
-                                                   "OuterFooter PageFoot Foot"));
+    ASSERT_EQ(Names(Page->Bands()),
+        QStringLiteral("Head PageHead OuterHeader InnerHeader Detail InnerFooter FootSub "
+                       "OuterFooter PageFoot Foot"));
     (void)outer;
     using S = std::vector<TQorTreeSegment>;
     struct TCase {

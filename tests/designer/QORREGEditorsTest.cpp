@@ -14,10 +14,7 @@ public:
     explicit TDataSetPage(TComponent* owner) : TQorGrouppage(owner) {}
 };
 
-KEM_CLASS_IMPL(TDataSetPage)
-{
-    p.Component("DataSet", &TDataSetPage::DataSet, &TDataSetPage::SetDataSet);
-}
+KEM_CLASS_IMPL(TDataSetPage) { p.Component("DataSet", &TDataSetPage::DataSet, &TDataSetPage::SetDataSet); }
 
 namespace {
 
@@ -160,8 +157,8 @@ TEST_F(QorRegEditorsTest, ReferenceEditorsTakeACandidateByNameInAnyCase)
         auto editor = EditorOf(c.Instance, property);
         const QString outcome = Outcome([&] { editor->SetValue(QString::fromLatin1(c.Text)); },
             [&] { return GetObjectProp(c.Instance, property); });
-        const std::string where = c.Instance->ClassType().ClassName().toStdString() + '.' + c.Property + " = '"
-            + c.Text + "'";
+        const std::string where
+            = c.Instance->ClassType().ClassName().toStdString() + '.' + c.Property + " = '" + c.Text + "'";
         EXPECT_EQ(outcome, QString::fromLatin1(c.Outcome)) << where;
         if (outcome.contains(QLatin1Char(':'))) {
             EXPECT_EQ(GetObjectProp(c.Instance, property), c.Start) << where << " keeps its value";
@@ -184,13 +181,18 @@ TEST_F(QorRegEditorsTest, ComponentsOffNoPageHaveNoCandidates)
         std::function<void()> Body;
     };
     const TCase cases[] = {
-        {"label on no band", [&] { TQorVarProperty(Designer.get(), {loose}, variable).GetValues([](const QString&) {}); }},
+        {"label on no band",
+            [&] { TQorVarProperty(Designer.get(), {loose}, variable).GetValues([](const QString&) {}); }},
         {"variable on no page",
             [&] { TQorLevelProperty(Designer.get(), {looseVar}, level).GetValues([](const QString&) {}); }},
-        {"band for a variable", [&] { TQorVarProperty(Designer.get(), {Detail}, variable).SetValue(QStringLiteral("Amount")); }},
-        {"group for a level", [&] { TQorLevelProperty(Designer.get(), {Group}, level).GetValues([](const QString&) {}); }},
+        {"band for a variable",
+            [&] { TQorVarProperty(Designer.get(), {Detail}, variable).SetValue(QStringLiteral("Amount")); }},
+        {"group for a level",
+            [&] { TQorLevelProperty(Designer.get(), {Group}, level).GetValues([](const QString&) {}); }},
         {"report for a total level",
-            [&] { TQorTotalLevelProperty(Designer.get(), {Page->Report()}, level).SetValue(QStringLiteral("LevDetail")); }},
+            [&] {
+                TQorTotalLevelProperty(Designer.get(), {Page->Report()}, level).SetValue(QStringLiteral("LevDetail"));
+            }},
         {"level for a total variable",
             [&] { TQorTotalVarProperty(Designer.get(), {LevDetail}, variable).GetValues([](const QString&) {}); }},
     };

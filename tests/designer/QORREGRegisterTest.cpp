@@ -55,8 +55,9 @@ QString Line(const TDesignRegistration& call)
     if (call.Routine == QLatin1String("RegisterComponentEditor"))
         return QStringLiteral("RegisterComponentEditor %1: %2")
             .arg(call.ComponentClass->ClassName(),
-                call.ComponentEditor == ComponentEditorClass<TQorGrouppageEditor>() ? QStringLiteral("TQorGrouppageEditor")
-                                                                                     : QStringLiteral("?"));
+                call.ComponentEditor == ComponentEditorClass<TQorGrouppageEditor>()
+                    ? QStringLiteral("TQorGrouppageEditor")
+                    : QStringLiteral("?"));
     return QStringLiteral("%1: %2").arg(call.Routine, ClassNames(call.Classes));
 }
 
@@ -115,12 +116,24 @@ TEST_F(QorRegisterTest, ThePaletteHoldsTheReportComponentsAndTheOtherPartsAreKno
         bool NoIcon;
     };
     const TCase cases[] = {
-        {"TQorTextLabel", true}, {"TQorGroup", true}, {"TQorPage", true}, {"TQorBand", true},
-        {"TQorSubBand", true}, {"TQorSubDataBand", true}, {"TQorGrouppage", true}, {"TQorDataSourceGuide", true},
-        {"TQorDataHeadBand", true}, {"TQorDataFootBand", true}, {"TQorOverlayBand", true}, {"TQorLevel", true},
-        {"TQorExprVar", true}, {"TQorTotalvar", true}, {"TQorDBVar", true},
+        {"TQorTextLabel", true},
+        {"TQorGroup", true},
+        {"TQorPage", true},
+        {"TQorBand", true},
+        {"TQorSubBand", true},
+        {"TQorSubDataBand", true},
+        {"TQorGrouppage", true},
+        {"TQorDataSourceGuide", true},
+        {"TQorDataHeadBand", true},
+        {"TQorDataFootBand", true},
+        {"TQorOverlayBand", true},
+        {"TQorLevel", true},
+        {"TQorExprVar", true},
+        {"TQorTotalvar", true},
+        {"TQorDBVar", true},
         // Made by the page itself: streamed, but no component a developer adds.
-        {"TQorDateTimeVar", false}, {"TQorPageVar", false},
+        {"TQorDateTimeVar", false},
+        {"TQorPageVar", false},
     };
     for (const TCase& c : cases) {
         const QString name = QString::fromLatin1(c.ClassName);

@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString AncestorMessage =
-    QStringLiteral("Selection contains a component introduced in an ancestor form which cannot be deleted");
+const QString AncestorMessage
+    = QStringLiteral("Selection contains a component introduced in an ancestor form which cannot be deleted");
 
 // Two guides: Customers (fields Name, City, Phone) and Orders (OrderNo, Amount), their
 // variables made, with Customers current.
@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         QorVOptTest::SetUp();
-        Customers = Table(QStringLiteral("Customers"), {QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Phone")});
+        Customers = Table(
+            QStringLiteral("Customers"), {QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Phone")});
         Orders = Table(QStringLiteral("Orders"), {QStringLiteral("OrderNo"), QStringLiteral("Amount")});
         ASSERT_TRUE(Center->UpdateVars());
         Current(QStringLiteral("CustomersSource"));
@@ -33,7 +34,8 @@ protected:
 
 TEST_F(QorVOptActionsTest, DragAndDropAcceptsOnlyTheListedSources)
 {
-    TListBox* const lists[] = {Center->flist, Center->clist, Center->ExprVarList, Center->TotalVarList, Center->DBVarList};
+    TListBox* const lists[]
+        = {Center->flist, Center->clist, Center->ExprVarList, Center->TotalVarList, Center->DBVarList};
     const char* const names[] = {"flist", "clist", "ExprVarList", "TotalVarList", "DBVarList"};
     // Targets and the sources they take; flist takes clist only once the guide's Auto
     // box is clear.
@@ -128,7 +130,8 @@ TEST_F(QorVOptActionsTest, PopupItemsFollowTheirEnablingRules)
         return names.join(QLatin1Char(' '));
     };
     const TRule rules[] = {
-        {"clist auto on, selection", [&] { SelectRows(Center->clist, {QStringLiteral("Name")}); }, "SelectAllUnused1 SelectAll1"},
+        {"clist auto on, selection", [&] { SelectRows(Center->clist, {QStringLiteral("Name")}); },
+            "SelectAllUnused1 SelectAll1"},
         {"clist auto off, selection",
             [&] {
                 Customers->SetCreateVariables(false);
@@ -262,7 +265,8 @@ TEST_F(QorVOptActionsTest, DroppedVariablesMakeTotalsNamedAfterTheirSource)
 {
     for (int i = 0; i < 3; ++i)
         Center->ExprTypeClick(Center->Float1);
-    SelectRows(Center->ExprVarList, {QStringLiteral("ExprVar"), QStringLiteral("ExprVar1"), QStringLiteral("ExprVar2")});
+    SelectRows(
+        Center->ExprVarList, {QStringLiteral("ExprVar"), QStringLiteral("ExprVar1"), QStringLiteral("ExprVar2")});
     Center->TotalVarList->OnDragDrop()(Center->TotalVarList, Center->ExprVarList, 1, 1);
     EXPECT_EQ(Rows(Center->TotalVarList), QStringLiteral("TotalOfExprVar TotalOfExprVar1 TotalOfExprVar2"));
     EXPECT_EQ(SelectedRows(Center->TotalVarList), Rows(Center->TotalVarList));
@@ -298,7 +302,8 @@ TEST_F(QorVOptActionsTest, DeletingKeepsInheritedVariablesAndSaysSo)
     for (int i = 0; i < 3; ++i)
         Center->ExprTypeClick(Center->String1);
     Var("ExprVar1")->SetAncestor(true);
-    SelectRows(Center->ExprVarList, {QStringLiteral("ExprVar"), QStringLiteral("ExprVar1"), QStringLiteral("ExprVar2")});
+    SelectRows(
+        Center->ExprVarList, {QStringLiteral("ExprVar"), QStringLiteral("ExprVar1"), QStringLiteral("ExprVar2")});
     TScriptedDialogs dialogs;
     Center->DeleteClick(Center->ExprDelete);
     EXPECT_EQ(Rows(Center->ExprVarList), QStringLiteral("ExprVar1"));
@@ -329,7 +334,8 @@ TEST_F(QorVOptActionsTest, DeletingAGuideAsksWhenUsedAndRemembersItsSource)
     dialogs.Answer(IDNO);
     Center->DeleteDsgItemClick(Center->DeleteDsgItem);
     ASSERT_EQ(dialogs.Requests().size(), 1u);
-    EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("There are variables that are being used from this DataSource."));
+    EXPECT_EQ(
+        dialogs.Requests()[0].Text, QStringLiteral("There are variables that are being used from this DataSource."));
     EXPECT_EQ(dialogs.Requests()[0].Caption, QStringLiteral("Confirm Delete?"));
     EXPECT_EQ(Named("CustomersGuide"), Customers);
     EXPECT_EQ(Page->NoDsgList()->Count(), 0);
@@ -382,7 +388,8 @@ TEST_F(QorVOptActionsTest, OptimizeKeepsOnlyGuidesThatFeedUsedVariables)
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     EXPECT_EQ(dialogs.Requests()[0].Caption, QStringLiteral("Confirm Optimize?"));
     EXPECT_EQ(dialogs.Requests()[0].Text,
-        QStringLiteral("This will delete any unused auto dbvars.  If you use any variables in code, I cannot detect that.  Optimize?"));
+        QStringLiteral("This will delete any unused auto dbvars.  If you use any variables in code, I cannot detect "
+                       "that.  Optimize?"));
 
     dialogs.Answer(IDYES);
     Center->Optimize();

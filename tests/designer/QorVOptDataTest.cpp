@@ -85,7 +85,8 @@ TEST_F(QorVOptDataTest, HundredPostgresColumnsAreLeftToTheUser)
         db->Execute(QStringLiteral("DROP TABLE %1_narrow").arg(stem));
     });
 
-    TQorDataSourceGuide* guide = Query(db.get(), QStringLiteral("Wide"), QStringLiteral("SELECT * FROM %1_wide").arg(stem));
+    TQorDataSourceGuide* guide
+        = Query(db.get(), QStringLiteral("Wide"), QStringLiteral("SELECT * FROM %1_wide").arg(stem));
     TScriptedDialogs dialogs;
     const TModalHandler previous = SetModalHandler([](TCustomForm& form) { form.SetModalResult(mrCancel); });
     EXPECT_FALSE(Center->UpdateVars());
@@ -105,7 +106,8 @@ TEST_F(QorVOptDataTest, HundredPostgresColumnsAreLeftToTheUser)
     EXPECT_EQ(Center->flist->Items()->Count(), 98);
 
     // 99 columns are all made.
-    TQorDataSourceGuide* other = Query(db.get(), QStringLiteral("Narrow"), QStringLiteral("SELECT * FROM %1_narrow").arg(stem));
+    TQorDataSourceGuide* other
+        = Query(db.get(), QStringLiteral("Narrow"), QStringLiteral("SELECT * FROM %1_narrow").arg(stem));
     EXPECT_TRUE(Center->UpdateVars());
     EXPECT_EQ(FieldsOf(other).size(), 99);
     EXPECT_EQ(FieldsOf(other).last(), QStringLiteral("c99"));

@@ -31,7 +31,8 @@ QStringList Texts(const QStringList& calls)
     for (const QString& call : calls) {
         if (call.startsWith(QLatin1String("SetTextColor(")))
             colour = call.mid(13, call.size() - 14);
-        static const QRegularExpression text(QString::fromLatin1(R"re(^(?:Ext)?TextOutW\((-?\d+),(-?\d+),.*?"(.*)"(?:,[^"]*)?\)$)re"));
+        static const QRegularExpression text(
+            QString::fromLatin1(R"re(^(?:Ext)?TextOutW\((-?\d+),(-?\d+),.*?"(.*)"(?:,[^"]*)?\)$)re"));
         const QRegularExpressionMatch m = text.match(call);
         if (m.hasMatch())
             texts << m.captured(1) + QLatin1Char(':') + m.captured(3) + QLatin1Char('@') + colour;
@@ -39,10 +40,7 @@ QStringList Texts(const QStringList& calls)
     return texts;
 }
 
-QString Joined(const QStringList& list)
-{
-    return list.join(QLatin1Char('|'));
-}
+QString Joined(const QStringList& list) { return list.join(QLatin1Char('|')); }
 
 class QorVOptDrawTest : public QorVOptTest {
 protected:
@@ -134,7 +132,11 @@ TEST_F(QorVOptDrawTest, VariableListsSplitIntoColumnsWithMarks)
     for (const QString& t : Texts(DrawList(list, 0)))
         lefts << t.section(QLatin1Char(':'), 0, 0);
     EXPECT_EQ(lefts.join(QLatin1Char(' ')),
-        QStringLiteral("%1 %2 %3 %4").arg(left + 2).arg(dLeft2 + 2).arg(dLeft2 + q + 1 + 2).arg(dLeft2 + 2 * q + 2 + 2));
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(left + 2)
+            .arg(dLeft2 + 2)
+            .arg(dLeft2 + q + 1 + 2)
+            .arg(dLeft2 + 2 * q + 2 + 2));
 }
 
 TEST_F(QorVOptDrawTest, UnmatchedLevelInASelectedRowTakesTheBackgroundAndRestoresIt)
@@ -162,10 +164,12 @@ TEST_F(QorVOptDrawTest, GuideCellsDrawACheckBoxAndRecordIt)
     Center->RefreshLists();
     TStringGrid* grid = Center->DataSourceList;
     const TRect cell = grid->CellRect(0, 0);
-    const QString checked = Joined(Record(grid->Canvas(), [&] { Center->DataSourceListDrawCell(grid, 0, 0, cell, {}); }));
+    const QString checked
+        = Joined(Record(grid->Canvas(), [&] { Center->DataSourceListDrawCell(grid, 0, 0, cell, {}); }));
     const TRect box = Center->DsgList()[0]->CheckRect;
     EXPECT_EQ(box, Rect(cell.left + 5, cell.top + 3, cell.left + 17, cell.top + 15));
-    EXPECT_TRUE(checked.contains(QStringLiteral("Rectangle(%1,%2,%3,%4)").arg(box.left).arg(box.top).arg(box.right).arg(box.bottom)))
+    EXPECT_TRUE(checked.contains(
+        QStringLiteral("Rectangle(%1,%2,%3,%4)").arg(box.left).arg(box.top).arg(box.right).arg(box.bottom)))
         << checked.toStdString();
     EXPECT_TRUE(checked.contains(QStringLiteral("MoveToEx(%1,%2").arg(box.left + 2).arg(box.top + 2)));
     EXPECT_TRUE(checked.contains(QStringLiteral("LineTo(%1,%2)").arg(box.left + 2).arg(box.top + 10)));
@@ -177,12 +181,13 @@ TEST_F(QorVOptDrawTest, GuideCellsDrawACheckBoxAndRecordIt)
 
     // A selected row: navy background, white text.
     const TRect nameCell = grid->CellRect(1, 0);
-    const QStringList selected = Record(grid->Canvas(),
-        [&] { Center->DataSourceListDrawCell(grid, 1, 0, nameCell, TGridDrawState{gdSelected}); });
+    const QStringList selected = Record(
+        grid->Canvas(), [&] { Center->DataSourceListDrawCell(grid, 1, 0, nameCell, TGridDrawState{gdSelected}); });
     EXPECT_TRUE(Joined(selected).contains(QLatin1String("BRUSH(0,RGB(0,0,128)")));
     EXPECT_EQ(Joined(Texts(selected)), QStringLiteral("%1:OrdersSource@RGB(255,255,255)").arg(nameCell.left + 2));
     // A row with no guide is only filled.
-    EXPECT_TRUE(Texts(Record(grid->Canvas(), [&] { Center->DataSourceListDrawCell(grid, 1, 3, nameCell, {}); })).isEmpty());
+    EXPECT_TRUE(
+        Texts(Record(grid->Canvas(), [&] { Center->DataSourceListDrawCell(grid, 1, 3, nameCell, {}); })).isEmpty());
 }
 
 // Heights of the four left panels and the two right ones for each zoom, by the
@@ -212,7 +217,8 @@ TEST_F(QorVOptDrawTest, ZoomButtonsShareTheHeightAndFlipTheirGlyph)
             row.Button->Click();
         const TPanel* panels[] = {Center->DataSourcePanel, Center->ExprPanel, Center->totalpanel, Center->DBVarPanel};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(panels[i]->Height(), row.Heights[i]) << (row.Button ? row.Button->Name().toStdString() : "none") << " " << i;
+            EXPECT_EQ(panels[i]->Height(), row.Heights[i])
+                << (row.Button ? row.Button->Name().toStdString() : "none") << " " << i;
         EXPECT_EQ(Center->ExprPanel->Top(), row.Heights[0]);
         EXPECT_EQ(Center->FieldsPanel->Height(), row.Right[0]);
         EXPECT_EQ(Center->VarPanel->Height(), row.Right[1]);

@@ -48,8 +48,8 @@ protected:
 
     // A dataset named name with the fields (string fields), its data source
     // name + "Source" and, unless guided is false, a guide on the page.
-    TQorDataSourceGuide* Table(const QString& name, const QStringList& fields, bool guided = true,
-        TMemDataSet* dataSet = nullptr)
+    TQorDataSourceGuide* Table(
+        const QString& name, const QStringList& fields, bool guided = true, TMemDataSet* dataSet = nullptr)
     {
         auto* data = dataSet ? dataSet : new TMemDataSet(Form);
         data->SetName(name);

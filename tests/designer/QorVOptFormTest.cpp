@@ -46,7 +46,8 @@ TEST_F(QorVOptFormTest, TheFormResourceGivesListsAndMenus)
     auto captions = [](const TMenuItem* items) {
         QStringList list;
         for (int i = 0; i < items->Count(); ++i)
-            list << items->Items(i)->Caption() + (items->Items(i)->Tag() ? QString::number(items->Items(i)->Tag()) : QString());
+            list << items->Items(i)->Caption()
+                    + (items->Items(i)->Tag() ? QString::number(items->Items(i)->Tag()) : QString());
         return list.join(QLatin1Char('|'));
     };
     EXPECT_EQ(captions(Center->DSListPopup->Items()), QStringLiteral("Revert to Ancestor|Delete|Add"));

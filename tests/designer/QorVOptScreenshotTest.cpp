@@ -31,14 +31,8 @@
 
 namespace {
 
-bool Green(QRgb p)
-{
-    return qGreen(p) >= 100 && qGreen(p) - qRed(p) > 60 && std::abs(qRed(p) - qBlue(p)) < 16;
-}
-bool Navy(QRgb p)
-{
-    return qBlue(p) >= 100 && qRed(p) < 30 && qGreen(p) < 30;
-}
+bool Green(QRgb p) { return qGreen(p) >= 100 && qGreen(p) - qRed(p) > 60 && std::abs(qRed(p) - qBlue(p)) < 16; }
+bool Navy(QRgb p) { return qBlue(p) >= 100 && qRed(p) < 30 && qGreen(p) < 30; }
 
 // The ink of pixels that pass the test inside area.
 template <class F>
@@ -75,7 +69,8 @@ protected:
 
     void Open(const char* example)
     {
-        Designer = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
+        Designer
+            = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
         TCustomForm* form = Designer->Form();
         if (auto* db = dynamic_cast<TDatabase*>(form->FindComponent(QStringLiteral("SampleDb"))))
             db->SetDatabaseName(QStringLiteral(KEM_SAMPLE_DB));

@@ -51,9 +51,9 @@ TEST_F(QorVOptVarsTest, UpdateDSGDeletesVanishedFieldsButKeepsInheritedOnes)
 struct TSyncCase {
     const char* Name;
     bool CreateVariables;
-    const char* Fields;      // the dataset's fields, blank-separated
-    const char* Existing;    // fields that have variables before
-    const char* Expected;    // the variables' fields afterwards
+    const char* Fields;   // the dataset's fields, blank-separated
+    const char* Existing; // fields that have variables before
+    const char* Expected; // the variables' fields afterwards
     bool AutoVarAfter;
 };
 

@@ -53,8 +53,9 @@ TEST_F(QorVOptWindowTest, ClickingARowsCheckBoxTogglesItsGuide)
     TStringGrid* grid = Center->DataSourceList;
     // Painting placed the boxes where the rows are.
     const TRect box = Center->DsgList()[1]->CheckRect;
-    ASSERT_EQ(box, Rect(grid->CellRect(0, 1).left + 5, grid->CellRect(0, 1).top + 3, grid->CellRect(0, 1).left + 17,
-                       grid->CellRect(0, 1).top + 15));
+    ASSERT_EQ(box,
+        Rect(grid->CellRect(0, 1).left + 5, grid->CellRect(0, 1).top + 3, grid->CellRect(0, 1).left + 17,
+            grid->CellRect(0, 1).top + 15));
     Click(grid, box.left + 6, box.top + 6);
     EXPECT_FALSE(Lines->CreateVariables());
     EXPECT_TRUE(Orders->CreateVariables());

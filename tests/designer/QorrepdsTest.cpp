@@ -36,8 +36,8 @@ public:
     {
         // The page's own notifications of its changes, and the window's moves and sizes as
         // it is shown, are not the toolbar's.
-        static const std::set<unsigned> pageNotes = {
-            PM_UPDATEFORM, PM_SETDATALISTS, PM_DATAUPDATEVARS, PM_VARCHANGED, WM_MOVE, WM_SIZE};
+        static const std::set<unsigned> pageNotes
+            = {PM_UPDATEFORM, PM_SETDATALISTS, PM_DATAUPDATEVARS, PM_VARCHANGED, WM_MOVE, WM_SIZE};
         if (message.Msg < CM_BASE && !pageNotes.count(message.Msg))
             Received << QStringLiteral("%1,%2,%3").arg(message.Msg).arg(message.WParam).arg(message.LParam);
         // The data control and report requests are only noted: carried out, they would open

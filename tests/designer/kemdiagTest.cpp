@@ -9,10 +9,11 @@
 
 namespace {
 
-const QString NilPageSource = QStringLiteral(
-    "The TQorGroupPage, Page1, has a nil DataSource and one or both of the OnDataStart and OnDataSkip events are not filled in.");
+const QString NilPageSource = QStringLiteral("The TQorGroupPage, Page1, has a nil DataSource and one or both of the "
+                                             "OnDataStart and OnDataSkip events are not filled in.");
 const QString BlankSummary = QStringLiteral(
-    "The above errors were caused by varlabels having both nil variables and nil Lines properties. The new VarLabels have "
+    "The above errors were caused by varlabels having both nil variables and nil Lines properties. The new VarLabels "
+    "have "
     "both of these properties, and one of the two should not be nil.  The new VarLabels can be used to display their "
     "Lines property much like The old TextLabels used to, or they can also be set to display variables, just like "
     "VarLabels used to. Make sure that either the varlabels get valid variables, or they get a non-nil value for their "
@@ -30,20 +31,11 @@ const QString StretchWithoutWrap = QStringLiteral(
     "Stretch to true, and WrapText to true.");
 
 // Without its blanks: a word-wrapped finding loses the blank where it breaks.
-QString S(const QString& text)
-{
-    return QString(text).remove(u' ');
-}
+QString S(const QString& text) { return QString(text).remove(u' '); }
 
-bool Has(const QString& squeezed, const QString& text)
-{
-    return squeezed.contains(S(text));
-}
+bool Has(const QString& squeezed, const QString& text) { return squeezed.contains(S(text)); }
 
-qsizetype Count(const QString& squeezed, const QString& text)
-{
-    return squeezed.count(S(text));
-}
+qsizetype Count(const QString& squeezed, const QString& text) { return squeezed.count(S(text)); }
 
 class KemDiag : public KemReportTest {
 protected:
@@ -54,7 +46,10 @@ protected:
     }
 
     // A named handler, as the form designer sees one bound from a form.
-    static TNotifyEvent Handler(const char* name) { return TNotifyEvent([](TObject*) {}, QString::fromLatin1(name)); }
+    static TNotifyEvent Handler(const char* name)
+    {
+        return TNotifyEvent([](TObject*) {}, QString::fromLatin1(name));
+    }
 
     TDataSource* Source(const char* name)
     {
@@ -80,10 +75,11 @@ TEST_F(KemDiag, APageOrSubDataBandWithoutDataSourceNeedsBothDataEvents)
         {true, nullptr, nullptr, false},
     };
     auto* data = Attach<TQorSubDataBand>("Lines", Detail);
-    const QString nilBand = QStringLiteral(
-        "The TQorSubDataBand, Lines, has a nil DataSource and one or both of the OnDataStart and OnDataSkip events are not filled in.");
+    const QString nilBand = QStringLiteral("The TQorSubDataBand, Lines, has a nil DataSource and one or both of the "
+                                           "OnDataStart and OnDataSkip events are not filled in.");
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.source << " " << (c.start ? c.start : "-") << " " << (c.skip ? c.skip : "-"));
+        SCOPED_TRACE(
+            testing::Message() << c.source << " " << (c.start ? c.start : "-") << " " << (c.skip ? c.skip : "-"));
         Page->SetDataSource(c.source ? Source("PageSource") : nullptr);
         Page->SetOnDataStart(c.start ? Handler(c.start) : TNotifyEvent());
         Page->SetOnDataSkip(c.skip ? Handler(c.skip) : TNotifyEvent());
@@ -115,26 +111,93 @@ TEST_F(KemDiag, LabelVariablesOnAnotherLevelThanTheirBand)
     auto* mixedTotal = Make<TQorTotalvar>(Page, "MixedTotal");
     mixedTotal->SetUpdateLevel(Detail->Updatelevel());
     mixedTotal->SetVariable(otherVar);
-    const QString varFinding = QStringLiteral("L's variable, Other, has a different UpdateLevel than L's parent, Detail");
+    const QString varFinding
+        = QStringLiteral("L's variable, Other, has a different UpdateLevel than L's parent, Detail");
     struct Case {
         const char* name;
         std::function<TQorLabel*()> make;
         QString finding;
     };
     const std::vector<Case> cases = {
-        {"variable label, other level", [&] { auto* l = AddLabel<TQorvarlabel>(Detail, "L"); l->SetVariable(otherVar); return l; }, varFinding},
-        {"variable label, same level", [&] { auto* l = AddLabel<TQorvarlabel>(Detail, "L"); l->SetVariable(detailVar); return l; }, {}},
-        {"header band", [&] { auto* l = AddLabel<TQorvarlabel>(PageHead, "L"); l->SetVariable(otherVar); return l; }, {}},
-        {"date-time variable", [&] { auto* l = AddLabel<TQorvarlabel>(Detail, "L"); l->SetVariable(clock); return l; }, {}},
-        {"page variable", [&] { auto* l = AddLabel<TQorvarlabel>(Detail, "L"); l->SetVariable(pageNo); return l; }, {}},
-        {"check label", [&] { auto* l = AddLabel<TQorCheckLabel>(Detail, "L"); l->SetVariable(otherVar); return l; }, varFinding},
-        {"bar-code label", [&] { auto* l = AddLabel<TQorBarCodeLabel>(Detail, "L"); l->SetVariable(otherVar); return l; }, varFinding},
-        {"image label", [&] { auto* l = AddLabel<TQorImageLabel>(Detail, "L"); l->SetVariable(otherVar); return l; }, varFinding},
-        {"text label", [&] { auto* l = AddLabel<TQorTextLabel>(Detail, "L"); l->SetVariable(otherVar); return l; }, {}},
-        {"total of the same level", [&] { auto* l = AddLabel<TQorTotalvarLabel>(Detail, "L"); l->SetVariable(sameTotal); return l; }, {}},
-        {"total of another level", [&] { auto* l = AddLabel<TQorTotalvarLabel>(Detail, "L"); l->SetVariable(mixedTotal); return l; },
-            QStringLiteral("L's TotalVariable, MixedTotal, has a different UpdateLevel than L's TotalVariable 's variable's "
-                           "UpdateLevel. L's TotalVariable's variable is Other")},
+        {"variable label, other level",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(Detail, "L");
+                l->SetVariable(otherVar);
+                return l;
+            },
+            varFinding},
+        {"variable label, same level",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(Detail, "L");
+                l->SetVariable(detailVar);
+                return l;
+            },
+            {}},
+        {"header band",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(PageHead, "L");
+                l->SetVariable(otherVar);
+                return l;
+            },
+            {}},
+        {"date-time variable",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(Detail, "L");
+                l->SetVariable(clock);
+                return l;
+            },
+            {}},
+        {"page variable",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(Detail, "L");
+                l->SetVariable(pageNo);
+                return l;
+            },
+            {}},
+        {"check label",
+            [&] {
+                auto* l = AddLabel<TQorCheckLabel>(Detail, "L");
+                l->SetVariable(otherVar);
+                return l;
+            },
+            varFinding},
+        {"bar-code label",
+            [&] {
+                auto* l = AddLabel<TQorBarCodeLabel>(Detail, "L");
+                l->SetVariable(otherVar);
+                return l;
+            },
+            varFinding},
+        {"image label",
+            [&] {
+                auto* l = AddLabel<TQorImageLabel>(Detail, "L");
+                l->SetVariable(otherVar);
+                return l;
+            },
+            varFinding},
+        {"text label",
+            [&] {
+                auto* l = AddLabel<TQorTextLabel>(Detail, "L");
+                l->SetVariable(otherVar);
+                return l;
+            },
+            {}},
+        {"total of the same level",
+            [&] {
+                auto* l = AddLabel<TQorTotalvarLabel>(Detail, "L");
+                l->SetVariable(sameTotal);
+                return l;
+            },
+            {}},
+        {"total of another level",
+            [&] {
+                auto* l = AddLabel<TQorTotalvarLabel>(Detail, "L");
+                l->SetVariable(mixedTotal);
+                return l;
+            },
+            QStringLiteral(
+                "L's TotalVariable, MixedTotal, has a different UpdateLevel than L's TotalVariable 's variable's "
+                "UpdateLevel. L's TotalVariable's variable is Other")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +206,8 @@ TEST_F(KemDiag, LabelVariablesOnAnotherLevelThanTheirBand)
         EXPECT_EQ(Has(text, QStringLiteral(" UpdateLevel Errors")), !c.finding.isEmpty());
         if (!c.finding.isEmpty()) {
             EXPECT_EQ(Count(text, c.finding), 1);
-            EXPECT_TRUE(Has(text, QStringLiteral("The above errors were caused by variables not having the same updatelevel")));
+            EXPECT_TRUE(
+                Has(text, QStringLiteral("The above errors were caused by variables not having the same updatelevel")));
         }
         label->SetParent(nullptr);
         delete label;
@@ -152,7 +216,8 @@ TEST_F(KemDiag, LabelVariablesOnAnotherLevelThanTheirBand)
 
 TEST_F(KemDiag, TheDataSourceGuideMustShareTheDetailLevel)
 {
-    const QString finding = QStringLiteral("The DataSources updatelevel is different than the Detail bands updatelevel");
+    const QString finding
+        = QStringLiteral("The DataSources updatelevel is different than the Detail bands updatelevel");
     TQorDataSourceGuide* guide = Guide("Customers");
     Page->SetDataSource(guide->DataSource());
     AddLabel<TQorTextLabel>(Detail, "Caption")->SetCaption(QStringLiteral("x"));
@@ -189,20 +254,36 @@ TEST_F(KemDiag, BlankLabelsAreReportedOnceByTheFirstMatchingRow)
         {"caption and lines", [&] { return varLabel(false, "Cap", true); },
             QStringLiteral("L has its caption and its Lines property set. The Lines property will not be displayed.")},
         {"variable and lines", [&] { return varLabel(true, "", true); },
-            QStringLiteral("L has its lines property and its variable set. The caption property will not be displayed. ")},
+            QStringLiteral(
+                "L has its lines property and its variable set. The caption property will not be displayed. ")},
         {"variable and caption", [&] { return varLabel(true, "Cap", false); },
             QStringLiteral("L has its variable and its caption set. The caption property will not be displayed. ")},
         {"variable, caption and lines", [&] { return varLabel(true, "Cap", true); },
-            QStringLiteral("L has its variable, its caption, and its Lines properties set. The caption and Lines properties will not be displayed. ")},
+            QStringLiteral("L has its variable, its caption, and its Lines properties set. The caption and Lines "
+                           "properties will not be displayed. ")},
         {"variable only", [&] { return varLabel(true, "", false); }, {}},
         {"caption only", [&] { return varLabel(false, "Cap", false); }, {}},
-        {"check label", [&] { return AddLabel<TQorCheckLabel>(Detail, "L"); }, QStringLiteral("The TQorCheckLabel L has no variable")},
-        {"bar-code label", [&] { return AddLabel<TQorBarCodeLabel>(Detail, "L"); }, QStringLiteral("The TQorBarCodeLabel L has no variable")},
+        {"check label", [&] { return AddLabel<TQorCheckLabel>(Detail, "L"); },
+            QStringLiteral("The TQorCheckLabel L has no variable")},
+        {"bar-code label", [&] { return AddLabel<TQorBarCodeLabel>(Detail, "L"); },
+            QStringLiteral("The TQorBarCodeLabel L has no variable")},
         {"image label", [&] { return AddLabel<TQorImageLabel>(Detail, "L"); },
             QStringLiteral("The TQorImageLabel L has no variable or picture filled in.")},
-        {"image label with a variable", [&] { auto* l = AddLabel<TQorImageLabel>(Detail, "L"); l->SetVariable(var); return l; }, {}},
+        {"image label with a variable",
+            [&] {
+                auto* l = AddLabel<TQorImageLabel>(Detail, "L");
+                l->SetVariable(var);
+                return l;
+            },
+            {}},
         {"total label", [&] { return AddLabel<TQorTotalvarLabel>(Detail, "L"); }, QStringLiteral("L has no variable")},
-        {"total label with a total", [&] { auto* l = AddLabel<TQorTotalvarLabel>(Detail, "L"); l->SetVariable(total); return l; }, {}},
+        {"total label with a total",
+            [&] {
+                auto* l = AddLabel<TQorTotalvarLabel>(Detail, "L");
+                l->SetVariable(total);
+                return l;
+            },
+            {}},
         {"text label", [&] { return AddLabel<TQorTextLabel>(Detail, "L"); }, {}},
     };
     for (const Case& c : cases) {
@@ -224,17 +305,21 @@ TEST_F(KemDiag, BlankLabelsAreReportedOnceByTheFirstMatchingRow)
 TEST_F(KemDiag, MiscellaneousFindingsOfALabelInTheirOrder)
 {
     auto* memo = AddVar("Notes", Detail->Updatelevel(), dtypeMemo);
-    const QString wrapWithoutStretch = QStringLiteral(
-        "The label L has its Stretch property  set to false, but its WrapText property is set to True. This means that L "
-        "will wrap text to a new line if necessary, but it will not grow in height in order to do so. You may have done "
-        "this intentionally, but be careful to make sure that eitherL's height is big enough to accomodate any possible "
-        "caption it may get, or its Stretch property gets set to True.");
+    const QString wrapWithoutStretch = QStringLiteral("The label L has its Stretch property  set to false, but its "
+                                                      "WrapText property is set to True. This means that L "
+                                                      "will wrap text to a new line if necessary, but it will not grow "
+                                                      "in height in order to do so. You may have done "
+                                                      "this intentionally, but be careful to make sure that eitherL's "
+                                                      "height is big enough to accomodate any possible "
+                                                      "caption it may get, or its Stretch property gets set to True.");
     const QString colour = QStringLiteral(
         "You have changed the color of L from its default, but you have left its transparent property to True.  "
-        "Transparent must be set to false in order to change the color of a label, otherwise the label will be the same "
+        "Transparent must be set to false in order to change the color of a label, otherwise the label will be the "
+        "same "
         "color as whatever is underneath it.");
     const QString memoVar = QStringLiteral(
-        "L's variable, Notes is of type dTypeMemo, but L has its WrapText or Stretch property set to false. Both of these "
+        "L's variable, Notes is of type dTypeMemo, but L has its WrapText or Stretch property set to false. Both of "
+        "these "
         "properties should probably be set to true. Otherwise, the label will not wrap or move text down to the  next "
         "line when text goes beyond the end of the label.");
     struct Case {
@@ -252,22 +337,49 @@ TEST_F(KemDiag, MiscellaneousFindingsOfALabelInTheirOrder)
         return l;
     };
     const std::vector<Case> cases = {
-        {"stretching on a fixed band", [&] { return text(true, false); }, false, StretchOnFixedBand + StretchWithoutWrap},
+        {"stretching on a fixed band", [&] { return text(true, false); }, false,
+            StretchOnFixedBand + StretchWithoutWrap},
         {"stretching and wrapping on a fixed band", [&] { return text(true, true); }, false, StretchOnFixedBand},
         {"stretching and wrapping on a stretching band", [&] { return text(true, true); }, true, {}},
         {"wrapping without stretching", [&] { return text(false, true); }, true, wrapWithoutStretch},
-        {"coloured and transparent", [&] { auto* l = text(false, false); l->SetColor(clYellow); return l; }, true, colour},
-        {"coloured and opaque", [&] { auto* l = text(false, false); l->SetColor(clYellow); l->SetTransparent(false); return l; }, true, {}},
-        {"coloured shape", [&] { auto* l = AddLabel<TQorShape>(Detail, "L"); l->SetColor(clYellow); return l; }, true, {}},
-        {"memo variable, not wrapping", [&] { auto* l = AddLabel<TQorvarlabel>(Detail, "L"); l->SetVariable(memo); return l; }, true, memoVar},
-        {"memo variable shown whole, coloured", [&] {
-             auto* l = AddLabel<TQorvarlabel>(Detail, "L");
-             l->SetVariable(memo);
-             l->SetStretch(true);
-             l->SetWrapText(true);
-             l->SetColor(clYellow);
-             return l;
-         },
+        {"coloured and transparent",
+            [&] {
+                auto* l = text(false, false);
+                l->SetColor(clYellow);
+                return l;
+            },
+            true, colour},
+        {"coloured and opaque",
+            [&] {
+                auto* l = text(false, false);
+                l->SetColor(clYellow);
+                l->SetTransparent(false);
+                return l;
+            },
+            true, {}},
+        {"coloured shape",
+            [&] {
+                auto* l = AddLabel<TQorShape>(Detail, "L");
+                l->SetColor(clYellow);
+                return l;
+            },
+            true, {}},
+        {"memo variable, not wrapping",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(Detail, "L");
+                l->SetVariable(memo);
+                return l;
+            },
+            true, memoVar},
+        {"memo variable shown whole, coloured",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(Detail, "L");
+                l->SetVariable(memo);
+                l->SetStretch(true);
+                l->SetWrapText(true);
+                l->SetColor(clYellow);
+                return l;
+            },
             true, colour},
     };
     for (const Case& c : cases) {
@@ -304,7 +416,8 @@ TEST_F(KemDiag, MiscFindingsAreUtf16TextWithItsByteOrderMark)
     const QString findings = StretchOnFixedBand + StretchWithoutWrap;
     ASSERT_GE(bytes.size(), 2);
     EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2), findings);
+    EXPECT_EQ(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2), findings);
     EXPECT_TRUE(Has(text, findings));
 }
 
@@ -330,9 +443,10 @@ TEST_F(KemDiag, APageWithFindingsInEverySection)
     AddLabel<TQorTextLabel>(Detail, "Stretchy")->SetStretch(true);
     const QString text = Diagnose(QStringLiteral("diagnostic-fixture"));
     const QStringList order = {QStringLiteral("Severe Problems"), QStringLiteral(" DataSource Errors"), NilPageSource,
-        QStringLiteral(" UpdateLevel Errors"), QStringLiteral("Check's variable, Other"), QStringLiteral("Possible Errors"),
-        QStringLiteral(" Blank Label Errors"), QStringLiteral("Blank has no variable"), BlankSummary,
-        QStringLiteral("Suggestions and Hints"), QStringLiteral("  Misc Errors"), QStringLiteral("The label Stretchy"), MiscSummary};
+        QStringLiteral(" UpdateLevel Errors"), QStringLiteral("Check's variable, Other"),
+        QStringLiteral("Possible Errors"), QStringLiteral(" Blank Label Errors"),
+        QStringLiteral("Blank has no variable"), BlankSummary, QStringLiteral("Suggestions and Hints"),
+        QStringLiteral("  Misc Errors"), QStringLiteral("The label Stretchy"), MiscSummary};
     qsizetype at = 0;
     for (const QString& part : order) {
         const qsizetype next = text.indexOf(S(part), at);

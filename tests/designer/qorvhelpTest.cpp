@@ -56,8 +56,8 @@ TEST(QorVarHelp, TextHasItsTitleAndSections)
         lines << help->Memo1->Lines()->Strings(i);
     EXPECT_EQ(lines.first().trimmed(), QStringLiteral("Data Cotrol Center Help"));
     const char* const sections[] = {"General Tips", "Overview", "Automatic Database Variables", "DataSourceGuides",
-        "Expression Variables", "Total Variables", "Manual (Persistent) DB Variables", "Optimize Button", "Zoom Buttons",
-        "Special Notations"};
+        "Expression Variables", "Total Variables", "Manual (Persistent) DB Variables", "Optimize Button",
+        "Zoom Buttons", "Special Notations"};
     int last = 0;
     for (const char* section : sections) {
         const int at = int(lines.indexOf(QLatin1String(section)));
@@ -67,9 +67,8 @@ TEST(QorVarHelp, TextHasItsTitleAndSections)
         last = at;
     }
     // The Exit button closes the modal window.
-    const TModalHandler previous = SetModalHandler([](TCustomForm& form) {
-        static_cast<TQorVarHelp&>(form).ExitButton->Click();
-    });
+    const TModalHandler previous
+        = SetModalHandler([](TCustomForm& form) { static_cast<TQorVarHelp&>(form).ExitButton->Click(); });
     EXPECT_EQ(help->ShowModal(), mrCancel);
     SetModalHandler(previous);
     Free(help);

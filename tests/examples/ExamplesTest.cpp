@@ -41,14 +41,14 @@ struct TExample {
 
 const TExample Examples[] = {
     {"customer-list", 2, true,
-        {"Customer list", "Alpine Gear AG", "Lukas Meier", "Zürich", "+41 44 201 22 00", "30,000.00",
-            "Tidewater Goods", "customer since 2016-10-08", "inactive"},
+        {"Customer list", "Alpine Gear AG", "Lukas Meier", "Zürich", "+41 44 201 22 00", "30,000.00", "Tidewater Goods",
+            "customer since 2016-10-08", "inactive"},
         {"Customer list", "No.\tCompany, contact and address\tPhone\tCredit limit",
             "1005\tAlpine Gear AG\t+41 44 201 22 00\t30,000.00", "Lukas Meier\tcustomer since 2019-09-01",
             "Zürich\tSwitzerland\tactive"}},
     {"orders-by-customer", 2, false,
-        {"Orders by customer", "Blue Ridge Trading", "5010", "2025-03-05", "Courier", "46.25",
-            "Customer total", "8,344.11", "9,970.55", "All customers", "58,787.64"},
+        {"Orders by customer", "Blue Ridge Trading", "5010", "2025-03-05", "Courier", "46.25", "Customer total",
+            "8,344.11", "9,970.55", "All customers", "58,787.64"},
         {"Orders by customer", "Order\tDate\tShipped by\tFreight\tAmount", "Alpine Gear AG\tZürich",
             "5015\t2025-01-21\tRoad\t20.00\t594.00", "Orders\t4\tCustomer total\t8,344.11"}},
     {"open-invoices", 5, false,
@@ -160,8 +160,8 @@ TEST_F(ExamplesTest, EveryExampleFindsTheSampleDatabaseOfItsBuild)
     for (const TExample& example : Examples) {
         SCOPED_TRACE(example.Name);
         const QString kem = Dir.filePath(QLatin1String(example.Name) + QStringLiteral(".kem"));
-        const TCommandResult run = Command({QStringLiteral("run"), ExampleForm(example), QStringLiteral("--output"), kem,
-            QStringLiteral("--to=file")});
+        const TCommandResult run = Command({QStringLiteral("run"), ExampleForm(example), QStringLiteral("--output"),
+            kem, QStringLiteral("--to=file")});
         EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
         EXPECT_EQ(run.Out, QStringLiteral("%1 pages to %2\n").arg(example.Pages).arg(kem));
     }
@@ -220,11 +220,9 @@ TEST_F(ExamplesTest, EveryExampleRunsToAPdfWithItsDataAndPageNumbers)
         QString all;
         for (int page = 1; page <= example.Pages; ++page) {
             const QString text = PdfPageText(pdf, page);
-            const QString footer = example.PageOfPages
-                ? QStringLiteral("Page %1 of %2\n").arg(page).arg(example.Pages)
-                : QStringLiteral("Page %1\n").arg(page);
-            EXPECT_TRUE(text.contains(footer))
-                << "page " << page << ":\n" << text.toStdString();
+            const QString footer = example.PageOfPages ? QStringLiteral("Page %1 of %2\n").arg(page).arg(example.Pages)
+                                                       : QStringLiteral("Page %1\n").arg(page);
+            EXPECT_TRUE(text.contains(footer)) << "page " << page << ":\n" << text.toStdString();
             all += text;
         }
         for (const char* expected : example.Texts)
@@ -252,7 +250,8 @@ TEST_F(ExamplesTest, EveryExampleRunsToAnRtfFileThatReadsLikeItsPdf)
         for (const char* expected : example.RtfLines) {
             const QString start = QString::fromUtf8(expected);
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); }))
-                << expected << "\n" << text.toStdString();
+                << expected << "\n"
+                << text.toStdString();
         }
         for (const char* expected : example.Texts)
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
@@ -273,7 +272,8 @@ TEST_F(ExamplesTest, CustomerNotesNameTheCustomerAtTheTopOfEveryPage)
         QStringList lines = PdfPageText(pdf, page).split(u'\n', Qt::SkipEmptyParts);
         ASSERT_GE(lines.size(), 3) << "page " << page;
         EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Customer notes"));
-        EXPECT_TRUE(lines[1].trimmed().startsWith(customers[page - 1])) << "page " << page << ": " << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].trimmed().startsWith(customers[page - 1]))
+            << "page " << page << ": " << lines[1].toStdString();
     }
 }
 

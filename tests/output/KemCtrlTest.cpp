@@ -14,18 +14,18 @@ namespace {
 
 // Code 39 and Interleaved 2 of 5 as published: n narrow, w wide, elements in
 // drawing order (bar, space, bar, ...).
-const std::map<QChar, const char*> Code39 = {{'0', "nnnwwnwnn"}, {'1', "wnnwnnnnw"}, {'2', "nnwwnnnnw"},
-    {'3', "wnwwnnnnn"}, {'4', "nnnwwnnnw"}, {'5', "wnnwwnnnn"}, {'6', "nnwwwnnnn"}, {'7', "nnnwnnwnw"},
-    {'8', "wnnwnnwnn"}, {'9', "nnwwnnwnn"}, {'A', "wnnnnwnnw"}, {'B', "nnwnnwnnw"}, {'C', "wnwnnwnnn"},
-    {'D', "nnnnwwnnw"}, {'E', "wnnnwwnnn"}, {'F', "nnwnwwnnn"}, {'G', "nnnnnwwnw"}, {'H', "wnnnnwwnn"},
-    {'I', "nnwnnwwnn"}, {'J', "nnnnwwwnn"}, {'K', "wnnnnnnww"}, {'L', "nnwnnnnww"}, {'M', "wnwnnnnwn"},
-    {'N', "nnnnwnnww"}, {'O', "wnnnwnnwn"}, {'P', "nnwnwnnwn"}, {'Q', "nnnnnnwww"}, {'R', "wnnnnnwwn"},
-    {'S', "nnwnnnwwn"}, {'T', "nnnnwnwwn"}, {'U', "wwnnnnnnw"}, {'V', "nwwnnnnnw"}, {'W', "wwwnnnnnn"},
-    {'X', "nwnnwnnnw"}, {'Y', "wwnnwnnnn"}, {'Z', "nwwnwnnnn"}, {'-', "nwnnnnwnw"}, {'.', "wwnnnnwnn"},
-    {' ', "nwwnnnwnn"}, {'*', "nwnnwnwnn"}, {'$', "nwnwnwnnn"}, {'/', "nwnwnnnwn"}, {'+', "nwnnnwnwn"},
-    {'%', "nnnwnwnwn"}};
-const char* const Code25[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn",
-    "nwnwn"};
+const std::map<QChar, const char*> Code39
+    = {{'0', "nnnwwnwnn"}, {'1', "wnnwnnnnw"}, {'2', "nnwwnnnnw"}, {'3', "wnwwnnnnn"}, {'4', "nnnwwnnnw"},
+        {'5', "wnnwwnnnn"}, {'6', "nnwwwnnnn"}, {'7', "nnnwnnwnw"}, {'8', "wnnwnnwnn"}, {'9', "nnwwnnwnn"},
+        {'A', "wnnnnwnnw"}, {'B', "nnwnnwnnw"}, {'C', "wnwnnwnnn"}, {'D', "nnnnwwnnw"}, {'E', "wnnnwwnnn"},
+        {'F', "nnwnwwnnn"}, {'G', "nnnnnwwnw"}, {'H', "wnnnnwwnn"}, {'I', "nnwnnwwnn"}, {'J', "nnnnwwwnn"},
+        {'K', "wnnnnnnww"}, {'L', "nnwnnnnww"}, {'M', "wnwnnnnwn"}, {'N', "nnnnwnnww"}, {'O', "wnnnwnnwn"},
+        {'P', "nnwnwnnwn"}, {'Q', "nnnnnnwww"}, {'R', "wnnnnnwwn"}, {'S', "nnwnnnwwn"}, {'T', "nnnnwnwwn"},
+        {'U', "wwnnnnnnw"}, {'V', "nwwnnnnnw"}, {'W', "wwwnnnnnn"}, {'X', "nwnnwnnnw"}, {'Y', "wwnnwnnnn"},
+        {'Z', "nwwnwnnnn"}, {'-', "nwnnnnwnw"}, {'.', "wwnnnnwnn"}, {' ', "nwwnnnwnn"}, {'*', "nwnnwnwnn"},
+        {'$', "nwnwnwnnn"}, {'/', "nwnwnnnwn"}, {'+', "nwnnnwnwn"}, {'%', "nnnwnwnwn"}};
+const char* const Code25[10]
+    = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
 
 struct TBar {
     int Left, Top, Right, Bottom;
@@ -73,8 +73,8 @@ public:
         for (const QString& call : GdiRecordedCalls(DC)) {
             const auto m = fill.match(call);
             if (m.hasMatch())
-                bars.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                    m.captured(4).toInt()});
+                bars.push_back(
+                    {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()});
         }
         return bars;
     }
@@ -127,13 +127,11 @@ TEST(KemBarCode, Code39DrawsEveryCharacterBetweenStartAndStop)
         const char* Drawn; // characters drawn between the start and stop characters
     };
     const Case cases[] = {
-        {"ab", "AB"},   // lower case takes the upper-case pattern
-        {"AB", "AB"},
-        {"5%", "5%"},   // the percent sign has its own pattern
-        {"A#B", "AB"},  // characters outside the table are skipped with no gap
-        {"- .$/+", "- .$/+"},
-        {"a\u00DFb", "AB"},  // no full case mapping: "ß" has no upper-case letter of its own
-        {"\uFB01x", "X"},    // nor does the ligature "ﬁ"
+        {"ab", "AB"},                             // lower case takes the upper-case pattern
+        {"AB", "AB"}, {"5%", "5%"},               // the percent sign has its own pattern
+        {"A#B", "AB"},                            // characters outside the table are skipped with no gap
+        {"- .$/+", "- .$/+"}, {"a\u00DFb", "AB"}, // no full case mapping: "ß" has no upper-case letter of its own
+        {"\uFB01x", "X"},                         // nor does the ligature "ﬁ"
     };
     for (const Case& c : cases) {
         TBarDC dc;

@@ -186,7 +186,11 @@ TEST(KemDebLoad, SwitchFollowsTheEnvironmentAtLoad)
         bool On;
     };
     const Case cases[] = {
-        {nullptr, false}, {"no", false}, {"yes ", false}, {"YES", true}, {"yEs", true},
+        {nullptr, false},
+        {"no", false},
+        {"yes ", false},
+        {"YES", true},
+        {"yEs", true},
     };
     for (const Case& c : cases) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

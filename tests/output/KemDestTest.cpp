@@ -46,7 +46,8 @@ protected:
     // Shows the dialog modally; act plays the user while it is up.
     TModalResult Run(std::function<void(TKemPrintDestination&)> act)
     {
-        const TModalHandler previous = SetModalHandler([act](TCustomForm& form) { act(static_cast<TKemPrintDestination&>(form)); });
+        const TModalHandler previous
+            = SetModalHandler([act](TCustomForm& form) { act(static_cast<TKemPrintDestination&>(form)); });
         const TModalResult result = Dialog->ShowModal();
         SetModalHandler(previous);
         return result;
@@ -100,10 +101,10 @@ TEST_F(KemDestTest, ShowingTakesTheSetupAndTheStringTable)
         EXPECT_FALSE(d.StartRange->Enabled());
         EXPECT_FALSE(d.EndRange->Enabled());
         EXPECT_EQ(d.Caption(), QStringLiteral("Report Destination"));
-        const std::pair<TControl*, const char*> captions[] = {
-            {d.rangeAll, "All"}, {d.rangePages, "Pages"}, {d.rangeCurrent, "Current Page"}, {d.lbFrom, "From"},
-            {d.lbTo, "To"}, {d.btnPrint, "&Print"}, {d.btnCancel, "&Cancel"}, {d.printersetup, "Printer &Setup"},
-            {d.lbCopies, "Copies"}, {d.CollatedCopies, "Collate"}, {d.rangegroup, "Range"}};
+        const std::pair<TControl*, const char*> captions[]
+            = {{d.rangeAll, "All"}, {d.rangePages, "Pages"}, {d.rangeCurrent, "Current Page"}, {d.lbFrom, "From"},
+                {d.lbTo, "To"}, {d.btnPrint, "&Print"}, {d.btnCancel, "&Cancel"}, {d.printersetup, "Printer &Setup"},
+                {d.lbCopies, "Copies"}, {d.CollatedCopies, "Collate"}, {d.rangegroup, "Range"}};
         for (const auto& [control, text] : captions)
             EXPECT_EQ(control->Caption(), QString::fromUtf8(text)) << control->Name().toStdString();
         d.btnCancel->Click();
@@ -154,12 +155,8 @@ TEST_F(KemDestTest, PrintGivesTheChosenRange)
         int StartPage, EndPage;
     };
     const Case cases[] = {
-        {"all", nullptr, nullptr, 0, 0},
-        {"current", nullptr, nullptr, 5, 5},
-        {"pages", nullptr, nullptr, 1, 12},
-        {"pages", "3  ", "7", 3, 7},
-        {"pages", "", "", 0, 0},
-        {"pages", "4", " ", 4, 0},
+        {"all", nullptr, nullptr, 0, 0}, {"current", nullptr, nullptr, 5, 5}, {"pages", nullptr, nullptr, 1, 12},
+        {"pages", "3  ", "7", 3, 7}, {"pages", "", "", 0, 0}, {"pages", "4", " ", 4, 0},
         {"pages", "9", "2", 9, 2}, // passed on as entered; the pane brings it within the file
     };
     GivePane(12, 5);
@@ -204,9 +201,8 @@ TEST_F(KemDestTest, BoxesWithoutANumberRaiseAndKeepTheDialogOpen)
         int CopiesAfter; // 0: not taken
     };
     const Case cases[] = {
-        {"", nullptr, 0}, // an empty copies box is no number
-        {"two", nullptr, 0},
-        {"3", "x", 3}, // the setup has taken the copies before the range fails
+        {"", nullptr, 0},                   // an empty copies box is no number
+        {"two", nullptr, 0}, {"3", "x", 3}, // the setup has taken the copies before the range fails
     };
     GivePane(12, 5);
     for (const Case& c : cases) {

@@ -316,8 +316,9 @@ TEST(KemFilePlay, RichTextDrawsLikeTheDrawerAtTheDeviceResolution)
         const QStringList expected = GdiRecordedCalls(direct);
         const QStringList replayed = GdiRecordedCalls(replay);
         ASSERT_FALSE(expected.filter(QStringLiteral("\"first")).isEmpty()) << expected.join(u'\n').toStdString();
-        EXPECT_TRUE(ContainsRun(replayed, expected))
-            << "replayed:\n" << replayed.join(u'\n').toStdString() << "\ndirect:\n" << expected.join(u'\n').toStdString();
+        EXPECT_TRUE(ContainsRun(replayed, expected)) << "replayed:\n"
+                                                     << replayed.join(u'\n').toStdString() << "\ndirect:\n"
+                                                     << expected.join(u'\n').toStdString();
         DeleteDC(replay);
         DeleteDC(direct);
     }
@@ -436,12 +437,12 @@ TEST(KemFilePlay, ScaledCoordinatesDoNotWrapAt16Bits)
     };
     const Case cases[] = {
         {600,
-         {"Arc(125000,125000,187500,187500,187500,156250,125000,156250)",
-          "Chord(250000,312500,375000,437500,6,13,19,25)", "Rectangle(125000,125000,187500,187500)",
-          "Polyline([125000,125000;187500,156250])"}},
+            {"Arc(125000,125000,187500,187500,187500,156250,125000,156250)",
+                "Chord(250000,312500,375000,437500,6,13,19,25)", "Rectangle(125000,125000,187500,187500)",
+                "Polyline([125000,125000;187500,156250])"}},
         {96,
-         {"Arc(20000,20000,30000,30000,30000,25000,20000,25000)", "Chord(40000,50000,60000,70000,1,2,3,4)",
-          "Rectangle(20000,20000,30000,30000)", "Polyline([20000,20000;30000,25000])"}},
+            {"Arc(20000,20000,30000,30000,30000,25000,20000,25000)", "Chord(40000,50000,60000,70000,1,2,3,4)",
+                "Rectangle(20000,20000,30000,30000)", "Polyline([20000,20000;30000,25000])"}},
     };
     for (const Case& c : cases) {
         TGdiDeviceInfo info;
@@ -451,7 +452,8 @@ TEST(KemFilePlay, ScaledCoordinatesDoNotWrapAt16Bits)
         loaded.File().PlayPage(dc, 1);
         const QString calls = GdiRecordedCalls(dc).join(u'\n');
         for (const char* call : c.calls)
-            EXPECT_TRUE(calls.contains(QString::fromLatin1(call))) << c.dpi << ' ' << call << '\n' << calls.toStdString();
+            EXPECT_TRUE(calls.contains(QString::fromLatin1(call))) << c.dpi << ' ' << call << '\n'
+                                                                   << calls.toStdString();
         DeleteDC(dc);
     }
 }

@@ -91,8 +91,8 @@ TEST(KemFilePrinterReal, PrintsARecordedFileWithTwoPaperSizesIntoAPdfFile)
 
 // Pages whose records state only their paper code and orientation, as a document
 // recorded without choosing its paper has them, loaded from the saved file.
-std::unique_ptr<TKemKemFile> SavedAndLoaded(const std::vector<std::pair<int, int>>& sheets,
-                                           const QString& description = QString())
+std::unique_ptr<TKemKemFile> SavedAndLoaded(
+    const std::vector<std::pair<int, int>>& sheets, const QString& description = QString())
 {
     TKemKemFile recorded;
     recorded.SetDescription(description);
@@ -121,8 +121,8 @@ std::unique_ptr<TKemKemFile> SavedAndLoaded(const std::vector<std::pair<int, int
 QList<QSize> LyingSheetSizes(const QString& file)
 {
     QList<QSize> sizes;
-    const QString info = PdfToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                                   QStringLiteral("-l"), QStringLiteral("100"), file});
+    const QString info = PdfToolOutput(QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100"), file});
     static const QRegularExpression line(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
     for (auto it = line.globalMatch(info); it.hasNext();) {
         const auto m = it.next();

@@ -67,8 +67,8 @@ protected:
 
     // Records one page per entry with its own settings; the page file is left running
     // when asked.
-    std::unique_ptr<TKemKemFile> Record(const std::vector<PageSettings>& pages, bool collated = true,
-                                        bool finish = true)
+    std::unique_ptr<TKemKemFile> Record(
+        const std::vector<PageSettings>& pages, bool collated = true, bool finish = true)
     {
         TKemOutput job;
         job.SetDestination(kdKemFile);
@@ -116,8 +116,8 @@ TEST_F(KemFilePrinterTest, CopiesCollationDuplexAndStopMakeTheRightSheets)
         const char* expected;
         int documents;
         bool lastAborted; // the abort came with a document open
-        int pushes;      // settings pushed to the printer while printing
-        int statusCalls; // once before, once a sheet or skipped sheet, once after
+        int pushes;       // settings pushed to the printer while printing
+        int statusCalls;  // once before, once a sheet or skipped sheet, once after
     };
     const Case cases[] = {
         {"single", "AAA", "111", "111", true, false, 0, false, "1:1 1:2 1:3", 1, false, 0, 5},
@@ -132,10 +132,10 @@ TEST_F(KemFilePrinterTest, CopiesCollationDuplexAndStopMakeTheRightSheets)
         {"duplex new job at page 3", "AAA", "112", "111", true, true, 0, false, "1:1 1:2 2:3", 2, false, 0, 5},
         {"paper changes", "ALLA", "1111", "1111", true, false, 0, false, "1:1 1:2 1:3 1:4", 1, false, 2, 6},
         {"paper changes, collated", "ALA", "111", "222", true, false, 0, false, "1:1 1:2 1:3 1:1 1:2 1:3", 1, false, 4,
-         8},
+            8},
         {"paper changes, uncollated", "AL", "11", "22", false, false, 0, false, "1:1 1:1 1:2 1:2", 1, false, 1, 6},
-        {"each page its own copies", "AAA", "111", "132", false, false, 0, false, "1:1 1:2 1:2 1:2 1:3 1:3", 1, false, 0,
-         8},
+        {"each page its own copies", "AAA", "111", "132", false, false, 0, false, "1:1 1:2 1:2 1:2 1:3 1:3", 1, false,
+            0, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +144,7 @@ TEST_F(KemFilePrinterTest, CopiesCollationDuplexAndStopMakeTheRightSheets)
         const int count = int(strlen(c.papers));
         std::vector<PageSettings> pages;
         for (int i = 0; i < count; ++i)
-            pages.push_back({c.duplexes[i] - '0', c.papers[i] == 'L' ? DMPAPER_LETTER : DMPAPER_A4,
-                             c.copies[i] - '0'});
+            pages.push_back({c.duplexes[i] - '0', c.papers[i] == 'L' ? DMPAPER_LETTER : DMPAPER_A4, c.copies[i] - '0'});
         auto file = Record(pages, c.collated);
         TKemPrinter sink;
         int statusCalls = 0;

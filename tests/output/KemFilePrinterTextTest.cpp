@@ -35,8 +35,9 @@ struct TPdfFilePrinter {
 TEST(KemFilePrinterText, PrintsEachRecordedTextAsOneTextBlockOfWholeWords)
 {
     TPdfFilePrinter printer(QStringLiteral("texts.pdf"));
-    const QStringList texts = {QStringLiteral("Customer list, page 1"), QStringLiteral("Invoice 4711 due on 31 January"),
-                               QStringLiteral("Straße Nº 7 – Œuvre & Co."), QStringLiteral("Total 1 234,50 €")};
+    const QStringList texts
+        = {QStringLiteral("Customer list, page 1"), QStringLiteral("Invoice 4711 due on 31 January"),
+            QStringLiteral("Straße Nº 7 – Œuvre & Co."), QStringLiteral("Total 1 234,50 €")};
     TKemOutput job;
     job.SetDestination(kdKemFile);
     job.SetPixelsPerInchX(96);

@@ -149,7 +149,11 @@ TEST(KemKemFile, LabelRecordLayouts)
             QByteArray("\x1b\x00\x01\x00\x02\x00\x03\x00\x04\x00\x05\x00\x06\x00", 14) + text(longText)},
         {"fill rect", [](TKemKemFile& f) { f.FillRect(Rect(-1, 2, 3, 4)); },
             QByteArray("\x1c\x00\xff\xff\x02\x00\x03\x00\x04\x00", 10)},
-        {"select", [](TKemKemFile& f) { TBrush brush; f.SetBrush(&brush); },
+        {"select",
+            [](TKemKemFile& f) {
+                TBrush brush;
+                f.SetBrush(&brush);
+            },
             QByteArray("\x04\x00\x00\x00", 4)},
     };
     for (const TCase& c : cases) {
@@ -403,7 +407,7 @@ TEST(KemKemFile, RunningFileReplaysOnlyFinishedPages)
     EXPECT_TRUE(GdiRecordedCalls(dc).join(u' ').contains(QStringLiteral("two")));
     TBytesStream out;
     file.SaveToStream(out);
-    EXPECT_EQ(out.Size(), 0); // nothing while running
+    EXPECT_EQ(out.Size(), 0);                   // nothing while running
     file.Textout(2, 2, QStringLiteral("more")); // recording goes on where it was
     file.EndDoc();
     file.PlayPage(dc, 3);
@@ -544,7 +548,9 @@ TEST(KemKemFile, OlderVersionsLoadReplayAndSaveAs50)
         // Wide header, one 82-byte font entry after its tag, wide strings in the records.
         EXPECT_EQ(At<std::int32_t>(saved, 11), 217 + 10 + Record101(file.KemPrinterSetup()).size() + 4 + 4 + 2 + 82);
         EXPECT_EQ(At<char16_t>(saved, 15 + 3 * 2), u'\u00e9');
-        EXPECT_TRUE(saved.contains(QByteArray("\x06\x00\x00\x00" "c\0a\0f\0", 10)));
+        EXPECT_TRUE(saved.contains(QByteArray("\x06\x00\x00\x00"
+                                              "c\0a\0f\0",
+            10)));
         TBytesStream again(saved);
         TKemKemFile reloaded;
         reloaded.LoadFromStream(again);
@@ -643,8 +649,7 @@ TEST(KemKemFile, AFailedLoadKeepsWhatWasLoaded)
     file.LoadFromStream(in);
     const QByteArray before = Saved(file);
     const QByteArray good = before;
-    for (const QByteArray& bad : {good.left(100), good.left(At<std::int32_t>(good, 11) - 1),
-                                  QByteArray(300, 'x')}) {
+    for (const QByteArray& bad : {good.left(100), good.left(At<std::int32_t>(good, 11) - 1), QByteArray(300, 'x')}) {
         TBytesStream badIn(bad);
         EXPECT_THROW(file.LoadFromStream(badIn), EReadError);
         EXPECT_EQ(file.PageCount(), 1);
@@ -791,32 +796,35 @@ TEST(KemKemFile, ValuesBeyondTheirSixteenBitFieldsRaise)
         {"text rect", [](TKemKemFile& f) { f.TextRect(Rect(0, 0, 1, 1), 0, 40000, QStringLiteral("a")); }},
         {"extended text", [](TKemKemFile& f) { f.ExtTextout(0, 0, 0, Rect(0, -40000, 1, 1), nullptr, 0); }},
         {"justified clip",
-         [](TKemKemFile& f) { f.TextJustify(Rect(0, 0, 1, 1), 0, 0, QStringLiteral("a"), false, Rect(0, 0, 40000, 1)); }},
+            [](TKemKemFile& f) {
+                f.TextJustify(Rect(0, 0, 1, 1), 0, 0, QStringLiteral("a"), false, Rect(0, 0, 40000, 1));
+            }},
         {"bitmap", [&](TKemKemFile& f) { f.DrawBitmap(40000, 0, bmp); }},
         {"stretched bitmap", [&](TKemKemFile& f) { f.StretchDrawBitmap(Rect(0, 0, 40000, 1), bmp); }},
         {"rich text", [&](TKemKemFile& f) { f.RtfDraw(Rect(0, 0, 1, 40000), rtf, 0, 1, false); }},
         {"shade", [](TKemKemFile& f) { f.ShadeRect(Rect(0, 0, 40000, 1), spLight); }},
         {"check box line", [](TKemKemFile& f) { f.DrawCheckBox(Rect(0, 0, 1, 1), kcsCheck, 0, 40000); }},
-        {"bar code", [](TKemKemFile& f) { f.Print3of9Barcode(0, 0, 40000, 10, 1, 3, false, false, QStringLiteral("A")); }},
+        {"bar code",
+            [](TKemKemFile& f) { f.Print3of9Barcode(0, 0, 40000, 10, 1, 3, false, false, QStringLiteral("A")); }},
         {"polygon", [&](TKemKemFile& f) { f.PolyDrawType(ptPolygon, many.data(), int(many.size()) - 1); }},
         {"rectangle of a custom record", [](TKemKemFile& f) { f.WriteRect(Rect(0, 0, 0, 40000)); }},
         {"font size",
-         [](TKemKemFile& f) {
-             TFont font;
-             font.SetSize(70000);
-             f.SetFont(&font);
-         }},
+            [](TKemKemFile& f) {
+                TFont font;
+                font.SetSize(70000);
+                f.SetFont(&font);
+            }},
         {"pen width",
-         [](TKemKemFile& f) {
-             TPen pen;
-             pen.SetWidth(70000);
-             f.SetPen(&pen);
-         }},
+            [](TKemKemFile& f) {
+                TPen pen;
+                pen.SetWidth(70000);
+                f.SetPen(&pen);
+            }},
         {"copies of a page",
-         [](TKemKemFile& f) {
-             f.KemPrinterSetup().SetCopies(70000);
-             f.NewPage();
-         }},
+            [](TKemKemFile& f) {
+                f.KemPrinterSetup().SetCopies(70000);
+                f.NewPage();
+            }},
     };
     for (const Case& c : cases) {
         TKemKemFile file;
@@ -873,14 +881,15 @@ TEST(KemKemFile, LoadingFaultsNameTheFileAndSayWhatIsWrong)
     };
     const Case cases[] = {
         {"text.kem", QByteArray(300, 'x'), EKemFileError::kfNotPageFile, QString::fromLatin1(SKemNotKemFile),
-         QStringLiteral("not a page file")},
+            QStringLiteral("not a page file")},
         {"newer.kem", newer, EKemFileError::kfNewerVersion, QString::fromLatin1(SKemVersionNotSupported),
-         QStringLiteral("page file version 6.25 is newer than this program reads")},
+            QStringLiteral("page file version 6.25 is newer than this program reads")},
         {"short.kem", bytes.left(120), EKemFileError::kfEndsEarly,
-         QStringLiteral("The page file ends early (at byte 120)"), QStringLiteral("the file ends early (at byte 120)")},
-        {"pages.kem", bytes.left(217) + QByteArray("\xff\xff\xff\xff", 4) + bytes.mid(221),
-         EKemFileError::kfDamaged, QStringLiteral("Page file damaged: it counts -1 pages"),
-         QStringLiteral("the file is damaged: it counts -1 pages")},
+            QStringLiteral("The page file ends early (at byte 120)"),
+            QStringLiteral("the file ends early (at byte 120)")},
+        {"pages.kem", bytes.left(217) + QByteArray("\xff\xff\xff\xff", 4) + bytes.mid(221), EKemFileError::kfDamaged,
+            QStringLiteral("Page file damaged: it counts -1 pages"),
+            QStringLiteral("the file is damaged: it counts -1 pages")},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -922,12 +931,12 @@ TEST(KemKemFile, LyingCountsRaiseReadErrors)
         int size;
     };
     const Case cases[] = {
-        {217, 1000000, 4},        // pages
-        {217, -1, 4},             // negative pages
-        {221, 60000, 2},          // objects
-        {223, 0, 2},              // 0 pixels per inch
-        {user, 0x7FFFFFFF, 4},    // user data
-        {user + 4, 5000, 4},      // page outside the records
+        {217, 1000000, 4},     // pages
+        {217, -1, 4},          // negative pages
+        {221, 60000, 2},       // objects
+        {223, 0, 2},           // 0 pixels per inch
+        {user, 0x7FFFFFFF, 4}, // user data
+        {user + 4, 5000, 4},   // page outside the records
     };
     for (const Case& c : cases) {
         QByteArray bad = bytes;
@@ -988,7 +997,8 @@ TEST(KemKemFile, PagesPastTheIndexOffsetsRaise)
         file.NewPage();
         ADD_FAILURE() << "a page starting past 2 GiB was indexed";
     } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The page file's records pass 2147483647 bytes; no page can start there"));
+        EXPECT_EQ(
+            e.Message(), QStringLiteral("The page file's records pass 2147483647 bytes; no page can start there"));
     }
     EXPECT_EQ(file.PageCount(), 1);
 }
@@ -1037,7 +1047,11 @@ TEST(KemExportFilterRegistry, ListLivesWhileFiltersAreActive)
         void SetPen(TPen*) override { ++Calls; }
         void SetBrush(TBrush*) override { ++Calls; }
         void SetTextAlign(std::uint16_t) override { ++Calls; }
-        void Textout(int, int, const QString& t) override { ++Calls; Texts << t; }
+        void Textout(int, int, const QString& t) override
+        {
+            ++Calls;
+            Texts << t;
+        }
         void MoveTo(int, int) override { ++Calls; }
         void LineTo(int, int) override { ++Calls; }
         void PTextout(int, int, const QChar*, int) override { ++Calls; }

@@ -202,7 +202,9 @@ TEST(KemBitmap, OsTwoBitmapsDraw)
     Word(core, 1);
     Word(core, 1);
     Word(core, 1);
-    core += QByteArray::fromHex("000000" "ffffff") + QByteArray::fromHex("40000000");
+    core += QByteArray::fromHex("000000"
+                                "ffffff")
+        + QByteArray::fromHex("40000000");
     QByteArray file("BM");
     Dword(file, quint32(14 + core.size()));
     Dword(file, 0);

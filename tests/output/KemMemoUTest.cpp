@@ -154,7 +154,10 @@ TEST_F(KemMemoTest, TextIsUtf16AfterAMarkElseAnsi)
 TEST_F(KemMemoTest, BlankLineSuppression)
 {
     const QString text = "\r\n\r\na\r\n\r\nb\r\n\r\n";
-    struct TCase { bool Blank, White; QStringList Lines; };
+    struct TCase {
+        bool Blank, White;
+        QStringList Lines;
+    };
     const std::vector<TCase> cases{
         {false, false, {"", "", "a", "", "b", ""}},
         {false, true, {"a", "", "b"}},
@@ -262,15 +265,15 @@ TEST_F(KemMemoTest, OnePassLayoutBreaksAsThePieceByPieceOne)
     struct TFlags {
         bool Justify, Blank, White;
     };
-    const TFlags flagsList[] = {{false, false, false}, {true, false, false}, {true, true, false},
-        {true, false, true}, {true, true, true}, {false, true, true}};
+    const TFlags flagsList[] = {{false, false, false}, {true, false, false}, {true, true, false}, {true, false, true},
+        {true, true, true}, {false, true, true}};
     for (const TFlags& flags : flagsList) {
         Memo.SetMemoAlignment(flags.Justify ? maJustify : maLeft);
         Memo.SetSuppressBlankLines(flags.Blank);
         Memo.SetSuppressWhiteSpace(flags.White);
         for (const QString& text : texts) {
-            SCOPED_TRACE(testing::Message() << flags.Justify << flags.Blank << flags.White << " \""
-                                            << text.toStdString() << '"');
+            SCOPED_TRACE(testing::Message()
+                << flags.Justify << flags.Blank << flags.White << " \"" << text.toStdString() << '"');
             Load(text);
             const TLayout expected = PieceByPieceLayout(text, 200, flags.Justify, flags.Blank, flags.White);
             EXPECT_EQ(Lines(), expected.Lines);
@@ -412,7 +415,8 @@ TEST_F(KemMemoTest, JustifiedLinesExceptParagraphEnds)
         for (int i = 0; i < Memo.MemoLines(); ++i) {
             SCOPED_TRACE(i);
             Memo.ParseString(Memo.MemoStrings()->Strings(i).trimmed());
-            const int natural = Memo.Parts()->Count() ? static_cast<TKemTabStringPos*>(Memo.Parts()->Items(0))->Width : 0;
+            const int natural
+                = Memo.Parts()->Count() ? static_cast<TKemTabStringPos*>(Memo.Parts()->Items(0))->Width : 0;
             const bool spread = i == Memo.MemoLines() - 1 ? last : i != ends.front();
             auto [left, right] = InkColumns(drawn, 20 + i * h, 20 + (i + 1) * h);
             EXPECT_NEAR(left, 20, 2);
@@ -435,10 +439,10 @@ TEST_F(KemMemoTest, AlignedPartsLandInTheMemoRectangle)
     const int w = static_cast<TKemTabStringPos*>(Memo.Parts()->Items(0))->Width;
     struct TCase {
         TKemMemoAlignment Alignment;
-        UINT Align;     // set by the memo; centred text is drawn left-aligned from its left
+        UINT Align; // set by the memo; centred text is drawn left-aligned from its left
         UINT DrawAlign;
-        int Start;      // where the device output starts
-        int InkCentre;  // where the drawn text is centred
+        int Start;     // where the device output starts
+        int InkCentre; // where the drawn text is centred
     };
     const std::vector<TCase> cases{
         {maLeft, TA_LEFT, TA_LEFT, 30, 30 + w / 2},
@@ -483,8 +487,8 @@ TEST_F(KemMemoTest, TabbedPartsKeepTheLineAlignment)
         UINT Align;
         int Shift; // of the line from the memo's left
     };
-    const std::vector<TCase> cases{{maLeft, TA_LEFT, 0}, {maCenter, TA_CENTER, (200 - length) / 2},
-        {maRight, TA_RIGHT, 200 - length}};
+    const std::vector<TCase> cases{
+        {maLeft, TA_LEFT, 0}, {maCenter, TA_CENTER, (200 - length) / 2}, {maRight, TA_RIGHT, 200 - length}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Alignment);
         Memo.SetMemoAlignment(c.Alignment);
@@ -524,7 +528,11 @@ TEST_F(KemMemoTest, PrintCoversTheRange)
     Load("1\r\n2\tx\r\n3\r\n4\r\n5");
     Memo.UpdateMemo();
     const int h = Memo.LineHeight();
-    struct TCase { int Begin, End; QStringList Texts; int Height; };
+    struct TCase {
+        int Begin, End;
+        QStringList Texts;
+        int Height;
+    };
     const std::vector<TCase> cases{
         {-1, -1, {"1", "2", "x", "3", "4", "5"}, 5 * h},
         {1, 2, {"2", "x", "3"}, 2 * h},
@@ -589,8 +597,10 @@ TEST(KemMemoFontTest, TheFontIsCurrentBeforeTheText)
         memo.Print(drawing.Canvas, 0, 0);
     }
     const QStringList calls = dc.Calls();
-    const auto selected = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.startsWith("SelectObject(FONT("); });
-    const auto drawn = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.startsWith("TextOutW("); });
+    const auto selected
+        = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.startsWith("SelectObject(FONT("); });
+    const auto drawn
+        = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.startsWith("TextOutW("); });
     ASSERT_NE(drawn, calls.end());
     EXPECT_LT(selected, drawn);
 }

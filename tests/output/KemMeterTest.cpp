@@ -103,15 +103,12 @@ TEST_F(TKemMeterTest, BarCoversTheShareDoneInsideTheFrame)
         QRect Expected; // null: no bar
     };
     const Case cases[] = {
-        {0, 100, 50, QRect(QPoint(1, 1), QPoint(48, 18))},
-        {0, 100, 100, QRect(QPoint(1, 1), QPoint(98, 18))},
+        {0, 100, 50, QRect(QPoint(1, 1), QPoint(48, 18))}, {0, 100, 100, QRect(QPoint(1, 1), QPoint(98, 18))},
         {0, 100, 150, QRect(QPoint(1, 1), QPoint(98, 18))},
-        {0, 3, 1, QRect(QPoint(1, 1), QPoint(31, 18))}, // Round(33.33) - 1 = 32
-        {0, 8, 1, QRect(QPoint(1, 1), QPoint(10, 18))}, // Round(12.5) = 12, halves to even
-        {0, 100, 0, QRect()},
-        {20, 100, 20, QRect()},
-        {100, 100, 150, QRect()}, // beyond the end of an empty range
-        {0, 100, 1, QRect()},     // Round(1) - 1 leaves nothing right of the frame
+        {0, 3, 1, QRect(QPoint(1, 1), QPoint(31, 18))},                         // Round(33.33) - 1 = 32
+        {0, 8, 1, QRect(QPoint(1, 1), QPoint(10, 18))},                         // Round(12.5) = 12, halves to even
+        {0, 100, 0, QRect()}, {20, 100, 20, QRect()}, {100, 100, 150, QRect()}, // beyond the end of an empty range
+        {0, 100, 1, QRect()}, // Round(1) - 1 leaves nothing right of the frame
     };
     for (const Case& c : cases) {
         Meter->SetMin(c.Min);

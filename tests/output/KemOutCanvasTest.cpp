@@ -129,85 +129,88 @@ std::vector<Operation> Operations()
     const QStringList drawn = {"SetBkColor(RGB(255,255,255))", "SetTextColor(RGB(0,0,0))", "SaveDC()"};
     return {
         {"SetTextAlign", [](TKemCanvas& c) { c.SetTextAlign(24); }, [] { return Bytes().W(20).W(24); },
-         {"SetTextAlign(24)"}},
+            {"SetTextAlign(24)"}},
         {"Textout", [](TKemCanvas& c) { c.Textout(10, 20, "abc"); },
-         [] { return Bytes().W(21).S(10).S(20).Str("abc"); }, {"TextOutW(10,20,\"abc\")"}},
+            [] { return Bytes().W(21).S(10).S(20).Str("abc"); }, {"TextOutW(10,20,\"abc\")"}},
         {"Textout empty", [](TKemCanvas& c) { c.Textout(10, 20, QString()); },
-         [] { return Bytes().W(21).S(10).S(20).Str(""); }, {}},
+            [] { return Bytes().W(21).S(10).S(20).Str(""); }, {}},
         {"MoveTo", [](TKemCanvas& c) { c.MoveTo(3, 4); }, [] { return Bytes().W(23).S(3).S(4); }, {"MoveToEx(3,4)"}},
         {"LineTo", [](TKemCanvas& c) { c.LineTo(30, 40); }, [] { return Bytes().W(24).S(30).S(40); },
-         {"LineTo(30,40)"}},
+            {"LineTo(30,40)"}},
         {"PTextOut", [](TKemCanvas& c) { c.PTextOut(1, 2, kText, 2); },
-         [] { return Bytes().W(25).S(1).S(2).Chars("ab"); }, {"TextOutW(1,2,\"ab\")"}},
+            [] { return Bytes().W(25).S(1).S(2).Chars("ab"); }, {"TextOutW(1,2,\"ab\")"}},
         {"ExtTextout", [](TKemCanvas& c) { c.ExtTextout(1, 2, 4, Rect(0, 0, 9, 9), kText, 3); },
-         [] { return Bytes().W(26).S(1).S(2).W(4).R(0, 0, 9, 9).Chars("abc"); },
-         {"ExtTextOutW(1,2,4,[0,0,9,9],\"abc\""}},
+            [] { return Bytes().W(26).S(1).S(2).W(4).R(0, 0, 9, 9).Chars("abc"); },
+            {"ExtTextOutW(1,2,4,[0,0,9,9],\"abc\""}},
         {"TextRect", [](TKemCanvas& c) { c.TextRect(Rect(0, 0, 50, 20), 5, 6, "t"); },
-         [] { return Bytes().W(27).R(0, 0, 50, 20).S(5).S(6).Str("t"); }, {"ExtTextOutW(5,6,6,[0,0,50,20],\"t\""}},
+            [] { return Bytes().W(27).R(0, 0, 50, 20).S(5).S(6).Str("t"); }, {"ExtTextOutW(5,6,6,[0,0,50,20],\"t\""}},
         {"FillRect", [](TKemCanvas& c) { c.FillRect(Rect(1, 2, 3, 4)); }, [] { return Bytes().W(28).R(1, 2, 3, 4); },
-         {"FillRect([1,2,3,4],BRUSH("}},
+            {"FillRect([1,2,3,4],BRUSH("}},
         {"Rectangle", [](TKemCanvas& c) { c.Rectangle(1, 2, 3, 4); }, [] { return Bytes().W(29).R(1, 2, 3, 4); },
-         {"Rectangle(1,2,3,4)"}},
+            {"Rectangle(1,2,3,4)"}},
         {"RoundRect", [](TKemCanvas& c) { c.RoundRect(1, 2, 30, 40, 5, 6); },
-         [] { return Bytes().W(30).R(1, 2, 30, 40).S(5).S(6); }, {"RoundRect(1,2,30,40,5,6)"}},
+            [] { return Bytes().W(30).R(1, 2, 30, 40).S(5).S(6); }, {"RoundRect(1,2,30,40,5,6)"}},
         {"Ellipse", [](TKemCanvas& c) { c.Ellipse(1, 2, 30, 40); }, [] { return Bytes().W(31).R(1, 2, 30, 40); },
-         {"Ellipse(1,2,30,40)"}},
+            {"Ellipse(1,2,30,40)"}},
         {"Draw", [&s](TKemCanvas& c) { c.Draw(5, 6, &s.bitmap); },
-         [&s] { return Bytes().W(32).S(5).S(6).W(1).Data(s.bmp); }, drawn + QStringList{"StretchBlt(5,6,4,3,"}},
+            [&s] { return Bytes().W(32).S(5).S(6).W(1).Data(s.bmp); }, drawn + QStringList{"StretchBlt(5,6,4,3,"}},
         {"Draw nothing", [](TKemCanvas& c) { c.Draw(5, 6, nullptr); }, none, {}},
         {"Draw an empty graphic", [&s](TKemCanvas& c) { c.Draw(5, 6, &s.emptyBitmap); }, none, {}},
         {"StretchDraw", [&s](TKemCanvas& c) { c.StretchDraw(Rect(0, 0, 40, 30), &s.bitmap); },
-         [&s] { return Bytes().W(33).R(0, 0, 40, 30).W(1).Data(s.bmp); },
-         drawn + QStringList{"StretchBlt(0,0,40,30,"}},
+            [&s] { return Bytes().W(33).R(0, 0, 40, 30).W(1).Data(s.bmp); },
+            drawn + QStringList{"StretchBlt(0,0,40,30,"}},
         {"StretchDraw nothing", [](TKemCanvas& c) { c.StretchDraw(Rect(0, 0, 40, 30), nullptr); }, none, {}},
         {"ShadeRect", [](TKemCanvas& c) { c.ShadeRect(Rect(0, 0, 40, 30), spMedium); },
-         [] { return Bytes().W(34).R(0, 0, 40, 30).S(spMedium); },
-         {"SetBkMode(1)", "FillRect([0,0,40,30],BRUSH(3,8x8,"}},
+            [] { return Bytes().W(34).R(0, 0, 40, 30).S(spMedium); },
+            {"SetBkMode(1)", "FillRect([0,0,40,30],BRUSH(3,8x8,"}},
         {"SetBkColor", [](TKemCanvas& c) { c.SetBkColor(0x0000FF); }, [] { return Bytes().W(35).L(0x0000FF); },
-         {"SetBkColor(RGB(255,0,0))"}},
+            {"SetBkColor(RGB(255,0,0))"}},
         {"TextJustify",
-         [](TKemCanvas& c) { c.TextJustify(Rect(0, 0, 400, 30), 0, 0, "a b", false, Rect(0, 0, 300, 30)); },
-         [] { return Bytes().W(37).R(0, 0, 400, 30).S(0).S(0).Str("a b").B(false).R(0, 0, 300, 30); },
-         {"MoveToEx(0,0)", "TextOutW(0,0,\"a\")", "TextOutW(0,0,\"b\")"}},
+            [](TKemCanvas& c) { c.TextJustify(Rect(0, 0, 400, 30), 0, 0, "a b", false, Rect(0, 0, 300, 30)); },
+            [] { return Bytes().W(37).R(0, 0, 400, 30).S(0).S(0).Str("a b").B(false).R(0, 0, 300, 30); },
+            {"MoveToEx(0,0)", "TextOutW(0,0,\"a\")", "TextOutW(0,0,\"b\")"}},
         {"DrawBitmap", [&s](TKemCanvas& c) { c.DrawBitmap(5, 6, &s.bmpFile); },
-         [&s] { return Bytes().W(38).S(5).S(6).Data(s.bmp); }, drawn + QStringList{"StretchDIBits(5,6,"}},
+            [&s] { return Bytes().W(38).S(5).S(6).Data(s.bmp); }, drawn + QStringList{"StretchDIBits(5,6,"}},
         {"DrawBitmap without data", [&s](TKemCanvas& c) { c.DrawBitmap(5, 6, &s.nothing); }, none, {}},
         {"DrawBitmap without a stream", [](TKemCanvas& c) { c.DrawBitmap(5, 6, nullptr); }, none, {}},
         {"StretchDrawBitmap", [&s](TKemCanvas& c) { c.StretchDrawBitmap(Rect(0, 0, 40, 30), &s.bmpFile); },
-         [&s] { return Bytes().W(39).R(0, 0, 40, 30).Data(s.bmp); }, drawn + QStringList{"StretchDIBits(0,0,41,31,"}},
+            [&s] { return Bytes().W(39).R(0, 0, 40, 30).Data(s.bmp); },
+            drawn + QStringList{"StretchDIBits(0,0,41,31,"}},
         {"StretchDrawBitmap without data", [&s](TKemCanvas& c) { c.StretchDrawBitmap(Rect(0, 0, 4, 3), &s.nothing); },
-         none, {}},
+            none, {}},
         {"RtfDraw", [&s](TKemCanvas& c) { c.RtfDraw(Rect(0, 0, 400, 300), &s.rtfText, 0, -1, true); },
-         [&s] { return Bytes().W(40).L(int(s.rtf.size()) + 25).R(0, 0, 400, 300).B(true).L(0).L(-1).Data(s.rtf); },
-         {"SetBkColor(RGB(255,255,255))", "SetTextColor(RGB(0,0,0))", "ExtTextOutW(0,67,0,NULL,\"Hello\""}},
+            [&s] { return Bytes().W(40).L(int(s.rtf.size()) + 25).R(0, 0, 400, 300).B(true).L(0).L(-1).Data(s.rtf); },
+            {"SetBkColor(RGB(255,255,255))", "SetTextColor(RGB(0,0,0))", "ExtTextOutW(0,67,0,NULL,\"Hello\""}},
         {"RtfDraw without data", [&s](TKemCanvas& c) { c.RtfDraw(Rect(0, 0, 4, 3), &s.nothing, 0, -1, true); }, none,
-         {}},
+            {}},
         {"DrawCheckBox", [](TKemCanvas& c) { c.DrawCheckBox(Rect(0, 0, 40, 30), kcsCheck, clRed, 2); },
-         [] { return Bytes().W(41).R(0, 0, 40, 30).S(kcsCheck).L(clRed).S(2); },
-         {"SelectObject(PEN(0,2,RGB(255,0,0)))", "MoveToEx(33,3)", "LineTo(20,28)", "LineTo(12,15)"}},
+            [] { return Bytes().W(41).R(0, 0, 40, 30).S(kcsCheck).L(clRed).S(2); },
+            {"SelectObject(PEN(0,2,RGB(255,0,0)))", "MoveToEx(33,3)", "LineTo(20,28)", "LineTo(12,15)"}},
         {"DrawShapeType", [](TKemCanvas& c) { c.DrawShapeType(dtChord, 1, 2, 3, 4, 5, 6, 7, 8); },
-         [] { return Bytes().W(42).S(dtChord).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); }, {"Chord(1,2,3,4,5,6,7,8)"}},
+            [] { return Bytes().W(42).S(dtChord).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); },
+            {"Chord(1,2,3,4,5,6,7,8)"}},
         {"Arc", [](TKemCanvas& c) { c.Arc(1, 2, 3, 4, 5, 6, 7, 8); },
-         [] { return Bytes().W(42).S(dtArc).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); }, {"Arc(1,2,3,4,5,6,7,8)"}},
+            [] { return Bytes().W(42).S(dtArc).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); }, {"Arc(1,2,3,4,5,6,7,8)"}},
         {"Chord", [](TKemCanvas& c) { c.Chord(1, 2, 3, 4, 5, 6, 7, 8); },
-         [] { return Bytes().W(42).S(dtChord).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); }, {"Chord(1,2,3,4,5,6,7,8)"}},
+            [] { return Bytes().W(42).S(dtChord).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); },
+            {"Chord(1,2,3,4,5,6,7,8)"}},
         {"Pie", [](TKemCanvas& c) { c.Pie(1, 2, 3, 4, 5, 6, 7, 8); },
-         [] { return Bytes().W(42).S(dtPie).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); }, {"Pie(1,2,3,4,5,6,7,8)"}},
+            [] { return Bytes().W(42).S(dtPie).L(1).L(3).L(5).L(7).L(2).L(4).L(6).L(8); }, {"Pie(1,2,3,4,5,6,7,8)"}},
         {"PolyDrawType", [](TKemCanvas& c) { c.PolyDrawType(ptPolyLine, kTriangle); },
-         [] { return Bytes().W(43).S(ptPolyLine).S(3).L(1).L(2).L(30).L(4).L(5).L(60); },
-         {"Polyline([1,2;30,4;5,60])"}},
+            [] { return Bytes().W(43).S(ptPolyLine).S(3).L(1).L(2).L(30).L(4).L(5).L(60); },
+            {"Polyline([1,2;30,4;5,60])"}},
         {"Polygon", [](TKemCanvas& c) { c.Polygon(kTriangle); },
-         [] { return Bytes().W(43).S(ptPolygon).S(3).L(1).L(2).L(30).L(4).L(5).L(60); },
-         {"Polygon([1,2;30,4;5,60])"}},
+            [] { return Bytes().W(43).S(ptPolygon).S(3).L(1).L(2).L(30).L(4).L(5).L(60); },
+            {"Polygon([1,2;30,4;5,60])"}},
         {"Polyline", [](TKemCanvas& c) { c.Polyline(kTriangle); },
-         [] { return Bytes().W(43).S(ptPolyLine).S(3).L(1).L(2).L(30).L(4).L(5).L(60); },
-         {"Polyline([1,2;30,4;5,60])"}},
+            [] { return Bytes().W(43).S(ptPolyLine).S(3).L(1).L(2).L(30).L(4).L(5).L(60); },
+            {"Polyline([1,2;30,4;5,60])"}},
         {"Print3of9Barcode", [](TKemCanvas& c) { c.Print3of9Barcode(0, 0, 0, 50, 2, 6, false, false, "A1"); },
-         [] { return Bytes().W(44).S(0).S(0).S(0).S(50).S(2).S(6).B(false).B(false).Str("A1"); },
-         {"FillRect([0,0,2,50],BRUSH("}},
+            [] { return Bytes().W(44).S(0).S(0).S(0).S(50).S(2).S(6).B(false).B(false).Str("A1"); },
+            {"FillRect([0,0,2,50],BRUSH("}},
         {"Print2of5Barcode", [](TKemCanvas& c) { c.Print2of5Barcode(3, 4, 40, 50, 2, 6, true, true, "12"); },
-         [] { return Bytes().W(45).S(3).S(4).S(40).S(50).S(2).S(6).B(true).B(true).Str("12"); },
-         {"FillRect([3,4,43,5],BRUSH("}},
+            [] { return Bytes().W(45).S(3).S(4).S(40).S(50).S(2).S(6).B(true).B(true).Str("12"); },
+            {"FillRect([3,4,43,5],BRUSH("}},
     };
 }
 
@@ -225,10 +228,7 @@ bool CallsInOrder(const QStringList& calls, const QStringList& expected)
     return true;
 }
 
-std::string Shown(const QStringList& calls)
-{
-    return calls.join(QLatin1Char('\n')).toStdString();
-}
+std::string Shown(const QStringList& calls) { return calls.join(QLatin1Char('\n')).toStdString(); }
 
 } // namespace
 
@@ -266,7 +266,8 @@ TEST_F(KemOutCanvasTest, EachOperationRecordsItsRecordAndDrawsNothing)
             records.SetPosition(before);
             QByteArray written(int(records.Size() - before), Qt::Uninitialized);
             records.ReadBuffer(written.data(), written.size());
-            EXPECT_EQ(written.toHex(' ').toStdString(), op.record().b.toHex(' ').toStdString()) << "destination " << destination;
+            EXPECT_EQ(written.toHex(' ').toStdString(), op.record().b.toHex(' ').toStdString())
+                << "destination " << destination;
             EXPECT_TRUE(dc.Calls().isEmpty()) << Shown(dc.Calls());
             job.EndDoc();
         }
@@ -351,8 +352,8 @@ TEST_F(KemOutCanvasTest, GraphicsTakeTheBrushAndFontColours)
     d.canvas.Font()->SetColor(clBlue);
     d.dc.Clear();
     d.canvas.StretchDrawBitmap(Rect(0, 0, 8, 6), &Sample().bmpFile);
-    EXPECT_TRUE(CallsInOrder(d.dc.Calls(), {"SetBkColor(RGB(255,255,0))", "SetTextColor(RGB(0,0,255))",
-                                            "StretchDIBits("}))
+    EXPECT_TRUE(
+        CallsInOrder(d.dc.Calls(), {"SetBkColor(RGB(255,255,0))", "SetTextColor(RGB(0,0,255))", "StretchDIBits("}))
         << Shown(d.dc.Calls());
 }
 
@@ -404,7 +405,7 @@ TEST_F(KemOutCanvasTest, ThePageFileKeepsEachObjectOnce)
     const QByteArray pen = written([&] { canvas.SetPen(&wide); });
     EXPECT_EQ(pen.toHex(' ').toStdString(), Bytes().W(4).S(file.CurrPen()).b.toHex(' ').toStdString());
     EXPECT_EQ(written([&] { canvas.SetBrush(&red); }).toHex(' ').toStdString(),
-              Bytes().W(4).S(redIndex).b.toHex(' ').toStdString())
+        Bytes().W(4).S(redIndex).b.toHex(' ').toStdString())
         << "the same brush again: one select record, no new entry";
     EXPECT_EQ(count(kotBrush), brushes + 1);
 
@@ -413,7 +414,7 @@ TEST_F(KemOutCanvasTest, ThePageFileKeepsEachObjectOnce)
     const int size14 = file.CurrFont();
     canvas.Font()->SetSize(15);
     EXPECT_EQ(written([&] { canvas.Font()->SetSize(14); }).toHex(' ').toStdString(),
-              Bytes().W(4).S(size14).b.toHex(' ').toStdString());
+        Bytes().W(4).S(size14).b.toHex(' ').toStdString());
     EXPECT_EQ(count(kotFont), fonts + 2) << "two distinct fonts";
 
     const int pens = count(kotPen);

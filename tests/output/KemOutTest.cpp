@@ -52,11 +52,13 @@ TEST_F(KemOutTest, EveryDestinationRunsTheLifeCycleWhereItBelongs)
         int recordedPages;
     };
     const Case cases[] = {
+        // clang-format off
         {kdPrinter, false, 1, 3, false, 0}, {kdPrinter, true, 1, 3, false, 0},
         {kdKemFile, false, 0, 0, true, 3},  {kdKemFile, true, 0, 0, true, 3},
         // The preview's page file ends with the viewer.
         {kdPreview, false, 0, 0, false, 3}, {kdPreview, true, 0, 0, false, 3},
         {kdNoWhere, false, 0, 0, false, 0}, {kdNoWhere, true, 0, 0, false, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "destination " << c.destination << (c.abort ? " abort" : " end"));
@@ -120,8 +122,7 @@ TEST_F(KemOutTest, ThePrinterJobIsTitledByTheDescription)
         job.SetDescription(description);
         job.BeginDoc();
         job.EndDoc();
-        EXPECT_EQ(Fake->Documents().back().Title,
-                  description.isEmpty() ? TKemOutput::SUntitledReport : description);
+        EXPECT_EQ(Fake->Documents().back().Title, description.isEmpty() ? TKemOutput::SUntitledReport : description);
     }
 }
 

@@ -11,13 +11,15 @@ TEST(KemPrinterInfoNames, StandardPaperAndBinNames)
         int Code;
         const char* Name;
     };
+    // clang-format off
     const Case papers[] = {{9, "A4"},     {48, "Letter"},         {256, "Custom"}, {1, "Letter"},
                            {20, "ENV 10"}, {27, "ENV_DL"},        {70, "A6"},      {71, "Letter"},
                            {118, "PENV_10_ROTATED"}, {0, "Letter"}, {300, "Letter"}};
+    // clang-format on
     for (const Case& c : papers)
         EXPECT_EQ(TKemPrinterInfo::GetPaperName(c.Code), QString::fromLatin1(c.Name)) << c.Code;
-    const Case bins[] = {{1, "Upper"}, {7, "Auto"}, {11, "Large Capacity"}, {14, "Cassette"},
-                         {15, "Form Source"}, {12, "Override Bin #12"}, {300, "Override Bin #300"}};
+    const Case bins[] = {{1, "Upper"}, {7, "Auto"}, {11, "Large Capacity"}, {14, "Cassette"}, {15, "Form Source"},
+        {12, "Override Bin #12"}, {300, "Override Bin #300"}};
     for (const Case& c : bins)
         EXPECT_EQ(TKemPrinterInfo::GetBinName(c.Code), QString::fromLatin1(c.Name)) << c.Code;
 }
@@ -99,10 +101,8 @@ TEST_F(KemPrinterInfoTest, LookupsOfPapersBinsAndResolutions)
 {
     TFakePrinter p = TFakePrinter::Standard(QStringLiteral("Lookups"));
     p.Capabilities.Papers = {{300, QStringLiteral("A4 Small"), {2100, 2970}, {}},
-                             {DMPAPER_A4, QStringLiteral("A4"), {2100, 2970}, {}},
-                             {301, QStringLiteral("Envelope #10"), {1048, 2413}, {}}};
-    p.Capabilities.Bins = {{260, QStringLiteral("Override Bin #300")},
-                           {261, QStringLiteral("Automatic Form Source")}};
+        {DMPAPER_A4, QStringLiteral("A4"), {2100, 2970}, {}}, {301, QStringLiteral("Envelope #10"), {1048, 2413}, {}}};
+    p.Capabilities.Bins = {{260, QStringLiteral("Override Bin #300")}, {261, QStringLiteral("Automatic Form Source")}};
     p.Capabilities.Resolutions = {{300, 300}, {600, 600}, {1200, 1200}};
     Install(p);
     TKemPrinterInfo info;
@@ -306,61 +306,62 @@ TEST_F(KemPrinterSettingsTest, SetValuesWritesWhatTheDriverCanTake)
 
     const TModeCase cases[] = {
         {"orientation 2", [](auto& s) { s.SetOrientation(2); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmOrientation, 2); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmOrientation, 2); }},
         {"orientation 3 is not written", [](auto& s) { s.SetOrientation(3); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmOrientation, 1); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmOrientation, 1); }},
         {"colour 0 is not written", [](auto& s) { s.SetColor(0); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmColor, 2); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmColor, 2); }},
         {"colour 1", [](auto& s) { s.SetColor(1); }, [](const TDeviceMode& m) { EXPECT_EQ(m.dmColor, 1); }},
         {"quality 600 is not written", [](auto& s) { s.SetPrintQuality(600); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmPrintQuality, 600); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmPrintQuality, 600); }},
         {"quality -2", [](auto& s) { s.SetPrintQuality(-2); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmPrintQuality, -2); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmPrintQuality, -2); }},
         {"quality -5 is not written", [](auto& s) { s.SetPrintQuality(-5); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmPrintQuality, 600); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmPrintQuality, 600); }},
         {"listed paper by code", [](auto& s) { s.SetPaperSize(DMPAPER_LEGAL); },
-         [](const TDeviceMode& m) {
-             EXPECT_EQ(m.dmPaperSize, DMPAPER_LEGAL);
-             EXPECT_TRUE(m.Has(DM_PAPERSIZE));
-             EXPECT_FALSE(m.Has(DM_FORMNAME));
-         }},
+            [](const TDeviceMode& m) {
+                EXPECT_EQ(m.dmPaperSize, DMPAPER_LEGAL);
+                EXPECT_TRUE(m.Has(DM_PAPERSIZE));
+                EXPECT_FALSE(m.Has(DM_FORMNAME));
+            }},
         {"unlisted paper found by its standard name", [](auto& s) { s.SetPaperSize(20); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmPaperSize, 301); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmPaperSize, 301); }},
         {"unlisted paper without a match falls back to the first-read form", [](auto& s) { s.SetPaperSize(8); },
-         [](const TDeviceMode& m) {
-             EXPECT_EQ(m.dmPaperSize, DMPAPER_A4);
-             EXPECT_FALSE(m.Has(DM_FORMNAME));
-         }},
+            [](const TDeviceMode& m) {
+                EXPECT_EQ(m.dmPaperSize, DMPAPER_A4);
+                EXPECT_FALSE(m.Has(DM_FORMNAME));
+            }},
         {"form name selects the paper by name", [](auto& s) { s.SetFormName(QStringLiteral("letter")); },
-         [](const TDeviceMode& m) {
-             EXPECT_EQ(m.dmPaperSize, DMPAPER_LETTER);
-             EXPECT_TRUE(m.Has(DM_FORMNAME));
-             EXPECT_EQ(m.FormName(), QStringLiteral("Letter"));
-         }},
+            [](const TDeviceMode& m) {
+                EXPECT_EQ(m.dmPaperSize, DMPAPER_LETTER);
+                EXPECT_TRUE(m.Has(DM_FORMNAME));
+                EXPECT_EQ(m.FormName(), QStringLiteral("Letter"));
+            }},
         {"listed bin", [](auto& s) { s.SetDefaultSource(DMBIN_MANUAL); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, DMBIN_MANUAL); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, DMBIN_MANUAL); }},
         {"bin found by its override name", [](auto& s) { s.SetDefaultSource(300); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, 262); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, 262); }},
         {"bin found by its standard name", [](auto& s) { s.SetDefaultSource(DMBIN_FORMSOURCE); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, 263); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, 263); }},
         {"bin without a match is not written", [](auto& s) { s.SetDefaultSource(DMBIN_LOWER); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, DMBIN_UPPER); }},
-        {"scale, copies, duplex and collation", [](auto& s) {
-             s.SetScale(80);
-             s.SetCopies(3);
-             s.SetDuplex(3);
-             s.SetCollate(0);
-         },
-         [](const TDeviceMode& m) {
-             EXPECT_EQ(m.dmScale, 80);
-             EXPECT_EQ(m.dmCopies, 3);
-             EXPECT_EQ(m.dmDuplex, 3);
-             EXPECT_EQ(m.dmCollate, 0);
-         }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmDefaultSource, DMBIN_UPPER); }},
+        {"scale, copies, duplex and collation",
+            [](auto& s) {
+                s.SetScale(80);
+                s.SetCopies(3);
+                s.SetDuplex(3);
+                s.SetCollate(0);
+            },
+            [](const TDeviceMode& m) {
+                EXPECT_EQ(m.dmScale, 80);
+                EXPECT_EQ(m.dmCopies, 3);
+                EXPECT_EQ(m.dmDuplex, 3);
+                EXPECT_EQ(m.dmCollate, 0);
+            }},
         {"Y resolution is never written", [](auto& s) { s.SetYResolution(300); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmYResolution, 600); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmYResolution, 600); }},
         {"TrueType option needs the printer's TrueType value", [](auto& s) { s.SetTTOption(DMTT_BITMAP); },
-         [](const TDeviceMode& m) { EXPECT_EQ(m.dmTTOption, DMTT_DOWNLOAD); }},
+            [](const TDeviceMode& m) { EXPECT_EQ(m.dmTTOption, DMTT_DOWNLOAD); }},
     };
     for (const TModeCase& c : cases) {
         Mode() = defaults;

@@ -45,9 +45,8 @@ protected:
             Shown.push_back(Status->PageNumber->Caption());
             if (page == clickAt && !Clicked) {
                 Clicked = true;
-                QTimer::singleShot(0, [this] {
-                    QTest::mouseClick(Status->AbortButton->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
-                });
+                QTimer::singleShot(
+                    0, [this] { QTest::mouseClick(Status->AbortButton->Widget(), Qt::LeftButton, {}, QPoint(5, 5)); });
             }
         }));
         Preview->SendPagesToPrinter(0, 0);
@@ -112,8 +111,8 @@ TEST_F(KemPStatTest, AbortAsksAndStopsOrCancelsTheJob)
         bool Aborted;
     };
     const Case cases[] = {
-        {IDNO, 2, false},    // the page being printed finishes, the job ends normally
-        {IDYES, 2, true},    // the job is cancelled
+        {IDNO, 2, false},     // the page being printed finishes, the job ends normally
+        {IDYES, 2, true},     // the job is cancelled
         {IDCANCEL, 4, false}, // printing goes on
     };
     for (const Case& c : cases) {

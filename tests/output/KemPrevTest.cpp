@@ -63,7 +63,7 @@ protected:
         const int y = Preview->VertScrollBar()->Position();
         auto s = [z](int v) { return v * z / 100; };
         return QRect(QPoint(origin.x + s(block.left) - x, origin.y + s(block.top) - y),
-                     QPoint(origin.x + s(block.right) - x - 1, origin.y + s(block.bottom) - y - 1));
+            QPoint(origin.x + s(block.right) - x - 1, origin.y + s(block.bottom) - y - 1));
     }
 
     std::unique_ptr<TKemPreview> Preview;
@@ -150,6 +150,7 @@ TEST_F(KemPrevTest, ZoomStepsAndFits)
         int zoom;
     };
     const Case cases[] = {
+        // clang-format off
         {kz200, 600, 400, 200}, {kz150, 600, 400, 150}, {kz100, 600, 400, 100}, {kz75, 600, 400, 75},
         {kz50, 600, 400, 50},   {kz25, 600, 400, 25},   {kz10, 600, 400, 10},
         // Round(600 * 100 / (96 * 8.5)) - 2 = Round(73.53) - 2.
@@ -160,6 +161,7 @@ TEST_F(KemPrevTest, ZoomStepsAndFits)
         {kzPage, 600, 400, 28},
         {kzPage, 300, 900, 35},
         {kzPage, 300, 400, 28},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Preview->SetBounds(0, 0, c.width, c.height);
@@ -228,7 +230,7 @@ TEST_F(KemPrevTest, PaintingShowsTheVisiblePartOfTheCurrentPage)
     // Outside the page the button face shows.
     const COLORREF face = ColorToRGB(clBtnFace);
     EXPECT_EQ(shot.pixel(origin.x + 500, origin.y + 10) & 0xFFFFFF,
-              qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu);
+        qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu);
 
     Preview->NextPage();
     Preview->SetZoom(100);

@@ -98,8 +98,9 @@ TEST(KemRtfDrawTest, AFirstLineHigherThanTheRectangleStillCounts)
     draw.SetPixelsPerInchX(96);
     draw.SetPixelsPerInchY(96);
     for (int halfPoints = 30; halfPoints <= 80; halfPoints += 5) {
-        Load(draw, "{\\rtf1{\\fonttbl{\\f0\\fswiss Liberation Sans;}}\\f0\\fs" + QByteArray::number(halfPoints)
-                       + " big\\par next}");
+        Load(draw,
+            "{\\rtf1{\\fonttbl{\\f0\\fswiss Liberation Sans;}}\\f0\\fs" + QByteArray::number(halfPoints)
+                + " big\\par next}");
         for (int height : {1, 3, 12}) {
             SCOPED_TRACE(testing::Message() << halfPoints << " half points into " << height);
             draw.SetOutRect(Bounds(100, 100, 300, height));
@@ -152,7 +153,8 @@ TEST(KemRtfDrawTest, MeasuringAndRenderingProcessNoMessages)
     } probe;
     bool queued = false;
     ASSERT_TRUE(PostMessage(&probe, WM_USER + 1, 0, 0));
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&queued] { queued = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&queued] { queued = true; }, Qt::QueuedConnection);
 
     TKemRtfDraw draw;
     draw.SetPixelsPerInchX(96);

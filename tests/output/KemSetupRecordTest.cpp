@@ -8,10 +8,7 @@
 
 namespace {
 
-QByteArray Hex(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
+QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 
 QByteArray Record101(const TKemPrinterSetup& setup)
 {
@@ -51,39 +48,74 @@ TEST(KemSetupRecord, WritesTheItemsByteForByte)
     };
     // Type 101, the length of the items, then tag and value per item.
     const Case cases[] = {
-        {"fresh", [](TKemPrinterSetup&) {}, "6500" "10000000" "00000100" "01000100" "06000100" "09000100"},
+        {"fresh", [](TKemPrinterSetup&) {},
+            "6500"
+            "10000000"
+            "00000100"
+            "01000100"
+            "06000100"
+            "09000100"},
         {"landscape legal from the lower bin, duplex",
-         [](TKemPrinterSetup& s) {
-             s.SetOrientation(2);
-             s.SetPaperSize(5);
-             s.SetSource(2);
-             s.SetDuplex(3);
-         },
-         "6500" "10000000" "00000200" "01000500" "06000200" "09000300"},
+            [](TKemPrinterSetup& s) {
+                s.SetOrientation(2);
+                s.SetPaperSize(5);
+                s.SetSource(2);
+                s.SetDuplex(3);
+            },
+            "6500"
+            "10000000"
+            "00000200"
+            "01000500"
+            "06000200"
+            "09000300"},
         {"length 8.47 in and width 8.5 in",
-         [](TKemPrinterSetup& s) {
-             s.SetLength(8.47);
-             s.SetWidth(8.4);
-             s.SetWidth(8.5);
-         },
-         "6500" "1c000000" "00000100" "01000100" "020067080000" "03006f080000" "06000100" "09000100"},
+            [](TKemPrinterSetup& s) {
+                s.SetLength(8.47);
+                s.SetWidth(8.4);
+                s.SetWidth(8.5);
+            },
+            "6500"
+            "1c000000"
+            "00000100"
+            "01000100"
+            "020067080000"
+            "03006f080000"
+            "06000100"
+            "09000100"},
         {"scale, copies, quality, colour, resolution, TrueType",
-         [](TKemPrinterSetup& s) {
-             s.SetScale(75);
-             s.SetCopies(3);
-             s.SetPrintQuality(-3);
-             s.SetColor(1);
-             s.SetYResolution(600);
-             s.SetTTOption(3);
-         },
-         "6500" "28000000" "00000100" "01000100" "04004b00" "05000300" "06000100" "0700fdff" "08000100"
-         "09000100" "0a005802" "0b000300"},
+            [](TKemPrinterSetup& s) {
+                s.SetScale(75);
+                s.SetCopies(3);
+                s.SetPrintQuality(-3);
+                s.SetColor(1);
+                s.SetYResolution(600);
+                s.SetTTOption(3);
+            },
+            "6500"
+            "28000000"
+            "00000100"
+            "01000100"
+            "04004b00"
+            "05000300"
+            "06000100"
+            "0700fdff"
+            "08000100"
+            "09000100"
+            "0a005802"
+            "0b000300"},
         {"uncollated copies and a form name",
-         [](TKemPrinterSetup& s) {
-             s.SetCollatedCopies(false);
-             s.SetFormName(QStringLiteral("Abc"));
-         },
-         "6500" "1d000000" "00000100" "01000100" "06000100" "09000100" "0c0000" "0d000300410062006300"},
+            [](TKemPrinterSetup& s) {
+                s.SetCollatedCopies(false);
+                s.SetFormName(QStringLiteral("Abc"));
+            },
+            "6500"
+            "1d000000"
+            "00000100"
+            "01000100"
+            "06000100"
+            "09000100"
+            "0c0000"
+            "0d000300410062006300"},
     };
     for (const Case& c : cases) {
         TKemPrinterSetup setup;
@@ -101,22 +133,22 @@ TEST(KemSetupRecord, ReadsBackWhatWasWritten)
     const Case cases[] = {
         {"fresh", [](TKemPrinterSetup&) {}},
         {"everything",
-         [](TKemPrinterSetup& s) {
-             s.SetOrientation(2);
-             s.SetPaperSize(9);
-             s.SetLength(297 / 25.4);
-             s.SetWidth(210 / 25.4);
-             s.SetScale(90);
-             s.SetCopies(4);
-             s.SetSource(15);
-             s.SetPrintQuality(-1);
-             s.SetColor(1);
-             s.SetDuplex(2);
-             s.SetYResolution(1200);
-             s.SetTTOption(4);
-             s.SetCollatedCopies(false);
-             s.SetFormName(QStringLiteral("A4"));
-         }},
+            [](TKemPrinterSetup& s) {
+                s.SetOrientation(2);
+                s.SetPaperSize(9);
+                s.SetLength(297 / 25.4);
+                s.SetWidth(210 / 25.4);
+                s.SetScale(90);
+                s.SetCopies(4);
+                s.SetSource(15);
+                s.SetPrintQuality(-1);
+                s.SetColor(1);
+                s.SetDuplex(2);
+                s.SetYResolution(1200);
+                s.SetTTOption(4);
+                s.SetCollatedCopies(false);
+                s.SetFormName(QStringLiteral("A4"));
+            }},
         {"negative print quality", [](TKemPrinterSetup& s) { s.SetPrintQuality(-2); }},
     };
     for (const Case& c : cases) {
@@ -173,7 +205,7 @@ TEST(KemSetupRecord, ThePaperCodeGivesTheSizeTheRecordLeavesOut)
     struct Case {
         int Orientation;
         int Paper;
-        double Width;  // given when not 0
+        double Width; // given when not 0
         double Length;
         double ExpectedWidth;
         double ExpectedLength;
@@ -181,13 +213,9 @@ TEST(KemSetupRecord, ThePaperCodeGivesTheSizeTheRecordLeavesOut)
     const double a4w = 210 / 25.4;
     const double a4l = 297 / 25.4;
     const Case cases[] = {
-        {1, 9, 0, 0, a4w, a4l},
-        {2, 9, 0, 0, a4l, a4w},
-        {1, 1, 0, 0, 8.5, 11},
-        {1, 5, 0, 0, 8.5, 14},
-        {1, 256, 0, 0, 5, 7}, // user-defined without a size: the held one
-        {1, 256, 4, 6, 4, 6},
-        {1, 9, 8, 10, 8, 10}, // a stated size wins
+        {1, 9, 0, 0, a4w, a4l}, {2, 9, 0, 0, a4l, a4w}, {1, 1, 0, 0, 8.5, 11}, {1, 5, 0, 0, 8.5, 14},
+        {1, 256, 0, 0, 5, 7},                       // user-defined without a size: the held one
+        {1, 256, 4, 6, 4, 6}, {1, 9, 8, 10, 8, 10}, // a stated size wins
     };
     for (const Case& c : cases) {
         TKemPrinterSetup written;
@@ -238,14 +266,49 @@ TEST(KemSetupRecord, EmptyLyingAndUnknownRecords)
         bool Result;
     };
     const Case cases[] = {
-        {"length 0 reads as no setup", "6500" "00000000" "00000200", false, false},
-        {"negative length reads as no setup", "6500" "fbffffff", false, false},
-        {"value beyond the length", "6500" "06000000" "00000200" "020067080000", true, false},
-        {"tag cut by the length", "6500" "05000000" "00000200" "01000900", true, false},
-        {"form name count beyond the record", "6500" "06000000" "0d00e8034100", true, false},
-        {"negative form name count", "6500" "04000000" "0d00ffff", true, false},
-        {"length beyond the stream", "6500" "40000000" "00000200", true, false},
-        {"unknown tag ends the record", "6500" "0c000000" "00000200" "63000000" "01000900", false, true},
+        {"length 0 reads as no setup",
+            "6500"
+            "00000000"
+            "00000200",
+            false, false},
+        {"negative length reads as no setup",
+            "6500"
+            "fbffffff",
+            false, false},
+        {"value beyond the length",
+            "6500"
+            "06000000"
+            "00000200"
+            "020067080000",
+            true, false},
+        {"tag cut by the length",
+            "6500"
+            "05000000"
+            "00000200"
+            "01000900",
+            true, false},
+        {"form name count beyond the record",
+            "6500"
+            "06000000"
+            "0d00e8034100",
+            true, false},
+        {"negative form name count",
+            "6500"
+            "04000000"
+            "0d00ffff",
+            true, false},
+        {"length beyond the stream",
+            "6500"
+            "40000000"
+            "00000200",
+            true, false},
+        {"unknown tag ends the record",
+            "6500"
+            "0c000000"
+            "00000200"
+            "63000000"
+            "01000900",
+            false, true},
     };
     for (const Case& c : cases) {
         TKemPrinterSetup setup;
@@ -306,9 +369,19 @@ TEST(KemFilePrinterRecord, ThirtySevenAndThirtySixBytes)
     info.YResolution = 600;
     info.TTOption = 2;
     info.CollatedCopies = 0;
-    const QByteArray expected =
-        Hex("0200" "0900" "0000000000002640" "0000000000002140" "6400" "0200" "0700" "fcff" "0200" "0100"
-            "5802" "0200" "00");
+    const QByteArray expected = Hex("0200"
+                                    "0900"
+                                    "0000000000002640"
+                                    "0000000000002140"
+                                    "6400"
+                                    "0200"
+                                    "0700"
+                                    "fcff"
+                                    "0200"
+                                    "0100"
+                                    "5802"
+                                    "0200"
+                                    "00");
 
     TBytesStream full;
     KemWriteFilePrinterInfo(full, info);
@@ -333,8 +406,19 @@ TEST(KemFilePrinterRecord, ThirtySevenAndThirtySixBytes)
 
 TEST(KemFilePrinterRecord, SetupTakesAndGivesTheRecord)
 {
-    TBytesStream stream(Hex("0100" "0500" "0000000000002c40" "0000000000002140" "6400" "0100" "0100" "fcff"
-                            "0100" "0200" "2c01" "0100" "01"));
+    TBytesStream stream(Hex("0100"
+                            "0500"
+                            "0000000000002c40"
+                            "0000000000002140"
+                            "6400"
+                            "0100"
+                            "0100"
+                            "fcff"
+                            "0100"
+                            "0200"
+                            "2c01"
+                            "0100"
+                            "01"));
     TKemFilePrinterInfo info;
     KemReadFilePrinterInfo(stream, info);
     TKemPrinterSetup setup;

@@ -87,8 +87,8 @@ TEST(KemUtilDraw, NaturalWidthLinesStayInsideTheClipRectangle)
         const char* Name;
         UINT Align;
         int X;
-        int StartX;  // where the walk starts
-        int EndX;    // the current position after the last character
+        int StartX; // where the walk starts
+        int EndX;   // the current position after the last character
         UINT AlignAfter;
     };
     // "aaaa aaaaa": 10 characters of 10 pixels, one inner space.
@@ -156,8 +156,7 @@ TEST(KemUtilDraw, CheckMarksUseTenPercentMarginsOfAtLeastTwo)
         QStringList Strokes;
     };
     const Case cases[] = {
-        {kcsCross, Rect(0, 0, 9, 9),
-            {"MoveToEx(2,2)", "LineTo(8,8)", "MoveToEx(8,2)", "LineTo(2,8)"}},
+        {kcsCross, Rect(0, 0, 9, 9), {"MoveToEx(2,2)", "LineTo(8,8)", "MoveToEx(8,2)", "LineTo(2,8)"}},
         {kcsCheck, Rect(0, 0, 9, 9), {"MoveToEx(8,2)", "LineTo(6,8)", "LineTo(4,5)"}},
         // 50 x 30: margins 5 and 3, stroke step 10.
         {kcsCheck, Rect(10, 20, 59, 49), {"MoveToEx(50,23)", "LineTo(35,47)", "LineTo(25,35)"}},

@@ -32,9 +32,9 @@ TEST(KemPaperSize, StandardSizesInEitherUnitAndOrientation)
         {2, 69, 1, 148, 200},
         {1, 89, 1, 182, 128},
         {1, 118, 1, 458, 324},
-        {1, 9, 7, 210, 297},   // any other unit: as defined
+        {1, 9, 7, 210, 297}, // any other unit: as defined
         {1, 1, 7, 8.5, 11},
-        {1, 48, 1, 0, 0},      // no standard size
+        {1, 48, 1, 0, 0}, // no standard size
         {1, 0, 1, 0, 0},
         {1, 119, 0, 0, 0},
     };
@@ -59,8 +59,8 @@ TEST(KemGetForm, FindsStandardFormNamesWithoutRegardToCase)
         const char16_t* Name;
         int Position;
     };
-    const Case cases[] = {{u"a4", 8}, {u"ENV_10", 19}, {u"A4 ", -1}, {u"letter", 0}, {u"ESHEET", 25},
-                          {u"", -1},  {u"A6", -1}};
+    const Case cases[]
+        = {{u"a4", 8}, {u"ENV_10", 19}, {u"A4 ", -1}, {u"letter", 0}, {u"ESHEET", 25}, {u"", -1}, {u"A6", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(KemGetForm(c.Name), c.Position) << QString::fromUtf16(c.Name).toStdString();
     EXPECT_EQ(KemGetForm(nullptr), -1);
@@ -75,7 +75,7 @@ TEST(KemIntToStr, WritesEveryDigit)
         const char* Text;
     };
     const Case cases[] = {{-305, "-305"}, {0, "0"}, {7, "7"}, {10, "10"}, {2147483647, "2147483647"},
-                          {-2147483647, "-2147483647"}, {INT_MIN, "-2147483648"}};
+        {-2147483647, "-2147483647"}, {INT_MIN, "-2147483648"}};
     for (const Case& c : cases)
         EXPECT_EQ(KemIntToStr(c.Value), QString::fromLatin1(c.Text));
 }
@@ -140,10 +140,8 @@ TEST(KemScaleRect, ConvertsBetweenResolutionsWithBothEdgesInside)
 
 TEST(KemAskAbort, AsksWithThreeButtonsAndGivesTheAnswer)
 {
-    RegisterStringTable({{56450, u"Yes      - Discard Report"},
-                         {56451, u"No       - Retain partial report"},
-                         {56452, u"Cancel - Continue generating report"},
-                         {56453, u"Abort Report?"}});
+    RegisterStringTable({{56450, u"Yes      - Discard Report"}, {56451, u"No       - Retain partial report"},
+        {56452, u"Cancel - Continue generating report"}, {56453, u"Abort Report?"}});
     TScriptedDialogs dialogs;
     dialogs.Answer(IDYES);
     dialogs.Answer(IDCANCEL);
@@ -152,7 +150,8 @@ TEST(KemAskAbort, AsksWithThreeButtonsAndGivesTheAnswer)
     ASSERT_EQ(dialogs.Requests().size(), 2u);
     const TDialogRequest& request = dialogs.Requests()[0];
     EXPECT_EQ(request.Caption, QStringLiteral("Abort Report?"));
-    EXPECT_EQ(request.Text, QStringLiteral("Yes      - Discard Report\rNo       - Retain partial report\r"
-                                           "Cancel - Continue generating report"));
+    EXPECT_EQ(request.Text,
+        QStringLiteral("Yes      - Discard Report\rNo       - Retain partial report\r"
+                       "Cancel - Continue generating report"));
     EXPECT_EQ(request.Answers, (std::vector<int>{IDYES, IDNO, IDCANCEL}));
 }

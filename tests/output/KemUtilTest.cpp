@@ -90,14 +90,16 @@ struct TCompareCase {
 TEST(KemUtil, IsPCharEqualComparesTheFirstLenBytes)
 {
     const TCompareCase cases[] = {
+        // clang-format off
         {"abcdef", "abcdef", 6, true}, {"abcdef", "abcdeX", 6, false},
         {"abcdef", "abcdeX", 5, true}, {"Xbcdef", "abcdef", 1, false},
         {"abc", "xyz", 0, true},       {"abc", "xyz", -3, true},
+        // clang-format on
     };
     for (const TCompareCase& c : cases)
-        EXPECT_EQ(KemIsPCharEqual(reinterpret_cast<const std::uint8_t*>(c.A),
-                                  reinterpret_cast<const std::uint8_t*>(c.B), c.Len),
-                  c.Equal)
+        EXPECT_EQ(KemIsPCharEqual(
+                      reinterpret_cast<const std::uint8_t*>(c.A), reinterpret_cast<const std::uint8_t*>(c.B), c.Len),
+            c.Equal)
             << c.A << " " << c.B << " " << c.Len;
     EXPECT_TRUE(KemIsPCharEqual(nullptr, nullptr, 0));
     const std::uint8_t one[] = {1};
@@ -276,8 +278,7 @@ TEST_F(KemMapping, ScaleSetsWindowAndScaledViewportExtents)
         {10, 10, 5, 7, 50, 50, {10, 10}, {2, 4}},
     };
     for (const TScaleCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ViewportX << "x" << c.ViewportY << " at "
-                                        << c.ScaleX << "/" << c.ScaleY);
+        SCOPED_TRACE(testing::Message() << c.ViewportX << "x" << c.ViewportY << " at " << c.ScaleX << "/" << c.ScaleY);
         HDC dc = Make();
         KemScale(dc, c.WindowX, c.WindowY, c.ViewportX, c.ViewportY, c.ScaleX, c.ScaleY);
         SIZE window{}, viewport{};
@@ -321,8 +322,10 @@ TEST_F(KemMapping, IsScreenForOddTechnologies)
     const struct {
         int Technology;
         bool Screen;
+        // clang-format off
     } cases[] = {{DT_PLOTTER, false},    {DT_RASDISPLAY, true}, {DT_RASPRINTER, false},
                  {DT_RASCAMERA, true},   {DT_CHARSTREAM, false}, {DT_METAFILE, true}};
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(KemIsScreen(Make(c.Technology)), c.Screen) << c.Technology;
     EXPECT_FALSE(KemIsScreen(nullptr));

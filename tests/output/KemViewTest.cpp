@@ -134,10 +134,7 @@ public:
 };
 
 // The zoom a fit to extent pixels gives for a page side of inches at 96 pixels per inch.
-int FitZoomOf(int extent, double inches)
-{
-    return int(Round(extent * 100.0 / (96 * inches))) - 2;
-}
+int FitZoomOf(int extent, double inches) { return int(Round(extent * 100.0 / (96 * inches))) - 2; }
 
 } // namespace
 
@@ -271,6 +268,7 @@ TEST_F(KemViewTest, CreationTakesTheTextsAndTheScreenAndCallsTheViewEvent)
     EXPECT_FALSE(Viewer->Stop->Enabled());
     EXPECT_TRUE(Viewer->KeyPreview());
     const std::pair<QString, QString> texts[] = {
+        // clang-format off
         {Viewer->Options1->Caption(), "&Options"},      {Viewer->Navigate1->Caption(), "&Navigate"},
         {Viewer->Open1->Caption(), "&Open"},            {Viewer->Close1->Caption(), "&Close"},
         {Viewer->Save1->Caption(), "&Save"},            {Viewer->PrintSetup1->Caption(), "Printer Setup"},
@@ -286,6 +284,7 @@ TEST_F(KemViewTest, CreationTakesTheTextsAndTheScreenAndCallsTheViewEvent)
         {Viewer->Stop->Hint(), "Abort Report"},
         {Viewer->ZoomValues->Hint(), "Double Click Toolbar for Zoom Toggle between Page/100%"},
         {Viewer->PageNum->Hint(), "Double Click for Jump to specific page"},
+        // clang-format on
     };
     for (const auto& [actual, expected] : texts)
         EXPECT_EQ(actual, expected);
@@ -365,9 +364,11 @@ TEST_F(KemViewTest, PagingMovesAndTheLabelFollows)
     ShowThree();
     TKemViewer& v = *Viewer;
     const std::pair<std::function<void()>, const char*> steps[] = {
+        // clang-format off
         {[&] { v.NextPageClick(&v); }, "Page: 2/3"},     {[&] { v.LastPageClick(&v); }, "Page: 3/3"},
         {[&] { v.NextPageClick(&v); }, "Page: 3/3"},     {[&] { v.PreviousPageClick(&v); }, "Page: 2/3"},
         {[&] { v.firstpageClick(&v); }, "Page: 1/3"},    {[&] { v.PreviousPageClick(&v); }, "Page: 1/3"},
+        // clang-format on
     };
     for (const auto& [command, label] : steps) {
         command();
@@ -387,8 +388,10 @@ TEST_F(KemViewTest, KeysPageAndScrollTheCurrentPane)
         const char* label;
     };
     const Case cases[] = {
+        // clang-format off
         {kPageDown, {}, "Page: 2/3"},     {kPageDown, {ssCtrl}, "Page: 3/3"}, {kPageDown, {}, "Page: 3/3"},
         {kPageUp, {}, "Page: 2/3"},       {kPageUp, {ssCtrl}, "Page: 1/3"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         WORD key = c.key;
@@ -457,8 +460,8 @@ TEST_F(KemViewTest, GoToPageTakesGoodAndBadNumbers)
         int page;
         bool convertError;
     };
-    const Case cases[] = {{"2", 2, false}, {"0", 1, false}, {"3", 3, false}, {"99", 3, false},
-                          {"1", 1, false}, {"", 1, true}};
+    const Case cases[]
+        = {{"2", 2, false}, {"0", 1, false}, {"3", 3, false}, {"99", 3, false}, {"1", 1, false}, {"", 1, true}};
     for (const Case& c : cases) {
         QString caption, label;
         SetModalHandler([&](TCustomForm& form) {
@@ -619,8 +622,8 @@ TEST_F(KemViewTest, SavingWritesThePageFileOrHandsItToAnExportFilter)
 
     AnswerFile(Dir.filePath(QStringLiteral("copy.dat")));
     Viewer->Save1Click(Viewer);
-    EXPECT_EQ(Viewer->SaveFileDialog->Filter(),
-              QStringLiteral("Kem File (*.kem)|*.kem|Web page|*.htm;*.html|Text|*.txt"));
+    EXPECT_EQ(
+        Viewer->SaveFileDialog->Filter(), QStringLiteral("Kem File (*.kem)|*.kem|Web page|*.htm;*.html|Text|*.txt"));
     TKemKemFile saved;
     saved.LoadFromFile(Dir.filePath(QStringLiteral("copy.kem")));
     EXPECT_EQ(saved.PageCount(), 3);
@@ -646,8 +649,7 @@ TEST_F(KemViewTest, ChoosingAFileTypeChangesTheExtensionOfTheName)
         const char* expected;
     };
     const Case cases[] = {{"report.kem", 2, "report.htm"}, {"report.html", 2, "report.html"},
-                          {"report.htm", 2, "report.htm"}, {"report.htm", 1, "report.kem"},
-                          {"report", 2, "report.htm"}};
+        {"report.htm", 2, "report.htm"}, {"report.htm", 1, "report.kem"}, {"report", 2, "report.htm"}};
     for (const Case& c : cases) {
         QString shown;
         TCommonDialog::SetHandler([&](TCommonDialog& dialog) {
@@ -801,7 +803,7 @@ TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
         QSize sheet;
     };
     const Shot shots[] = {{1, kz100, clRed, clBlue, 96, {}}, {1, kz50, clRed, clBlue, 48, {408, 672}},
-                          {2, kz100, clBlue, clRed, 96, {}}, {2, kz50, clBlue, clRed, 48, {397, 561}}};
+        {2, kz100, clBlue, clRed, 96, {}}, {2, kz50, clBlue, clRed, 48, {397, 561}}};
     EXPECT_GE(Viewer->ToolBar->Top(), 20) << "the menu bar is above the toolbar";
     EXPECT_EQ(Viewer->CurrentPreview->Top(), Viewer->ToolBar->Top() + Viewer->ToolBar->Height());
     QPoint redAt100;
@@ -830,7 +832,8 @@ TEST_F(KemViewTest, ScreenshotsShowThePageAtTheZoom)
             EXPECT_EQ(sheet.size(), s.sheet) << "the whole sheet shows at its size";
             const COLORREF face = ColorToRGB(clBtnFace);
             const QPoint beside = inside.topLeft() + sheet.topRight() + QPoint(20, 20);
-            EXPECT_EQ(image.pixel(beside) & 0xFFFFFF, qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu)
+            EXPECT_EQ(
+                image.pixel(beside) & 0xFFFFFF, qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu)
                 << "beside the sheet the button face shows";
         }
         if (s.page == 1 && s.zoom == kz100)
@@ -1234,8 +1237,7 @@ TEST_F(KemViewTest, FormResourcesGiveTheViewerAndTheGoToFormTheirControls)
         order.push_back(v.ToolBar->Controls(i));
     std::sort(order.begin(), order.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
     const std::vector<TControl*> expected{order.front(), v.btnSave, v.sendprinter, v.btnClose, v.ZoomValues,
-                                          v.firstpage, v.PreviousPage, v.PageNum, v.NextPage, v.LastPage,
-                                          v.LoadMeter, v.Stop};
+        v.firstpage, v.PreviousPage, v.PageNum, v.NextPage, v.LastPage, v.LoadMeter, v.Stop};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(static_cast<TSpeedButton*>(order.front())->Hint(), QStringLiteral("Open Report"));
 }
@@ -1387,7 +1389,7 @@ TEST_F(KemViewTest, TheFileDialogsNameEachFileTypeOnce)
     const Case cases[] = {
         {"save", [this] { Viewer->Save1Click(Viewer); }, {QStringLiteral("Kem File (*.kem)")}},
         {"open", [this] { Viewer->Open1Click(Viewer); },
-         {QStringLiteral("Kem File (*.kem)"), QStringLiteral("All Files (*.*)")}},
+            {QStringLiteral("Kem File (*.kem)"), QStringLiteral("All Files (*.*)")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1418,8 +1420,8 @@ TEST_F(KemViewTest, TheToolbarButtonsShowGlyphs)
     TKemViewer& v = *Viewer;
     auto* open = dynamic_cast<TSpeedButton*>(v.FindComponent(QStringLiteral("OpenButton")));
     ASSERT_NE(open, nullptr);
-    const std::vector<TSpeedButton*> buttons{open,         v.btnSave,  v.sendprinter, v.firstpage,
-                                             v.PreviousPage, v.NextPage, v.LastPage,    v.Stop};
+    const std::vector<TSpeedButton*> buttons{
+        open, v.btnSave, v.sendprinter, v.firstpage, v.PreviousPage, v.NextPage, v.LastPage, v.Stop};
     std::vector<QImage> glyphs;
     for (TSpeedButton* button : buttons) {
         SCOPED_TRACE(button->Name().toStdString());
@@ -1553,4 +1555,3 @@ TEST_F(KemViewTest, TheViewerAnswersAgainAfterThePrintDialogs)
         Viewer = nullptr;
     }
 }
-

@@ -64,12 +64,12 @@ public:
     void DrawShapeType(TKemDrawType, int, int, int, int, int, int, int, int) override { ++Others; }
     void PolyDrawType(TKemPolyType, const TPoint*, int) override { ++Others; }
     void Print3of9Barcode(int x, int y, int width, int height, int narrow, int wide, bool inches, bool vertical,
-                          const QString& text) override
+        const QString& text) override
     {
         BarCode(QStringLiteral("3of9"), {x, y, width, height, narrow, wide, int(inches), int(vertical)}, text);
     }
     void Print2of5Barcode(int x, int y, int width, int height, int narrow, int wide, bool inches, bool vertical,
-                          const QString& text) override
+        const QString& text) override
     {
         BarCode(QStringLiteral("2of5"), {x, y, width, height, narrow, wide, int(inches), int(vertical)}, text);
     }

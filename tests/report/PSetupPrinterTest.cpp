@@ -26,11 +26,32 @@ TEST_F(PageSetupPrinterTest, PaperSizesFollowThePaperCodes)
     EXPECT_EQ(int(psCustom), 4);
     EXPECT_EQ(int(psUseCurrent), 27);
     const std::pair<TQorPaperSize, int> rows[] = {
-        {psLetter, 1}, {psLetterSmall, 2}, {psTabloid, 3}, {psLedger, 4}, {psCustom, 256}, {psLegal, 5},
-        {psExecutive, 7}, {psA4, 9}, {psQuarto, 15}, {psESheet, 26}, {psENV_DL, 27}, {psENV_C5, 28},
-        {psFANFOLD_US, 39}, {psENV_INVITE, 47}, {psLETTER_EXTRA, 50}, {psA4_EXTRA, 53}, {psA2, 66}, {psA6, 70},
-        {psLETTER_ROTATED, 75}, {psA6_ROTATED, 83}, {psB6_JIS, 88}, {ps12X11, 90}, {psP16K, 93},
-        {psPENV_10, 105}, {psPENV_1_ROTATED, 109}, {psPENV_10_ROTATED, 118},
+        {psLetter, 1},
+        {psLetterSmall, 2},
+        {psTabloid, 3},
+        {psLedger, 4},
+        {psCustom, 256},
+        {psLegal, 5},
+        {psExecutive, 7},
+        {psA4, 9},
+        {psQuarto, 15},
+        {psESheet, 26},
+        {psENV_DL, 27},
+        {psENV_C5, 28},
+        {psFANFOLD_US, 39},
+        {psENV_INVITE, 47},
+        {psLETTER_EXTRA, 50},
+        {psA4_EXTRA, 53},
+        {psA2, 66},
+        {psA6, 70},
+        {psLETTER_ROTATED, 75},
+        {psA6_ROTATED, 83},
+        {psB6_JIS, 88},
+        {ps12X11, 90},
+        {psP16K, 93},
+        {psPENV_10, 105},
+        {psPENV_1_ROTATED, 109},
+        {psPENV_10_ROTATED, 118},
     };
     for (const auto& [size, code] : rows) {
         SCOPED_TRACE(EnumName(size).toStdString());

@@ -28,10 +28,7 @@ private:
     std::unique_ptr<TQorPageSetup> FPageSetup = std::make_unique<TQorPageSetup>();
 };
 
-KEM_CLASS_IMPL(TSetupHolder)
-{
-    p.Object("PageSetup", &TSetupHolder::PageSetup);
-}
+KEM_CLASS_IMPL(TSetupHolder) { p.Object("PageSetup", &TSetupHolder::PageSetup); }
 
 // A page that is a control: it counts the repaints its page setup asks for.
 class TSetupPage : public TControl {
@@ -46,10 +43,7 @@ private:
     std::unique_ptr<TQorPageSetup> FPageSetup = std::make_unique<TQorPageSetup>();
 };
 
-KEM_CLASS_IMPL(TSetupPage)
-{
-    p.Object("PageSetup", &TSetupPage::PageSetup);
-}
+KEM_CLASS_IMPL(TSetupPage) { p.Object("PageSetup", &TSetupPage::PageSetup); }
 
 class PageSetupStreamTest : public PageSetupTest {
 protected:
@@ -76,8 +70,9 @@ protected:
 TEST_F(PageSetupStreamTest, ANewSetupWritesItsPaperOnly)
 {
     TSetupHolder holder(nullptr);
-    EXPECT_EQ(Text(holder), HolderText("  PageSetup.Height = 11.0\n"
-                                       "  PageSetup.Width = 8.5\n"));
+    EXPECT_EQ(Text(holder),
+        HolderText("  PageSetup.Height = 11.0\n"
+                   "  PageSetup.Width = 8.5\n"));
     const auto back = ReadBack(Text(holder));
     for (double margin : {back->PageSetup()->LeftMargin(), back->PageSetup()->RightMargin(),
              back->PageSetup()->TopMargin(), back->PageSetup()->BottomMargin()})
@@ -92,11 +87,12 @@ TEST_F(PageSetupStreamTest, MarginsAreWrittenOnlyWhenNotHalfAnInch)
     setup.SetBottomMargin(std::numeric_limits<double>::quiet_NaN());
     setup.SetTopMargin(0);
     setup.SetPixelsPerUnit(600);
-    EXPECT_EQ(Text(holder), HolderText("  PageSetup.Height = 11.0\n"
-                                       "  PageSetup.Width = 8.5\n"
-                                       "  PageSetup.LeftMargin = 0.25\n"
-                                       "  PageSetup.TopMargin = 0.0\n"
-                                       "  PageSetup.BottomMargin = NAN\n"));
+    EXPECT_EQ(Text(holder),
+        HolderText("  PageSetup.Height = 11.0\n"
+                   "  PageSetup.Width = 8.5\n"
+                   "  PageSetup.LeftMargin = 0.25\n"
+                   "  PageSetup.TopMargin = 0.0\n"
+                   "  PageSetup.BottomMargin = NAN\n"));
     const auto back = ReadBack(Text(holder));
     EXPECT_EQ(back->PageSetup()->LeftMargin(), 0.25);
     EXPECT_EQ(back->PageSetup()->RightMargin(), 0.5);
@@ -134,35 +130,36 @@ TEST_F(PageSetupStreamTest, EveryStoredValueRoundTrips)
     setup.PreviewSettings()->SetWindowState(wsNormal);
     setup.PreviewSettings()->SetZoom(kzWidth);
     const QString text = Text(holder);
-    EXPECT_EQ(text, HolderText("  PageSetup.Orientation = poLandscape\n"
-                               "  PageSetup.Size = psLegal\n"
-                               "  PageSetup.Source = psOverride\n"
-                               "  PageSetup.SourceNum = 20\n"
-                               "  PageSetup.Duplex = pdDuplexLongEdge\n"
-                               "  PageSetup.Copies = 0\n"
-                               "  PageSetup.Height = 21.59\n"
-                               "  PageSetup.Width = 35.56\n"
-                               "  PageSetup.PrintQuality = pqLow\n"
-                               "  PageSetup.TrueTypeOption = ttSubDev\n"
-                               "  PageSetup.Color = False\n"
-                               "  PageSetup.Units = unitCentiMeters\n"
-                               "  PageSetup.RangeStart = 2\n"
-                               "  PageSetup.RangeEnd = 4\n"
-                               "  PageSetup.Destination = destPrinter\n"
-                               "  PageSetup.AdjustMargin = False\n"
-                               "  PageSetup.PreviewSettings.ModalPreview = mpNonModal\n"
-                               "  PageSetup.PreviewSettings.PreviewOwner = poFormOwned\n"
-                               "  PageSetup.PreviewSettings.FormStyle = pfsMDIChild\n"
-                               "  PageSetup.PreviewSettings.WindowState = wsNormal\n"
-                               "  PageSetup.PreviewSettings.Zoom = kzWidth\n"
-                               "  PageSetup.TextDriverCompatibility = True\n"
-                               "  PageSetup.DirectPrinter = True\n"
-                               "  PageSetup.CollatedCopies = False\n"
-                               "  PageSetup.FormName = 'Letter ''wide'''\n"
-                               "  PageSetup.LeftMargin = 1.27\n"
-                               "  PageSetup.RightMargin = 1.905\n"
-                               "  PageSetup.TopMargin = 1.27\n"
-                               "  PageSetup.BottomMargin = 1.27\n"));
+    EXPECT_EQ(text,
+        HolderText("  PageSetup.Orientation = poLandscape\n"
+                   "  PageSetup.Size = psLegal\n"
+                   "  PageSetup.Source = psOverride\n"
+                   "  PageSetup.SourceNum = 20\n"
+                   "  PageSetup.Duplex = pdDuplexLongEdge\n"
+                   "  PageSetup.Copies = 0\n"
+                   "  PageSetup.Height = 21.59\n"
+                   "  PageSetup.Width = 35.56\n"
+                   "  PageSetup.PrintQuality = pqLow\n"
+                   "  PageSetup.TrueTypeOption = ttSubDev\n"
+                   "  PageSetup.Color = False\n"
+                   "  PageSetup.Units = unitCentiMeters\n"
+                   "  PageSetup.RangeStart = 2\n"
+                   "  PageSetup.RangeEnd = 4\n"
+                   "  PageSetup.Destination = destPrinter\n"
+                   "  PageSetup.AdjustMargin = False\n"
+                   "  PageSetup.PreviewSettings.ModalPreview = mpNonModal\n"
+                   "  PageSetup.PreviewSettings.PreviewOwner = poFormOwned\n"
+                   "  PageSetup.PreviewSettings.FormStyle = pfsMDIChild\n"
+                   "  PageSetup.PreviewSettings.WindowState = wsNormal\n"
+                   "  PageSetup.PreviewSettings.Zoom = kzWidth\n"
+                   "  PageSetup.TextDriverCompatibility = True\n"
+                   "  PageSetup.DirectPrinter = True\n"
+                   "  PageSetup.CollatedCopies = False\n"
+                   "  PageSetup.FormName = 'Letter ''wide'''\n"
+                   "  PageSetup.LeftMargin = 1.27\n"
+                   "  PageSetup.RightMargin = 1.905\n"
+                   "  PageSetup.TopMargin = 1.27\n"
+                   "  PageSetup.BottomMargin = 1.27\n"));
     // Width and height come before the unit: a page being read does not convert them.
     const auto back = ReadBack(text);
     EXPECT_EQ(back->PageSetup()->Units(), unitCentiMeters);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <utility>
 
-
 namespace {
 
 using enum TQorPaperOrientation;
@@ -19,19 +18,13 @@ using enum TQorPaperOrientation;
 QString PropText(const TObject& obj, const TPropInfo& prop)
 {
     switch (prop.Kind) {
-    case pkFloat:
-        return QString::number(prop.GetFloat(obj));
-    case pkInteger:
-        return QString::number(prop.GetOrd(obj));
+    case pkFloat: return QString::number(prop.GetFloat(obj));
+    case pkInteger: return QString::number(prop.GetOrd(obj));
     case pkEnumeration:
-    case pkBoolean:
-        return GetEnumName(*prop.EnumType, int(prop.GetOrd(obj)));
-    case pkString:
-        return QLatin1Char('\'') + prop.GetStr(obj) + QLatin1Char('\'');
-    case pkPersistent:
-        return prop.GetObj(obj)->ClassName();
-    default:
-        return QStringLiteral("?");
+    case pkBoolean: return GetEnumName(*prop.EnumType, int(prop.GetOrd(obj)));
+    case pkString: return QLatin1Char('\'') + prop.GetStr(obj) + QLatin1Char('\'');
+    case pkPersistent: return prop.GetObj(obj)->ClassName();
+    default: return QStringLiteral("?");
     }
 }
 
@@ -62,40 +55,42 @@ void ExpectDefaults(const TObject& obj, std::initializer_list<TDefaultCase> case
 TEST_F(PageSetupTest, DefaultsOfEveryPublishedProperty)
 {
     TQorPageSetup setup;
-    ExpectDefaults(setup, {
-                              {"Orientation", "poUseCurrent", true},
-                              {"Size", "psUseCurrent", true},
-                              {"Source", "ppsUseCurrent", true},
-                              {"SourceNum", "0", true},
-                              {"Duplex", "pdUseCurrent", true},
-                              {"Copies", "1", true},
-                              {"Height", "11", false},
-                              {"Width", "8.5", false},
-                              {"PrintQuality", "pqUseCurrent", true},
-                              {"TrueTypeOption", "ttUseCurrent", true},
-                              {"LeftMargin", "0.5", false},
-                              {"RightMargin", "0.5", false},
-                              {"TopMargin", "0.5", false},
-                              {"BottomMargin", "0.5", false},
-                              {"Color", "True", true},
-                              {"Units", "unitInches", true},
-                              {"RangeStart", "0", true},
-                              {"RangeEnd", "0", true},
-                              {"Destination", "destScreen", true},
-                              {"AdjustMargin", "True", true},
-                              {"PreviewSettings", "TQorPreviewSettings", false},
-                              {"TextDriverCompatibility", "False", true},
-                              {"DirectPrinter", "False", true},
-                              {"CollatedCopies", "True", true},
-                              {"FormName", "''", true},
-                          });
-    ExpectDefaults(*setup.PreviewSettings(), {
-                                                 {"ModalPreview", "mpDefault", true},
-                                                 {"PreviewOwner", "poDefault", true},
-                                                 {"FormStyle", "pfsDefault", true},
-                                                 {"WindowState", "wsMaximized", true},
-                                                 {"Zoom", "kz100", true},
-                                             });
+    ExpectDefaults(setup,
+        {
+            {"Orientation", "poUseCurrent", true},
+            {"Size", "psUseCurrent", true},
+            {"Source", "ppsUseCurrent", true},
+            {"SourceNum", "0", true},
+            {"Duplex", "pdUseCurrent", true},
+            {"Copies", "1", true},
+            {"Height", "11", false},
+            {"Width", "8.5", false},
+            {"PrintQuality", "pqUseCurrent", true},
+            {"TrueTypeOption", "ttUseCurrent", true},
+            {"LeftMargin", "0.5", false},
+            {"RightMargin", "0.5", false},
+            {"TopMargin", "0.5", false},
+            {"BottomMargin", "0.5", false},
+            {"Color", "True", true},
+            {"Units", "unitInches", true},
+            {"RangeStart", "0", true},
+            {"RangeEnd", "0", true},
+            {"Destination", "destScreen", true},
+            {"AdjustMargin", "True", true},
+            {"PreviewSettings", "TQorPreviewSettings", false},
+            {"TextDriverCompatibility", "False", true},
+            {"DirectPrinter", "False", true},
+            {"CollatedCopies", "True", true},
+            {"FormName", "''", true},
+        });
+    ExpectDefaults(*setup.PreviewSettings(),
+        {
+            {"ModalPreview", "mpDefault", true},
+            {"PreviewOwner", "poDefault", true},
+            {"FormStyle", "pfsDefault", true},
+            {"WindowState", "wsMaximized", true},
+            {"Zoom", "kz100", true},
+        });
 }
 
 TEST_F(PageSetupTest, ANewSetupHasLetterWithHalfInchMargins)
@@ -165,7 +160,8 @@ TEST_F(PageSetupTest, SetSizeTakesTheTableSizeInTheSetupsUnits)
     for (int u = 0; u < 3; ++u)
         for (bool landscape : {false, true})
             for (const TSizeRow& row : SizeTable) {
-                SCOPED_TRACE(testing::Message() << EnumName(row.Size).toStdString() << " unit " << u << " landscape " << landscape);
+                SCOPED_TRACE(testing::Message()
+                    << EnumName(row.Size).toStdString() << " unit " << u << " landscape " << landscape);
                 TQorPageSetup setup;
                 setup.SetUnits(units[u]);
                 if (landscape)
@@ -277,8 +273,8 @@ TEST_F(PageSetupTest, SetUnitsConvertsLengthsAndTheDensity)
 
 TEST_F(PageSetupTest, PixelsPerInchRoundsHalvesToEven)
 {
-    const std::pair<double, int> cases[] = {
-        {300.5, 300}, {301.5, 302}, {299.4, 299}, {std::nan(""), 0}, {1e300, 0}, {-1e300, 0}};
+    const std::pair<double, int> cases[]
+        = {{300.5, 300}, {301.5, 302}, {299.4, 299}, {std::nan(""), 0}, {1e300, 0}, {-1e300, 0}};
     for (const auto& [density, pixels] : cases) {
         SCOPED_TRACE(density);
         TQorPageSetup setup;

@@ -119,7 +119,12 @@ TEST(QorCurrCalc, SumBeyondTheRangeRaisesAndKeepsTheSeries)
 TEST(QorFloat, ReadsTheQuantityOfItsTotalType)
 {
     const std::pair<TQorTotalType, double> cases[] = {
-        {ttSum, 16}, {ttCount, 3}, {ttMax, 8}, {ttMin, 3}, {ttAverage, 16.0 / 3}, {ttValue, 8},
+        {ttSum, 16},
+        {ttCount, 3},
+        {ttMax, 8},
+        {ttMin, 3},
+        {ttAverage, 16.0 / 3},
+        {ttValue, 8},
     };
     for (const auto& [type, expected] : cases) {
         TQorFloat v;
@@ -147,8 +152,12 @@ TEST(QorCurrency, ReadsTheQuantityOfItsTotalType)
         int64_t currency;
         double asFloat;
     } cases[] = {
-        {ttSum, 40005, 4.0005}, {ttCount, 30000, 3.0}, {ttMax, 20005, 2.0005},
-        {ttMin, 5000, 0.5}, {ttAverage, 13335, 1.3335}, {ttValue, 20005, 2.0005},
+        {ttSum, 40005, 4.0005},
+        {ttCount, 30000, 3.0},
+        {ttMax, 20005, 2.0005},
+        {ttMin, 5000, 0.5},
+        {ttAverage, 13335, 1.3335},
+        {ttValue, 20005, 2.0005},
     };
     for (const auto& c : cases) {
         TQorCurrency v;

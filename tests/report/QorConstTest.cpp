@@ -12,9 +12,10 @@ struct StringCase {
 // The run-time library's string table, text for text: the engine's messages, the dialogs'
 // and the viewer's captions and hints.
 constexpr StringCase StringTable[] = {
-    {56400, u"The DataSource property on the TQorGroupPage component is not filled in.  You need to set this "
-            u"property to let the report know what database to skip thru.  Right click the glasses button, this "
-            u"selects the TQorGroupPage component."},
+    {56400,
+        u"The DataSource property on the TQorGroupPage component is not filled in.  You need to set this "
+        u"property to let the report know what database to skip thru.  Right click the glasses button, this "
+        u"selects the TQorGroupPage component."},
     {56403, u"Are you sure you want to delete this report?"},
     {56404, u"Delete?"},
     {56405, u"The printer is busy, please wait."},

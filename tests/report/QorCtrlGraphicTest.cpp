@@ -141,7 +141,8 @@ TEST_F(QorCtrlGraphic, CheckLabelInTheDesignerShowsTheVariableOnlyWhenItIsActive
         }
         Dc.Clear();
         label->PaintTo(Dc.DC);
-        EXPECT_EQ(!Lines().filter(QStringLiteral("LineTo(10,10)")).isEmpty(), c.marked) << qPrintable(Lines().join(' '));
+        EXPECT_EQ(!Lines().filter(QStringLiteral("LineTo(10,10)")).isEmpty(), c.marked)
+            << qPrintable(Lines().join(' '));
     }
 }
 
@@ -236,7 +237,8 @@ TEST_F(QorCtrlGraphic, StraightLinesAreBarsInThePensColourAndDiagonalsPenStrokes
         EXPECT_EQ(Bars(), c.bars);
         EXPECT_EQ(Lines(), c.lines);
         if (!c.lines.isEmpty()) {
-            EXPECT_EQ(Calls({QStringLiteral("SelectObject(PEN(")}).last(), QStringLiteral("SelectObject(PEN(0,2,RGB(255,0,0)))"));
+            EXPECT_EQ(Calls({QStringLiteral("SelectObject(PEN(")}).last(),
+                QStringLiteral("SelectObject(PEN(0,2,RGB(255,0,0)))"));
         }
         Free(line);
     }
@@ -282,8 +284,8 @@ TEST_F(QorCtrlGraphic, ShapesLieInsideThePenAndCirclesAndSquaresAreCentred)
             shape->PaintTo(Dc.DC);
         else
             shape->Print(Page, 100);
-        const QStringList figures =
-            Calls({QStringLiteral("Rectangle("), QStringLiteral("Ellipse("), QStringLiteral("RoundRect(")});
+        const QStringList figures
+            = Calls({QStringLiteral("Rectangle("), QStringLiteral("Ellipse("), QStringLiteral("RoundRect(")});
         EXPECT_EQ(figures, QStringList{c.figure});
         // Filled with the label's brush, outlined with its pen; no border.
         EXPECT_EQ(LastBefore(QStringLiteral("SelectObject(BRUSH("), c.figure),
@@ -322,7 +324,8 @@ TEST_F(QorCtrlGraphic, CustomLabelDrawsThroughOnDrawBetweenBackgroundAndBorder)
     EXPECT_EQ(calls[0].Label, label);
     EXPECT_EQ(calls[0].Canvas, &Canvas());
     EXPECT_EQ(calls[0].Rect, Rect(58, 53, 123, 70));
-    EXPECT_EQ(Bars(), QStringList({"58,53,123,70 RGB(255,255,0)", "59,54,63,58 RGB(255,0,0)", "58,70,124,71 RGB(0,0,0)"}));
+    EXPECT_EQ(
+        Bars(), QStringList({"58,53,123,70 RGB(255,255,0)", "59,54,63,58 RGB(255,0,0)", "58,70,124,71 RGB(0,0,0)"}));
 
     // In the designer the handler draws on a canvas of the control's own device context.
     Dc.Clear();
@@ -417,8 +420,9 @@ TEST_F(QorCtrlGraphic, DefaultsAreNotWrittenAndEveryPropertyReadsBack)
         return lines;
     };
     auto mentions = [](const QStringList& lines, const QString& name) {
-        return std::any_of(lines.begin(), lines.end(),
-            [&](const QString& line) { return line.startsWith(name + QStringLiteral(" =")) || line.startsWith(name + QLatin1Char('.')); });
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith(name + QStringLiteral(" =")) || line.startsWith(name + QLatin1Char('.'));
+        });
     };
     QString text = WriteComponentText(Form.get());
     for (const QString& name : defaults)

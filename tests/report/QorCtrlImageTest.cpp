@@ -23,17 +23,17 @@ struct TImageCase {
     int imageWidth, imageHeight;
     int labelWidth, labelHeight;
     bool stretch, aspect, center, borderAspect;
-    const char* drawn; // the device call's x,y,w,h; a stretched bitmap covers its right and bottom edges
+    const char* drawn;  // the device call's x,y,w,h; a stretched bitmap covers its right and bottom edges
     const char* border; // l,t,r,b
-    int spend; // the height the label takes
-    int band; // the chunk of a 20-pixel stretching band holding it
+    int spend;          // the height the label takes
+    int band;           // the chunk of a 20-pixel stretching band holding it
 };
 
 // The label sits at 10, 5 on the detail band: printed, its rectangle starts at 58, 53.
 const TImageCase ImageCases[] = {
     {"natural size", srcBitmap, 50, 50, 100, 50, false, false, false, false, "58,53,50,50", "58,53,109,104", 55, 55},
-    {"natural size, centred", srcBitmap, 50, 50, 100, 50, false, false, true, false, "83,53,50,50", "83,53,134,104",
-        55, 55},
+    {"natural size, centred", srcBitmap, 50, 50, 100, 50, false, false, true, false, "83,53,50,50", "83,53,134,104", 55,
+        55},
     {"stretched", srcBitmap, 50, 50, 100, 50, true, false, false, false, "58,53,101,51", "58,53,158,103", 55, 55},
     {"aspect", srcBitmap, 50, 50, 100, 50, true, true, false, false, "58,53,51,51", "58,53,158,103", 55, 55},
     // 50 x 50 starting 25 pixels to the right.
@@ -47,14 +47,13 @@ const TImageCase ImageCases[] = {
     // At its natural size the image sets the height the band takes.
     {"300 pixels high", srcBitmap, 30, 300, 40, 10, false, false, false, false, "58,53,30,300", "58,53,89,354", 305,
         305},
-    {"300 pixels high, stretched", srcBitmap, 30, 300, 40, 10, true, false, false, false, "58,53,41,11",
-        "58,53,98,63", 15, 20},
-    {"picture from a graphic field", srcPng, 50, 50, 100, 50, true, true, true, false, "83,53,50,50",
-        "58,53,158,103", 55, 55},
+    {"300 pixels high, stretched", srcBitmap, 30, 300, 40, 10, true, false, false, false, "58,53,41,11", "58,53,98,63",
+        15, 20},
+    {"picture from a graphic field", srcPng, 50, 50, 100, 50, true, true, true, false, "83,53,50,50", "58,53,158,103",
+        55, 55},
     // Nothing to draw: background and border only, and no division by a zero size.
     {"empty picture", srcEmpty, 0, 0, 100, 50, true, true, true, true, nullptr, "58,53,158,103", 55, 55},
-    {"image without height", srcFlatBitmap, 50, 50, 100, 50, true, true, true, true, nullptr, "58,53,158,103", 55,
-        55},
+    {"image without height", srcFlatBitmap, 50, 50, 100, 50, true, true, true, true, nullptr, "58,53,158,103", 55, 55},
     {"label without height", srcBitmap, 50, 50, 100, 0, true, true, true, true, nullptr, "58,53,158,53", 5, 20},
     {"label without width", srcBitmap, 50, 50, 0, 50, true, true, false, false, nullptr, "58,53,58,103", 55, 55},
     {"unreadable bytes", srcGarbage, 0, 0, 100, 50, false, false, false, false, nullptr, "58,53,158,103", 55, 55},
@@ -118,9 +117,7 @@ protected:
             label->SetPicture(&picture);
             break;
         }
-        case srcPng:
-            label->SetVariable(GraphicVar(PngBytes(c.imageWidth, c.imageHeight)));
-            break;
+        case srcPng: label->SetVariable(GraphicVar(PngBytes(c.imageWidth, c.imageHeight))); break;
         case srcFlatBitmap: {
             // A BMP whose header says 0 rows.
             QByteArray bytes = BmpBytes(c.imageWidth, c.imageHeight);
@@ -128,11 +125,8 @@ protected:
             label->SetVariable(GraphicVar(bytes));
             break;
         }
-        case srcGarbage:
-            label->SetVariable(GraphicVar(QByteArray("no picture here")));
-            break;
-        case srcEmpty:
-            break;
+        case srcGarbage: label->SetVariable(GraphicVar(QByteArray("no picture here"))); break;
+        case srcEmpty: break;
         }
         return label;
     }
@@ -141,8 +135,8 @@ protected:
     QStringList Drawn() const
     {
         QStringList drawn;
-        for (const QString& call : Calls({QStringLiteral("StretchDIBits("), QStringLiteral("StretchBlt("),
-                 QStringLiteral("BitBlt(")}))
+        for (const QString& call :
+            Calls({QStringLiteral("StretchDIBits("), QStringLiteral("StretchBlt("), QStringLiteral("BitBlt(")}))
             drawn << call.section(QLatin1Char('('), 1).section(QLatin1Char(','), 0, 3);
         return drawn;
     }
@@ -182,8 +176,8 @@ TEST_P(QorCtrlImage, StretchAspectAndCentrePlaceTheImage)
     EXPECT_TRUE(band->EndPrint());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QorCtrlImage, testing::ValuesIn(ImageCases),
-    [](const testing::TestParamInfo<TImageCase>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QorCtrlImage, testing::ValuesIn(ImageCases), [](const testing::TestParamInfo<TImageCase>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)
             if (std::isalnum(static_cast<unsigned char>(*p)))
@@ -196,7 +190,8 @@ class QorCtrlImageDesign : public QorImageTest {};
 TEST_F(QorCtrlImageDesign, TheDesignerFramesTheLabelAndFallsBackToThePicture)
 {
     Form->SetDesigning(true);
-    TQorImageLabel* label = ImageLabel({"design", srcBitmap, 50, 50, 100, 50, false, false, false, false, "", "", 0, 0});
+    TQorImageLabel* label
+        = ImageLabel({"design", srcBitmap, 50, 50, 100, 50, false, false, false, false, "", "", 0, 0});
     auto* var = Make<TQorVar>(Form.get(), Page, QStringLiteral("Photo"));
     var->SetDataType(dtypeGraphic);
     var->SetActive(false);

@@ -146,8 +146,9 @@ TEST_F(QorCtrlLabelRun, TotalLabelsShowTheLevelOfTheirBand)
     named->SetAutoLevel(false);
     named->SetLevel(R.Foot->Updatelevel());
     R.Report->Run();
-    EXPECT_EQ(PageTexts(), QList<QStringList>({{"10", "20", "30.00", "30.00", "30.00", "30", "1000", "1,030.00",
-                               "1,030.00", "1,060.00", "1,060.00"}}));
+    EXPECT_EQ(PageTexts(),
+        QList<QStringList>(
+            {{"10", "20", "30.00", "30.00", "30.00", "30", "1000", "1,030.00", "1,030.00", "1,060.00", "1,060.00"}}));
 }
 
 TEST_F(QorCtrlLabelRun, SuppressedRepeatsPrintAValueOnlyWhenItChanges)

@@ -66,7 +66,7 @@ TEST_F(QorCtrlMemo, WithoutStretchAMemoIsCutToItsHeightButShowsALine)
 {
     struct Case {
         const char* what;
-        int lines;     // the label's height in lines, beyond its margins
+        int lines; // the label's height in lines, beyond its margins
         int drawn;
     } cases[] = {
         {"three lines and a half", 3, 3},

@@ -135,10 +135,10 @@ TEST_F(QorCtrlPrint, BordersAreFilledBarsAndADottedOutlineInTheDesigner)
     const QStringList outline = {"MoveToEx(10,20)", "LineTo(50,20)", "LineTo(50,40)", "LineTo(10,40)", "LineTo(10,20)"};
     const QString black = QStringLiteral(" RGB(0,0,0)");
     const QString silver = QStringLiteral(" RGB(192,192,192)");
-    const QStringList single = {"10,20,51,21" + black, "50,20,51,40" + black, "10,20,11,40" + black,
-        "10,40,51,41" + black};
-    const QStringList small = {"10,20,50,21" + silver, "49,20,50,40" + silver, "10,40,50,41" + silver,
-        "10,20,11,40" + silver};
+    const QStringList single
+        = {"10,20,51,21" + black, "50,20,51,40" + black, "10,20,11,40" + black, "10,40,51,41" + black};
+    const QStringList small
+        = {"10,20,50,21" + silver, "49,20,50,40" + silver, "10,40,50,41" + silver, "10,20,11,40" + silver};
     struct Case {
         TQorBorderType type;
         bool design;
@@ -181,8 +181,9 @@ TEST_F(QorCtrlPrint, PaintShowsWhatPrintingRecordsAndMarksBorderlessLabels)
         QStringList paintedBars;
     } cases[] = {
         {btNone, {"MoveToEx(0,0)", "LineTo(64,0)", "LineTo(64,16)", "LineTo(0,16)", "LineTo(0,0)"}, {}},
-        {btSmall, {}, {"0,0,64,1 RGB(192,192,192)", "63,0,64,16 RGB(192,192,192)", "0,16,64,17 RGB(192,192,192)",
-                          "0,0,1,16 RGB(192,192,192)"}},
+        {btSmall, {},
+            {"0,0,64,1 RGB(192,192,192)", "63,0,64,16 RGB(192,192,192)", "0,16,64,17 RGB(192,192,192)",
+                "0,0,1,16 RGB(192,192,192)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "border " << c.type);

@@ -79,7 +79,8 @@ TReplayedPage Replay(TKemKemFile& file, int page)
     {
         HDC dc = GdiCreateRecordingDC(PrinterAt100());
         file.PlayPage(dc, page);
-        static const QRegularExpression text(QString::fromLatin1(R"re(^ExtTextOutW\([^"]*"(.*)",(?:NULL|\[[-0-9,]*\])\)$)re"));
+        static const QRegularExpression text(
+            QString::fromLatin1(R"re(^ExtTextOutW\([^"]*"(.*)",(?:NULL|\[[-0-9,]*\])\)$)re"));
         for (const QString& call : GdiRecordedCalls(dc))
             if (const QRegularExpressionMatch m = text.match(call); m.hasMatch())
                 replayed.Text += m.captured(1);
@@ -261,8 +262,7 @@ TEST_F(QorRichTextRun, FirstChunkTakesAtLeastTheLabelsHeight)
     Label->SetHeight(60);
     Label->SetBottomMargin(0);
     const std::vector<TReplayedPage> pages = RunAndReplay();
-    EXPECT_EQ(Events.filter(QRegularExpression(QStringLiteral("^D "))),
-        QStringList({"D p1 y30 n1", "D p1 y90 n2"}));
+    EXPECT_EQ(Events.filter(QRegularExpression(QStringLiteral("^D "))), QStringList({"D p1 y30 n1", "D p1 y90 n2"}));
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].Chunks.size(), 2u);
     // The rest of the page from the band's top, 150 pixels, less the border margins.
@@ -349,8 +349,9 @@ TEST_F(QorRichTextRun, RichTextOutputLeavesBothLabelsOut)
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
     QStringList lines;
-    for (const QString& line : OfficeConverted(soffice, R.Page->RtfFile(), QStringLiteral("txt:Text"),
-                                                QStringLiteral("txt")).split(QLatin1Char('\n')))
+    for (const QString& line :
+        OfficeConverted(soffice, R.Page->RtfFile(), QStringLiteral("txt:Text"), QStringLiteral("txt"))
+            .split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty())
             lines << line.trimmed();
     EXPECT_EQ(lines, QStringList({"OrderRow", "OrderRow"}));

@@ -87,8 +87,7 @@ TEST(QorFormat, FormatsValuesByTypeAndSettings)
         {"integer, HH:MM days", Int(2), Pattern("HH:MM"), QStringLiteral("48:00")},
         {"currency, HH:MM", Curr(625), Pattern("HH:MM"), QStringLiteral("01:30")},
         {"currency, HH:MM past 24 hours", Curr(45000), Pattern("HH:MM"), QStringLiteral("108:00")},
-        {"float, HH:MM not finite", Flt(std::numeric_limits<double>::infinity()), Pattern("HH:MM"),
-            Raises::InvalidOp},
+        {"float, HH:MM not finite", Flt(std::numeric_limits<double>::infinity()), Pattern("HH:MM"), Raises::InvalidOp},
 
         {"currency, default", Curr(12345678), kDefault, QStringLiteral("1234.5678")},
         {"currency, total label default", Curr(12345678), kDefault, QStringLiteral("1,234.57"), true},
@@ -116,7 +115,8 @@ TEST(QorFormat, FormatsValuesByTypeAndSettings)
 
         {"memo", BlobOf<TQorMemo>("a\r\nb"), kDefault, QStringLiteral("a\r\nb")},
         {"memo, pattern ignored", BlobOf<TQorMemo>("a\r\nb"), Pattern("000"), QStringLiteral("a\r\nb")},
-        {"unknown", BlobOf<TQorUnknown>(""), Pattern("x"), QStringLiteral("Unknown type, check to see if field exists.")},
+        {"unknown", BlobOf<TQorUnknown>(""), Pattern("x"),
+            QStringLiteral("Unknown type, check to see if field exists.")},
         {"blob", BlobOf<TQorBlob>("xyz"), kDefault, Raises::BlobText},
         {"graphic", BlobOf<TQorGraphic>("xyz"), Pattern("x"), Raises::BlobText},
 
@@ -183,7 +183,10 @@ TEST(QorFormat, StreamsTheTextWithTheByteOrderMark)
     text.SetAsString(QStringLiteral("a\u20ac"));
     TStream* second = format.FormatAsStream(text);
     EXPECT_EQ(second, first) << "the format keeps one stream";
-    EXPECT_EQ(Bytes(second), QByteArray("\xFF\xFE" "a\x00\xAC\x20", 6));
+    EXPECT_EQ(Bytes(second),
+        QByteArray("\xFF\xFE"
+                   "a\x00\xAC\x20",
+            6));
 
     // Refilled, not appended to.
     EXPECT_EQ(Bytes(format.FormatAsStream(empty)), QByteArray("\xFF\xFE", 2));
@@ -283,8 +286,8 @@ TEST(QorFormat, ASettingThatChangesRepaintsTheLabel)
         SCOPED_TRACE(setter.name);
         TRepaintCounter<TQorvarlabel> text;
         TRepaintCounter<TQorTotalvarLabel> total;
-        const std::pair<TQorRootFormat*, int*> formats[] = {{text.DataFormat(), &text.Repaints},
-                                                            {total.DataFormat(), &total.Repaints}};
+        const std::pair<TQorRootFormat*, int*> formats[]
+            = {{text.DataFormat(), &text.Repaints}, {total.DataFormat(), &total.Repaints}};
         for (auto [format, repaints] : formats) {
             *repaints = 0;
             setter.set(*format);
@@ -339,16 +342,17 @@ TEST(QorFormat, StreamsAsASubObjectWithoutDefaults)
     holder.TotalFormat()->SetWidth(10);
     holder.TotalFormat()->SetCurrencyDecimals(true);
     const QString text = WriteComponentText(&holder);
-    EXPECT_EQ(text, QStringLiteral("object Holder: TFormatHolder\n"
-                                   "  DataFormat.DisplayFormat = '#,##0.00'\n"
-                                   "  DataFormat.TextCase = tcUpper\n"
-                                   "  DataFormat.SuppressNulls = True\n"
-                                   "  DataFormat.FloatFormat = ffFixed\n"
-                                   "  DataFormat.Digits = 3\n"
-                                   "  TotalFormat.Width = 10\n"
-                                   "  TotalFormat.UseCurrencyDecimals = True\n"
-                                   "  TotalFormat.FloatFormat = ffGeneral\n"
-                                   "end\n"));
+    EXPECT_EQ(text,
+        QStringLiteral("object Holder: TFormatHolder\n"
+                       "  DataFormat.DisplayFormat = '#,##0.00'\n"
+                       "  DataFormat.TextCase = tcUpper\n"
+                       "  DataFormat.SuppressNulls = True\n"
+                       "  DataFormat.FloatFormat = ffFixed\n"
+                       "  DataFormat.Digits = 3\n"
+                       "  TotalFormat.Width = 10\n"
+                       "  TotalFormat.UseCurrencyDecimals = True\n"
+                       "  TotalFormat.FloatFormat = ffGeneral\n"
+                       "end\n"));
 
     TFormatHolder copy(nullptr);
     ReadComponentText(text, &copy);

@@ -13,9 +13,21 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QByteArray kMemoBytes("a\r\nb", 4);
 
 enum Op {
-    opAsString, opAsInteger, opAsFloat, opAsCurrency, opAsDateTime, opAsBoolean,
-    opSetAsString, opSetAsInteger, opSetAsFloat, opSetAsCurrency, opSetAsDateTime, opSetAsBoolean,
-    opSetAsStream, opSetAsStrings, opCount
+    opAsString,
+    opAsInteger,
+    opAsFloat,
+    opAsCurrency,
+    opAsDateTime,
+    opAsBoolean,
+    opSetAsString,
+    opSetAsInteger,
+    opSetAsFloat,
+    opSetAsCurrency,
+    opSetAsDateTime,
+    opSetAsBoolean,
+    opSetAsStream,
+    opSetAsStrings,
+    opCount
 };
 
 struct Case {
@@ -105,7 +117,8 @@ const std::vector<Case>& Getters()
         {"date-time null", With<TQorDateTime>([](TQorDateTime& v) {
              v.SetValueDateTime(43831.75);
              v.SetIsNull(true);
-         }), opAsString, QString()},
+         }),
+            opAsString, QString()},
         {"date-time", Date(43831.75), opAsInteger, Raises::Abstract},
         {"date-time", Date(43831.75), opAsFloat, 43831.75},
         {"date-time", Date(43831.75), opAsCurrency, Cur(0)},
@@ -141,7 +154,8 @@ const std::vector<Case>& Getters()
         {"memo", BlobOf<TQorMemo>(kMemoBytes), opAsCurrency, Cur(0)},
         {"memo", BlobOf<TQorMemo>(kMemoBytes), opAsDateTime, Raises::Abstract},
         {"memo", BlobOf<TQorMemo>(QByteArray("1")), opAsBoolean, false},
-        {"unknown", BlobOf<TQorUnknown>("xyz"), opAsString, QStringLiteral("Unknown type, check to see if field exists.")},
+        {"unknown", BlobOf<TQorUnknown>("xyz"), opAsString,
+            QStringLiteral("Unknown type, check to see if field exists.")},
         {"unknown", BlobOf<TQorUnknown>("xyz"), opAsInteger, Raises::Abstract},
         {"unknown", BlobOf<TQorUnknown>("xyz"), opAsFloat, 0.0},
         {"unknown", BlobOf<TQorUnknown>("xyz"), opAsCurrency, Cur(0)},
@@ -273,7 +287,8 @@ std::vector<Case> BlobSetters()
         {"unknown", BlobOf<TQorUnknown>("old")},
     };
     for (const auto& [name, make] : kinds) {
-        cases.push_back({name, make, opSetAsString, Utf16WithMark(QStringLiteral("a\u00e9")), QStringLiteral("a\u00e9")});
+        cases.push_back(
+            {name, make, opSetAsString, Utf16WithMark(QStringLiteral("a\u00e9")), QStringLiteral("a\u00e9")});
         cases.push_back({name, make, opSetAsString, QByteArray(), QString()});
         cases.push_back({name, make, opSetAsInteger, Raises::Abstract, 1});
         cases.push_back({name, make, opSetAsFloat, Raises::Abstract, 1.0});
@@ -341,9 +356,15 @@ TEST(QorDataMatrix, TablesCoverEveryClassAndOperation)
 TEST(QorData, EachClassCarriesItsTypeCode)
 {
     const std::pair<Maker, TQorDataTypes> cases[] = {
-        {Str(""), dtypeString}, {Int(0), dtypeInteger}, {Flt(0), dtypeFloat}, {Curr(0), dtypeCurrency},
-        {Date(0), dtypeDateTime}, {Bool(false), dtypeBoolean}, {BlobOf<TQorBlob>(""), dtypeBlob},
-        {BlobOf<TQorMemo>(""), dtypeMemo}, {BlobOf<TQorGraphic>(""), dtypeGraphic},
+        {Str(""), dtypeString},
+        {Int(0), dtypeInteger},
+        {Flt(0), dtypeFloat},
+        {Curr(0), dtypeCurrency},
+        {Date(0), dtypeDateTime},
+        {Bool(false), dtypeBoolean},
+        {BlobOf<TQorBlob>(""), dtypeBlob},
+        {BlobOf<TQorMemo>(""), dtypeMemo},
+        {BlobOf<TQorGraphic>(""), dtypeGraphic},
         {BlobOf<TQorUnknown>(""), dtypeUnknown},
     };
     for (const auto& [make, type] : cases) {
@@ -375,11 +396,17 @@ TEST(QorDataStreams, PlainValuesStreamTheirTextWithoutMark)
 {
     const QString longText = QString(150, u'x') + QStringLiteral("\u00e9\u20ac") + QString(150, u'y');
     const std::pair<Maker, QByteArray> cases[] = {
-        {Str("42"), QByteArray("4\0" "2\0", 4)},
+        {Str("42"),
+            QByteArray("4\0"
+                       "2\0",
+                4)},
         {Str(longText), Utf16(longText)},
         {Str(""), QByteArray()},
         {Str("a\r\nb"), Utf16(QStringLiteral("a\r\nb"))},
-        {Int(-7), QByteArray("-\0" "7\0", 4)},
+        {Int(-7),
+            QByteArray("-\0"
+                       "7\0",
+                4)},
         {Bool(true), Utf16(QStringLiteral("True"))},
         {Flt(2.5), Utf16(QStringLiteral("2.5"))},
         {Curr(15000), Utf16(QStringLiteral("1.5"))},
@@ -415,8 +442,8 @@ TEST(QorDataStreams, ReturnStreamIsOwnedAndRefilled)
 
 TEST(QorDataStreams, BlobKindsHandOutTheirOwnStreamAtTheStart)
 {
-    for (const Maker& make : {BlobOf<TQorBlob>("xyz"), BlobOf<TQorMemo>("xyz"), BlobOf<TQorGraphic>("xyz"),
-             BlobOf<TQorUnknown>("xyz")}) {
+    for (const Maker& make :
+        {BlobOf<TQorBlob>("xyz"), BlobOf<TQorMemo>("xyz"), BlobOf<TQorGraphic>("xyz"), BlobOf<TQorUnknown>("xyz")}) {
         auto v = make();
         auto* blob = dynamic_cast<TQorBlob*>(v.get());
         TStream* stream = v->AsStream();
@@ -486,18 +513,31 @@ TEST(QorData, BaseGivesNeutralValuesOrRaisesAbstract)
     TQorData base;
     EXPECT_EQ(base.DataType(), dtypeUnknown);
     const std::pair<Op, Outcome> reads[] = {
-        {opAsString, Raises::Abstract}, {opAsInteger, Raises::Abstract}, {opAsFloat, 0.0},
-        {opAsCurrency, Cur(0)}, {opAsDateTime, Raises::Abstract}, {opAsBoolean, false},
+        {opAsString, Raises::Abstract},
+        {opAsInteger, Raises::Abstract},
+        {opAsFloat, 0.0},
+        {opAsCurrency, Cur(0)},
+        {opAsDateTime, Raises::Abstract},
+        {opAsBoolean, false},
     };
     for (const auto& [op, expected] : reads)
         EXPECT_EQ(Capture([&] { return Read(base, op); }), expected) << "op " << op;
     const std::pair<Op, Outcome> writes[] = {
-        {opSetAsString, QString()}, {opSetAsInteger, 1}, {opSetAsFloat, 1.0}, {opSetAsCurrency, Cur(1)},
-        {opSetAsDateTime, 1.0}, {opSetAsBoolean, true}, {opSetAsStream, QByteArray()},
+        {opSetAsString, QString()},
+        {opSetAsInteger, 1},
+        {opSetAsFloat, 1.0},
+        {opSetAsCurrency, Cur(1)},
+        {opSetAsDateTime, 1.0},
+        {opSetAsBoolean, true},
+        {opSetAsStream, QByteArray()},
         {opSetAsStrings, QString()},
     };
     for (const auto& [op, argument] : writes)
-        EXPECT_EQ(Capture([&] { Write(base, op, argument); return Outcome(0); }), Outcome(Raises::Abstract))
+        EXPECT_EQ(Capture([&] {
+            Write(base, op, argument);
+            return Outcome(0);
+        }),
+            Outcome(Raises::Abstract))
             << "op " << op;
     EXPECT_EQ(Capture([&] { return Outcome(QString::number(base.AsStream()->Size())); }), Outcome(Raises::Abstract));
     TQorString other;
@@ -509,13 +549,13 @@ TEST(QorData, BaseGivesNeutralValuesOrRaisesAbstract)
     EXPECT_FALSE(base.IsNull());
 }
 
-const Maker kEveryClass[] = {Str("s"), Int(3), Flt(1.5), Curr(15000), Date(2.0), Bool(true),
-    BlobOf<TQorBlob>("b"), BlobOf<TQorMemo>("m"), BlobOf<TQorGraphic>("g"), BlobOf<TQorUnknown>("u")};
+const Maker kEveryClass[] = {Str("s"), Int(3), Flt(1.5), Curr(15000), Date(2.0), Bool(true), BlobOf<TQorBlob>("b"),
+    BlobOf<TQorMemo>("m"), BlobOf<TQorGraphic>("g"), BlobOf<TQorUnknown>("u")};
 
 TEST(QorDataNull, ResetEmptiesTheValueAndClearsNull)
 {
-    const Outcome empty[] = {QString(), 0, 0.0, Cur(0), 0.0, false, QByteArray(), QByteArray(), QByteArray(),
-        QByteArray()};
+    const Outcome empty[]
+        = {QString(), 0, 0.0, Cur(0), 0.0, false, QByteArray(), QByteArray(), QByteArray(), QByteArray()};
     int i = 0;
     for (const Maker& make : kEveryClass) {
         auto v = make();
@@ -549,9 +589,14 @@ TEST(QorDataNull, SetDataCopiesNullAndSetValueLeavesIt)
     bytes.SetPosition(2);
     TStream* stream = &bytes;
     const std::tuple<Maker, const void*, Outcome> values[] = {
-        {Str(""), &s, s}, {Int(0), &i, i}, {Date(0), &d, d}, {Bool(false), &b, b},
-        {BlobOf<TQorBlob>(""), &stream, QByteArray("raw")}, {BlobOf<TQorMemo>(""), &stream, QByteArray("raw")},
-        {BlobOf<TQorGraphic>(""), &stream, QByteArray("raw")}, {BlobOf<TQorUnknown>(""), &stream, QByteArray("raw")},
+        {Str(""), &s, s},
+        {Int(0), &i, i},
+        {Date(0), &d, d},
+        {Bool(false), &b, b},
+        {BlobOf<TQorBlob>(""), &stream, QByteArray("raw")},
+        {BlobOf<TQorMemo>(""), &stream, QByteArray("raw")},
+        {BlobOf<TQorGraphic>(""), &stream, QByteArray("raw")},
+        {BlobOf<TQorUnknown>(""), &stream, QByteArray("raw")},
     };
     for (const auto& [make, pointer, expected] : values) {
         for (const bool null : {true, false}) {
@@ -569,9 +614,17 @@ TEST(QorDataNull, MissingOrMismatchedSourcesRaise)
     for (const Maker& make : kEveryClass) {
         auto v = make();
         const Outcome before = Stored(*v);
-        EXPECT_EQ(Capture([&] { v->SetData(nullptr); return Outcome(0); }), Outcome(Raises::InvalidArgument))
+        EXPECT_EQ(Capture([&] {
+            v->SetData(nullptr);
+            return Outcome(0);
+        }),
+            Outcome(Raises::InvalidArgument))
             << v->ClassName().toStdString();
-        EXPECT_EQ(Capture([&] { v->SetValue(nullptr); return Outcome(0); }), Outcome(Raises::InvalidArgument))
+        EXPECT_EQ(Capture([&] {
+            v->SetValue(nullptr);
+            return Outcome(0);
+        }),
+            Outcome(Raises::InvalidArgument))
             << v->ClassName().toStdString();
         EXPECT_EQ(Stored(*v), before);
     }

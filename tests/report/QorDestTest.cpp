@@ -133,11 +133,11 @@ TEST_F(QorDestTest, ShowingSetsTheTextsFromTheStringTable)
 
     Show();
     TQorReportDestination& d = *Dialog;
-    const std::pair<TControl*, const char*> captions[] = {{&d, "Report Destination"}, {d.lbCopies, "Copies"},
-        {d.btnPrint, "&Print"}, {d.btnCancel, "&Cancel"}, {d.printersetup, "Printer &Setup"},
-        {d.destgroup, "Destination"}, {d.goPrinter, "P&rinter"}, {d.goScreen, "Scr&een"}, {d.rangegroup, "Range"},
-        {d.lbFrom, "From"}, {d.lbTo, "To"}, {d.rangeAll, "All"}, {d.rangePages, "Pages"},
-        {d.CollatedCopies, "Collate"}};
+    const std::pair<TControl*, const char*> captions[]
+        = {{&d, "Report Destination"}, {d.lbCopies, "Copies"}, {d.btnPrint, "&Print"}, {d.btnCancel, "&Cancel"},
+            {d.printersetup, "Printer &Setup"}, {d.destgroup, "Destination"}, {d.goPrinter, "P&rinter"},
+            {d.goScreen, "Scr&een"}, {d.rangegroup, "Range"}, {d.lbFrom, "From"}, {d.lbTo, "To"}, {d.rangeAll, "All"},
+            {d.rangePages, "Pages"}, {d.CollatedCopies, "Collate"}};
     for (const auto& [control, text] : captions)
         EXPECT_EQ(control->Caption(), QString::fromUtf8(text)) << control->Name().toStdString();
 }
@@ -163,8 +163,8 @@ TEST_F(QorDestTest, ShowingTakesThePageSetup)
         {destPrinter, 2, 5, 2, true, true, true, "2", "5"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << EnumName(c.Destination).toStdString() << " " << c.RangeStart << "-"
-                                        << c.RangeEnd);
+        SCOPED_TRACE(
+            testing::Message() << EnumName(c.Destination).toStdString() << " " << c.RangeStart << "-" << c.RangeEnd);
         FreshDialog();
         Setup->SetDestination(c.Destination);
         Setup->SetRangeStart(c.RangeStart);
@@ -323,15 +323,12 @@ TEST_F(QorDestTest, ABoxWithoutAnIntegerRaisesAndKeepsTheDialogOpen)
         int RangeStartAfter; // the range written before the failing box
     };
     const Case cases[] = {
-        {"x", "2", "1", 9},
-        {"1", "two", "1", 1},
-        {"1.5", "2", "1", 9},
-        {nullptr, nullptr, "three", 0},
+        {"x", "2", "1", 9}, {"1", "two", "1", 1}, {"1.5", "2", "1", 9}, {nullptr, nullptr, "three", 0},
         {nullptr, nullptr, "", 0}, // an empty copies box is no number
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.Start ? c.Start : "all") << " " << (c.End ? c.End : "") << " "
-                                        << c.Copies);
+        SCOPED_TRACE(
+            testing::Message() << (c.Start ? c.Start : "all") << " " << (c.End ? c.End : "") << " " << c.Copies);
         Setup->SetDestination(destPrinter);
         Setup->SetRangeStart(9);
         Setup->SetRangeEnd(9);
@@ -427,9 +424,7 @@ TEST_F(QorDestTest, AskingShowsTheDialogModallyAndAnswersThePrintButton)
             },
             true, destPrinter, 2, 3, 2},
         {"the Print button clicked",
-            [](TQorReportDestination& d) {
-                QTest::mouseClick(d.btnPrint->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
-            },
+            [](TQorReportDestination& d) { QTest::mouseClick(d.btnPrint->Widget(), Qt::LeftButton, {}, QPoint(5, 5)); },
             true, destScreen, 0, 0, 1},
         {"Escape", [](TQorReportDestination& d) { QTest::keyClick(d.btnPrint->Widget(), Qt::Key_Escape); }, false,
             destScreen, 0, 0, 1},

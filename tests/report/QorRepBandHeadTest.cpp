@@ -213,8 +213,8 @@ TEST_F(QorRepBandHead, ADesignedBandPaintsItsShadeAndWhereThePrintableWidthEnds)
         const int line = int(calls.indexOf("LineTo(720,30)"));
         ASSERT_GE(move, 0) << all.toStdString();
         EXPECT_GT(line, move);
-        EXPECT_EQ(calls.mid(move, line - move).filter("SelectObject(PEN(").join(' '),
-            "SelectObject(PEN(2,1,RGB(0,0,0)))");
+        EXPECT_EQ(
+            calls.mid(move, line - move).filter("SelectObject(PEN(").join(' '), "SelectObject(PEN(2,1,RGB(0,0,0)))");
         EXPECT_EQ(all.contains("BRUSH(3,"), c.shaded) << all.toStdString();
         // The borderless band is outlined with dots in design mode.
         EXPECT_TRUE(calls.contains(QStringLiteral("LineTo(%1,0)").arg(band->Width() - 1))) << all.toStdString();
@@ -279,10 +279,10 @@ TEST_F(QorRepBandHead, ACopiedTextLabelPastesAsAVariableLabel)
 {
     auto* label = Make<TQorTextLabel>(Form.get(), Page->Detail(), QStringLiteral("Label1"));
     Make<TQorTextLabel>(Form.get(), Page->Detail(), QStringLiteral("TextLabel1"));
-    const QString copied = QStringLiteral(
-        "object TextLabel1: TQorTextLabel\r\n  Left = 10\r\nend\r\n"
-        "object Label1: TQorTextLabel\r\n  Caption = 'object Label1: TQorTextLabel'\r\nend\r\n"
-        "object Label10: TQorTextLabel\r\nend\r\n");
+    const QString copied
+        = QStringLiteral("object TextLabel1: TQorTextLabel\r\n  Left = 10\r\nend\r\n"
+                         "object Label1: TQorTextLabel\r\n  Caption = 'object Label1: TQorTextLabel'\r\nend\r\n"
+                         "object Label10: TQorTextLabel\r\nend\r\n");
     Clipboard().SetAsText(copied);
     WriteComponentText(label);
     EXPECT_EQ(Clipboard().AsText(), copied);

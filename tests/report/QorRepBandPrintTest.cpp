@@ -141,7 +141,7 @@ TEST_F(QorRepBandPrint, SpendHeightIsTheRoomTheNextChunkNeeds)
     struct Case {
         const char* what;
         bool stretch;
-        int need; // of a chunk label; 0 for none
+        int need;  // of a chunk label; 0 for none
         int below; // pixels printed below the page header
         int space;
         int expected;
@@ -215,8 +215,8 @@ TEST_F(QorRepBandPrint, PrintDrawsBackgroundBorderAndLabelsAtThePagePosition)
         band->SetBorderType(c.border);
         TQorLabel* label = MakeLabel(band, "Label1", 10, 5, 65, 17);
         bool printingSeen = false;
-        label->SetOnBeforePrint(TQorLabelPrintEvent(
-            [&](TQorLabel*) { printingSeen = band->BandState().Contains(bsPrinting); }));
+        label->SetOnBeforePrint(
+            TQorLabelPrintEvent([&](TQorLabel*) { printingSeen = band->BandState().Contains(bsPrinting); }));
         TEvents events;
         Count(band, events);
         Dc.Clear();
@@ -431,9 +431,8 @@ TEST_F(QorRepBandPrint, PageGeometryAndRange)
         Page->FillRect(Rect(1, 2, 3, 4));
         Page->MoveTo(5, 6);
         Page->LineTo(7, 8);
-        const QStringList drawn = c.ok
-            ? QStringList{"FillRect([49,50,51,52]", "MoveToEx(53,54)", "LineTo(55,56)"}
-            : QStringList{};
+        const QStringList drawn
+            = c.ok ? QStringList{"FillRect([49,50,51,52]", "MoveToEx(53,54)", "LineTo(55,56)"} : QStringList{};
         QStringList calls = Calls({"FillRect(", "MoveToEx(", "LineTo("});
         if (!calls.isEmpty())
             calls[0] = calls[0].section(QLatin1Char(','), 0, 3);

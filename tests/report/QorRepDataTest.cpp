@@ -144,14 +144,15 @@ struct NavCase {
     Filter PageFilter;
     bool WithDetail;
     bool NoRecordCount;
-    const char* Visited;   // "|" between master records
-    const char* Percents;  // PercentDone after the start and after every skip
+    const char* Visited;  // "|" between master records
+    const char* Percents; // PercentDone after the start and after every skip
     int Records;
     bool ForwardOnlyOnSql; // the master query walked unidirectional
 };
 
 const NavCase NavCases[] = {
-    {"all records", drAllRecords, 0, false, Filter::None, false, false, "1005|1006|1007|1008", "0 25 50 75 99", 4, true},
+    {"all records", drAllRecords, 0, false, Filter::None, false, false, "1005|1006|1007|1008", "0 25 50 75 99", 4,
+        true},
     {"all records without a record count", drAllRecords, 0, false, Filter::None, false, true, "1005|1006|1007|1008",
         "0 0 0 0 0", 0, true},
     {"all records of an open dataset start at the first", drAllRecords, 3, false, Filter::None, false, false,
@@ -400,7 +401,8 @@ TEST_F(QorRepDataStart, HandlerFailuresAreShownAndASkipGoesOn)
     TReportParts r = MakeReport(form.get());
     TCountedRows master(3);
     r.Page->SetDataSource(&master.Source);
-    r.Page->SetOnAfterDataSkip(TQorPageAfterSkipEvent([](TQorGrouppage*) { throw Exception(QStringLiteral("after")); }));
+    r.Page->SetOnAfterDataSkip(
+        TQorPageAfterSkipEvent([](TQorGrouppage*) { throw Exception(QStringLiteral("after")); }));
     TShownExceptions shown;
     r.Page->DataStart();
     EXPECT_FALSE(r.Page->DataIsFinished());
@@ -528,7 +530,7 @@ std::string BackendName(const testing::TestParamInfo<Backend>& info)
     return names[int(info.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QorRepData, testing::Values(Backend::Memory, Backend::SQLite, Backend::PostgreSQL),
-    BackendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, QorRepData, testing::Values(Backend::Memory, Backend::SQLite, Backend::PostgreSQL), BackendName);
 
 } // namespace

@@ -14,28 +14,22 @@ QString PropText(const TObject* obj, const TPropInfo& prop)
 {
     switch (prop.Kind) {
     case pkInteger:
-    case pkInt64:
-        return QString::number(prop.GetOrd(*obj));
+    case pkInt64: return QString::number(prop.GetOrd(*obj));
     case pkEnumeration:
-    case pkBoolean:
-        return GetEnumName(*prop.EnumType, int(prop.GetOrd(*obj)));
-    case pkFloat:
-        return QString::number(prop.GetFloat(*obj));
-    case pkString:
-        return QLatin1Char('\'') + prop.GetStr(*obj) + QLatin1Char('\'');
+    case pkBoolean: return GetEnumName(*prop.EnumType, int(prop.GetOrd(*obj)));
+    case pkFloat: return QString::number(prop.GetFloat(*obj));
+    case pkString: return QLatin1Char('\'') + prop.GetStr(*obj) + QLatin1Char('\'');
     case pkComponent: {
         const auto* c = dynamic_cast<const TComponent*>(prop.GetObj(*obj));
         return c ? c->Name() : QStringLiteral("nil");
     }
-    case pkPersistent:
-        return prop.GetObj(*obj) ? QStringLiteral("object") : QStringLiteral("nil");
+    case pkPersistent: return prop.GetObj(*obj) ? QStringLiteral("object") : QStringLiteral("nil");
     case pkMethod: {
         const QString name = prop.GetMethodName(*obj);
         return name.isEmpty() ? QStringLiteral("nil") : name;
     }
     case pkSet:
-    case pkStrings:
-        break;
+    case pkStrings: break;
     }
     return QStringLiteral("?");
 }
@@ -158,9 +152,8 @@ TEST_F(QorRepDefaults, EveryPublishedPropertyStartsAtItsDefault)
     auto* owner = new TQorBand(form.get());
     for (const auto& c : cases) {
         const QString cls = QString::fromLatin1(c.cls);
-        TObjectPtr<TObject> made(cls == "TQorReserveSpace"
-                ? static_cast<TObject*>(new TQorReserveSpace(owner))
-                : FindClass(cls).CreateInstance(form.get()));
+        TObjectPtr<TObject> made(cls == "TQorReserveSpace" ? static_cast<TObject*>(new TQorReserveSpace(owner))
+                                                           : FindClass(cls).CreateInstance(form.get()));
         const TPropInfo* prop = GetPropInfo(made.get(), QString::fromLatin1(c.prop));
         ASSERT_NE(prop, nullptr) << c.cls << "." << c.prop;
         EXPECT_EQ(PropText(made.get(), *prop), QString::fromLatin1(c.value)) << c.cls << "." << c.prop;

@@ -10,8 +10,7 @@
 
 namespace {
 
-class QorRepDesign : public QorDesignTest {
-};
+class QorRepDesign : public QorDesignTest {};
 
 // --- dropping reports ---
 
@@ -521,7 +520,9 @@ TEST_F(QorRepDesign, TheReportFreesItsCompanionWhileItsControlsExist)
     button->SetParent(report);
     struct TCheckingCompanion : TQorRptDsgn {
         TCheckingCompanion(TQorReport* report, TControl* button, bool* sawButton)
-            : Report(report), Button(button), SawButton(sawButton)
+            : Report(report),
+              Button(button),
+              SawButton(sawButton)
         {
         }
         ~TCheckingCompanion() override { *SawButton = Report->ContainsControl(Button); }

@@ -29,11 +29,9 @@ const std::vector<TGenerateCase> GenerateCases = {
         "PH p1 y0|D p1 y30 n1|D p1 y60 n2|D p1 y90 n3|D p1 y120 n4|D p1 y150 n5|PF p1 y181|"
         "PH p2 y0|D p2 y30 n6|F p2 y60|PF p2 y181",
         2, 2},
-    {"ReportHeaderAloneOnPageOne", {{1, 1}, {1, 2}},
-        [](QorRepRunTest& t) { t.R.Head->SetVisible(true); },
+    {"ReportHeaderAloneOnPageOne", {{1, 1}, {1, 2}}, [](QorRepRunTest& t) { t.R.Head->SetVisible(true); },
         "H p1 y0|PH p2 y0|D p2 y30 n1|D p2 y60 n2|F p2 y90|PF p2 y180", 2, 2},
-    {"NewPageUnderPageHeadMakesNoEmptyPage", {{1, 1}, {1, 2}},
-        [](QorRepRunTest& t) { t.R.Detail->SetNewPage(true); },
+    {"NewPageUnderPageHeadMakesNoEmptyPage", {{1, 1}, {1, 2}}, [](QorRepRunTest& t) { t.R.Detail->SetNewPage(true); },
         "PH p1 y0|D p1 y30 n1|PF p1 y180|PH p2 y0|D p2 y30 n2|F p2 y60|PF p2 y180", 2, 2},
     {"VetoWithoutRoomStillBreaks", {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
         [](QorRepRunTest& t) {
@@ -49,16 +47,14 @@ const std::vector<TGenerateCase> GenerateCases = {
                 doNewPage = false;
             }));
         },
-        "PH p1 y0|D p1 y30 n1|D p1 y60 n2|D p1 y90 n3|D p1 y120 n4|D p1 y50 n5|D p1 y80 n6|F p1 y110|PF p1 y180",
-        1, 1},
+        "PH p1 y0|D p1 y30 n1|D p1 y60 n2|D p1 y90 n3|D p1 y120 n4|D p1 y50 n5|D p1 y80 n6|F p1 y110|PF p1 y180", 1, 1},
     {"NoRecordsPrintsHeadersAndFootersOnce", {},
         [](QorRepRunTest& t) {
             t.R.Head->SetVisible(true);
             t.AddGroup();
         },
         "H p1 y0|PH p2 y0|GH p2 y30 g0|GF p2 y40 g0|F p2 y50|PF p2 y180", 2, 2},
-    {"NestedOneGroupBreak", {{1, 1}, {1, 2}, {2, 3}},
-        [](QorRepRunTest& t) { t.AddGroup(); },
+    {"NestedOneGroupBreak", {{1, 1}, {1, 2}, {2, 3}}, [](QorRepRunTest& t) { t.AddGroup(); },
         "PH p1 y0|GH p1 y30 g1|D p1 y40 n1|D p1 y70 n2|GF p1 y100 g1|GH p1 y110 g2|D p1 y120 n3|"
         "GF p1 y150 g2|F p1 y160|PF p1 y180",
         1, 1},
@@ -109,14 +105,11 @@ const std::vector<TGenerateCase> GenerateCases = {
         "PH p2 y0|D p2 y30 n1|S p2 y60 k4|S p2 y90 k5|S p2 y120 k6|F p2 y150|PF p2 y180",
         2, 2},
     {"RepeatedDataHeaderAboveTheContinuingRecords", {{1, 1}},
-        [](QorRepRunTest& t) {
-            t.AddDataHead(t.AddSubData(6))->SetNewPageRepeat(true);
-        },
+        [](QorRepRunTest& t) { t.AddDataHead(t.AddSubData(6))->SetNewPageRepeat(true); },
         "PH p1 y0|D p1 y30 n1|DH p1 y60|S p1 y70 k1|S p1 y100 k2|S p1 y130 k3|PF p1 y180|"
         "PH p2 y0|DH p2 y30|S p2 y40 k4|S p2 y70 k5|S p2 y100 k6|F p2 y130|PF p2 y180",
         2, 2},
-    {"DetailWithoutRepeatIsNotReprinted", {{1, 1}},
-        [](QorRepRunTest& t) { t.AddSubData(6); },
+    {"DetailWithoutRepeatIsNotReprinted", {{1, 1}}, [](QorRepRunTest& t) { t.AddSubData(6); },
         "PH p1 y0|D p1 y30 n1|S p1 y60 k1|S p1 y90 k2|S p1 y120 k3|PF p1 y180|"
         "PH p2 y0|S p2 y30 k4|S p2 y60 k5|S p2 y90 k6|F p2 y120|PF p2 y180",
         2, 2},
@@ -130,8 +123,7 @@ const std::vector<TGenerateCase> GenerateCases = {
             t.R.Detail->SetKeepTogether(true);
         },
         "PH p1 y0|D p1 y30 n1|L p1 y30 l6|D p1 y90 n2|PF p1 y180|PH p2 y0|L p2 y30 l12|F p2 y150|PF p2 y180", 2, 2},
-    {"ChunkThatCannotMoveEndsTheBand", {{1, 1}},
-        [](QorRepRunTest& t) { t.StretchDetail([](int) { return 1; }, 300); },
+    {"ChunkThatCannotMoveEndsTheBand", {{1, 1}}, [](QorRepRunTest& t) { t.StretchDetail([](int) { return 1; }, 300); },
         "PH p1 y0|D p1 y30 n1|L p1 y30 l0|L p1 y40 l0|PF p1 y180|PH p2 y0|L p2 y30 l0|F p2 y30|PF p2 y180", 2, 2},
     {"OverlaysBeginAndEndEveryPage", {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}},
         [](QorRepRunTest& t) {

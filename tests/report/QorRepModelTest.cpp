@@ -186,8 +186,8 @@ TEST_F(QorRepModel, PartsRefuseWrongParentsSilently)
         EXPECT_EQ(part->Parent(), c.accepted ? parent : nullptr) << c.what;
         // A refused move keeps the parent the part had.
         if (c.accepted) {
-            EXPECT_EQ(MessageOf([&] { part->SetParent(form.get()); }),
-                dynamic_cast<TQorVar*>(part) ? "none" : "silent abort")
+            EXPECT_EQ(
+                MessageOf([&] { part->SetParent(form.get()); }), dynamic_cast<TQorVar*>(part) ? "none" : "silent abort")
                 << c.what;
             EXPECT_EQ(part->Parent(), parent) << c.what;
         }

@@ -32,7 +32,10 @@ public:
     int PrintHeight(TQorPage* page, int space, int) override
     {
         const int lines = space == -1 ? Remaining : std::min(Remaining, space / LineHeight);
-        Log(QStringLiteral("L p%1 y%2 l%3").arg(page->PageNumber()).arg(page->YPos() - page->TopMarginPixels()).arg(lines));
+        Log(QStringLiteral("L p%1 y%2 l%3")
+                .arg(page->PageNumber())
+                .arg(page->YPos() - page->TopMarginPixels())
+                .arg(lines));
         Remaining -= lines;
         if (Remaining == 0)
             SetEndPrint(true);
@@ -201,8 +204,10 @@ public:
     {
         band->SetOnBeforePrint(TQorBandPrintEvent([this, tag](TQorBand* b) {
             TQorPage* page = b->Page();
-            QString entry = QStringLiteral("%1 p%2 y%3").arg(tag).arg(page->PageNumber()).arg(
-                page->YPos() - page->TopMarginPixels());
+            QString entry = QStringLiteral("%1 p%2 y%3")
+                                .arg(tag)
+                                .arg(page->PageNumber())
+                                .arg(page->YPos() - page->TopMarginPixels());
             if (tag == QLatin1String("D") || tag.startsWith(QLatin1Char('I')))
                 entry += QStringLiteral(" n%1").arg(NVar->AsInteger());
             if (tag.startsWith(QLatin1Char('G')))

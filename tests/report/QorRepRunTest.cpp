@@ -106,8 +106,10 @@ TEST_F(QorRepRun, RunsOverTheSampleDatabase)
         for (rows.Open(); !rows.Eof(); rows.Next(), ++i) {
             if (i > 0 && i % 4 == 0)
                 expected << QStringLiteral("PF p%1 y180").arg(i / 4) << QStringLiteral("PH p%1 y0").arg(i / 4 + 1);
-            expected << QStringLiteral("D p%1 y%2 n%3").arg(i / 4 + 1).arg(30 + 30 * (i % 4)).arg(
-                rows.Fields()->Fields(0)->AsInteger());
+            expected << QStringLiteral("D p%1 y%2 n%3")
+                            .arg(i / 4 + 1)
+                            .arg(30 + 30 * (i % 4))
+                            .arg(rows.Fields()->Fields(0)->AsInteger());
         }
         ASSERT_GT(i, 4);
         const int last = (i - 1) / 4 + 1;
@@ -557,8 +559,10 @@ TEST_F(QorRepRun, RichTextRunsOnePassIntoItsDocument)
     EXPECT_TRUE(document.startsWith("{\\rtf1"));
     EXPECT_EQ(document.count("OrderRow"), 6);
     if (const QString soffice = Soffice(); !soffice.isEmpty()) {
-        const QString text = OfficeConverted(soffice, R.Page->RtfFile(), QStringLiteral("txt:Text"), QStringLiteral("txt"));
-        EXPECT_EQ(text.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("OrderRow")).size(), 6) << text.toStdString();
+        const QString text
+            = OfficeConverted(soffice, R.Page->RtfFile(), QStringLiteral("txt:Text"), QStringLiteral("txt"));
+        EXPECT_EQ(text.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("OrderRow")).size(), 6)
+            << text.toStdString();
     }
     // One continuous document: every band at the same position, no page breaks.
     EXPECT_EQ(Events.filter(QStringLiteral("D p1 y0")).size(), 6);

@@ -197,7 +197,7 @@ TEST_F(QorRepStream, ReportReadsAlignmentAndVersionWithoutRegardToCase)
     };
     for (const auto& c : cases) {
         TFormPtr form = ReadForm(QStringLiteral("object Form1: TForm\n object Report1: TQorReport\n %1\n end\nend\n")
-                .arg(QString::fromLatin1(c.values)));
+                                     .arg(QString::fromLatin1(c.values)));
         auto* report = Find<TQorReport>(form.get(), "Report1");
         EXPECT_EQ(report->SAlign(), c.align) << c.values;
         EXPECT_EQ(report->Version(), vKEM1_0) << c.values;
@@ -221,13 +221,15 @@ TEST_F(QorRepStream, PageGroupLevelAndVariableValues)
     EXPECT_FALSE(text.contains(QStringLiteral(" DataSet = "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("IsHeader"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("        Level = 3\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("        AutoVar = False\n        ID = vidDateTimeVar\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("        AutoVar = False\n        ID = vidDateTimeVar\n")))
+        << text.toStdString();
 
     r.Page->NoDsgList()->Add(QStringLiteral("Source A"));
     r.Page->NoDsgList()->Add(QStringLiteral("Source B"));
     r.Detail->Updatelevel()->SetIsHeader(true);
     text = WriteComponentText(form.get());
-    EXPECT_TRUE(text.contains(QStringLiteral("      NoDsgList = (\n        'Source A'\n        'Source B')\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("      NoDsgList = (\n        'Source A'\n        'Source B')\n")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("        IsHeader = True\n"))) << text.toStdString();
 
     TFormPtr read = ReadForm(text);
@@ -314,7 +316,8 @@ TEST_F(QorRepStream, MalformedReportNamesTheProblemAndLineAndFreesWhatWasRead)
         {"bands attached in a loop",
             "      end\n      object Sub1: TQorSubBand\n        Band = Sub2\n      end\n"
             "      object Sub2: TQorSubBand\n        Band = Sub1\n      end\n",
-            "Invalid property value for Sub2.Band: Band Sub2 cannot be attached to Sub1, which is attached to it on line 10"},
+            "Invalid property value for Sub2.Band: Band Sub2 cannot be attached to Sub1, which is attached to it on "
+            "line 10"},
         {"missing level", "        Updatelevel = NoLevel\n      end\n",
             "Unresolved reference to NoLevel in Detail.Updatelevel on line 5"},
         {"level of the wrong class", "        Updatelevel = Page1\n      end\n",
@@ -323,7 +326,8 @@ TEST_F(QorRepStream, MalformedReportNamesTheProblemAndLineAndFreesWhatWasRead)
             "Invalid property value for Group1.Level on line 7"},
         {"order of the wrong type", "      end\n      object Sub1: TQorSubBand\n        Order = 1.5\n      end\n",
             "Invalid property value for Sub1.Order on line 7"},
-        {"variable kind of the wrong type", "      end\n      object Var1: TQorVar\n        ID = 'vidDBVar'\n      end\n",
+        {"variable kind of the wrong type",
+            "      end\n      object Var1: TQorVar\n        ID = 'vidDBVar'\n      end\n",
             "Invalid property value for Var1.ID on line 7"},
         {"unknown variable kind", "      end\n      object Var1: TQorVar\n        ID = vidNothing\n      end\n",
             "Cannot find vidNothing in TQorVarId on line 7"},

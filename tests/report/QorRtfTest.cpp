@@ -81,7 +81,8 @@ protected:
         const QString soffice = Soffice();
         if (soffice.isEmpty())
             GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
-        EXPECT_EQ(OfficeConverted(soffice, file, QStringLiteral("txt:Text"), QStringLiteral("txt")), text) << file.toStdString();
+        EXPECT_EQ(OfficeConverted(soffice, file, QStringLiteral("txt:Text"), QStringLiteral("txt")), text)
+            << file.toStdString();
     }
 
     QTemporaryDir Dir;
@@ -118,30 +119,54 @@ TEST_F(QorRtfTest, WritesParagraphsTabsBordersAndFrames)
         {"centred tab stop", [](TQorRtfFile& r) { r.DefineTab(720, TQorTabAlignment::taCenter); }, "\\tqc\\tx720 "},
         {"right tab stop", [](TQorRtfFile& r) { r.DefineTab(2880, TQorTabAlignment::taRight); }, "\\tqr\\tx2880 "},
         {"tab stop at the left edge", [](TQorRtfFile& r) { r.DefineTab(0, TQorTabAlignment::taLeft); }, "\\tx1 "},
-        {"tab stop left of the edge", [](TQorRtfFile& r) { r.DefineTab(-30, TQorTabAlignment::taRight); }, "\\tqr\\tx1 "},
+        {"tab stop left of the edge", [](TQorRtfFile& r) { r.DefineTab(-30, TQorTabAlignment::taRight); },
+            "\\tqr\\tx1 "},
         {"raw words", [](TQorRtfFile& r) { r.Write(QStringLiteral("\\b {x}")); }, "\\b {x}"},
         {"pop without a group", [](TQorRtfFile& r) { r.PopBrace(); }, ""},
-        {"push and pop", [](TQorRtfFile& r) { r.PushBrace(); r.PushBrace(); r.PopBrace(); }, "{{}"},
+        {"push and pop",
+            [](TQorRtfFile& r) {
+                r.PushBrace();
+                r.PushBrace();
+                r.PopBrace();
+            },
+            "{{}"},
         {"paragraph default", [](TQorRtfFile& r) { r.ParagraphDefault(); }, "\\pard\\f1\\fs16 "},
         {"paragraph default closes a group",
-         [](TQorRtfFile& r) { r.PushBrace(); r.ParagraphDefault(); }, "{}\\pard\\f1\\fs16 "},
-        {"page break", [](TQorRtfFile& r) { r.SetPageBreak(true); r.ParagraphDefault(); }, "\\pard \\page\\f1\\fs16 "},
+            [](TQorRtfFile& r) {
+                r.PushBrace();
+                r.ParagraphDefault();
+            },
+            "{}\\pard\\f1\\fs16 "},
+        {"page break",
+            [](TQorRtfFile& r) {
+                r.SetPageBreak(true);
+                r.ParagraphDefault();
+            },
+            "\\pard \\page\\f1\\fs16 "},
         {"box border",
-         [](TQorRtfFile& r) { r.StartBorder(); r.ParagraphDefault(); r.EndBorder(); },
-         "\\pard\\box\\brdrs \\f1\\fs16 \\pard\\f1\\fs16 \\par "},
+            [](TQorRtfFile& r) {
+                r.StartBorder();
+                r.ParagraphDefault();
+                r.EndBorder();
+            },
+            "\\pard\\box\\brdrs \\f1\\fs16 \\pard\\f1\\fs16 \\par "},
         {"bottom rule",
-         [](TQorRtfFile& r) {
-             r.SetBorderType(rbtBottom);
-             r.StartBorder();
-             r.ParagraphDefault();
-             r.EndBorder();
-         },
-         "\\pard\\brdrb\\brdrs \\f1\\fs16 "},
-        {"frame", [](TQorRtfFile& r) { r.StartFrame(100, 200, 300, 400); r.EndFrame(); },
-         "\\pard\\f1\\fs16 \\posyt\\phmrg\\posx100\\posy200\\absw300\\absh400\\dxfrtext180\\dfrmtxtx180\\dfrmtxty0 "
-         "\\par \\pard\\f1\\fs16 "},
+            [](TQorRtfFile& r) {
+                r.SetBorderType(rbtBottom);
+                r.StartBorder();
+                r.ParagraphDefault();
+                r.EndBorder();
+            },
+            "\\pard\\brdrb\\brdrs \\f1\\fs16 "},
+        {"frame",
+            [](TQorRtfFile& r) {
+                r.StartFrame(100, 200, 300, 400);
+                r.EndFrame();
+            },
+            "\\pard\\f1\\fs16 \\posyt\\phmrg\\posx100\\posy200\\absw300\\absh400\\dxfrtext180\\dfrmtxtx180\\dfrmtxty0 "
+            "\\par \\pard\\f1\\fs16 "},
         {"frame of no size", [](TQorRtfFile& r) { r.StartFrame(1, 2, 0, -1); },
-         "\\pard\\f1\\fs16 \\posyt\\phmrg\\posx1\\posy2\\dxfrtext180\\dfrmtxtx180\\dfrmtxty0 "},
+            "\\pard\\f1\\fs16 \\posyt\\phmrg\\posx1\\posy2\\dxfrtext180\\dfrmtxtx180\\dfrmtxty0 "},
     };
     for (const Case& c : cases) {
         TQorRtfFile rtf(FilePath(QStringLiteral("a.rtf")));
@@ -159,7 +184,9 @@ TEST_F(QorRtfTest, EscapesTextThatWouldBreakTheDocument)
         {QStringLiteral("Total 42: (a+b)/2 ?!"), "Total 42: (a+b)/2 ?!"},
         {QStringLiteral("{\\b1 x}"), "\\{\\\\b1 x\\}"},
         // In the code page: one byte each.
-        {QStringLiteral("Zo\u00EB \u20AC5"), "Zo\xEB \x80" "5"},
+        {QStringLiteral("Zo\u00EB \u20AC5"),
+            "Zo\xEB \x80"
+            "5"},
         // Outside it: a signed 16-bit value per UTF-16 unit, "?" for readers without Unicode.
         {QStringLiteral("\u03A9\u4E2D\u0142"), "\\u937?\\u20013?\\u322?"},
         {QString::fromUtf8("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?"},
@@ -295,16 +322,17 @@ TEST_F(QorRtfTest, StylesDoNotCarryPastTheParagraphDefault)
     rtf.ParagraphDefault();
     rtf.SetFont(bold.get());
     rtf.TextOut(QStringLiteral("heavy"));
-    EXPECT_EQ(Added(rtf), QByteArray("\\pard\\f1\\fs16 {\\f1\\fs16\\b heavy\\par }\\pard\\f1\\fs16 {\\f1\\fs16 light\\par "
-                                     "}\\pard\\f1\\fs16 {\\f1\\fs16\\b heavy"));
+    EXPECT_EQ(Added(rtf),
+        QByteArray("\\pard\\f1\\fs16 {\\f1\\fs16\\b heavy\\par }\\pard\\f1\\fs16 {\\f1\\fs16 light\\par "
+                   "}\\pard\\f1\\fs16 {\\f1\\fs16\\b heavy"));
     rtf.Finish();
     ExpectReadsAs(file, QStringLiteral("heavy\nlight\nheavy\n"));
     const QString soffice = Soffice();
     if (soffice.isEmpty())
         return;
     const QString html = OfficeConverted(soffice, file, QStringLiteral("html"), QStringLiteral("html"));
-    static const QRegularExpression light(QStringLiteral("<p[^>]*>((?:(?!</p>).)*light)"),
-                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression light(
+        QStringLiteral("<p[^>]*>((?:(?!</p>).)*light)"), QRegularExpression::DotMatchesEverythingOption);
     const auto match = light.match(html);
     ASSERT_TRUE(match.hasMatch()) << html.toStdString();
     EXPECT_FALSE(match.captured(1).contains(QStringLiteral("<b>"))) << match.captured(1).toStdString();
@@ -328,41 +356,41 @@ TEST_F(QorRtfTest, HeaderCarriesPaperMarginsAndOrientation)
     const Case cases[] = {
         {"printer's paper", [](TQorPageSetup&) {}, "\\margl720\\margr720\\margt720\\margb720 "},
         {"custom in millimetres",
-         [&](TQorPageSetup& s) {
-             s.SetUnits(unitMiliMeters);
-             s.SetSize(psCustom);
-             s.SetWidth(210);
-             s.SetHeight(297);
-             margins(s, 10, 12.7, 25.4, 0);
-             s.KemPrinterSetup()->SetPaperSize(256);
-         },
-         "\\paperw11906\\paperh16838\\psz256\\margl567\\margr720\\margt1440\\margb "},
+            [&](TQorPageSetup& s) {
+                s.SetUnits(unitMiliMeters);
+                s.SetSize(psCustom);
+                s.SetWidth(210);
+                s.SetHeight(297);
+                margins(s, 10, 12.7, 25.4, 0);
+                s.KemPrinterSetup()->SetPaperSize(256);
+            },
+            "\\paperw11906\\paperh16838\\psz256\\margl567\\margr720\\margt1440\\margb "},
         {"custom in centimetres, landscape, of no size",
-         [&](TQorPageSetup& s) {
-             s.SetUnits(unitCentiMeters);
-             s.SetOrientation(TQorPaperOrientation::poLandscape);
-             s.SetSize(psCustom);
-             s.SetWidth(0);
-             s.SetHeight(0);
-             margins(s, 2.54, 1, 0, 0);
-         },
-         "\\paperw0\\paperh0\\psz1\\margl1440\\margr567\\margt\\margb\\landscape "},
+            [&](TQorPageSetup& s) {
+                s.SetUnits(unitCentiMeters);
+                s.SetOrientation(TQorPaperOrientation::poLandscape);
+                s.SetSize(psCustom);
+                s.SetWidth(0);
+                s.SetHeight(0);
+                margins(s, 2.54, 1, 0, 0);
+            },
+            "\\paperw0\\paperh0\\psz1\\margl1440\\margr567\\margt\\margb\\landscape "},
         {"standard paper, halves to even",
-         [&](TQorPageSetup& s) {
-             s.SetSize(psA4);
-             s.KemPrinterSetup()->SetPaperSize(9);
-             // 1/64 inch is 22.5 twips, 3/64 is 67.5, 5/64 is 112.5.
-             margins(s, 1.0 / 64, 3.0 / 64, 5.0 / 64, 0.0003);
-         },
-         "\\paperh16838\\paperw11906\\psz9\\margl22\\margr68\\margt112\\margb "},
+            [&](TQorPageSetup& s) {
+                s.SetSize(psA4);
+                s.KemPrinterSetup()->SetPaperSize(9);
+                // 1/64 inch is 22.5 twips, 3/64 is 67.5, 5/64 is 112.5.
+                margins(s, 1.0 / 64, 3.0 / 64, 5.0 / 64, 0.0003);
+            },
+            "\\paperh16838\\paperw11906\\psz9\\margl22\\margr68\\margt112\\margb "},
         {"standard paper of no size",
-         [&](TQorPageSetup& s) {
-             s.SetSize(psLetter);
-             s.SetWidth(0);
-             s.SetHeight(0.0001);
-             s.KemPrinterSetup()->SetPaperSize(1);
-         },
-         "\\paperh\\paperw\\psz1\\margl720\\margr720\\margt720\\margb720 "},
+            [&](TQorPageSetup& s) {
+                s.SetSize(psLetter);
+                s.SetWidth(0);
+                s.SetHeight(0.0001);
+                s.KemPrinterSetup()->SetPaperSize(1);
+            },
+            "\\paperh\\paperw\\psz1\\margl720\\margr720\\margt720\\margb720 "},
     };
     for (const Case& c : cases) {
         TQorPageSetup setup;
@@ -460,8 +488,8 @@ TEST_F(QorRtfTest, FinishReportsAFolderThatDoesNotExist)
         rtf.Finish();
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_TRUE(e.Message().startsWith(
-            QStringLiteral("Cannot write \"%1\": ").arg(QFileInfo(file).absoluteFilePath())))
+        EXPECT_TRUE(
+            e.Message().startsWith(QStringLiteral("Cannot write \"%1\": ").arg(QFileInfo(file).absoluteFilePath())))
             << e.Message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
@@ -483,7 +511,9 @@ TEST_F(QorRtfTest, LargeBodyPassesThroughAnUnnamedFileBesideTheTarget)
             const QString line = QStringLiteral("Customer %1 {Straße}").arg(i);
             rtf.TextOut(line);
             rtf.NewParagraph();
-            body += "Customer " + QByteArray::number(i) + " \\{Stra\xdf" "e\\}\\par ";
+            body += "Customer " + QByteArray::number(i)
+                + " \\{Stra\xdf"
+                  "e\\}\\par ";
         }
     };
     const QString file = FilePath(QStringLiteral("big.rtf"));
@@ -498,14 +528,16 @@ TEST_F(QorRtfTest, LargeBodyPassesThroughAnUnnamedFileBesideTheTarget)
         rtf.Finish();
     }
     EXPECT_EQ(ReadBytes(file), empty.chopped(qsizetype(qstrlen(BodyStart)) + 1) + body + "}");
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
+    EXPECT_EQ(
+        QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
     EXPECT_EQ(OpenUnnamedFiles(Dir.path()), QStringList());
 
     {
         TQorRtfFile rtf(FilePath(QStringLiteral("unfinished.rtf")));
         fill(rtf, body);
     }
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
+    EXPECT_EQ(
+        QDir(Dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("big.rtf"), QStringLiteral("empty.rtf")}));
     EXPECT_EQ(OpenUnnamedFiles(Dir.path()), QStringList());
 }
 

@@ -20,10 +20,7 @@
 
 namespace {
 
-bool Alive(TMessageHandle handle)
-{
-    return TMessageTarget::FromHandle(handle) != nullptr;
-}
+bool Alive(TMessageHandle handle) { return TMessageTarget::FromHandle(handle) != nullptr; }
 
 // A status window following the page of a report.
 class QorStatTest : public QorRepTest {
@@ -134,7 +131,7 @@ TEST_F(QorStatTest, StatusTextsFollowThePass)
         int Progress;
     };
     const Step steps[] = {
-        {ssBegin, 0, "Printing Please Wait...", 0}, // other states leave the text
+        {ssBegin, 0, "Printing Please Wait...", 0},               // other states leave the text
         {ssGenerating, 12.5f, "Generating, Please Wait ...", 12}, // halves to even
         {ssGenerating, 13.5f, "Generating, Please Wait ...", 14},
         {ssNoWhere, 40.4f, "Generating, Please Wait ...", 40},
@@ -224,9 +221,7 @@ TEST_F(QorStatTest, AbortAsksAndStopsOrDiscardsTheReport)
     };
     const Way ways[] = {
         {"Abort clicked",
-            [](TFormPrintStatus& s) {
-                QTest::mouseClick(s.Abortbutton->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
-            }},
+            [](TFormPrintStatus& s) { QTest::mouseClick(s.Abortbutton->Widget(), Qt::LeftButton, {}, QPoint(5, 5)); }},
         {"Enter on the default Abort", [](TFormPrintStatus& s) { QTest::keyClick(s.Widget(), Qt::Key_Return); }},
         {"the window closed by the user", [](TFormPrintStatus& s) { s.Widget()->close(); }},
         {"Close from code", [](TFormPrintStatus& s) { s.Close(); }},

@@ -345,9 +345,10 @@ TEST_F(QorRulerContainerTest, RulersBeyondTheBottomAreShortenedOrHidden)
     Parts.Foot->SetBounds(0, 330, 500, 30);
     Parts.Head->SetBounds(0, -40, 500, 30);
     Container->UpdateRulers();
-    EXPECT_EQ(RulerBounds(), QStringList({"0,-38 20x30 hidden", "0,42 20x30", "0,82 20x30",
-                                 // Ends one pixel above the container's bottom edge.
-                                 "0,272 20x27", "0,332 20x30 hidden"}));
+    EXPECT_EQ(RulerBounds(),
+        QStringList({"0,-38 20x30 hidden", "0,42 20x30", "0,82 20x30",
+            // Ends one pixel above the container's bottom edge.
+            "0,272 20x27", "0,332 20x30 hidden"}));
     // Bands moved back up: the rulers show again.
     StackBands();
     Container->UpdateRulers();

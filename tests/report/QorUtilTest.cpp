@@ -103,9 +103,11 @@ struct TTextCase {
 TEST(QorUtil, StripFirst)
 {
     const TTextCase cases[] = {
+        // clang-format off
         {"TQorGroup", "Group"}, {"tqorBand", "Band"}, {"TQorX", "X"},   {"TQOR", "QOR"},
         {"Table1", "able1"},    {"tLabel", "Label"},  {"Tt", "t"},      {"T", "T"},
         {"t", "t"},             {"", ""},             {"Label1", "Label1"}, {"QorT", "QorT"},
+        // clang-format on
     };
     for (const TTextCase& c : cases)
         EXPECT_EQ(QorStripFirst(c.Input), c.Expected) << c.Input.toStdString();

@@ -80,15 +80,15 @@ struct TValueAndNull {
 TEST(GetKemDataType, MapsEveryFieldTypeOrdinal)
 {
     // Ordinal by ordinal, and past the last one.
-    const TQorDataTypes expected[] = {
-        dtypeUnknown, dtypeString, dtypeInteger, dtypeInteger, dtypeInteger, dtypeBoolean, dtypeFloat, // 0-6
-        dtypeCurrency, dtypeFloat, dtypeDateTime, dtypeDateTime, dtypeDateTime, dtypeBlob, dtypeBlob,  // 7-13
-        dtypeInteger, dtypeBlob, dtypeMemo, dtypeGraphic, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob,  // 14-21
-        dtypeBlob, dtypeString, dtypeString, dtypeInteger, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, // 22-29
-        dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeDateTime, dtypeFloat,    // 30-37
-        dtypeString, dtypeString, dtypeDateTime, dtypeUnknown, dtypeInteger, dtypeInteger,             // 38-43
-        dtypeInteger, dtypeUnknown, dtypeBlob, dtypeBlob, dtypeBlob, dtypeUnknown, dtypeBlob, dtypeFloat, // 44-51
-        dtypeUnknown, dtypeUnknown};                                                                     // 52, 53
+    const TQorDataTypes expected[]
+        = {dtypeUnknown, dtypeString, dtypeInteger, dtypeInteger, dtypeInteger, dtypeBoolean, dtypeFloat,     // 0-6
+            dtypeCurrency, dtypeFloat, dtypeDateTime, dtypeDateTime, dtypeDateTime, dtypeBlob, dtypeBlob,     // 7-13
+            dtypeInteger, dtypeBlob, dtypeMemo, dtypeGraphic, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob,     // 14-21
+            dtypeBlob, dtypeString, dtypeString, dtypeInteger, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob,    // 22-29
+            dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeBlob, dtypeDateTime, dtypeFloat,      // 30-37
+            dtypeString, dtypeString, dtypeDateTime, dtypeUnknown, dtypeInteger, dtypeInteger,                // 38-43
+            dtypeInteger, dtypeUnknown, dtypeBlob, dtypeBlob, dtypeBlob, dtypeUnknown, dtypeBlob, dtypeFloat, // 44-51
+            dtypeUnknown, dtypeUnknown};                                                                      // 52, 53
     for (int ordinal = 0; ordinal < int(std::size(expected)); ++ordinal) {
         SCOPED_TRACE(ordinal);
         EXPECT_EQ(EnumName(GetKemDataType(TFieldType(ordinal))), EnumName(expected[ordinal]));
@@ -183,9 +183,7 @@ TEST_F(QorVarDB, ValuesAndNullsPerFieldType)
         EXPECT_EQ(var->Field()->DataType(), c.Type);
         EXPECT_EQ(var->FieldDataType(), c.Type);
         const bool blob = GetKemDataType(c.Type) == dtypeBlob || c.Type == ftGraphic;
-        const auto text = [&] {
-            return blob ? QString::fromLatin1(StreamBytes(var).toHex()) : var->AsString();
-        };
+        const auto text = [&] { return blob ? QString::fromLatin1(StreamBytes(var).toHex()) : var->AsString(); };
         for (bool null : {false, true}) {
             SCOPED_TRACE(null ? "null" : "value");
             Update(var);
@@ -205,13 +203,14 @@ TEST_F(QorVarDB, TypesWithoutAValueClassStayUnknownAndOtherBlobKindsKeepTheirByt
         TFieldType Type;
         bool Blob;
     };
-    const Case cases[] = {{ftExtended, false}, {ftOraInterval, false}, {ftTimeStampOffset, false},
-        {ftParadoxOle, true}, {ftADT, true}, {ftVariant, true}, {ftStream, true}};
+    const Case cases[] = {{ftExtended, false}, {ftOraInterval, false}, {ftTimeStampOffset, false}, {ftParadoxOle, true},
+        {ftADT, true}, {ftVariant, true}, {ftStream, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumName(c.Type).toStdString());
         TMemDataSet data(nullptr);
         data.FieldDefs()->Add(QStringLiteral("F"), c.Type);
-        TField* field = c.Blob ? static_cast<TField*>(new TOtherBlobField(&data, c.Type)) : new TOtherField(&data, c.Type);
+        TField* field
+            = c.Blob ? static_cast<TField*>(new TOtherBlobField(&data, c.Type)) : new TOtherField(&data, c.Type);
         field->SetFieldName(QStringLiteral("F"));
         field->SetDataSet(&data);
         data.Open();
@@ -245,7 +244,8 @@ TEST_F(QorVarDB, FmtBcdFieldsGiveCurrencyValuesWhenAsked)
         TQorDBVar* var = MakeVar(&data.Source, QStringLiteral("F"));
         var->Initialize();
         Update(var);
-        EXPECT_EQ(var->DataNow()->ClassName(), useCurrency ? QStringLiteral("TQorCurrency") : QStringLiteral("TQorFloat"));
+        EXPECT_EQ(
+            var->DataNow()->ClassName(), useCurrency ? QStringLiteral("TQorCurrency") : QStringLiteral("TQorFloat"));
         if (useCurrency) {
             EXPECT_EQ(var->AsCurrency().Raw(), 123456789012345678) << "the exact amount";
         }
@@ -257,7 +257,9 @@ TEST_F(QorVarDB, DateTimesAreStoredAsTheirNumbersAndNullAsEmpty)
 {
     for (TFieldType type : {ftDate, ftTime, ftDateTime, ftTimeStamp}) {
         SCOPED_TRACE(EnumName(type).toStdString());
-        const TDateTime value = type == ftDate ? TDateTime(45000.0) : type == ftTime ? TDateTime(0.5) : TDateTime(45000.25);
+        const TDateTime value = type == ftDate ? TDateTime(45000.0)
+            : type == ftTime                   ? TDateTime(0.5)
+                                               : TDateTime(45000.25);
         TValueAndNull data(type, 0, double(value));
         TQorDBVar* var = MakeVar(&data.Source, QStringLiteral("F"));
         var->Initialize();
@@ -295,7 +297,8 @@ TEST_F(QorVarDB, SampleDatabaseMemosGraphicsNullsAndFailedReads)
     // 101: the memo's lines keep their hard line break; nothing is wrapped.
     for (TQorDBVar* var : {notes, picture, inStock, missing})
         Update(var);
-    EXPECT_EQ(notes->AsStrings()->Text(), QStringLiteral("Dive Mask for the diving range.\r\nShips within two days.\r\n"));
+    EXPECT_EQ(
+        notes->AsStrings()->Text(), QStringLiteral("Dive Mask for the diving range.\r\nShips within two days.\r\n"));
     EXPECT_EQ(notes->AsStrings()->Count(), 2);
     EXPECT_EQ(StreamBytes(picture).left(4), QByteArray("\x89PNG", 4));
     EXPECT_EQ(StreamBytes(picture).size(), query.FieldByName(QStringLiteral("Picture"))->AsString().size());

@@ -39,7 +39,8 @@ TEST_F(QorVar, UpdatesLazilyAndOnlyWhenMarked)
         TQorUpdateMode mode;
         int updates;
     } cases[] = {
-        {"an unmarked read fetches nothing", [](TCountingVar& v) { v.AsString(); }, "old", "last", false, umNoUpdate, 0},
+        {"an unmarked read fetches nothing", [](TCountingVar& v) { v.AsString(); }, "old", "last", false, umNoUpdate,
+            0},
         {"a marked read updates once for two reads",
             [](TCountingVar& v) {
                 v.SetUpdateMode(umNeedUpdate);
@@ -119,9 +120,15 @@ TEST_F(QorVar, BaseUpdatePassesToNoUpdateAndKeepsTheValue)
 TEST_F(QorVar, InitializeChoosesTheValueClass)
 {
     const std::pair<TQorDataTypes, const char*> cases[] = {
-        {dtypeUnknown, "TQorUnknown"}, {dtypeString, "TQorString"}, {dtypeFloat, "TQorFloat"},
-        {dtypeInteger, "TQorInteger"}, {dtypeBoolean, "TQorBoolean"}, {dtypeDateTime, "TQorDateTime"},
-        {dtypeBlob, "TQorBlob"}, {dtypeMemo, "TQorMemo"}, {dtypeGraphic, "TQorGraphic"},
+        {dtypeUnknown, "TQorUnknown"},
+        {dtypeString, "TQorString"},
+        {dtypeFloat, "TQorFloat"},
+        {dtypeInteger, "TQorInteger"},
+        {dtypeBoolean, "TQorBoolean"},
+        {dtypeDateTime, "TQorDateTime"},
+        {dtypeBlob, "TQorBlob"},
+        {dtypeMemo, "TQorMemo"},
+        {dtypeGraphic, "TQorGraphic"},
         {dtypeCurrency, "TQorCurrency"},
     };
     for (const auto& [type, cls] : cases) {

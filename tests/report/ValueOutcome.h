@@ -37,8 +37,8 @@ inline std::string Describe(const Outcome& o)
         std::string operator()(const QByteArray& b) const { return "bytes " + b.toHex(' ').toStdString(); }
         std::string operator()(Raises r) const
         {
-            static const char* const names[] = {"EAbstractError", "EConvertError", "blob AsString error",
-                "EInvalidOp", "EOverflow", "EInvalidCast", "EInvalidArgument"};
+            static const char* const names[] = {"EAbstractError", "EConvertError", "blob AsString error", "EInvalidOp",
+                "EOverflow", "EInvalidCast", "EInvalidArgument"};
             return std::string("raises ") + names[int(r)];
         }
     } visitor;
@@ -102,11 +102,26 @@ Maker With(F fill)
     };
 }
 
-inline Maker Str(const QString& s) { return With<TQorString>([s](TQorString& v) { v.SetValueString(s); }); }
-inline Maker Int(int i) { return With<TQorInteger>([i](TQorInteger& v) { v.SetValueInteger(i); }); }
-inline Maker Date(double d) { return With<TQorDateTime>([d](TQorDateTime& v) { v.SetValueDateTime(d); }); }
-inline Maker Bool(bool b) { return With<TQorBoolean>([b](TQorBoolean& v) { v.SetValueBoolean(b); }); }
-inline Maker Flt(double d) { return With<TQorFloat>([d](TQorFloat& v) { v.SetValueFloat(d); }); }
+inline Maker Str(const QString& s)
+{
+    return With<TQorString>([s](TQorString& v) { v.SetValueString(s); });
+}
+inline Maker Int(int i)
+{
+    return With<TQorInteger>([i](TQorInteger& v) { v.SetValueInteger(i); });
+}
+inline Maker Date(double d)
+{
+    return With<TQorDateTime>([d](TQorDateTime& v) { v.SetValueDateTime(d); });
+}
+inline Maker Bool(bool b)
+{
+    return With<TQorBoolean>([b](TQorBoolean& v) { v.SetValueBoolean(b); });
+}
+inline Maker Flt(double d)
+{
+    return With<TQorFloat>([d](TQorFloat& v) { v.SetValueFloat(d); });
+}
 inline Maker Curr(int64_t raw)
 {
     return With<TQorCurrency>([raw](TQorCurrency& v) { v.SetValueCurrency(Currency::FromRaw(raw)); });
@@ -130,4 +145,3 @@ inline QByteArray Utf16WithMark(const QString& s)
     }
     return bytes;
 }
-

@@ -31,7 +31,10 @@ public:
     bool IsWhite(int x, int y) const { return Pixel(x, y) == 0xFFFFFF; }
 
     // The bounding box of every pixel that is not white.
-    QRect Ink() const { return Box([](QRgb pixel) { return pixel != 0xFFFFFF; }); }
+    QRect Ink() const
+    {
+        return Box([](QRgb pixel) { return pixel != 0xFFFFFF; });
+    }
     // The bounding box of the pixels of one colour (0xRRGGBB).
     QRect InkOf(QRgb color) const
     {

@@ -30,8 +30,7 @@ inline QList<QSize> PdfSheetSizes(const QString& file)
 {
     QList<QSize> sizes;
     const QString info = PdfToolOutput(QStringLiteral("pdfinfo"),
-                                       {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                        QStringLiteral("100000"), file});
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100000"), file});
     static const QRegularExpression line(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
     for (auto it = line.globalMatch(info); it.hasNext();) {
         const auto m = it.next();
@@ -45,9 +44,9 @@ inline QList<QSize> PdfSheetSizes(const QString& file)
 // The text of one page (1-based).
 inline QString PdfPageText(const QString& file, int page)
 {
-    return PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
-                                                       QStringLiteral("-l"), QString::number(page), file,
-                                                       QStringLiteral("-")});
+    return PdfToolOutput(QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), file,
+            QStringLiteral("-")});
 }
 
 // The content stream of one page (1-based), inflated: the page's drawing operators;
@@ -107,8 +106,7 @@ inline bool WaitForWrittenPdf(const QString& file, int timeoutMs = 60000)
         QFile f(file);
         if (f.open(QIODevice::ReadOnly) && f.size() > 16) {
             f.seek(std::max<qint64>(0, f.size() - 64));
-            if (f.readAll().trimmed().endsWith("%%EOF")
-                && !PdfToolOutput(QStringLiteral("pdfinfo"), {file}).isEmpty())
+            if (f.readAll().trimmed().endsWith("%%EOF") && !PdfToolOutput(QStringLiteral("pdfinfo"), {file}).isEmpty())
                 return true;
         }
         QThread::msleep(100);

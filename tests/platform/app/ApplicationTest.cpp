@@ -59,11 +59,10 @@ TEST_F(ApplicationTest, OnExceptionReplacesTheMessageButNotForTheSilentAbort)
 {
     std::vector<QString> seen;
     TObject* seenSender = nullptr;
-    Application->SetOnException(TApplication::TExceptionEvent(
-        [&](TObject* sender, const Exception& e) {
-            seenSender = sender;
-            seen.push_back(e.Message());
-        }));
+    Application->SetOnException(TApplication::TExceptionEvent([&](TObject* sender, const Exception& e) {
+        seenSender = sender;
+        seen.push_back(e.Message());
+    }));
     TComponent sender(nullptr);
     Raise(EReadError(QStringLiteral("Stream read error")), &sender);
     Raise(EAbort(QStringLiteral("Operation aborted")));
@@ -74,9 +73,8 @@ TEST_F(ApplicationTest, OnExceptionReplacesTheMessageButNotForTheSilentAbort)
 
 TEST_F(ApplicationTest, ExceptionOfOnExceptionIsShownInstead)
 {
-    Application->SetOnException(TApplication::TExceptionEvent([](TObject*, const Exception&) {
-        throw EInvalidOperation(QStringLiteral("handler broke"));
-    }));
+    Application->SetOnException(TApplication::TExceptionEvent(
+        [](TObject*, const Exception&) { throw EInvalidOperation(QStringLiteral("handler broke")); }));
     Raise(EReadError(QStringLiteral("Stream read error")));
     ASSERT_EQ(Dialogs.Requests().size(), 1u);
     EXPECT_EQ(Dialogs.Requests()[0].Text, QStringLiteral("handler broke"));
@@ -126,8 +124,8 @@ TEST_F(ApplicationTest, HandlerExceptionsOfPostedMessagesReachOnException)
         void DefaultHandler(TMessage&) override { throw EListError(QStringLiteral("List index out of bounds (5)")); }
     } target;
     TObject* seenSender = nullptr;
-    Application->SetOnException(TApplication::TExceptionEvent(
-        [&](TObject* sender, const Exception&) { seenSender = sender; }));
+    Application->SetOnException(
+        TApplication::TExceptionEvent([&](TObject* sender, const Exception&) { seenSender = sender; }));
     PostMessage(&target, WM_USER, 0, 0);
     Application->ProcessMessages();
     EXPECT_EQ(seenSender, static_cast<TObject*>(&target));

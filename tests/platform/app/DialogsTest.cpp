@@ -36,8 +36,7 @@ TEST(Dialogs, MessageBoxFlagsGiveButtonsAndIcon)
         TScriptedDialogs dialogs;
         if (c.Answers.size() > 1)
             dialogs.Answer(c.Answers.back());
-        EXPECT_EQ(MessageBox(QStringLiteral("Text"), QStringLiteral("Caption?"), c.Flags),
-                  c.Answers.back());
+        EXPECT_EQ(MessageBox(QStringLiteral("Text"), QStringLiteral("Caption?"), c.Flags), c.Answers.back());
         ASSERT_EQ(dialogs.Requests().size(), 1u);
         const TDialogRequest& r = dialogs.Requests()[0];
         EXPECT_EQ(r.Kind, TDialogKind::MessageBox);
@@ -88,12 +87,10 @@ TEST(Dialogs, MessageDlgButtonsComeInFixedOrder)
 {
     TScriptedDialogs dialogs;
     dialogs.Answer(mrCancel);
-    EXPECT_EQ(MessageDlg(QStringLiteral("q"), mtConfirmation, {mbCancel, mbOK, mbNo, mbYes}),
-              mrCancel);
+    EXPECT_EQ(MessageDlg(QStringLiteral("q"), mtConfirmation, {mbCancel, mbOK, mbNo, mbYes}), mrCancel);
     EXPECT_EQ(dialogs.Requests()[0].Answers, (std::vector<int>{mrYes, mrNo, mrOk, mrCancel}));
     EXPECT_THROW(MessageDlg(QStringLiteral("q"), mtWarning, {}), EInvalidArgument);
-    EXPECT_THROW(MessageDlg(QStringLiteral("q"), static_cast<TMsgDlgType>(7), {mbOK}),
-                 EInvalidArgument);
+    EXPECT_THROW(MessageDlg(QStringLiteral("q"), static_cast<TMsgDlgType>(7), {mbOK}), EInvalidArgument);
 }
 
 TEST(Dialogs, ScriptedAnswersAreUsedInOrderAndEveryDialogIsRecorded)
@@ -190,9 +187,7 @@ TEST_F(BuiltInDialogs, ClickedButtonGivesItsAnswer)
         EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
         box.button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(MessageBox(QStringLiteral("Are you sure?"), QStringLiteral("Delete?"),
-                         MB_YESNO | MB_ICONQUESTION),
-              IDNO);
+    EXPECT_EQ(MessageBox(QStringLiteral("Are you sure?"), QStringLiteral("Delete?"), MB_YESNO | MB_ICONQUESTION), IDNO);
 }
 
 TEST_F(BuiltInDialogs, ClosingTheBoxCountsAsCancelElseNo)

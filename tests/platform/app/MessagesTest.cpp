@@ -25,8 +25,7 @@ struct TReceived {
 // Records every message it receives in a shared log; a few numbers have handlers.
 class TRecorder : public TMessageTarget {
 public:
-    TRecorder(int id, std::vector<TReceived>& log)
-        : FId(id), FLog(log)
+    TRecorder(int id, std::vector<TReceived>& log) : FId(id), FLog(log)
     {
         SetMessageHandler(WM_USER + 1, [this](TMessage& m) {
             Record(m);
@@ -69,8 +68,8 @@ TEST_F(Messages, PostedMessagesArriveInPostingOrderOnlyWhenDispatched)
     EXPECT_EQ(PostedMessageCount(), 3);
 
     EXPECT_EQ(DispatchPostedMessages(), 3);
-    const std::vector<TReceived> expected = {
-        {1, WM_USER, 10, -1}, {2, WM_USER + 4, 0, 0}, {1, WM_USER + 13, 0, 123456789}};
+    const std::vector<TReceived> expected
+        = {{1, WM_USER, 10, -1}, {2, WM_USER + 4, 0, 0}, {1, WM_USER + 13, 0, 123456789}};
     EXPECT_EQ(Log, expected);
     EXPECT_EQ(PostedMessageCount(), 0);
 }
@@ -185,8 +184,7 @@ TEST_F(Messages, EventLoopDeliversPostedMessages)
 // A derived class intercepts in WndProc and chains its handler to the inherited one.
 class TDerived : public TRecorder {
 public:
-    TDerived(std::vector<TReceived>& log, std::vector<std::string>& trace)
-        : TRecorder(9, log), FTrace(trace)
+    TDerived(std::vector<TReceived>& log, std::vector<std::string>& trace) : TRecorder(9, log), FTrace(trace)
     {
         FInherited = SetMessageHandler(WM_USER + 1, [this](TMessage& m) {
             FTrace.push_back("derived");

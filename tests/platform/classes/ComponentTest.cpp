@@ -41,7 +41,11 @@ public:
     }
 
 protected:
-    void Unparent() override { UnparentedAs = ClassName(); gLog << QStringLiteral("unparent %1").arg(Name()); }
+    void Unparent() override
+    {
+        UnparentedAs = ClassName();
+        gLog << QStringLiteral("unparent %1").arg(Name());
+    }
 };
 
 class TSubProbe : public TProbe {
@@ -133,8 +137,8 @@ TEST(RunTimeTypes, NamesChainAndInheritance)
 {
     TSubProbe sub(nullptr);
     EXPECT_EQ(sub.ClassName(), QStringLiteral("TSubProbe"));
-    EXPECT_EQ(sub.ClassType().ClassNames(),
-        QStringList({"TSubProbe", "TProbe", "TComponent", "TPersistent", "TObject"}));
+    EXPECT_EQ(
+        sub.ClassType().ClassNames(), QStringList({"TSubProbe", "TProbe", "TComponent", "TPersistent", "TObject"}));
     EXPECT_EQ(sub.ClassParent(), &TProbe::StaticClass());
     EXPECT_TRUE(sub.InheritsFrom(TComponent::StaticClass()));
     EXPECT_TRUE(sub.InheritsFrom(QStringLiteral("tpersistent")));
@@ -316,7 +320,8 @@ TEST(Component, InsertWithClashingNameChangesNothing)
     TComponent owner(nullptr), other(nullptr);
     Probe(&owner, "Same");
     TProbe* moving = Probe(&other, "same");
-    EXPECT_EQ(MessageOf([&] { owner.InsertComponent(moving); }), QStringLiteral("A component named same already exists"));
+    EXPECT_EQ(
+        MessageOf([&] { owner.InsertComponent(moving); }), QStringLiteral("A component named same already exists"));
     EXPECT_EQ(moving->Owner(), &other);
     EXPECT_EQ(owner.ComponentCount(), 1);
     EXPECT_THROW(moving->InsertComponent(&other), EComponentError);
@@ -378,8 +383,9 @@ TEST(Destruction, FreeTearsDownInOrderAndClearsReferences)
     EXPECT_EQ(remote->Ref, nullptr);
     EXPECT_EQ(remote->Removes, 1);
     EXPECT_EQ(form->ComponentCount(), 1);
-    EXPECT_EQ(gLog, QStringList({"unparent Victim", "unparent Second", "delete Second", "unparent First",
-                        "delete First", "delete Victim"}));
+    EXPECT_EQ(gLog,
+        QStringList({"unparent Victim", "unparent Second", "delete Second", "unparent First", "delete First",
+            "delete Victim"}));
     Free(form);
 }
 

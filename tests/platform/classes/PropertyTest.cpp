@@ -62,8 +62,8 @@ TEST(EnumInfo, SetsAsText)
 TEST(PropertyTable, InheritedFirstInDeclarationOrderRedeclaredInPlace)
 {
     EXPECT_EQ(Names(TSampleWidget::StaticClass().Properties()),
-        QStringList({"Name", "Tag", "Width", "Big", "Ratio", "Align", "Visible", "Checked", "Styles", "Caption",
-            "Font", "Partner", "Lines", "Columns", "Count", "OnClick", "OnPrintWhen"}));
+        QStringList({"Name", "Tag", "Width", "Big", "Ratio", "Align", "Visible", "Checked", "Styles", "Caption", "Font",
+            "Partner", "Lines", "Columns", "Count", "OnClick", "OnPrintWhen"}));
     const auto& wide = TWideWidget::StaticClass().Properties();
     EXPECT_EQ(wide.size(), TSampleWidget::StaticClass().Properties().size() + 1);
     EXPECT_EQ(wide[2]->Name, QStringLiteral("Width"));
@@ -78,9 +78,9 @@ TEST(PropertyTable, KindsAndTypes)
     struct Case {
         const char* name;
         TPropKind kind;
-    } cases[] = {{"Width", pkInteger}, {"Big", pkInt64}, {"Tag", pkInt64}, {"Ratio", pkFloat},
-        {"Align", pkEnumeration}, {"Visible", pkBoolean}, {"Styles", pkSet}, {"Caption", pkString},
-        {"Font", pkPersistent}, {"Partner", pkComponent}, {"OnClick", pkMethod}, {"Lines", pkStrings}};
+    } cases[] = {{"Width", pkInteger}, {"Big", pkInt64}, {"Tag", pkInt64}, {"Ratio", pkFloat}, {"Align", pkEnumeration},
+        {"Visible", pkBoolean}, {"Styles", pkSet}, {"Caption", pkString}, {"Font", pkPersistent},
+        {"Partner", pkComponent}, {"OnClick", pkMethod}, {"Lines", pkStrings}};
     for (const auto& k : cases)
         EXPECT_EQ(c.FindProperty(QString::fromLatin1(k.name))->Kind, k.kind) << k.name;
     EXPECT_EQ(c.FindProperty(QStringLiteral("Align"))->EnumType, &EnumTypeInfo<TSampleAlign>());
@@ -156,7 +156,8 @@ TEST(PropertyAccess, DefaultsAndStoredTests)
     TSampleWidget w(nullptr);
     const TClassInfo& c = TSampleWidget::StaticClass();
     auto isDefault = [&](const char* name) { return c.FindProperty(QString::fromLatin1(name))->IsDefaultValue(w); };
-    for (const char* name : {"Width", "Ratio", "Align", "Visible", "Styles", "Caption", "Partner", "Lines", "OnClick", "Tag"})
+    for (const char* name :
+        {"Width", "Ratio", "Align", "Visible", "Styles", "Caption", "Partner", "Lines", "OnClick", "Tag"})
         EXPECT_TRUE(isDefault(name)) << name;
     EXPECT_FALSE(isDefault("Big")); // no declared default: always stored
     w.SetWidth(101);
@@ -198,5 +199,6 @@ TEST(Events, BoundByNameCallTheFormsHandler)
     w->OnClick = TNotifyEvent(&form, &TSampleForm::Button1Click, QStringLiteral("Button1Click"));
     EXPECT_EQ(w->OnClick.HandlerName(), QStringLiteral("Button1Click"));
     TSampleWidget stranger(nullptr);
-    EXPECT_THROW(SetMethodProp(w, QStringLiteral("OnClick"), &stranger, QStringLiteral("Button1Click")), EPropertyError);
+    EXPECT_THROW(
+        SetMethodProp(w, QStringLiteral("OnClick"), &stranger, QStringLiteral("Button1Click")), EPropertyError);
 }

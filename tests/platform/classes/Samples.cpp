@@ -69,10 +69,7 @@ KEM_CLASS_IMPL(TSampleWidget)
     p.Event("OnPrintWhen", &TSampleWidget::OnPrintWhen);
 }
 
-TSampleWidget::TSampleWidget(TComponent* owner) : TComponent(owner)
-{
-    ++Live;
-}
+TSampleWidget::TSampleWidget(TComponent* owner) : TComponent(owner) { ++Live; }
 
 TSampleWidget::~TSampleWidget()
 {
@@ -103,10 +100,7 @@ void TSampleWidget::SetParentWidget(TSampleWidget* parent)
         parent->FChildren.push_back(this);
 }
 
-void TSampleWidget::SetParentComponent(TComponent* parent)
-{
-    SetParentWidget(dynamic_cast<TSampleWidget*>(parent));
-}
+void TSampleWidget::SetParentComponent(TComponent* parent) { SetParentWidget(dynamic_cast<TSampleWidget*>(parent)); }
 
 void TSampleWidget::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
@@ -148,13 +142,17 @@ KEM_CLASS_IMPL(TDefinedWidget) {}
 void TDefinedWidget::DefineProperties(TFiler& filer)
 {
     TSampleWidget::DefineProperties(filer);
-    filer.DefineProperty(QStringLiteral("Level"), [this](TReader& r) { Level = r.ReadInteger(); },
+    filer.DefineProperty(
+        QStringLiteral("Level"), [this](TReader& r) { Level = r.ReadInteger(); },
         [this](TWriter& w) { w.WriteInteger(Level); }, true);
-    filer.DefineProperty(QStringLiteral("Margin"), [this](TReader& r) { Margin = r.ReadFloat(); },
+    filer.DefineProperty(
+        QStringLiteral("Margin"), [this](TReader& r) { Margin = r.ReadFloat(); },
         [this](TWriter& w) { w.WriteFloat(Margin); }, Margin != 0.5);
-    filer.DefineProperty(QStringLiteral("IsHeader"), [this](TReader& r) { IsHeader = r.ReadBoolean(); },
+    filer.DefineProperty(
+        QStringLiteral("IsHeader"), [this](TReader& r) { IsHeader = r.ReadBoolean(); },
         [this](TWriter& w) { w.WriteBoolean(IsHeader); }, IsHeader);
-    filer.DefineProperty(QStringLiteral("ID"),
+    filer.DefineProperty(
+        QStringLiteral("ID"),
         [this](TReader& r) {
             const QString ident = r.ReadIdent();
             const int v = GetEnumValue(EnumTypeInfo<TSampleId>(), ident);
@@ -163,7 +161,8 @@ void TDefinedWidget::DefineProperties(TFiler& filer)
             Id = TSampleId(v);
         },
         [this](TWriter& w) { w.WriteIdent(EnumName(Id)); }, true);
-    filer.DefineProperty(QStringLiteral("Names"),
+    filer.DefineProperty(
+        QStringLiteral("Names"),
         [this](TReader& r) {
             Names.clear();
             r.ReadListBegin();
@@ -178,26 +177,30 @@ void TDefinedWidget::DefineProperties(TFiler& filer)
             w.WriteListEnd();
         },
         !Names.isEmpty());
-    filer.DefineBinaryProperty(QStringLiteral("Data"),
+    filer.DefineBinaryProperty(
+        QStringLiteral("Data"),
         [this](TStream& s) {
             Data = QByteArray(int(s.Size()), Qt::Uninitialized);
             s.ReadBuffer(Data.data(), Data.size());
         },
         [this](TStream& s) { s.WriteBuffer(Data.constData(), Data.size()); }, !Data.isEmpty());
-    filer.DefineProperty(QStringLiteral("Big64"), [this](TReader& r) { Big64 = r.ReadInt64(); },
+    filer.DefineProperty(
+        QStringLiteral("Big64"), [this](TReader& r) { Big64 = r.ReadInt64(); },
         [this](TWriter& w) { w.WriteInteger(Big64); }, Big64 != 0);
-    filer.DefineProperty(QStringLiteral("Note"), [this](TReader& r) { Note = r.ReadString(); },
+    filer.DefineProperty(
+        QStringLiteral("Note"), [this](TReader& r) { Note = r.ReadString(); },
         [this](TWriter& w) { w.WriteString(Note); }, !Note.isEmpty());
     const std::intptr_t savedTag = Tag();
     const char* names[] = {"GLeft", "GTop", "GWidth"};
     for (int i = 0; i < 3; ++i) {
         SetTag(i);
-        filer.DefineProperty(QString::fromLatin1(names[i]),
-            [this](TReader& r) { Geometry[Tag()] = r.ReadInteger(); },
+        filer.DefineProperty(
+            QString::fromLatin1(names[i]), [this](TReader& r) { Geometry[Tag()] = r.ReadInteger(); },
             [this](TWriter& w) { w.WriteInteger(Geometry[Tag()]); }, true);
     }
     SetTag(savedTag);
-    filer.DefineProperty(QStringLiteral("Legacy"), [](TReader& r) { r.ReadIdent(); }, nullptr, false);
+    filer.DefineProperty(
+        QStringLiteral("Legacy"), [](TReader& r) { r.ReadIdent(); }, nullptr, false);
 }
 
 KEM_CLASS_IMPL(TSampleForm)

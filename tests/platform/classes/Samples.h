@@ -160,14 +160,14 @@ public:
     explicit TDefinedWidget(TComponent* owner) : TSampleWidget(owner) {}
     void DefineProperties(TFiler& filer) override;
 
-    int Level = 0;            // "Level", integer, always written
-    double Margin = 0.5;      // "Margin", float, only when not 0.5
-    bool IsHeader = false;    // "IsHeader", boolean, only when true
-    TSampleId Id = sidNone;   // "ID", identifier, always; unknown names raise
-    QStringList Names;        // "Names", list of strings, only when not empty
-    QByteArray Data;          // "Data", binary, only when not empty
-    qint64 Big64 = 0;         // "Big64", int64, only when not 0
-    QString Note;             // "Note", string, only when not empty
+    int Level = 0;               // "Level", integer, always written
+    double Margin = 0.5;         // "Margin", float, only when not 0.5
+    bool IsHeader = false;       // "IsHeader", boolean, only when true
+    TSampleId Id = sidNone;      // "ID", identifier, always; unknown names raise
+    QStringList Names;           // "Names", list of strings, only when not empty
+    QByteArray Data;             // "Data", binary, only when not empty
+    qint64 Big64 = 0;            // "Big64", int64, only when not 0
+    QString Note;                // "Note", string, only when not empty
     int Geometry[3] = {0, 0, 0}; // "GLeft", "GTop", "GWidth": one reader chosen by Tag
     // "Legacy" identifier: read and dropped, never written.
 };
@@ -187,4 +187,3 @@ public:
 };
 
 void RegisterSamples();
-

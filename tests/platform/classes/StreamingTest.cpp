@@ -141,22 +141,48 @@ TEST_F(Streaming, PropertyValuesRoundTrip)
         {"minus infinity", [inf](auto* w) { w->SetRatio(-inf); }, [inf](auto* w) { return w->Ratio() == -inf; }},
         {"enumeration", [](auto* w) { w->SetAlign(saBottom); }, [](auto* w) { return w->Align() == saBottom; }},
         {"boolean", [](auto* w) { w->SetVisible(false); }, [](auto* w) { return !w->Visible(); }},
-        {"set", [](auto* w) { w->SetStyles({ssItalic, ssStrikeOut}); },
-            [](auto* w) { return w->Styles() == TSampleStyles({ssItalic, ssStrikeOut}); }},
+        {"set",
+            [](auto* w) {
+                w->SetStyles({ssItalic, ssStrikeOut});
+            },
+            [](auto* w) {
+                return w->Styles() == TSampleStyles({ssItalic, ssStrikeOut});
+            }},
         {"quotes", [](auto* w) { w->SetCaption(QStringLiteral("'a''b'")); },
             [](auto* w) { return w->Caption() == QStringLiteral("'a''b'"); }},
-        {"control and accented characters", [](auto* w) { w->SetCaption(QStringLiteral("a\tb\r\nc\u00e9\u20ac\U0001F600")); },
+        {"control and accented characters",
+            [](auto* w) { w->SetCaption(QStringLiteral("a\tb\r\nc\u00e9\u20ac\U0001F600")); },
             [](auto* w) { return w->Caption() == QStringLiteral("a\tb\r\nc\u00e9\u20ac\U0001F600"); }},
         {"long string", [longText](auto* w) { w->SetCaption(longText); },
             [longText](auto* w) { return w->Caption() == longText; }},
-        {"nested persistent", [](auto* w) { w->Font()->SetSize(14); w->Font()->SetStyle({ssBold}); },
-            [](auto* w) { return w->Font()->Size() == 14 && w->Font()->Style() == TSampleStyles({ssBold}) &&
-                              w->Font()->Name() == QStringLiteral("Arial"); }},
-        {"strings", [](auto* w) { w->Lines()->Add(QString()); w->Lines()->Add(QStringLiteral("#2")); },
+        {"nested persistent",
+            [](auto* w) {
+                w->Font()->SetSize(14);
+                w->Font()->SetStyle({ssBold});
+            },
+            [](auto* w) {
+                return w->Font()->Size() == 14 && w->Font()->Style() == TSampleStyles({ssBold})
+                    && w->Font()->Name() == QStringLiteral("Arial");
+            }},
+        {"strings",
+            [](auto* w) {
+                w->Lines()->Add(QString());
+                w->Lines()->Add(QStringLiteral("#2"));
+            },
             [](auto* w) { return w->Lines()->Count() == 2 && w->Lines()->Strings(1) == QStringLiteral("#2"); }},
-        {"collection", [](auto* w) { As<TSampleColumn>(w->Columns()->Add())->SetWidth(9); w->Columns()->Add(); },
-            [](auto* w) { return w->Columns()->Count() == 2 && As<TSampleColumn>(w->Columns()->Items(0))->Width() == 9; }},
-        {"stored test off", [](auto* w) { w->SetChecked(true); w->SetVisible(false); },
+        {"collection",
+            [](auto* w) {
+                As<TSampleColumn>(w->Columns()->Add())->SetWidth(9);
+                w->Columns()->Add();
+            },
+            [](auto* w) {
+                return w->Columns()->Count() == 2 && As<TSampleColumn>(w->Columns()->Items(0))->Width() == 9;
+            }},
+        {"stored test off",
+            [](auto* w) {
+                w->SetChecked(true);
+                w->SetVisible(false);
+            },
             [](auto* w) { return !w->Checked(); }},
         {"stored test on", [](auto* w) { w->SetChecked(true); }, [](auto* w) { return w->Checked(); }},
     };
@@ -418,22 +444,28 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
     } cases[] = {
         {"truncated", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Width = 3\n", "EParserError",
             "Unexpected end of file on line 4"},
-        {"unknown class", "object Form1: TSampleForm\n  object A: TSampleWidget\n  end\n  object B: TNoSuchClass\n  end\nend\n",
+        {"unknown class",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n  end\n  object B: TNoSuchClass\n  end\nend\n",
             "EReadError", "Class TNoSuchClass not found on line 4"},
-        {"unknown root class", "object Form1: TNoSuchForm\nend\n", "EReadError", "Class TNoSuchForm not found on line 1"},
+        {"unknown root class", "object Form1: TNoSuchForm\nend\n", "EReadError",
+            "Class TNoSuchForm not found on line 1"},
         {"bad integer", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Width = 'wide'\n  end\nend\n",
             "EReadError", "Invalid property value for A.Width on line 3"},
-        {"integer out of range", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Width = 4294967296\n  end\nend\n",
-            "EReadError", "Invalid property value for A.Width: Value 4294967296 out of range on line 3"},
+        {"integer out of range",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n    Width = 4294967296\n  end\nend\n", "EReadError",
+            "Invalid property value for A.Width: Value 4294967296 out of range on line 3"},
         {"bad enumeration", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Align = saLeft\n  end\nend\n",
             "EReadError", "Invalid property value for A.Align on line 3"},
-        {"bad set element", "object Form1: TSampleForm\n  object A: TSampleWidget\n\n    Styles = [ssBold, ssHuge]\n  end\nend\n",
+        {"bad set element",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n\n    Styles = [ssBold, ssHuge]\n  end\nend\n",
             "EReadError", "Invalid property value for A.Styles on line 4"},
         {"bad boolean", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Visible = 1\n  end\nend\n",
             "EReadError", "Invalid property value for A.Visible on line 3"},
-        {"duplicate name", "object Form1: TSampleForm\n  object A: TSampleWidget\n  end\n  object a: TSampleWidget\n  end\nend\n",
+        {"duplicate name",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n  end\n  object a: TSampleWidget\n  end\nend\n",
             "EReadError", "A component named a already exists on line 4"},
-        {"invalid name", "object Form1: TSampleForm\n  object _A: TSampleWidget\n  end\n  object 9A: TSampleWidget\n  end\nend\n",
+        {"invalid name",
+            "object Form1: TSampleForm\n  object _A: TSampleWidget\n  end\n  object 9A: TSampleWidget\n  end\nend\n",
             "EParserError", "Invalid number on line 4"},
         {"name starting with a combining mark",
             "object Form1: TSampleForm\n  object \u0308A: TSampleWidget\n  end\nend\n", "EParserError",
@@ -445,14 +477,18 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
         {"unknown method", "object Form1: TSampleForm\n  object A: TSampleWidget\n    OnClick = Gone\n  end\nend\n",
             "EReadError", "Method Gone not found for A.OnClick on line 3"},
         {"handler of another signature",
-            "object Form1: TSampleForm\n  object A: TSampleWidget\n    OnClick = CheckPrint\n  end\nend\n", "EReadError",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n    OnClick = CheckPrint\n  end\nend\n",
+            "EReadError",
             "Invalid property value for A.OnClick: Method CheckPrint does not fit event OnClick on line 3"},
-        {"unresolved reference", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Partner = Nobody\n  end\nend\n",
-            "EReadError", "Unresolved reference to Nobody in A.Partner on line 3"},
-        {"reference of the wrong class", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Partner = Form1\n  end\nend\n",
-            "EReadError", "Invalid property value for A.Partner on line 3"},
-        {"unterminated string", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Caption = 'abc\n  end\nend\n",
-            "EParserError", "Unterminated string on line 3"},
+        {"unresolved reference",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n    Partner = Nobody\n  end\nend\n", "EReadError",
+            "Unresolved reference to Nobody in A.Partner on line 3"},
+        {"reference of the wrong class",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n    Partner = Form1\n  end\nend\n", "EReadError",
+            "Invalid property value for A.Partner on line 3"},
+        {"unterminated string",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n    Caption = 'abc\n  end\nend\n", "EParserError",
+            "Unterminated string on line 3"},
         {"bad binary", "object Form1: TSampleForm\n  object A: TDefinedWidget\n    Data = {\n      0A0G}\n  end\nend\n",
             "EParserError", "Invalid binary value on line 4"},
         {"odd binary", "object Form1: TSampleForm\n  object A: TDefinedWidget\n    Data = {0A0}\n  end\nend\n",
@@ -460,10 +496,12 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
         {"defined value of the wrong type",
             "object Form1: TSampleForm\n  object A: TDefinedWidget\n    Level = 'x'\n  end\nend\n", "EReadError",
             "Invalid property value for A.Level on line 3"},
-        {"defined list left unread", "object Form1: TSampleForm\n  object A: TDefinedWidget\n    Level = (1 2)\n  end\nend\n",
-            "EReadError", "Invalid property value for A.Level on line 3"},
-        {"class's own reader fails", "object Form1: TSampleForm\n  object A: TDefinedWidget\n    ID = vidNothing\n  end\nend\n",
-            "Exception", "Cannot find vidNothing in TSampleId"},
+        {"defined list left unread",
+            "object Form1: TSampleForm\n  object A: TDefinedWidget\n    Level = (1 2)\n  end\nend\n", "EReadError",
+            "Invalid property value for A.Level on line 3"},
+        {"class's own reader fails",
+            "object Form1: TSampleForm\n  object A: TDefinedWidget\n    ID = vidNothing\n  end\nend\n", "Exception",
+            "Cannot find vidNothing in TSampleId"},
         {"missing property value", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Width =\n  end\nend\n",
             "EParserError", "Value expected on line 4"},
         {"text after the root", "object Form1: TSampleForm\nend\nobject Form2: TSampleForm\nend\n", "EReadError",
@@ -480,7 +518,8 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
         {"child position without number", "object Form1: TSampleForm\n  object A: TSampleWidget [x]\n  end\nend\n",
             "EParserError", "Integer expected on line 2"},
         {"unclosed item index",
-            "object Form1: TSampleForm\n  object A: TSampleWidget\n    Columns = <\n      item [1\n      end>\n  end\nend\n",
+            "object Form1: TSampleForm\n  object A: TSampleWidget\n    Columns = <\n      item [1\n      end>\n  "
+            "end\nend\n",
             "EParserError", "']' expected on line 5"},
     };
     for (const auto& c : cases) {
@@ -540,8 +579,8 @@ TEST_F(Streaming, UnknownPropertiesCanBeSkipped)
     TFormPtr form(reader.ReadRootComponent(text));
     EXPECT_EQ(Widget(form.get(), "A")->Width(), 7);
     EXPECT_EQ(Widget(form.get(), "A")->Align(), saNone);
-    EXPECT_EQ(seen, QStringList({"Property A.Colour does not exist on line 3",
-                        "Invalid property value for A.Align on line 5"}));
+    EXPECT_EQ(seen,
+        QStringList({"Property A.Colour does not exist on line 3", "Invalid property value for A.Align on line 5"}));
 }
 
 TEST_F(Streaming, ReadIntoExistingRootAndInheritedComponents)
@@ -565,8 +604,8 @@ TEST_F(Streaming, ReadIntoExistingRootAndInheritedComponents)
     EXPECT_EQ(Widget(form.get(), "Extra")->Partner(), base);
 
     EXPECT_EQ(Failure([&] {
-        ReadComponentText(QStringLiteral("object Form1: TSampleForm\n  inherited Ghost: TSampleWidget\n  end\nend\n"),
-            form.get());
+        ReadComponentText(
+            QStringLiteral("object Form1: TSampleForm\n  inherited Ghost: TSampleWidget\n  end\nend\n"), form.get());
     }).second,
         QStringLiteral("Inherited component Ghost not found on line 2"));
 }
@@ -582,7 +621,8 @@ TEST_F(Streaming, StreamsCarryTheText)
     EXPECT_EQ(Widget(back.get(), "A")->Caption(), QStringLiteral("\u00e9t\u00e9"));
 
     // Raw Windows-1252 bytes in a quoted string.
-    TBytesStream ansi(QByteArray("object Form1: TSampleForm\n  object A: TSampleWidget\n    Caption = '\xe9\x80'\n  end\nend\n"));
+    TBytesStream ansi(
+        QByteArray("object Form1: TSampleForm\n  object A: TSampleWidget\n    Caption = '\xe9\x80'\n  end\nend\n"));
     TFormPtr fromAnsi(ReadComponentStream(ansi));
     EXPECT_EQ(Widget(fromAnsi.get(), "A")->Caption(), QStringLiteral("\u00e9\u20ac"));
 }
@@ -611,8 +651,8 @@ TEST_F(Streaming, CopyAndPasteRenamesAndKeepsReferencesAmongThePasted)
     ASSERT_EQ(panel2->Children().size(), 1u);
     TSampleWidget* label2 = panel2->Children()[0];
     EXPECT_EQ(label2->Name(), QStringLiteral("Label2"));
-    EXPECT_EQ(label2->Partner(), var2);   // follows the pasted copy
-    EXPECT_EQ(var2->Partner(), outside);  // not pasted: the existing component
+    EXPECT_EQ(label2->Partner(), var2);  // follows the pasted copy
+    EXPECT_EQ(var2->Partner(), outside); // not pasted: the existing component
     EXPECT_EQ(form->ComponentCount(), 7);
     EXPECT_EQ(label2->LoadedCount, 1);
 
@@ -624,7 +664,8 @@ TEST_F(Streaming, CopyAndPasteRenamesAndKeepsReferencesAmongThePasted)
     EXPECT_EQ(As<TSampleWidget>(again[0])->Partner(), nullptr);
 
     const int live = TSampleWidget::Live;
-    EXPECT_THROW(ComponentsFromText(QStringLiteral("object X: TSampleWidget\nend\nobject Y: TNope\nend\n"), other.get()),
+    EXPECT_THROW(
+        ComponentsFromText(QStringLiteral("object X: TSampleWidget\nend\nobject Y: TNope\nend\n"), other.get()),
         EReadError);
     EXPECT_EQ(TSampleWidget::Live, live);
     EXPECT_EQ(other->ComponentCount(), 1);
@@ -633,14 +674,15 @@ TEST_F(Streaming, CopyAndPasteRenamesAndKeepsReferencesAmongThePasted)
 TEST_F(Streaming, CreatesTheRootByClassWithItsOwner)
 {
     TComponent application(nullptr);
-    TComponent* form = ReadComponentText(QStringLiteral("object Report1: TSampleForm\n  Tag = 12345678901\nend\n"),
-        nullptr, &application);
+    TComponent* form = ReadComponentText(
+        QStringLiteral("object Report1: TSampleForm\n  Tag = 12345678901\nend\n"), nullptr, &application);
     EXPECT_EQ(form->ClassName(), QStringLiteral("TSampleForm"));
     EXPECT_EQ(form->Owner(), &application);
     EXPECT_EQ(form->Tag(), std::intptr_t(12345678901LL));
     EXPECT_EQ(application.FindComponent(QStringLiteral("report1")), form);
-    EXPECT_EQ(Failure([&] { ReadComponentText(QStringLiteral("object Report1: TSampleForm\nend\n"), nullptr, &application); })
-                  .second,
+    EXPECT_EQ(Failure([&] {
+        ReadComponentText(QStringLiteral("object Report1: TSampleForm\nend\n"), nullptr, &application);
+    }).second,
         QStringLiteral("A component named Report1 already exists on line 1"));
     EXPECT_EQ(application.ComponentCount(), 1);
 }
@@ -654,7 +696,8 @@ public:
     int Values = 2;
     void DefineProperties(TFiler& filer) override
     {
-        filer.DefineProperty(QStringLiteral("Broken"), nullptr,
+        filer.DefineProperty(
+            QStringLiteral("Broken"), nullptr,
             [this](TWriter& w) {
                 for (int i = 0; i < Values; ++i)
                     w.WriteInteger(i);
@@ -787,9 +830,8 @@ TEST_F(Streaming, ReferencesToRootsTheReaderDidNotReadGoThroughTheGlobalLookup)
 {
     TFormPtr data(NewForm(QStringLiteral("DataModule1")));
     TSampleWidget* table = Add(data.get(), "Table1");
-    SetFindGlobalComponent([&](const QString& name) -> TComponent* {
-        return SameText(name, data->Name()) ? data.get() : nullptr;
-    });
+    SetFindGlobalComponent(
+        [&](const QString& name) -> TComponent* { return SameText(name, data->Name()) ? data.get() : nullptr; });
     const QString text = QStringLiteral("object Form1: TSampleForm\n"
                                         "  object A: TSampleWidget\n"
                                         "    Partner = datamodule1.TABLE1\n"
@@ -802,10 +844,10 @@ TEST_F(Streaming, ReferencesToRootsTheReaderDidNotReadGoThroughTheGlobalLookup)
     SetFindGlobalComponent(nullptr);
     EXPECT_EQ(failure.second, QStringLiteral("Unresolved reference to DataModule1.Missing in B.Partner on line 6"));
 
-    SetFindGlobalComponent([&](const QString& name) -> TComponent* {
-        return SameText(name, data->Name()) ? data.get() : nullptr;
-    });
-    TFormPtr form(ReadComponentText(QString(text).replace(QStringLiteral("DataModule1.Missing"), QStringLiteral("nil"))));
+    SetFindGlobalComponent(
+        [&](const QString& name) -> TComponent* { return SameText(name, data->Name()) ? data.get() : nullptr; });
+    TFormPtr form(
+        ReadComponentText(QString(text).replace(QStringLiteral("DataModule1.Missing"), QStringLiteral("nil"))));
     SetFindGlobalComponent(nullptr);
     EXPECT_EQ(Widget(form.get(), "A")->Partner(), table);
 }

@@ -68,8 +68,8 @@ TEST_F(TSpeedButtonTest, GroupKeepsOneButtonDownAndClicksFire)
     QTest::mousePress(Form->Widget(), Qt::LeftButton, {}, QPoint(35, 5));
     QTest::mouseRelease(Form->Widget(), Qt::LeftButton, {}, QPoint(35, 60));
     EXPECT_FALSE(b->Down());
-    EXPECT_EQ(clicks, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
-                          QStringLiteral("0")}));
+    EXPECT_EQ(clicks,
+        (std::vector<QString>{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")}));
     a->SetEnabled(false);
     QTest::mouseClick(Form->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks.size(), 4u);
@@ -296,48 +296,43 @@ TEST_F(TImageTest, PlacesThePictureByStretchCenterAndAutoSize)
 
 // A 16-colour 4 x 2 glyph as the class library stores it (length, then the BMP file):
 // top row red red blue blue, bottom row olive red blue olive.
-const char* const GlyphData =
-    "      7E000000424D7E00000000000000760000002800000004000000020000000100\n"
-    "      0400000000000800000000000000000000001000000000000000000000000000\n"
-    "      8000008000000080800080000000800080008080000080808000C0C0C0000000\n"
-    "      FF0000FF000000FFFF00FF000000FF00FF00FFFF0000FFFFFF0039C3000099CC\n"
-    "      0000}\n";
+const char* const GlyphData = "      7E000000424D7E00000000000000760000002800000004000000020000000100\n"
+                              "      0400000000000800000000000000000000001000000000000000000000000000\n"
+                              "      8000008000000080800080000000800080008080000080808000C0C0C0000000\n"
+                              "      FF0000FF000000FFFF00FF000000FF00FF00FFFF0000FFFFFF0039C3000099CC\n"
+                              "      0000}\n";
 // A picture holding a 24-bit 2 x 2 bitmap: lime with a fuchsia lower-right pixel.
-const char* const PictureData =
-    "      07544269746D617046000000424D460000000000000036000000280000000200\n"
-    "      0000020000000100180000000000100000000000000000000000000000000000\n"
-    "      000000FF00FF00FF000000FF0000FF000000}\n";
+const char* const PictureData = "      07544269746D617046000000424D460000000000000036000000280000000200\n"
+                                "      0000020000000100180000000000100000000000000000000000000000000000\n"
+                                "      000000FF00FF00FF000000FF0000FF000000}\n";
 
 QString GlyphForm(const QString& glyphData, const QString& pictureData)
 {
-    return QStringLiteral(
-               "object GlyphForm: TForm\n"
-               "  Left = 0\n"
-               "  Top = 0\n"
-               "  Width = 200\n"
-               "  Height = 120\n"
-               "  PixelsPerInch = 96\n"
-               "  object Zoom: TSpeedButton\n"
-               "    Left = 10\n"
-               "    Top = 10\n"
-               "    Width = 30\n"
-               "    Height = 30\n"
-               "    Flat = True\n"
-               "    Glyph.Data = {\n") +
-        glyphData +
-        QStringLiteral(
-            "  end\n"
-            "  object Logo: TImage\n"
-            "    Left = 100\n"
-            "    Top = 10\n"
-            "    Width = 40\n"
-            "    Height = 40\n"
-            "    Picture.Data = {\n") +
-        pictureData +
-        QStringLiteral(
-            "    Stretch = True\n"
-            "  end\n"
-            "end\n");
+    return QStringLiteral("object GlyphForm: TForm\n"
+                          "  Left = 0\n"
+                          "  Top = 0\n"
+                          "  Width = 200\n"
+                          "  Height = 120\n"
+                          "  PixelsPerInch = 96\n"
+                          "  object Zoom: TSpeedButton\n"
+                          "    Left = 10\n"
+                          "    Top = 10\n"
+                          "    Width = 30\n"
+                          "    Height = 30\n"
+                          "    Flat = True\n"
+                          "    Glyph.Data = {\n")
+        + glyphData
+        + QStringLiteral("  end\n"
+                         "  object Logo: TImage\n"
+                         "    Left = 100\n"
+                         "    Top = 10\n"
+                         "    Width = 40\n"
+                         "    Height = 40\n"
+                         "    Picture.Data = {\n")
+        + pictureData
+        + QStringLiteral("    Stretch = True\n"
+                         "  end\n"
+                         "end\n");
 }
 
 struct TGlyphDataTest : ::testing::Test {

@@ -44,10 +44,7 @@ struct TControlCanvasTest : ::testing::Test {
     TForm* Form = nullptr;
 };
 
-QRgb At(TWinControl* control, int x, int y)
-{
-    return control->GrabImage().pixel(x, y) & 0xFFFFFF;
-}
+QRgb At(TWinControl* control, int x, int y) { return control->GrabImage().pixel(x, y) & 0xFFFFFF; }
 
 constexpr QRgb kGray = 0x808080;
 constexpr QRgb kWhite = 0xFFFFFF;

@@ -168,8 +168,8 @@ TEST_F(TControlTest, MessagesAndNotificationsReachWndProc)
     spy->SetColor(clRed);
     spy->SetVisible(false);
     spy->SetEnabled(false);
-    const std::vector<unsigned> expected{CM_TEXTCHANGED, CM_FONTCHANGED, CM_COLORCHANGED, CM_VISIBLECHANGED,
-        CM_ENABLEDCHANGED};
+    const std::vector<unsigned> expected{
+        CM_TEXTCHANGED, CM_FONTCHANGED, CM_COLORCHANGED, CM_VISIBLECHANGED, CM_ENABLEDCHANGED};
     EXPECT_EQ(spy->Seen, expected);
     EXPECT_EQ(PostMessage(spy->Handle(), WM_USER + 5, 1, 1), true);
     EXPECT_EQ(DispatchPostedMessages(), 1);
@@ -206,8 +206,8 @@ TEST_F(TControlTest, MouseClicksOnGraphicChildrenThroughTheWidget)
     // Outside the box the form gets the click, not the box.
     QTest::mouseClick(Form->Widget(), Qt::LeftButton, {}, QPoint(150, 80));
     // The release after a double click is no further click.
-    const std::vector<QString> expected{QStringLiteral("down 0 1 5 5"), QStringLiteral("click"),
-        QStringLiteral("dbl"), QStringLiteral("down 0 1 5 5")};
+    const std::vector<QString> expected{
+        QStringLiteral("down 0 1 5 5"), QStringLiteral("click"), QStringLiteral("dbl"), QStringLiteral("down 0 1 5 5")};
     EXPECT_EQ(events, expected);
 }
 
@@ -220,15 +220,16 @@ TEST_F(TControlTest, KeyPreviewGivesTheFormTheKeysFirst)
         if (key == 0x1B)
             key = 0;
     }));
-    panel->SetOnKeyDown(TKeyEvent([&](TObject*, WORD& key, TShiftState) { seen.push_back(QStringLiteral("panel %1").arg(key)); }));
+    panel->SetOnKeyDown(
+        TKeyEvent([&](TObject*, WORD& key, TShiftState) { seen.push_back(QStringLiteral("panel %1").arg(key)); }));
     Form->Show();
     panel->SetFocus();
     panel->Perform(WM_KEYDOWN, 0x41);
     Form->SetKeyPreview(true);
     panel->Perform(WM_KEYDOWN, 0x42);
     panel->Perform(WM_KEYDOWN, 0x1B);
-    const std::vector<QString> expected{QStringLiteral("panel 65"), QStringLiteral("form 66"),
-        QStringLiteral("panel 66"), QStringLiteral("form 27")};
+    const std::vector<QString> expected{
+        QStringLiteral("panel 65"), QStringLiteral("form 66"), QStringLiteral("panel 66"), QStringLiteral("form 27")};
     EXPECT_EQ(seen, expected);
     panel->SetVisible(false);
     EXPECT_THROW(panel->SetFocus(), EInvalidOperation);

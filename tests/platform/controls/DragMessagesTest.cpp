@@ -69,9 +69,8 @@ struct TDragMessagesTest : ::testing::Test {
 TEST_F(TDragMessagesTest, WindowProcedureTakesEveryDragMessageWithTheDragObject)
 {
     TControl* ended = List;
-    List->SetOnEndDrag(TEndDragEvent([&](TObject*, TObject* target, int, int) {
-        ended = dynamic_cast<TControl*>(target);
-    }));
+    List->SetOnEndDrag(
+        TEndDragEvent([&](TObject*, TObject* target, int, int) { ended = dynamic_cast<TControl*>(target); }));
     List->BeginDrag(true);
     TControl::DragTo(Point(360, 40)); // band point 10, 20
     TControl::DragTo(Point(361, 41));

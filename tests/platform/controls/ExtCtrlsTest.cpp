@@ -50,8 +50,7 @@ TEST(TBevelTest, ShapesDrawTheirLinesInTheStylesColours)
         const QImage shot = form->GrabImage();
         for (const auto& [x, y, colour] : c.points)
             EXPECT_EQ(shot.pixel(10 + x, 10 + y) & 0xFFFFFF, colour)
-                << EnumName(c.shape).toStdString() << " " << EnumName(c.style).toStdString() << " at " << x << ","
-                << y;
+                << EnumName(c.shape).toStdString() << " " << EnumName(c.style).toStdString() << " at " << x << "," << y;
     }
     DestroyObject(form);
     Screen->SetPixelsPerInch(0);

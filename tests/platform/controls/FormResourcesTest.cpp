@@ -40,10 +40,7 @@ public:
     TButton* PageLabel = nullptr;
 };
 
-KEM_CLASS_IMPL(TMisfitDialog)
-{
-    p.Field("PageLabel", &TMisfitDialog::PageLabel);
-}
+KEM_CLASS_IMPL(TMisfitDialog) { p.Field("PageLabel", &TMisfitDialog::PageLabel); }
 
 namespace {
 
@@ -60,7 +57,8 @@ TEST_F(TFormResourceTest, LookupByNameIgnoresCase)
 {
     EXPECT_TRUE(FormResourceExists(QStringLiteral("TRESOURCEDIALOG")));
     EXPECT_TRUE(FormResourceExists(QStringLiteral("TResourceDialog")));
-    EXPECT_TRUE(FormResourceText(QStringLiteral("tresourcedialog")).startsWith(QStringLiteral("object ResourceDialog")));
+    EXPECT_TRUE(
+        FormResourceText(QStringLiteral("tresourcedialog")).startsWith(QStringLiteral("object ResourceDialog")));
     for (const char* name : {"TNOSUCHFORM", "", "../TRESOURCEDIALOG"}) {
         EXPECT_FALSE(FormResourceExists(QString::fromLatin1(name))) << name;
         EXPECT_THROW(FormResourceText(QString::fromLatin1(name)), EResNotFound) << name;
@@ -165,22 +163,21 @@ TTestFrame* ReadFrameHost(const QString& text, TForm*& form)
 
 TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
 {
-    const QString text = QStringLiteral(
-        "object HostForm: TForm\n"
-        "  Left = 0\n"
-        "  Top = 0\n"
-        "  Width = 400\n"
-        "  Height = 200\n"
-        "  PixelsPerInch = 96\n"
-        "  inline Frame1: TTestFrame\n"
-        "    Left = 10\n"
-        "    Top = 20\n"
-        "    TabOrder = 0\n"
-        "    inherited Caption1: TLabel\n"
-        "      Caption = 'Changed'\n"
-        "    end\n"
-        "  end\n"
-        "end\n");
+    const QString text = QStringLiteral("object HostForm: TForm\n"
+                                        "  Left = 0\n"
+                                        "  Top = 0\n"
+                                        "  Width = 400\n"
+                                        "  Height = 200\n"
+                                        "  PixelsPerInch = 96\n"
+                                        "  inline Frame1: TTestFrame\n"
+                                        "    Left = 10\n"
+                                        "    Top = 20\n"
+                                        "    TabOrder = 0\n"
+                                        "    inherited Caption1: TLabel\n"
+                                        "      Caption = 'Changed'\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "end\n");
     TForm* form = nullptr;
     TTestFrame* frame = ReadFrameHost(text, form);
     ASSERT_NE(frame, nullptr);
@@ -215,12 +212,11 @@ TEST_F(TFormResourceTest, InlineFrameReadsItsResourceThenTheFormsOverrides)
 // reads back to the same component.
 TEST_F(TFormResourceTest, ReferenceIntoAnInlineFrameReadsBack)
 {
-    const QString text = QStringLiteral(
-        "object HostForm: TForm\n"
-        "  ActiveControl = Frame1.Edit1\n"
-        "  inline Frame1: TTestFrame\n"
-        "  end\n"
-        "end\n");
+    const QString text = QStringLiteral("object HostForm: TForm\n"
+                                        "  ActiveControl = Frame1.Edit1\n"
+                                        "  inline Frame1: TTestFrame\n"
+                                        "  end\n"
+                                        "end\n");
     TForm* form = nullptr;
     TTestFrame* frame = ReadFrameHost(text, form);
     ASSERT_NE(frame, nullptr);

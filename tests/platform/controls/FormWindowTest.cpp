@@ -53,8 +53,7 @@ TEST_F(TFormWindowTest, BorderStyleAndIconsShapeTheWindow)
     };
     Form->Show();
     for (const TCase& c : cases) {
-        const QString what = QStringLiteral("%1 %2").arg(EnumName(c.style)).arg(
-            int(c.icons.Bits()));
+        const QString what = QStringLiteral("%1 %2").arg(EnumName(c.style)).arg(int(c.icons.Bits()));
         Form->SetBorderStyle(c.style);
         Form->SetBorderIcons(c.icons);
         QWidget* w = Form->Widget();
@@ -128,15 +127,15 @@ TEST_F(TFormWindowTest, ScaledFormsFollowTheScreenResolution)
         return QStringLiteral("object Wide: TForm\n"
                               "  Width = 300\n"
                               "  Height = 200\n"
-                              "  PixelsPerInch = 120\n") +
-            (scaled ? QString() : QStringLiteral("  Scaled = False\n")) +
-            QStringLiteral("  object Box: TPanel\n"
-                           "    Left = 10\n"
-                           "    Top = 20\n"
-                           "    Width = 100\n"
-                           "    Height = 50\n"
-                           "  end\n"
-                           "end\n");
+                              "  PixelsPerInch = 120\n")
+            + (scaled ? QString() : QStringLiteral("  Scaled = False\n"))
+            + QStringLiteral("  object Box: TPanel\n"
+                             "    Left = 10\n"
+                             "    Top = 20\n"
+                             "    Width = 100\n"
+                             "    Height = 50\n"
+                             "  end\n"
+                             "end\n");
     };
     for (bool scaled : {true, false}) {
         auto* form = new TForm(nullptr);

@@ -106,9 +106,9 @@ TEST_F(TFormsTest, MovesAndResizesReachWindowedAndGraphicControls)
     box->SetOnResize(TNotifyEvent([&](TObject* s) { boxResized += s == box; }));
     panel->Moves.clear();
 
-    panel->SetBounds(10, 5, 50, 20);   // moved only
-    panel->SetBounds(10, 5, 60, 20);   // resized only
-    panel->SetBounds(10, 5, 60, 20);   // unchanged
+    panel->SetBounds(10, 5, 50, 20); // moved only
+    panel->SetBounds(10, 5, 60, 20); // resized only
+    panel->SetBounds(10, 5, 60, 20); // unchanged
     box->SetBounds(3, 3, 10, 10);
     box->SetLeft(4);
     EXPECT_EQ(panel->Moves, std::vector<QString>{QStringLiteral("10,5")});
@@ -162,16 +162,16 @@ TEST_F(TFormsTest, MouseAndKeyMessagesPostedToAHiddenFormReachItsEvents)
         log.push_back(QStringLiteral("down %1 %2").arg(x).arg(y));
     }));
     form->SetOnClick(TNotifyEvent([&](TObject*) { log.push_back(QStringLiteral("click")); }));
-    form->SetOnKeyDown(TKeyEvent([&](TObject*, WORD& key, TShiftState) {
-        log.push_back(QStringLiteral("key %1").arg(key));
-    }));
+    form->SetOnKeyDown(
+        TKeyEvent([&](TObject*, WORD& key, TShiftState) { log.push_back(QStringLiteral("key %1").arg(key)); }));
     PostMessage(form, WM_LBUTTONDOWN, 0, 0);
     PostMessage(form, WM_LBUTTONUP, 0, 0);
     PostMessage(form, WM_KEYDOWN, VK_F11, 0);
     EXPECT_TRUE(log.empty());
     DispatchPostedMessages();
-    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("down 0 0"), QStringLiteral("click"),
-                       QStringLiteral("key %1").arg(VK_F11)}));
+    EXPECT_EQ(log,
+        (std::vector<QString>{
+            QStringLiteral("down 0 0"), QStringLiteral("click"), QStringLiteral("key %1").arg(VK_F11)}));
     DestroyObject(form);
 }
 

@@ -96,14 +96,14 @@ TEST_F(TDialogKeyTest, TabAndShiftTabCycleThroughTheTabOrder)
     std::vector<TWinControl*> seen;
     for (int i = 0; i < 4; ++i) {
         TWinControl* focused = nullptr;
-        for (TWinControl* c : {static_cast<TWinControl*>(first), static_cast<TWinControl*>(inner),
-                 static_cast<TWinControl*>(last)})
+        for (TWinControl* c :
+            {static_cast<TWinControl*>(first), static_cast<TWinControl*>(inner), static_cast<TWinControl*>(last)})
             if (c->Focused())
                 focused = c;
         ASSERT_NE(focused, nullptr);
         QTest::keyClick(focused->Widget(), Qt::Key_Tab);
-        for (TWinControl* c : {static_cast<TWinControl*>(first), static_cast<TWinControl*>(inner),
-                 static_cast<TWinControl*>(last)})
+        for (TWinControl* c :
+            {static_cast<TWinControl*>(first), static_cast<TWinControl*>(inner), static_cast<TWinControl*>(last)})
             if (c->Focused())
                 seen.push_back(c);
     }
@@ -159,11 +159,13 @@ TEST_F(TDialogKeyTest, KeyPreviewLetsTheFormTakeKeysFirst)
     auto* edit = Add<TEdit>(10, 10);
     std::vector<QString> log;
     Form->SetOnKeyDown(TKeyEvent([&](TObject*, WORD& key, TShiftState shift) {
-        log.push_back(QStringLiteral("form %1%2").arg(key).arg(shift.Contains(ssCtrl) ? QStringLiteral(" ctrl") : QString()));
+        log.push_back(
+            QStringLiteral("form %1%2").arg(key).arg(shift.Contains(ssCtrl) ? QStringLiteral(" ctrl") : QString()));
         if (key == 'X')
             key = 0;
     }));
-    edit->SetOnKeyDown(TKeyEvent([&](TObject*, WORD& key, TShiftState) { log.push_back(QStringLiteral("edit %1").arg(key)); }));
+    edit->SetOnKeyDown(
+        TKeyEvent([&](TObject*, WORD& key, TShiftState) { log.push_back(QStringLiteral("edit %1").arg(key)); }));
     Form->Show();
     edit->SetFocus();
     QTest::keyClick(edit->Widget(), Qt::Key_A);
@@ -171,9 +173,9 @@ TEST_F(TDialogKeyTest, KeyPreviewLetsTheFormTakeKeysFirst)
     QTest::keyClick(edit->Widget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit->Widget(), Qt::Key_X);
     // The Ctrl key itself comes first.
-    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("edit 65"), QStringLiteral("form 17 ctrl"),
-                       QStringLiteral("edit 17"), QStringLiteral("form 65 ctrl"), QStringLiteral("edit 65"),
-                       QStringLiteral("form 88")}));
+    EXPECT_EQ(log,
+        (std::vector<QString>{QStringLiteral("edit 65"), QStringLiteral("form 17 ctrl"), QStringLiteral("edit 17"),
+            QStringLiteral("form 65 ctrl"), QStringLiteral("edit 65"), QStringLiteral("form 88")}));
 }
 
 using THintTest = TKeyboardFixture;
@@ -348,8 +350,9 @@ TEST_F(TPrinterSetupTest, BuiltInDialogListsPapersAndBinsOfTheChosenPrinter)
     TCommonDialog::THandler old = TCommonDialog::SetHandler({});
     EXPECT_TRUE(setup.Execute());
     TCommonDialog::SetHandler(old);
-    EXPECT_EQ(papers, (QStringList{QStringLiteral("Letter"), QStringLiteral("A4"), QStringLiteral("Legal"),
-                          QStringLiteral("Envelope #10")}));
+    EXPECT_EQ(papers,
+        (QStringList{
+            QStringLiteral("Letter"), QStringLiteral("A4"), QStringLiteral("Legal"), QStringLiteral("Envelope #10")}));
     EXPECT_EQ(bins, (QStringList{QStringLiteral("Upper Tray"), QStringLiteral("Manual Feed")}));
     EXPECT_EQ(Printer().PrinterIndex(), 1);
     EXPECT_EQ(Mode().dmPaperSize, DMPAPER_LEGAL);

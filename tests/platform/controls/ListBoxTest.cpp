@@ -109,14 +109,13 @@ TEST_F(TListBoxTest, SeveralSelectedItemsDragTogetherAndAPlainClickKeepsOne)
     target->SetBounds(150, 0, 100, 50);
     int selectedAtDrop = -1;
     int clicks = 0;
-    target->SetOnDragOver(TDragOverEvent([&](TObject*, TObject* source, int, int, TDragState, bool& accept) {
-        accept = source == List;
-    }));
+    target->SetOnDragOver(TDragOverEvent(
+        [&](TObject*, TObject* source, int, int, TDragState, bool& accept) { accept = source == List; }));
     target->SetOnDragDrop(TDragDropEvent([&](TObject*, TObject*, int, int) { selectedAtDrop = List->SelCount(); }));
     List->SetOnClick(TNotifyEvent([&](TObject*) { ++clicks; }));
     Form->Show();
 
-    List->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 15));           // item 1
+    List->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 15)); // item 1
     List->Perform(WM_LBUTTONUP, 0, MakeLParam(5, 15));
     List->Perform(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MakeLParam(5, 35)); // item 3
     List->Perform(WM_LBUTTONUP, MK_CONTROL, MakeLParam(5, 35));

@@ -133,9 +133,8 @@ TEST_F(TButtonsTest, ButtonsSetTheModalResultOfTheirForm)
     auto* cancel = Add<TButton>(panel);
     cancel->SetModalResult(mrCancel);
     for (auto [button, expected] : {std::pair{ok, mrOk}, std::pair{cancel, mrCancel}}) {
-        TModalHandler old = SetModalHandler([button = button](TCustomForm&) {
-            QTest::mouseClick(button->Widget(), Qt::LeftButton, {}, QPoint(3, 3));
-        });
+        TModalHandler old = SetModalHandler(
+            [button = button](TCustomForm&) { QTest::mouseClick(button->Widget(), Qt::LeftButton, {}, QPoint(3, 3)); });
         EXPECT_EQ(Form->ShowModal(), expected);
         SetModalHandler(old);
     }
@@ -292,7 +291,8 @@ TEST_F(TListTest, OwnerDrawnItemsPaintThroughTheCanvas)
     const QString calls = GdiRecordedCalls(dc).join(QLatin1Char('\n'));
     DeleteDC(dc);
     // Rows of 20 pixels in a 50-pixel box: three are (partly) visible.
-    EXPECT_EQ(drawn, (std::vector<QString>{QStringLiteral("0 0 0"), QStringLiteral("1 20 1"), QStringLiteral("2 40 0")}));
+    EXPECT_EQ(
+        drawn, (std::vector<QString>{QStringLiteral("0 0 0"), QStringLiteral("1 20 1"), QStringLiteral("2 40 0")}));
     EXPECT_TRUE(calls.contains(QStringLiteral("TextOutW(1,20,\"<b>\")"))) << calls.toStdString();
 }
 
@@ -360,14 +360,19 @@ TEST_F(TListTest, GridCellsSizesAndOwnerDrawing)
     std::vector<QString> drawn;
     grid->SetOnDrawCell(TDrawCellEvent([&](TObject*, int c, int r, TRect rect, TGridDrawState st) {
         if (r == 1)
-            drawn.push_back(QStringLiteral("%1 %2 %3 %4").arg(c).arg(rect.left).arg(st.Contains(gdFixed)).arg(st.Contains(gdSelected)));
+            drawn.push_back(QStringLiteral("%1 %2 %3 %4")
+                                .arg(c)
+                                .arg(rect.left)
+                                .arg(st.Contains(gdFixed))
+                                .arg(st.Contains(gdSelected)));
         grid->Canvas()->TextOut(rect.left, rect.top, QStringLiteral("c%1r%2").arg(c).arg(r));
     }));
     HDC dc = GdiCreateRecordingDC(GdiScreenDeviceInfo(), true);
     grid->PaintTo(dc);
     const QString calls = GdiRecordedCalls(dc).join(QLatin1Char('\n'));
     DeleteDC(dc);
-    EXPECT_EQ(drawn, (std::vector<QString>{QStringLiteral("0 0 1 0"), QStringLiteral("1 21 0 1"), QStringLiteral("2 86 0 1")}));
+    EXPECT_EQ(drawn,
+        (std::vector<QString>{QStringLiteral("0 0 1 0"), QStringLiteral("1 21 0 1"), QStringLiteral("2 86 0 1")}));
     EXPECT_TRUE(calls.contains(QStringLiteral("TextOutW(86,22,\"c2r2\")"))) << calls.toStdString();
 }
 
@@ -561,57 +566,56 @@ TEST(TFormFileTest, NestedControlsAndHandlersLoadShowAndSaveBack)
     Screen->SetPixelsPerInch(96);
     RegisterClasses({&TSampleForm::StaticClass(), &TPanel::StaticClass(), &TButton::StaticClass(),
         &TLabel::StaticClass(), &TScrollBox::StaticClass(), &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()});
-    const QString text = QStringLiteral(
-        "object SampleForm: TSampleForm\n"
-        "  Left = 10\n"
-        "  Top = 20\n"
-        "  Width = 300\n"
-        "  Height = 200\n"
-        "  Caption = 'Sample'\n"
-        "  PixelsPerInch = 96\n"
-        "  OnCreate = FormCreate\n"
-        "  object Menu1: TPopupMenu\n"
-        "    object Item1: TMenuItem\n"
-        "      Caption = '&Open'\n"
-        "      OnClick = ItemClick\n"
-        "    end\n"
-        "  end\n"
-        "  object Panel1: TPanel\n"
-        "    Align = alTop\n"
-        "    Left = 0\n"
-        "    Top = 0\n"
-        "    Width = 300\n"
-        "    Height = 41\n"
-        "    PopupMenu = Menu1\n"
-        "    TabOrder = 0\n"
-        "    object Label1: TLabel\n"
-        "      Left = 8\n"
-        "      Top = 8\n"
-        "      Width = 65\n"
-        "      Height = 17\n"
-        "      AutoSize = False\n"
-        "      Caption = 'Name'\n"
-        "    end\n"
-        "    object OkButton: TButton\n"
-        "      Left = 200\n"
-        "      Top = 8\n"
-        "      Width = 75\n"
-        "      Height = 25\n"
-        "      OnClick = OkClick\n"
-        "      TabOrder = 0\n"
-        "      Caption = 'OK'\n"
-        "      ModalResult = 1\n"
-        "    end\n"
-        "  end\n"
-        "  object Box1: TScrollBox\n"
-        "    Align = alClient\n"
-        "    Left = 0\n"
-        "    Top = 41\n"
-        "    Width = 300\n"
-        "    Height = 159\n"
-        "    TabOrder = 1\n"
-        "  end\n"
-        "end\n");
+    const QString text = QStringLiteral("object SampleForm: TSampleForm\n"
+                                        "  Left = 10\n"
+                                        "  Top = 20\n"
+                                        "  Width = 300\n"
+                                        "  Height = 200\n"
+                                        "  Caption = 'Sample'\n"
+                                        "  PixelsPerInch = 96\n"
+                                        "  OnCreate = FormCreate\n"
+                                        "  object Menu1: TPopupMenu\n"
+                                        "    object Item1: TMenuItem\n"
+                                        "      Caption = '&Open'\n"
+                                        "      OnClick = ItemClick\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "  object Panel1: TPanel\n"
+                                        "    Align = alTop\n"
+                                        "    Left = 0\n"
+                                        "    Top = 0\n"
+                                        "    Width = 300\n"
+                                        "    Height = 41\n"
+                                        "    PopupMenu = Menu1\n"
+                                        "    TabOrder = 0\n"
+                                        "    object Label1: TLabel\n"
+                                        "      Left = 8\n"
+                                        "      Top = 8\n"
+                                        "      Width = 65\n"
+                                        "      Height = 17\n"
+                                        "      AutoSize = False\n"
+                                        "      Caption = 'Name'\n"
+                                        "    end\n"
+                                        "    object OkButton: TButton\n"
+                                        "      Left = 200\n"
+                                        "      Top = 8\n"
+                                        "      Width = 75\n"
+                                        "      Height = 25\n"
+                                        "      OnClick = OkClick\n"
+                                        "      TabOrder = 0\n"
+                                        "      Caption = 'OK'\n"
+                                        "      ModalResult = 1\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "  object Box1: TScrollBox\n"
+                                        "    Align = alClient\n"
+                                        "    Left = 0\n"
+                                        "    Top = 41\n"
+                                        "    Width = 300\n"
+                                        "    Height = 159\n"
+                                        "    TabOrder = 1\n"
+                                        "  end\n"
+                                        "end\n");
     auto* form = static_cast<TSampleForm*>(ReadComponentText(text));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Log, std::vector<QString>{QStringLiteral("create")});
@@ -627,8 +631,8 @@ TEST(TFormFileTest, NestedControlsAndHandlersLoadShowAndSaveBack)
     QTest::mouseClick(ok->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->ModalResult(), mrOk);
     static_cast<TPopupMenu*>(form->FindComponent(QStringLiteral("Menu1")))->Items()->Items(0)->Click();
-    EXPECT_EQ(form->Log, (std::vector<QString>{QStringLiteral("create"), QStringLiteral("ok OkButton"),
-                             QStringLiteral("item")}));
+    EXPECT_EQ(form->Log,
+        (std::vector<QString>{QStringLiteral("create"), QStringLiteral("ok OkButton"), QStringLiteral("item")}));
     form->Hide();
     EXPECT_EQ(WriteComponentText(form).toStdString(), text.toStdString());
     Free(form);

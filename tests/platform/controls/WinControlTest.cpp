@@ -204,7 +204,8 @@ TEST_F(TInputTest, KeyPressReachesTheFocusedControlAfterAPreviewingForm)
     log.clear();
     Form->SetKeyPreview(true);
     QTest::keyClicks(edit->Widget(), QStringLiteral("bq"));
-    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("form b"), QStringLiteral("edit b"), QStringLiteral("form q")}));
+    EXPECT_EQ(
+        log, (std::vector<QString>{QStringLiteral("form b"), QStringLiteral("edit b"), QStringLiteral("form q")}));
     EXPECT_EQ(edit->Text(), QStringLiteral("ayb")); // a key the form cleared is dropped
 }
 
@@ -218,7 +219,8 @@ TEST_F(TManualDragTest, ManualDragStartsOnlyFromCode)
     QTest::mousePress(Form->Widget(), Qt::LeftButton, {}, QPoint(15, 15));
     EXPECT_FALSE(source->Dragging());
     QTest::mouseRelease(Form->Widget(), Qt::LeftButton, {}, QPoint(15, 15));
-    source->SetOnMouseDown(TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { source->BeginDrag(true); }));
+    source->SetOnMouseDown(
+        TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { source->BeginDrag(true); }));
     QTest::mousePress(Form->Widget(), Qt::LeftButton, {}, QPoint(15, 15));
     EXPECT_TRUE(source->Dragging());
     TControl::EndDrag(false);
@@ -259,4 +261,3 @@ TEST_F(TControlAtPosTest, HiddenControlsAreHitOnlyWhileDesigned)
 }
 
 } // namespace
-

@@ -59,7 +59,9 @@ TEST_F(BadInputTest, FailuresCarryTheDatabaseMessageAndLeaveNothingOpen)
             [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("UPDATE customers SET City = City")); }, false,
             "The statement returns no result set"},
         {"two statements",
-            [](TQuery& q, TTable&) { q.SQL()->SetText(QStringLiteral("SELECT CustNo FROM customers; DELETE FROM orders")); },
+            [](TQuery& q, TTable&) {
+                q.SQL()->SetText(QStringLiteral("SELECT CustNo FROM customers; DELETE FROM orders"));
+            },
             false,
             "The SQL text holds more than one statement; a query runs one. The text goes on after "
             "\"SELECT CustNo FROM customers;\""},
@@ -224,9 +226,12 @@ TEST(DatabaseTest, AReadOnlyDatabaseRefusesEveryWrite)
     TSampleDatabase sample;
     std::unique_ptr<TDatabase> postgres = PostgresDatabase();
     if (postgres) {
-        postgres->Execute(QStringLiteral("DROP TABLE IF EXISTS kem_read_only_%1").arg(QCoreApplication::applicationPid()));
-        postgres->Execute(QStringLiteral("CREATE TABLE kem_read_only_%1 (Id INTEGER)").arg(QCoreApplication::applicationPid()));
-        postgres->Execute(QStringLiteral("INSERT INTO kem_read_only_%1 VALUES (1), (2)").arg(QCoreApplication::applicationPid()));
+        postgres->Execute(
+            QStringLiteral("DROP TABLE IF EXISTS kem_read_only_%1").arg(QCoreApplication::applicationPid()));
+        postgres->Execute(
+            QStringLiteral("CREATE TABLE kem_read_only_%1 (Id INTEGER)").arg(QCoreApplication::applicationPid()));
+        postgres->Execute(
+            QStringLiteral("INSERT INTO kem_read_only_%1 VALUES (1), (2)").arg(QCoreApplication::applicationPid()));
         postgres->Close();
     }
     const auto dropTable = qScopeGuard([&] {
@@ -246,7 +251,8 @@ TEST(DatabaseTest, AReadOnlyDatabaseRefusesEveryWrite)
     std::vector<Case> cases{{"SQLite", sample.Database.get(), QStringLiteral("customers"),
         QStringLiteral("The statement would write to the database, which is open read-only")}};
     if (postgres)
-        cases.push_back({"PostgreSQL", postgres.get(), table, QStringLiteral("ERROR: cannot execute %1 in a read-only transaction (25006)")});
+        cases.push_back({"PostgreSQL", postgres.get(), table,
+            QStringLiteral("ERROR: cannot execute %1 in a read-only transaction (25006)")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         c.Database->SetReadOnly(true);
@@ -262,8 +268,8 @@ TEST(DatabaseTest, AReadOnlyDatabaseRefusesEveryWrite)
         q.Close();
         q.SQL()->SetText(QStringLiteral("DELETE FROM ") + c.Table + QStringLiteral(" RETURNING *"));
         EXPECT_EQ(MessageOf([&] { q.Open(); }), refused("DELETE"));
-        q.SQL()->SetText(QStringLiteral("UPDATE ") + c.Table + QStringLiteral(" SET %1 = %1")
-                                                                 .arg(c.Database == postgres.get() ? "Id" : "City"));
+        q.SQL()->SetText(QStringLiteral("UPDATE ") + c.Table
+            + QStringLiteral(" SET %1 = %1").arg(c.Database == postgres.get() ? "Id" : "City"));
         EXPECT_EQ(MessageOf([&] { q.ExecSQL(); }), refused("UPDATE"));
         EXPECT_EQ(MessageOf([&] { c.Database->Execute(QStringLiteral("DELETE FROM ") + c.Table); }), refused("DELETE"));
         q.SQL()->SetText(QStringLiteral("SELECT count(*) AS n FROM ") + c.Table);

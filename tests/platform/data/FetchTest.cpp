@@ -53,8 +53,9 @@ TEST_P(FetchTest, RecordThatFailsToFetchRaisesAndTheCurrentOneStays)
     q.SetDatabase(sample.Database.get());
     q.SetUniDirectional(GetParam());
     // The third row fails while it is made.
-    q.SQL()->SetText(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
-                                    "SELECT CASE WHEN i = 3 THEN abs(-9223372036854775807 - 1) ELSE i END AS v FROM n"));
+    q.SQL()->SetText(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                       "SELECT CASE WHEN i = 3 THEN abs(-9223372036854775807 - 1) ELSE i END AS v FROM n"));
     q.Open();
     q.Next();
     try {
@@ -81,17 +82,16 @@ TEST(SqliteCursorTest, LaterRowsReadAsTheFirst)
         const char* Sql;
         QVariant Value; // invalid: null
     };
-    const Column columns[] = {{"42", QVariant(qint64(42))},
-        {"9007199254740993", QVariant(qint64(9007199254740993LL))}, {"-2.5", QVariant(-2.5)},
-        {"'Straße Nº 7 – €'", QVariant(QStringLiteral("Straße Nº 7 – €"))}, {"''", QVariant(QString(""))},
-        {"x'00ff10'", QVariant(QByteArray("\x00\xff\x10", 3))}, {"NULL", QVariant()},
+    const Column columns[] = {{"42", QVariant(qint64(42))}, {"9007199254740993", QVariant(qint64(9007199254740993LL))},
+        {"-2.5", QVariant(-2.5)}, {"'Straße Nº 7 – €'", QVariant(QStringLiteral("Straße Nº 7 – €"))},
+        {"''", QVariant(QString(""))}, {"x'00ff10'", QVariant(QByteArray("\x00\xff\x10", 3))}, {"NULL", QVariant()},
         {"CAST(7 AS TEXT)", QVariant(QStringLiteral("7"))}};
     QStringList select;
     for (const Column& c : columns)
         select << QString::fromUtf8(c.Sql);
     const QString row = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
-    TSqlCursor cursor(sample.Database->ConnectionName(), row + QStringLiteral(" UNION ALL ") + row +
-                                                             QStringLiteral(" UNION ALL ") + row, {});
+    TSqlCursor cursor(sample.Database->ConnectionName(),
+        row + QStringLiteral(" UNION ALL ") + row + QStringLiteral(" UNION ALL ") + row, {});
     std::vector<QVariant> values;
     for (int r = 1; r <= 3; ++r) {
         SCOPED_TRACE(r);
@@ -136,9 +136,9 @@ TEST_P(UniDirectionalTest, WalksForwardRestartsAtFirstAndRefusesToMoveBack)
     EXPECT_EQ(q.RecordCount(), 5);
     EXPECT_FALSE(q.BookmarkValid(first));
 
-    const std::pair<const char*, std::function<void()>> refused[] = {{"Prior", [&] { q.Prior(); }},
-        {"MoveBy -1", [&] { q.MoveBy(-1); }}, {"Last", [&] { q.Last(); }},
-        {"GotoBookmark", [&] { q.GotoBookmark(first); }}};
+    const std::pair<const char*, std::function<void()>> refused[]
+        = {{"Prior", [&] { q.Prior(); }}, {"MoveBy -1", [&] { q.MoveBy(-1); }}, {"Last", [&] { q.Last(); }},
+            {"GotoBookmark", [&] { q.GotoBookmark(first); }}};
     for (const auto& [name, op] : refused) {
         SCOPED_TRACE(name);
         try {

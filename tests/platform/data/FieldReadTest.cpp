@@ -141,17 +141,17 @@ protected:
 TEST(FieldReadTest, EveryAccessorReadsTheStoredValueOnce)
 {
     TCountingDataSet ds(nullptr);
-    const std::pair<const char*, TFieldType> columns[] = {{"D", ftDate}, {"T", ftTime}, {"DT", ftDateTime},
-        {"I", ftInteger}, {"L", ftLargeint}, {"F", ftFloat}, {"C", ftCurrency}, {"B", ftBCD}, {"FB", ftFMTBcd},
-        {"OK", ftBoolean}, {"S", ftString}};
+    const std::pair<const char*, TFieldType> columns[]
+        = {{"D", ftDate}, {"T", ftTime}, {"DT", ftDateTime}, {"I", ftInteger}, {"L", ftLargeint}, {"F", ftFloat},
+            {"C", ftCurrency}, {"B", ftBCD}, {"FB", ftFMTBcd}, {"OK", ftBoolean}, {"S", ftString}};
     for (const auto& [name, type] : columns)
         ds.FieldDefs()->Add(QString::fromLatin1(name), type, type == ftString ? 10 : 0);
     ds.Open();
-    ds.AppendRecord({QStringLiteral("2025-03-01"), QStringLiteral("14:05:30"), QStringLiteral("2025-03-01 14:05:30"),
-        7, qint64(1) << 40, 2.5, 19.99, QStringLiteral("12.34"), QStringLiteral("1.5"), true, QStringLiteral("x")});
-    const std::pair<const char*, std::function<void(TField*)>> accessors[] = {
-        {"AsString", [](TField* f) { f->AsString(); }}, {"DisplayText", [](TField* f) { f->DisplayText(); }},
-        {"AsVariant", [](TField* f) { f->AsVariant(); }}, {"IsNull", [](TField* f) { f->IsNull(); }}};
+    ds.AppendRecord({QStringLiteral("2025-03-01"), QStringLiteral("14:05:30"), QStringLiteral("2025-03-01 14:05:30"), 7,
+        qint64(1) << 40, 2.5, 19.99, QStringLiteral("12.34"), QStringLiteral("1.5"), true, QStringLiteral("x")});
+    const std::pair<const char*, std::function<void(TField*)>> accessors[]
+        = {{"AsString", [](TField* f) { f->AsString(); }}, {"DisplayText", [](TField* f) { f->DisplayText(); }},
+            {"AsVariant", [](TField* f) { f->AsVariant(); }}, {"IsNull", [](TField* f) { f->IsNull(); }}};
     for (const auto& [name, type] : columns) {
         TField* f = ds.FieldByName(QString::fromLatin1(name));
         for (const auto& [accessor, read] : accessors) {

@@ -29,20 +29,43 @@ TEST(ColumnTypesTest, DeclaredTypesMapToFieldTypes)
         int Size, Precision;
     };
     const Case cases[] = {
-        {"INTEGER", ftLargeint, 0, 0}, {"bigint", ftLargeint, 0, 0}, {"INT", ftInteger, 0, 0},
-        {"MEDIUMINT", ftInteger, 0, 0}, {"SMALLINT", ftSmallint, 0, 0}, {"TINYINT", ftSmallint, 0, 0},
-        {"BOOLEAN", ftBoolean, 0, 0}, {"REAL", ftFloat, 0, 0}, {"DOUBLE PRECISION", ftFloat, 0, 0},
-        {"FLOAT", ftFloat, 0, 0}, {"MONEY", ftCurrency, 0, 0}, {"NUMERIC(12,2)", ftBCD, 2, 12},
-        {"DECIMAL(18, 4)", ftBCD, 4, 18}, {"NUMERIC(20,2)", ftFMTBcd, 2, 20}, {"NUMERIC(10,6)", ftFMTBcd, 6, 10},
-        {"NUMERIC", ftFMTBcd, 0, 0}, {"DATE", ftDate, 0, 0}, {"TIME", ftTime, 0, 0},
-        {"DATETIME", ftDateTime, 0, 0}, {"TIMESTAMP", ftTimeStamp, 0, 0}, {"CHAR(3)", ftFixedChar, 3, 0},
-        {"NCHAR(2)", ftFixedWideChar, 2, 0}, {"VARCHAR(40)", ftString, 40, 0},
-        {"NVARCHAR(10)", ftWideString, 10, 0}, {"TEXT", ftMemo, 0, 0}, {"NTEXT", ftWideMemo, 0, 0},
-        {"BLOB", ftBlob, 0, 0}, {"GRAPHIC", ftGraphic, 0, 0}, {"IMAGE", ftGraphic, 0, 0},
-        {"BINARY(8)", ftBytes, 8, 0}, {"VARBINARY(16)", ftVarBytes, 16, 0},
+        {"INTEGER", ftLargeint, 0, 0},
+        {"bigint", ftLargeint, 0, 0},
+        {"INT", ftInteger, 0, 0},
+        {"MEDIUMINT", ftInteger, 0, 0},
+        {"SMALLINT", ftSmallint, 0, 0},
+        {"TINYINT", ftSmallint, 0, 0},
+        {"BOOLEAN", ftBoolean, 0, 0},
+        {"REAL", ftFloat, 0, 0},
+        {"DOUBLE PRECISION", ftFloat, 0, 0},
+        {"FLOAT", ftFloat, 0, 0},
+        {"MONEY", ftCurrency, 0, 0},
+        {"NUMERIC(12,2)", ftBCD, 2, 12},
+        {"DECIMAL(18, 4)", ftBCD, 4, 18},
+        {"NUMERIC(20,2)", ftFMTBcd, 2, 20},
+        {"NUMERIC(10,6)", ftFMTBcd, 6, 10},
+        {"NUMERIC", ftFMTBcd, 0, 0},
+        {"DATE", ftDate, 0, 0},
+        {"TIME", ftTime, 0, 0},
+        {"DATETIME", ftDateTime, 0, 0},
+        {"TIMESTAMP", ftTimeStamp, 0, 0},
+        {"CHAR(3)", ftFixedChar, 3, 0},
+        {"NCHAR(2)", ftFixedWideChar, 2, 0},
+        {"VARCHAR(40)", ftString, 40, 0},
+        {"NVARCHAR(10)", ftWideString, 10, 0},
+        {"TEXT", ftMemo, 0, 0},
+        {"NTEXT", ftWideMemo, 0, 0},
+        {"BLOB", ftBlob, 0, 0},
+        {"GRAPHIC", ftGraphic, 0, 0},
+        {"IMAGE", ftGraphic, 0, 0},
+        {"BINARY(8)", ftBytes, 8, 0},
+        {"VARBINARY(16)", ftVarBytes, 16, 0},
         // Other names by SQLite's affinity rules.
-        {"UNSIGNED INT8", ftLargeint, 0, 0}, {"VARYING TEXT", ftWideString, 0, 0},
-        {"LONGBLOB", ftBlob, 0, 0}, {"FLOATING POINT", ftLargeint, 0, 0}, {"JSON", ftWideString, 0, 0},
+        {"UNSIGNED INT8", ftLargeint, 0, 0},
+        {"VARYING TEXT", ftWideString, 0, 0},
+        {"LONGBLOB", ftBlob, 0, 0},
+        {"FLOATING POINT", ftLargeint, 0, 0},
+        {"JSON", ftWideString, 0, 0},
         {"", ftUnknown, 0, 0},
     };
     for (const Case& c : cases) {
@@ -56,13 +79,13 @@ TEST(ColumnTypesTest, DeclaredTypesMapToFieldTypes)
 
 TEST(ColumnTypesTest, FieldTypeOrdinalsAreTheStoredNumbers)
 {
-    const std::pair<TFieldType, int> ordinals[] = {{ftUnknown, 0}, {ftString, 1}, {ftSmallint, 2},
-        {ftInteger, 3}, {ftWord, 4}, {ftBoolean, 5}, {ftFloat, 6}, {ftCurrency, 7}, {ftBCD, 8}, {ftDate, 9},
-        {ftTime, 10}, {ftDateTime, 11}, {ftBytes, 12}, {ftVarBytes, 13}, {ftAutoInc, 14}, {ftBlob, 15},
-        {ftMemo, 16}, {ftGraphic, 17}, {ftFmtMemo, 18}, {ftFixedChar, 23}, {ftWideString, 24},
-        {ftLargeint, 25}, {ftGuid, 35}, {ftTimeStamp, 36}, {ftFMTBcd, 37}, {ftFixedWideChar, 38},
-        {ftWideMemo, 39}, {ftOraTimeStamp, 40}, {ftOraInterval, 41}, {ftLongWord, 42}, {ftShortint, 43},
-        {ftByte, 44}, {ftExtended, 45}, {ftTimeStampOffset, 49}, {ftObject, 50}, {ftSingle, 51}};
+    const std::pair<TFieldType, int> ordinals[]
+        = {{ftUnknown, 0}, {ftString, 1}, {ftSmallint, 2}, {ftInteger, 3}, {ftWord, 4}, {ftBoolean, 5}, {ftFloat, 6},
+            {ftCurrency, 7}, {ftBCD, 8}, {ftDate, 9}, {ftTime, 10}, {ftDateTime, 11}, {ftBytes, 12}, {ftVarBytes, 13},
+            {ftAutoInc, 14}, {ftBlob, 15}, {ftMemo, 16}, {ftGraphic, 17}, {ftFmtMemo, 18}, {ftFixedChar, 23},
+            {ftWideString, 24}, {ftLargeint, 25}, {ftGuid, 35}, {ftTimeStamp, 36}, {ftFMTBcd, 37},
+            {ftFixedWideChar, 38}, {ftWideMemo, 39}, {ftOraTimeStamp, 40}, {ftOraInterval, 41}, {ftLongWord, 42},
+            {ftShortint, 43}, {ftByte, 44}, {ftExtended, 45}, {ftTimeStampOffset, 49}, {ftObject, 50}, {ftSingle, 51}};
     for (const auto& [type, n] : ordinals)
         EXPECT_EQ(int(type), n) << EnumName(type).toStdString();
     EXPECT_EQ(EnumName(ftSingle), QStringLiteral("ftSingle"));
@@ -74,17 +97,16 @@ protected:
     void SetUp() override
     {
         TDatabase& db = *Sample.Database;
-        db.Execute(QStringLiteral(
-            "CREATE TABLE typed (i64 BIGINT, i32 INT, i16 SMALLINT, flag BOOLEAN, f REAL, money MONEY, "
-            "bcd NUMERIC(12,2), fmt NUMERIC(30,10), d DATE, t TIME, dt DATETIME, ts TIMESTAMP, "
-            "s VARCHAR(10), c CHAR(3), memo TEXT, raw BLOB, pic GRAPHIC, seq INTEGER)"));
+        db.Execute(
+            QStringLiteral("CREATE TABLE typed (i64 BIGINT, i32 INT, i16 SMALLINT, flag BOOLEAN, f REAL, money MONEY, "
+                           "bcd NUMERIC(12,2), fmt NUMERIC(30,10), d DATE, t TIME, dt DATETIME, ts TIMESTAMP, "
+                           "s VARCHAR(10), c CHAR(3), memo TEXT, raw BLOB, pic GRAPHIC, seq INTEGER)"));
         db.Execute(QStringLiteral("INSERT INTO typed VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {std::numeric_limits<qint64>::max(), -2147483647 - 1, -32768, 1, 2.5, 1234.5, QStringLiteral("12.34"),
-                QStringLiteral("1234.5678901234"), QStringLiteral("2025-03-01"),
-                QStringLiteral("14:05:30"), QStringLiteral("2025-03-01 14:05:30"),
-                QStringLiteral("2025-03-01 14:05:30.250"), QStringLiteral("O'Brien"), QStringLiteral("abc"),
-                QStringLiteral("line 1\nline 2"), QByteArray("\x00\x01\xFF", 3), QByteArray("\x89PNG", 4),
-                qint64(1) << 40});
+                QStringLiteral("1234.5678901234"), QStringLiteral("2025-03-01"), QStringLiteral("14:05:30"),
+                QStringLiteral("2025-03-01 14:05:30"), QStringLiteral("2025-03-01 14:05:30.250"),
+                QStringLiteral("O'Brien"), QStringLiteral("abc"), QStringLiteral("line 1\nline 2"),
+                QByteArray("\x00\x01\xFF", 3), QByteArray("\x89PNG", 4), qint64(1) << 40});
         db.Execute(QStringLiteral("INSERT INTO typed (seq) VALUES (NULL)"));
         Query.SetDatabase(&db);
         Query.SQL()->SetText(QStringLiteral("SELECT * FROM typed"));
@@ -104,16 +126,16 @@ TEST_F(SqliteTypesTest, FieldClassesAndTypesFollowTheDeclarations)
         TFieldType Type;
         const TClassInfo& Class;
     };
-    const Case cases[] = {{"i64", ftLargeint, TLargeintField::StaticClass()},
-        {"i32", ftInteger, TIntegerField::StaticClass()}, {"i16", ftSmallint, TSmallintField::StaticClass()},
-        {"flag", ftBoolean, TBooleanField::StaticClass()}, {"f", ftFloat, TFloatField::StaticClass()},
-        {"money", ftCurrency, TCurrencyField::StaticClass()}, {"bcd", ftBCD, TBCDField::StaticClass()},
-        {"fmt", ftFMTBcd, TFMTBCDField::StaticClass()}, {"d", ftDate, TDateField::StaticClass()},
-        {"t", ftTime, TTimeField::StaticClass()}, {"dt", ftDateTime, TDateTimeField::StaticClass()},
-        {"ts", ftTimeStamp, TSQLTimeStampField::StaticClass()}, {"s", ftString, TStringField::StaticClass()},
-        {"c", ftFixedChar, TStringField::StaticClass()}, {"memo", ftMemo, TMemoField::StaticClass()},
-        {"raw", ftBlob, TBlobField::StaticClass()}, {"pic", ftGraphic, TGraphicField::StaticClass()},
-        {"seq", ftLargeint, TLargeintField::StaticClass()}};
+    const Case cases[]
+        = {{"i64", ftLargeint, TLargeintField::StaticClass()}, {"i32", ftInteger, TIntegerField::StaticClass()},
+            {"i16", ftSmallint, TSmallintField::StaticClass()}, {"flag", ftBoolean, TBooleanField::StaticClass()},
+            {"f", ftFloat, TFloatField::StaticClass()}, {"money", ftCurrency, TCurrencyField::StaticClass()},
+            {"bcd", ftBCD, TBCDField::StaticClass()}, {"fmt", ftFMTBcd, TFMTBCDField::StaticClass()},
+            {"d", ftDate, TDateField::StaticClass()}, {"t", ftTime, TTimeField::StaticClass()},
+            {"dt", ftDateTime, TDateTimeField::StaticClass()}, {"ts", ftTimeStamp, TSQLTimeStampField::StaticClass()},
+            {"s", ftString, TStringField::StaticClass()}, {"c", ftFixedChar, TStringField::StaticClass()},
+            {"memo", ftMemo, TMemoField::StaticClass()}, {"raw", ftBlob, TBlobField::StaticClass()},
+            {"pic", ftGraphic, TGraphicField::StaticClass()}, {"seq", ftLargeint, TLargeintField::StaticClass()}};
     ASSERT_EQ(Query.FieldCount(), int(std::size(cases)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -197,8 +219,9 @@ TEST_F(SqliteTypesTest, ValuesThatDoNotFitRaiseInsteadOfBeingCut)
         F("i64")->AsInteger();
         FAIL() << "no exception";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("9223372036854775807 is not a valid value for field 'i64'. The "
-                                              "allowed range is -2147483648 to 2147483647"));
+        EXPECT_EQ(e.Message(),
+            QStringLiteral("9223372036854775807 is not a valid value for field 'i64'. The "
+                           "allowed range is -2147483648 to 2147483647"));
     }
     try {
         F("d")->AsBoolean();
@@ -331,8 +354,7 @@ TEST(MemDataSetFieldsTest, KeptValuesReadAsTheyWereAfterAMove)
     EXPECT_EQ(qty->ReadStored(keptQty, [&] { return qty->AsInteger(); }), 7);
     EXPECT_EQ(when->DisplayTextOf(keptWhen), QStringLiteral("28.02.1850"));
     EXPECT_EQ(when->ReadStored(keptWhen, [&] { return when->AsDateTime(); }), EncodeDate(1850, 2, 28));
-    EXPECT_THROW(qty->ReadStored(keptQty, [&]() -> int { throw EDatabaseError(QStringLiteral("x")); }),
-        EDatabaseError);
+    EXPECT_THROW(qty->ReadStored(keptQty, [&]() -> int { throw EDatabaseError(QStringLiteral("x")); }), EDatabaseError);
     EXPECT_TRUE(qty->IsNull()) << "the current record again, also after a failed read";
     EXPECT_EQ(when->DisplayText(), QStringLiteral("31.12.2024"));
     EXPECT_EQ(qty->DisplayTextOf(QVariant()), QString());
@@ -390,8 +412,8 @@ TEST(FieldDefsTest, ClosedTableDescribesItsColumnsWithoutOpening)
         TFieldType Type;
         int Size, Precision;
     };
-    const Case cases[] = {{"CustNo", ftLargeint, 0, 0}, {"Company", ftString, 40, 0},
-        {"CreditLimit", ftBCD, 2, 12}, {"Since", ftDate, 0, 0}, {"Active", ftBoolean, 0, 0}};
+    const Case cases[] = {{"CustNo", ftLargeint, 0, 0}, {"Company", ftString, 40, 0}, {"CreditLimit", ftBCD, 2, 12},
+        {"Since", ftDate, 0, 0}, {"Active", ftBoolean, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const TFieldDef* def = table.FieldDefs()->Find(QString::fromLatin1(c.Name).toLower());

@@ -37,9 +37,8 @@ protected:
             DataSet.AppendRecord({i, QStringLiteral("n%1").arg(i)});
         DataSet.Close();
         Source.SetDataSet(&DataSet);
-        Source.SetOnStateChange(TNotifyEvent([this](TObject*) {
-            Log.append(QStringLiteral("source state %1").arg(EnumName(Source.State())));
-        }));
+        Source.SetOnStateChange(TNotifyEvent(
+            [this](TObject*) { Log.append(QStringLiteral("source state %1").arg(EnumName(Source.State()))); }));
         Source.SetOnDataChange(TDataChangeEvent([this](TObject*, TField*) { Log.append("source data"); }));
         DataSet.SetBeforeOpen(TDataSetNotifyEvent([this](TDataSet*) { Log.append("before open"); }));
         DataSet.SetAfterOpen(TDataSetNotifyEvent([this](TDataSet*) { Log.append("after open"); }));
@@ -69,8 +68,9 @@ TEST_F(LinkFixture, NotificationsArriveInOrder)
     EXPECT_FALSE(link.Active());
 
     DataSet.Open();
-    EXPECT_EQ(Take(), QStringList({"before open", "link active", "source state dsBrowse", "link changed",
-                          "source data", "after open", "after scroll"}));
+    EXPECT_EQ(Take(),
+        QStringList({"before open", "link active", "source state dsBrowse", "link changed", "source data", "after open",
+            "after scroll"}));
     DataSet.Next();
     EXPECT_EQ(Take(), QStringList({"before scroll", "link scrolled 1", "source data", "after scroll"}));
     DataSet.MoveBy(5);
@@ -158,8 +158,10 @@ TEST_F(LinkFixture, FieldDataLinkBindsItsFieldWhileOpen)
 {
     TFieldDataLink link;
     QStringList events;
-    link.SetOnActiveChange(TNotifyEvent([&](TObject*) { events.append(link.Field() ? "active, field" : "active, none"); }));
-    link.SetOnDataChange(TNotifyEvent([&](TObject*) { events.append(link.Field() ? link.Field()->AsString() : "no field"); }));
+    link.SetOnActiveChange(
+        TNotifyEvent([&](TObject*) { events.append(link.Field() ? "active, field" : "active, none"); }));
+    link.SetOnDataChange(
+        TNotifyEvent([&](TObject*) { events.append(link.Field() ? link.Field()->AsString() : "no field"); }));
     link.SetFieldName(QStringLiteral("name"));
     link.SetDataSource(&Source);
     EXPECT_EQ(link.Field(), nullptr);
@@ -182,7 +184,8 @@ TEST_F(LinkFixture, ASourceMovedBetweenOpenDatasetsRebindsItsLinks)
 {
     TFieldDataLink link;
     QStringList events;
-    link.SetOnActiveChange(TNotifyEvent([&](TObject*) { events.append(link.Field() ? link.Field()->AsString() : "none"); }));
+    link.SetOnActiveChange(
+        TNotifyEvent([&](TObject*) { events.append(link.Field() ? link.Field()->AsString() : "none"); }));
     link.SetFieldName(QStringLiteral("Name"));
     link.SetDataSource(&Source);
     DataSet.Open();
@@ -297,10 +300,9 @@ protected:
     TDataSource CustomerSource{nullptr};
 };
 
-const QStringList ExpectedOrders = {"1001:5001,5002,5003,5004", "1002:5005,5006,5007",
-    "1003:5008,5009,5010,5011,5012", "1004:5013,5014", "1005:5015,5016,5017,5018", "1006:5019,5020,5021",
-    "1007:", "1008:5022,5023,5024", "1009:5025,5026,5027,5028", "1010:5029,5030", "1011:5031,5032,5033,5034,5035",
-    "1012:5036"};
+const QStringList ExpectedOrders = {"1001:5001,5002,5003,5004", "1002:5005,5006,5007", "1003:5008,5009,5010,5011,5012",
+    "1004:5013,5014", "1005:5015,5016,5017,5018", "1006:5019,5020,5021", "1007:", "1008:5022,5023,5024",
+    "1009:5025,5026,5027,5028", "1010:5029,5030", "1011:5031,5032,5033,5034,5035", "1012:5036"};
 
 TEST_F(MasterDetailTest, DetailQueryRunsAgainWhenTheMasterMoves)
 {
@@ -374,8 +376,9 @@ TEST(TableTest, IndexFieldNamesOrderTheRowsAndTableTypeIsKept)
     QStringList names;
     for (; !products.Eof(); products.Next())
         names.append(products.FieldByName(QStringLiteral("Name"))->AsString());
-    EXPECT_EQ(names, QStringList({"Snorkel", "Dive Mask", "Fins", "Wetsuit 5mm", "Underwater Torch", "Dive Computer",
-                         "Camping Stove", "Rain Jacket", "Hiking Boots", "Climbing Rope 60m"}));
+    EXPECT_EQ(names,
+        QStringList({"Snorkel", "Dive Mask", "Fins", "Wetsuit 5mm", "Underwater Torch", "Dive Computer",
+            "Camping Stove", "Rain Jacket", "Hiking Boots", "Climbing Rope 60m"}));
     EXPECT_EQ(products.ClassName(), QStringLiteral("TTable"));
     EXPECT_THROW(products.SetTableType(ttASCII), EDatabaseError); // only while closed
     products.Close();

@@ -19,32 +19,61 @@ struct TState {
 };
 
 const std::vector<TStep> Steps = {
-    {"Open", [](TDataSet& d) { d.Open(); return 0; }},
-    {"Next", [](TDataSet& d) { d.Next(); return 0; }},
-    {"Next again", [](TDataSet& d) { d.Next(); return 0; }},
-    {"Last", [](TDataSet& d) { d.Last(); return 0; }},
-    {"Next at end", [](TDataSet& d) { d.Next(); return 0; }},
-    {"Prior", [](TDataSet& d) { d.Prior(); return 0; }},
-    {"First", [](TDataSet& d) { d.First(); return 0; }},
-    {"Prior at start", [](TDataSet& d) { d.Prior(); return 0; }},
+    {"Open",
+        [](TDataSet& d) {
+            d.Open();
+            return 0;
+        }},
+    {"Next",
+        [](TDataSet& d) {
+            d.Next();
+            return 0;
+        }},
+    {"Next again",
+        [](TDataSet& d) {
+            d.Next();
+            return 0;
+        }},
+    {"Last",
+        [](TDataSet& d) {
+            d.Last();
+            return 0;
+        }},
+    {"Next at end",
+        [](TDataSet& d) {
+            d.Next();
+            return 0;
+        }},
+    {"Prior",
+        [](TDataSet& d) {
+            d.Prior();
+            return 0;
+        }},
+    {"First",
+        [](TDataSet& d) {
+            d.First();
+            return 0;
+        }},
+    {"Prior at start",
+        [](TDataSet& d) {
+            d.Prior();
+            return 0;
+        }},
     {"MoveBy 10", [](TDataSet& d) { return d.MoveBy(10); }},
     {"MoveBy -10", [](TDataSet& d) { return d.MoveBy(-10); }},
     {"MoveBy 2", [](TDataSet& d) { return d.MoveBy(2); }},
 };
 
 // Expected state after each step, for 0, 1 and 5 rows.
-const std::vector<TState> Expected0 = {
-    {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0},
-    {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0},
+const std::vector<TState> Expected0 = {{0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0},
+    {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0},
     {0, 0, true, true, 0}, {0, 0, true, true, 0}, {0, 0, true, true, 0}};
-const std::vector<TState> Expected1 = {
-    {0, 1, true, false, 1}, {0, 1, false, true, 1}, {0, 1, false, true, 1}, {0, 1, false, true, 1},
-    {0, 1, false, true, 1}, {0, 1, true, false, 1}, {0, 1, true, false, 1}, {0, 1, true, false, 1},
-    {0, 1, false, true, 1}, {0, 1, true, false, 1}, {0, 1, false, true, 1}};
-const std::vector<TState> Expected5 = {
-    {0, 1, true, false, 1}, {0, 2, false, false, 2}, {0, 3, false, false, 3}, {0, 5, false, true, 5},
-    {0, 5, false, true, 5}, {0, 4, false, false, 4}, {0, 1, true, false, 1}, {0, 1, true, false, 1},
-    {4, 5, false, true, 5}, {-4, 1, true, false, 1}, {2, 3, false, false, 3}};
+const std::vector<TState> Expected1 = {{0, 1, true, false, 1}, {0, 1, false, true, 1}, {0, 1, false, true, 1},
+    {0, 1, false, true, 1}, {0, 1, false, true, 1}, {0, 1, true, false, 1}, {0, 1, true, false, 1},
+    {0, 1, true, false, 1}, {0, 1, false, true, 1}, {0, 1, true, false, 1}, {0, 1, false, true, 1}};
+const std::vector<TState> Expected5 = {{0, 1, true, false, 1}, {0, 2, false, false, 2}, {0, 3, false, false, 3},
+    {0, 5, false, true, 5}, {0, 5, false, true, 5}, {0, 4, false, false, 4}, {0, 1, true, false, 1},
+    {0, 1, true, false, 1}, {4, 5, false, true, 5}, {-4, 1, true, false, 1}, {2, 3, false, false, 3}};
 
 class NavigationTest : public testing::TestWithParam<std::tuple<Backend, int>> {};
 
@@ -68,8 +97,8 @@ TEST_P(NavigationTest, BofEofRecNoAndValuesAfterEachStep)
         EXPECT_EQ(ds.IsEmpty(), n == 0);
         EXPECT_EQ(ds.FieldByName(QStringLiteral("Id"))->AsInteger(), e.Id);
         EXPECT_EQ(ds.FieldByName(QStringLiteral("Id"))->IsNull(), e.Id == 0);
-        EXPECT_EQ(ds.FieldByName(QStringLiteral("Name"))->AsString(),
-            e.Id ? QStringLiteral("row%1").arg(e.Id) : QString());
+        EXPECT_EQ(
+            ds.FieldByName(QStringLiteral("Name"))->AsString(), e.Id ? QStringLiteral("row%1").arg(e.Id) : QString());
     }
 }
 

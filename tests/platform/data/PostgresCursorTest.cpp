@@ -20,7 +20,8 @@ protected:
         // A table of its own: test programs running side by side share the server.
         Table = QStringLiteral("kem_cursor_rows_%1").arg(QCoreApplication::applicationPid());
         Writer->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
-        Writer->Execute(QStringLiteral("CREATE TABLE %1 (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Born DATE)").arg(Table));
+        Writer->Execute(
+            QStringLiteral("CREATE TABLE %1 (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Born DATE)").arg(Table));
     }
 
     // A new reading connection and its snapshot, with the query on it.
@@ -49,7 +50,9 @@ protected:
     void Fill(int first, int last)
     {
         Writer->Execute(QStringLiteral("INSERT INTO %1 SELECT i, 'row' || i, DATE '2000-01-01' + i "
-                                       "FROM generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER)) AS i").arg(Table), {first, last});
+                                       "FROM generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER)) AS i")
+                            .arg(Table),
+            {first, last});
     }
 
     // The server cursors the reading connection holds open.
@@ -115,7 +118,8 @@ TEST_F(PostgresCursorTest, LaterBatchesReadTheSnapshot)
     StartReading();
     Query->SQL()->SetText(QStringLiteral("SELECT Id, Name FROM %1 ORDER BY Id").arg(Table));
     Query->Open();
-    Writer->Execute(QStringLiteral("INSERT INTO %1 SELECT i, 'late', NULL FROM generate_series(1501, 1600) AS i").arg(Table));
+    Writer->Execute(
+        QStringLiteral("INSERT INTO %1 SELECT i, 'late', NULL FROM generate_series(1501, 1600) AS i").arg(Table));
     Writer->Execute(QStringLiteral("UPDATE %1 SET Name = 'changed' WHERE Id = 1400").arg(Table));
     int read = 0;
     QString at1400;
@@ -133,10 +137,12 @@ TEST_F(PostgresCursorTest, LaterBatchesReadTheSnapshot)
 TEST_F(PostgresCursorTest, ParametersAreBoundAsValues)
 {
     Writer->Execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'O''Brien', DATE '1970-05-01'), (2, 'what?', NULL), "
-                                   "(3, 'x'' OR ''1''=''1', DATE '1999-12-31')").arg(Table));
+                                   "(3, 'x'' OR ''1''=''1', DATE '1999-12-31')")
+                        .arg(Table));
     StartReading();
     const QString sql = QStringLiteral("SELECT Id FROM %1 WHERE Name = :Name OR Name = 'what?' OR Born = :Born "
-                                       "OR Id = :Id ORDER BY Id").arg(Table);
+                                       "OR Id = :Id ORDER BY Id")
+                            .arg(Table);
     struct Case {
         QVariant Name;
         QVariant Born;

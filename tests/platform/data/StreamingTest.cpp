@@ -186,8 +186,8 @@ TEST_F(DataStreamingTest, FieldsInTheWrongPlaceAreRefusedWithAMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString text = QStringLiteral("object DataForm: TDataForm\n") + QString::fromLatin1(c.Body)
-            + QStringLiteral("end\n");
+        const QString text
+            = QStringLiteral("object DataForm: TDataForm\n") + QString::fromLatin1(c.Body) + QStringLiteral("end\n");
         try {
             std::unique_ptr<TComponent> read(ReadComponentText(text));
             ADD_FAILURE() << "no exception";

@@ -93,12 +93,12 @@ std::vector<TFixture> Fixtures()
     QByteArray palette = Quads({R, G, B, W, K});
     // Colour indexes: R 0, G 1, B 2, W 3, K 4. Bottom-up rows are stored bottom first and
     // padded to 4 bytes.
-    f.push_back({"4 bits bottom-up", InfoHeader(3, 2, 4, BI_RGB, 5) + palette
-                     + Bytes({0x34, 0x00, 0, 0}) + Bytes({0x01, 0x20, 0, 0})});
-    f.push_back({"8 bits top-down", InfoHeader(3, -2, 8, BI_RGB, 5) + palette
-                     + Bytes({0, 1, 2, 0}) + Bytes({3, 4, 0, 0})});
-    f.push_back({"8 bits full table", InfoHeader(3, 2, 8, BI_RGB) + palette + QByteArray(251 * 4, '\0')
-                     + Bytes({3, 4, 0, 0}) + Bytes({0, 1, 2, 0})});
+    f.push_back({"4 bits bottom-up",
+        InfoHeader(3, 2, 4, BI_RGB, 5) + palette + Bytes({0x34, 0x00, 0, 0}) + Bytes({0x01, 0x20, 0, 0})});
+    f.push_back(
+        {"8 bits top-down", InfoHeader(3, -2, 8, BI_RGB, 5) + palette + Bytes({0, 1, 2, 0}) + Bytes({3, 4, 0, 0})});
+    f.push_back({"8 bits full table",
+        InfoHeader(3, 2, 8, BI_RGB) + palette + QByteArray(251 * 4, '\0') + Bytes({3, 4, 0, 0}) + Bytes({0, 1, 2, 0})});
     // 16 bits 5-5-5: red 0x7C00, green 0x03E0, blue 0x001F.
     auto p16 = [](std::initializer_list<int> v) {
         QByteArray b;
@@ -106,15 +106,17 @@ std::vector<TFixture> Fixtures()
             Put16(b, x);
         return b;
     };
-    f.push_back({"16 bits 555", InfoHeader(3, 2, 16, BI_RGB) + p16({0x7FFF, 0x0000, 0x7C00, 0}) + p16({0x7C00, 0x03E0, 0x001F, 0})});
+    f.push_back({"16 bits 555",
+        InfoHeader(3, 2, 16, BI_RGB) + p16({0x7FFF, 0x0000, 0x7C00, 0}) + p16({0x7C00, 0x03E0, 0x001F, 0})});
     QByteArray masks565;
     Put32(masks565, 0xF800);
     Put32(masks565, 0x07E0);
     Put32(masks565, 0x001F);
-    f.push_back({"16 bits 565 bit fields", InfoHeader(3, 2, 16, BI_BITFIELDS) + masks565
-                     + p16({0xFFFF, 0x0000, 0xF800, 0}) + p16({0xF800, 0x07E0, 0x001F, 0})});
-    f.push_back({"24 bits", InfoHeader(3, 2, 24, BI_RGB) + Triples({W, K, R}) + Bytes({0, 0, 0})
-                     + Triples({R, G, B}) + Bytes({0, 0, 0})});
+    f.push_back({"16 bits 565 bit fields",
+        InfoHeader(3, 2, 16, BI_BITFIELDS) + masks565 + p16({0xFFFF, 0x0000, 0xF800, 0})
+            + p16({0xF800, 0x07E0, 0x001F, 0})});
+    f.push_back({"24 bits",
+        InfoHeader(3, 2, 24, BI_RGB) + Triples({W, K, R}) + Bytes({0, 0, 0}) + Triples({R, G, B}) + Bytes({0, 0, 0})});
     f.push_back({"32 bits", InfoHeader(3, 2, 32, BI_RGB) + Quads({W, K, R}) + Quads({R, G, B})});
     QByteArray masksRgba;
     Put32(masksRgba, 0x000000FF);
@@ -126,18 +128,20 @@ std::vector<TFixture> Fixtures()
             Put32(b, qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
         return b;
     };
-    f.push_back({"32 bits bit fields", InfoHeader(3, 2, 32, BI_BITFIELDS) + masksRgba + rgba({W, K, R}) + rgba({R, G, B})});
+    f.push_back(
+        {"32 bits bit fields", InfoHeader(3, 2, 32, BI_BITFIELDS) + masksRgba + rgba({W, K, R}) + rgba({R, G, B})});
     QByteArray core = Triples({R, G, B, W, K});
     core += QByteArray(11 * 3, '\0');
     f.push_back({"core 4 bits", CoreHeader(3, 2, 4) + core + Bytes({0x34, 0x00, 0, 0}) + Bytes({0x01, 0x20, 0, 0})});
-    f.push_back({"core 24 bits", CoreHeader(3, 2, 24) + Triples({W, K, R}) + Bytes({0, 0, 0}) + Triples({R, G, B}) + Bytes({0, 0, 0})});
+    f.push_back({"core 24 bits",
+        CoreHeader(3, 2, 24) + Triples({W, K, R}) + Bytes({0, 0, 0}) + Triples({R, G, B}) + Bytes({0, 0, 0})});
     // Run-length: the bottom line as three runs of one pixel and an end of line, the top
     // line as an absolute run (padded to 16 bits), then the end of the bitmap.
-    f.push_back({"RLE8", InfoHeader(3, 2, 8, BI_RLE8, 5) + palette + Bytes({1, 3, 1, 4, 1, 0, 0, 0})
-                     + Bytes({0, 3, 0, 1, 2, 0, 0, 1})});
-    f.push_back({"RLE4", InfoHeader(3, 2, 4, BI_RLE4, 5) + palette
-                     + Bytes({1, 0x30, 1, 0x40, 1, 0x00, 0, 0})
-                     + Bytes({0, 3, 0x01, 0x20, 0, 1})});
+    f.push_back({"RLE8",
+        InfoHeader(3, 2, 8, BI_RLE8, 5) + palette + Bytes({1, 3, 1, 4, 1, 0, 0, 0}) + Bytes({0, 3, 0, 1, 2, 0, 0, 1})});
+    f.push_back({"RLE4",
+        InfoHeader(3, 2, 4, BI_RLE4, 5) + palette + Bytes({1, 0x30, 1, 0x40, 1, 0x00, 0, 0})
+            + Bytes({0, 3, 0x01, 0x20, 0, 1})});
     return f;
 }
 
@@ -231,7 +235,8 @@ TEST(DibTest, BadBitmapsAreRefused)
         {"delta out of the image", InfoHeader(3, 2, 8, BI_RLE8, 2) + Quads({R, G}) + Bytes({0, 2, 5, 0})},
         {"delta truncated", InfoHeader(3, 2, 8, BI_RLE8, 2) + Quads({R, G}) + Bytes({0, 2, 1})},
         {"absolute run truncated", InfoHeader(3, 2, 8, BI_RLE8, 2) + Quads({R, G}) + Bytes({0, 3, 1, 1})},
-        {"RLE4 absolute run past the line", InfoHeader(3, 1, 4, BI_RLE4, 2) + Quads({R, G}) + Bytes({0, 5, 0x11, 0x11, 0x10, 0})},
+        {"RLE4 absolute run past the line",
+            InfoHeader(3, 1, 4, BI_RLE4, 2) + Quads({R, G}) + Bytes({0, 5, 0x11, 0x11, 0x10, 0})},
         {"core header truncated", CoreHeader(3, 2, 24).left(10)},
         {"core bit count 16", CoreHeader(3, 2, 16) + QByteArray(16, '\0')},
         {"core zero width", CoreHeader(0, 2, 24) + QByteArray(16, '\0')},

@@ -143,7 +143,8 @@ TEST(GdiHandleTest, GetObjectAnswersTheDescriptions)
     struct TBrushCase {
         LOGBRUSH Log;
     };
-    const TBrushCase brushes[] = {{{BS_SOLID, RGB(9, 8, 7), 0}}, {{BS_NULL, 0, 0}}, {{BS_HATCHED, RGB(1, 1, 1), HS_CROSS}}};
+    const TBrushCase brushes[]
+        = {{{BS_SOLID, RGB(9, 8, 7), 0}}, {{BS_NULL, 0, 0}}, {{BS_HATCHED, RGB(1, 1, 1), HS_CROSS}}};
     for (const auto& c : brushes) {
         HBRUSH hbrush = CreateBrushIndirect(&c.Log);
         ASSERT_NE(hbrush, nullptr);

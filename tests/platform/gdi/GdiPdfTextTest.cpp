@@ -42,7 +42,10 @@ public:
             DeleteObject(object);
     }
 
-    void Text(int x, int y, const QString& text) { TextOutW(Dc, x, y, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size())); }
+    void Text(int x, int y, const QString& text)
+    {
+        TextOutW(Dc, x, y, reinterpret_cast<LPCWSTR>(text.utf16()), int(text.size()));
+    }
 
     // Ends the page and the file.
     void Finish()
@@ -81,40 +84,43 @@ TEST(GdiPdfTextTest, TextsOfOneLineShareATextObject)
         QStringList Words;
     };
     const Case cases[] = {
-        {"one line", [](TPdfPage& p) { p.Text(500, 500, "Customer"), p.Text(1500, 500, "list"), p.Text(2200, 500, "42"); },
-         1, {"Customer", "list", "42"}},
-        {"two lines", [](TPdfPage& p) { p.Text(500, 500, "first"), p.Text(500, 800, "second"); }, 2, {"first", "second"}},
+        {"one line",
+            [](TPdfPage& p) { p.Text(500, 500, "Customer"), p.Text(1500, 500, "list"), p.Text(2200, 500, "42"); }, 1,
+            {"Customer", "list", "42"}},
+        {"two lines", [](TPdfPage& p) { p.Text(500, 500, "first"), p.Text(500, 800, "second"); }, 2,
+            {"first", "second"}},
         {"another colour",
-         [](TPdfPage& p) {
-             p.Text(500, 500, "black");
-             SetTextColor(p.Dc, RGB(255, 0, 0));
-             p.Text(1500, 500, "red");
-         },
-         2, {"black", "red"}},
+            [](TPdfPage& p) {
+                p.Text(500, 500, "black");
+                SetTextColor(p.Dc, RGB(255, 0, 0));
+                p.Text(1500, 500, "red");
+            },
+            2, {"black", "red"}},
         {"another font",
-         [](TPdfPage& p) {
-             p.Text(500, 500, "regular");
-             SelectObject(p.Dc, p.Bold);
-             p.Text(1500, 500, "bold");
-         },
-         2, {"regular", "bold"}},
+            [](TPdfPage& p) {
+                p.Text(500, 500, "regular");
+                SelectObject(p.Dc, p.Bold);
+                p.Text(1500, 500, "bold");
+            },
+            2, {"regular", "bold"}},
         {"a shape between",
-         [](TPdfPage& p) {
-             p.Text(500, 500, "before");
-             SelectObject(p.Dc, p.Brush);
-             Rectangle(p.Dc, 450, 380, 1400, 520);
-             p.Text(1500, 500, "after");
-         },
-         2, {"before", "after"}},
+            [](TPdfPage& p) {
+                p.Text(500, 500, "before");
+                SelectObject(p.Dc, p.Brush);
+                Rectangle(p.Dc, 450, 380, 1400, 520);
+                p.Text(1500, 500, "after");
+            },
+            2, {"before", "after"}},
         {"a clipped text between",
-         [](TPdfPage& p) {
-             p.Text(500, 500, "whole");
-             const RECT cut{1500, 400, 1600, 520};
-             const QString text = QStringLiteral("cut");
-             ExtTextOutW(p.Dc, 1500, 500, ETO_CLIPPED, &cut, reinterpret_cast<LPCWSTR>(text.utf16()), UINT(text.size()), nullptr);
-             p.Text(2500, 500, "whole");
-         },
-         3, {}},
+            [](TPdfPage& p) {
+                p.Text(500, 500, "whole");
+                const RECT cut{1500, 400, 1600, 520};
+                const QString text = QStringLiteral("cut");
+                ExtTextOutW(p.Dc, 1500, 500, ETO_CLIPPED, &cut, reinterpret_cast<LPCWSTR>(text.utf16()),
+                    UINT(text.size()), nullptr);
+                p.Text(2500, 500, "whole");
+            },
+            3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -35,10 +35,21 @@ TEST(GdiRecordingTest, DeviceCapsComeFromTheDescription)
         int Expected;
     };
     const TCase cases[] = {
-        {LOGPIXELSX, 600}, {LOGPIXELSY, 600}, {HORZRES, 4800}, {VERTRES, 6360}, {HORZSIZE, 203},
-        {VERTSIZE, 269}, {PHYSICALWIDTH, 5100}, {PHYSICALHEIGHT, 6600}, {PHYSICALOFFSETX, 150},
-        {PHYSICALOFFSETY, 120}, {TECHNOLOGY, DT_RASPRINTER}, {BITSPIXEL, 24}, {PLANES, 1},
-        {NUMCOLORS, -1}, {SIZEPALETTE, 0},
+        {LOGPIXELSX, 600},
+        {LOGPIXELSY, 600},
+        {HORZRES, 4800},
+        {VERTRES, 6360},
+        {HORZSIZE, 203},
+        {VERTSIZE, 269},
+        {PHYSICALWIDTH, 5100},
+        {PHYSICALHEIGHT, 6600},
+        {PHYSICALOFFSETX, 150},
+        {PHYSICALOFFSETY, 120},
+        {TECHNOLOGY, DT_RASPRINTER},
+        {BITSPIXEL, 24},
+        {PLANES, 1},
+        {NUMCOLORS, -1},
+        {SIZEPALETTE, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetDeviceCaps(dc, c.Index), c.Expected) << c.Index;

@@ -178,8 +178,8 @@ TEST(GdiShapeTest, MonochromePatternTakesTextAndBackgroundColours)
     SetBkMode(image.DC, TRANSPARENT);
     RECT r{0, 0, 16, 16};
     FillRect(image.DC, &r, brush);
-    EXPECT_EQ(image.Pixel(0, 0), Blue);  // 1 bits: background colour
-    EXPECT_EQ(image.Pixel(4, 0), Red);   // 0 bits: text colour
+    EXPECT_EQ(image.Pixel(0, 0), Blue); // 1 bits: background colour
+    EXPECT_EQ(image.Pixel(4, 0), Red);  // 0 bits: text colour
     EXPECT_EQ(image.Pixel(8, 3), Blue);
     EXPECT_EQ(image.Pixel(15, 15), Red);
     DeleteObject(brush);

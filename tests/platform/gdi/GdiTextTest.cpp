@@ -8,7 +8,12 @@ namespace {
 
 class TFontScope {
 public:
-    TFontScope(HDC dc, const LOGFONTW& log) : FDC(dc), FFont(CreateFontIndirectW(&log)), FPrevious(SelectObject(dc, FFont)) {}
+    TFontScope(HDC dc, const LOGFONTW& log)
+        : FDC(dc),
+          FFont(CreateFontIndirectW(&log)),
+          FPrevious(SelectObject(dc, FFont))
+    {
+    }
     ~TFontScope()
     {
         SelectObject(FDC, FPrevious);
@@ -197,21 +202,15 @@ TEST(GdiTextTest, ReferencePointsOnAnImage)
             EXPECT_LT(ink.right(), 100);
             EXPECT_GE(ink.left(), 100 - size.cx);
             break;
-        default:
-            EXPECT_NEAR((ink.left() + ink.right()) / 2.0, 100, 2);
-            break;
+        default: EXPECT_NEAR((ink.left() + ink.right()) / 2.0, 100, 2); break;
         }
         switch (c.Align & TA_BASELINE) {
         case TA_TOP:
             EXPECT_GE(ink.top(), 60);
             EXPECT_NEAR(ink.bottom(), 60 + tm.tmAscent - 1, 1); // H sits on the baseline
             break;
-        case TA_BOTTOM:
-            EXPECT_NEAR(ink.bottom(), 60 - tm.tmDescent - 1, 1);
-            break;
-        default:
-            EXPECT_NEAR(ink.bottom(), 59, 1);
-            break;
+        case TA_BOTTOM: EXPECT_NEAR(ink.bottom(), 60 - tm.tmDescent - 1, 1); break;
+        default: EXPECT_NEAR(ink.bottom(), 59, 1); break;
         }
     }
 }
@@ -257,7 +256,8 @@ TEST(GdiTextTest, TextDrawsEachCharacterAtItsMeasuredOffset)
 // the measured width.
 TEST(GdiTextTest, CharactersOutsideTheFontStillDraw)
 {
-    for (const QString& text : {QStringLiteral("e\u0301"), QStringLiteral("\u4E2D\u6587"), QStringLiteral("\U0001F600")}) {
+    for (const QString& text :
+        {QStringLiteral("e\u0301"), QStringLiteral("\u4E2D\u6587"), QStringLiteral("\U0001F600")}) {
         SCOPED_TRACE(text.toStdString());
         TImageDC image(200, 60);
         TFontScope font(image.DC, MakeLogFont(u"Arial", -30));
@@ -282,8 +282,8 @@ TEST(GdiTextTest, EscapementRotatesTheBaselineCounterclockwise)
     TextOutW(image.DC, 60, 180, u"HHHH", 4);
     QRect ink = image.Ink();
     EXPECT_GT(ink.height(), 2 * ink.width());
-    EXPECT_LE(ink.bottom(), 180);   // the text runs upwards from the reference point
-    EXPECT_LE(ink.right(), 60);     // glyph tops point left
+    EXPECT_LE(ink.bottom(), 180); // the text runs upwards from the reference point
+    EXPECT_LE(ink.right(), 60);   // glyph tops point left
     EXPECT_GE(ink.left(), 60 - 30);
 }
 
@@ -415,8 +415,8 @@ TEST(GdiTextTest, DrawTextAlignsOnAnImage)
         UINT Format;
         const char* Name;
     };
-    const TCase cases[] = {{DT_LEFT | DT_TOP, "left top"}, {DT_RIGHT | DT_BOTTOM, "right bottom"},
-        {DT_CENTER | DT_VCENTER, "centre"}};
+    const TCase cases[]
+        = {{DT_LEFT | DT_TOP, "left top"}, {DT_RIGHT | DT_BOTTOM, "right bottom"}, {DT_CENTER | DT_VCENTER, "centre"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TImageDC image(200, 100);

@@ -26,14 +26,9 @@ TEST(Colors, ToStringUsesNamesOrEightHexDigits)
         const char* Text;
     };
     const Case cases[] = {
-        {clBtnFace, "clBtnFace"},
-        {clBlack, "clBlack"},
-        {clWhite, "clWhite"},
+        {clBtnFace, "clBtnFace"}, {clBlack, "clBlack"}, {clWhite, "clWhite"},
         {clSilver, "clSilver"}, // clLtGray is the same value and has no name of its own
-        {clNone, "clNone"},
-        {clDefault, "clDefault"},
-        {0x00BBCCDD, "$00BBCCDD"},
-        {0x0012ab34, "$0012AB34"},
+        {clNone, "clNone"}, {clDefault, "clDefault"}, {0x00BBCCDD, "$00BBCCDD"}, {0x0012ab34, "$0012AB34"},
         {TColor(0xFF000019), "$FF000019"}, // index 25 has no colour and no name
     };
     for (const Case& c : cases)

@@ -9,10 +9,7 @@
 
 namespace fixtures {
 
-inline void Word(QByteArray& out, unsigned v)
-{
-    out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
+inline void Word(QByteArray& out, unsigned v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
 
 inline void Dword(QByteArray& out, quint32 v)
 {
@@ -20,15 +17,9 @@ inline void Dword(QByteArray& out, quint32 v)
     Word(out, v >> 16);
 }
 
-inline void SetDword(QByteArray& data, int at, quint32 v)
-{
-    qToLittleEndian<quint32>(v, data.data() + at);
-}
+inline void SetDword(QByteArray& data, int at, quint32 v) { qToLittleEndian<quint32>(v, data.data() + at); }
 
-inline void SetWord(QByteArray& data, int at, quint16 v)
-{
-    qToLittleEndian<quint16>(v, data.data() + at);
-}
+inline void SetWord(QByteArray& data, int at, quint16 v) { qToLittleEndian<quint16>(v, data.data() + at); }
 
 struct TBmp {
     int Width = 2;
@@ -74,14 +65,20 @@ inline QByteArray BuildBmp(const TBmp& bmp)
 inline QByteArray Bmp24()
 {
     TBmp bmp;
-    bmp.Bits = QByteArray::fromHex("ff0000" "00ff00" "0000" "0000ff" "ffffff" "0000");
+    bmp.Bits = QByteArray::fromHex("ff0000"
+                                   "00ff00"
+                                   "0000"
+                                   "0000ff"
+                                   "ffffff"
+                                   "0000");
     return BuildBmp(bmp);
 }
 
 // A 1 x 1 GIF of one black pixel.
 inline QByteArray Gif()
 {
-    return QByteArray::fromHex("474946383961010001008000000000" "00ffffff2c00000000010001000002024401003b");
+    return QByteArray::fromHex("474946383961010001008000000000"
+                               "00ffffff2c00000000010001000002024401003b");
 }
 
 // An enhanced metafile 100 x 50 (hundredths of a millimetre frame 0,0-2540,1270) that
@@ -144,12 +141,12 @@ inline QByteArray PlaceableWmf()
         for (unsigned p : params)
             Word(records, p);
     };
-    record(0x020B, {0, 0});        // SetWindowOrg(y, x)
-    record(0x020C, {720, 1440});   // SetWindowExt(y, x)
-    record(0x02FC, {0, 0, 0, 0});  // CreateBrushIndirect: solid black
-    record(0x012D, {0});           // SelectObject(0)
+    record(0x020B, {0, 0});            // SetWindowOrg(y, x)
+    record(0x020C, {720, 1440});       // SetWindowExt(y, x)
+    record(0x02FC, {0, 0, 0, 0});      // CreateBrushIndirect: solid black
+    record(0x012D, {0});               // SelectObject(0)
     record(0x041B, {720, 1440, 0, 0}); // Rectangle(bottom, right, top, left)
-    record(0x0000, {});            // end of file
+    record(0x0000, {});                // end of file
     QByteArray wmf;
     Word(wmf, 1);
     Word(wmf, 9);

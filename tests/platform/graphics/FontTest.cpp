@@ -26,7 +26,10 @@ LOGFONTW HandleLog(HFONT handle)
 
 struct TChangeCounter {
     int Count = 0;
-    TNotifyEvent Event() { return TNotifyEvent([this](TObject*) { ++Count; }); }
+    TNotifyEvent Event()
+    {
+        return TNotifyEvent([this](TObject*) { ++Count; });
+    }
 };
 
 } // namespace

@@ -262,8 +262,7 @@ TEST(Metafile, BrokenMetafilesAreRefused)
     SetDword(smallLargest, 22 + 12, 6);
     const QByteArray plain = PlaceableWmf().mid(22);
     for (const QByteArray& bad : {lyingTotal, brokenChain, hugeRecord, badSum, lyingWords, wmfRecord, lyingLargest,
-             smallLargest, plain,
-             Emf().left(50), Emf().left(120), PlaceableWmf().left(30), QByteArray()}) {
+             smallLargest, plain, Emf().left(50), Emf().left(120), PlaceableWmf().left(30), QByteArray()}) {
         TMetafile metafile;
         TBytesStream stream(bad);
         EXPECT_EQ(InvalidMessage([&] { metafile.LoadFromStream(stream); }), QStringLiteral("Metafile is not valid"));
@@ -313,7 +312,8 @@ TEST(Picture, LoadsEveryKindByContent)
         TBytesStream stream(c.Data);
         picture.LoadFromStream(stream);
         ASSERT_NE(picture.Graphic(), nullptr) << c.Name;
-        EXPECT_EQ(&picture.Graphic()->ClassType(), c.Class) << c.Name << " " << picture.Graphic()->ClassName().toStdString();
+        EXPECT_EQ(&picture.Graphic()->ClassType(), c.Class)
+            << c.Name << " " << picture.Graphic()->ClassName().toStdString();
         EXPECT_GT(picture.Width(), 0) << c.Name;
         EXPECT_EQ(changes, 1) << c.Name;
     }
@@ -367,8 +367,8 @@ TEST(Picture, FileExtensionsSelectTheClassAndFillTheOpenFilter)
     EXPECT_EQ(GraphicFileMask(&TMetafile::StaticClass()), QStringLiteral("*.emf;*.wmf"));
     EXPECT_EQ(GraphicFilter(&TMetafile::StaticClass()),
         QStringLiteral("All (*.emf;*.wmf)|*.emf;*.wmf|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf"));
-    EXPECT_EQ(GraphicFileMask(&TGraphic::StaticClass()),
-        QStringLiteral("*.bmp;*.ico;*.emf;*.wmf;*.png;*.jpg;*.jpeg;*.gif"));
+    EXPECT_EQ(
+        GraphicFileMask(&TGraphic::StaticClass()), QStringLiteral("*.bmp;*.ico;*.emf;*.wmf;*.png;*.jpg;*.jpeg;*.gif"));
     EXPECT_EQ(GraphicClassOfExtension(QStringLiteral("JPG")), &TJPEGImage::StaticClass());
 
     TPicture::RegisterFileFormat(QStringLiteral("ppm"), QStringLiteral("Portable pixmaps"), &TWICImage::StaticClass());
@@ -385,8 +385,8 @@ TEST(Picture, FileExtensionsSelectTheClassAndFillTheOpenFilter)
     EXPECT_EQ(picture.Width(), 4);
     TPicture::UnregisterGraphicClass(&TWICImage::StaticClass());
     EXPECT_EQ(GraphicClassOfExtension(QStringLiteral("ppm")), nullptr);
-    EXPECT_EQ(InvalidMessage([&] { picture.LoadFromFile(ppm); }),
-        QStringLiteral("Unknown picture file extension (.ppm)"));
+    EXPECT_EQ(
+        InvalidMessage([&] { picture.LoadFromFile(ppm); }), QStringLiteral("Unknown picture file extension (.ppm)"));
     EXPECT_THROW(TPicture::RegisterFileFormat(QStringLiteral("x"), QStringLiteral("x"), &TCanvas::StaticClass()),
         EInvalidGraphic);
 }

@@ -16,14 +16,17 @@ KEM_CLASS_IMPL(TDesignSample)
     p.Set("Options", &TDesignSample::Options, &TDesignSample::Options).Default(TSampleOptions{});
     p.Boolean("Active", &TDesignSample::Active, &TDesignSample::Active).Default(false);
     p.Integer("Color", &TDesignSample::Color, &TDesignSample::Color).Idents(ColorIdentTable()).Default(clWindow);
-    p.Object("Font", [](TDesignSample& s) { return s.Font.get(); }, &TDesignSample::SetFont);
+    p.Object(
+        "Font", [](TDesignSample& s) { return s.Font.get(); }, &TDesignSample::SetFont);
     p.Strings("Lines", [](TDesignSample& s) -> TStrings* { return s.Lines.get(); });
     p.Component("Buddy", &TDesignSample::GetBuddy, &TDesignSample::SetBuddy);
     p.Event("OnChange", &TDesignSample::OnChange);
 }
 
 TDesignSample::TDesignSample(TComponent* owner)
-    : TComponent(owner), Font(std::make_unique<TFont>()), Lines(std::make_unique<TStringList>())
+    : TComponent(owner),
+      Font(std::make_unique<TFont>()),
+      Lines(std::make_unique<TStringList>())
 {
     DesigningFromStart = ComponentState().Contains(csDesigning);
 }

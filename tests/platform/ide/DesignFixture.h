@@ -13,10 +13,7 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 KEM_ENUM(TSampleKind, skPlain, skFancy, skOdd)
 KEM_ENUM(TSampleOption, soFirst, soSecond, soThird)

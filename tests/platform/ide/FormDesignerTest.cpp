@@ -32,8 +32,8 @@ struct FormDesignerTest : TDesignFixture {
         const QPoint local = at + QPoint(control->ClientOrigin().x, control->ClientOrigin().y);
         SendMouse(w, type, local, buttons, modifiers);
     }
-    static void SendMouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,
-        Qt::KeyboardModifiers modifiers = {})
+    static void SendMouse(
+        QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton
             : buttons & Qt::RightButton                          ? Qt::RightButton
@@ -111,8 +111,8 @@ TEST_F(FormDesignerTest, ComponentsArePlacedMovedAndSizedByMouse)
     const QPoint c = grip->rect().center();
     const QPoint g = grip->mapToGlobal(c);
     auto send = [&](QEvent::Type type, QPoint delta, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, c + delta, g + delta, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-            buttons, {});
+        QMouseEvent event(
+            type, c + delta, g + delta, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
         QApplication::sendEvent(grip, &event);
     };
     const int sized = ModifiedBy([&] {
@@ -410,12 +410,14 @@ TEST_F(FormDesignerTest, MovingOrSizingTheFormsWindowIsAChange)
     EXPECT_EQ(ModifiedBy([&] {
         window->resize(520, 330);
         QApplication::processEvents();
-    }), 1);
+    }),
+        1);
     EXPECT_EQ(Point(Form->Width(), Form->Height()), Point(520, 330));
     EXPECT_EQ(ModifiedBy([&] {
         window->setGeometry(60, 45, window->width(), window->height());
         QApplication::processEvents();
-    }), 1);
+    }),
+        1);
     EXPECT_EQ(Point(Form->Left(), Form->Top()), Point(60, 45));
     EXPECT_TRUE(Designer->FormText().contains(QStringLiteral("Width = 520")));
     // A change made through a property is reported once, not again by the window.
@@ -423,6 +425,7 @@ TEST_F(FormDesignerTest, MovingOrSizingTheFormsWindowIsAChange)
     EXPECT_EQ(ModifiedBy([&] {
         width->SetValue(QStringLiteral("480"));
         QApplication::processEvents();
-    }), 1);
+    }),
+        1);
     EXPECT_EQ(window->width(), 480);
 }

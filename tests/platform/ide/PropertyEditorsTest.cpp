@@ -45,10 +45,7 @@ struct PropertyEditorsTest : TDesignFixture {
     TComponent* Sample2 = nullptr;
 };
 
-TDesignSample& S(TComponent* c)
-{
-    return *dynamic_cast<TDesignSample*>(c);
-}
+TDesignSample& S(TComponent* c) { return *dynamic_cast<TDesignSample*>(c); }
 
 // A recognisable editor for the precedence rule.
 template <int N>
@@ -132,12 +129,13 @@ TEST_F(PropertyEditorsTest, ValueListsAndAttributesFollowTheKind)
     EXPECT_TRUE(colours.contains(QStringLiteral("clRed")));
     // The designer lists the components of the reference's class that the form owns.
     auto* button = Designer->PlaceComponent(TButton::StaticClass(), nullptr, Point(10, 10));
-    EXPECT_EQ(Values(*Editor(QStringLiteral("Buddy"))),
-        QStringList({"DesignSample1", "DesignSample2", button->Name()}));
+    EXPECT_EQ(
+        Values(*Editor(QStringLiteral("Buddy"))), QStringList({"DesignSample1", "DesignSample2", button->Name()}));
 
     EXPECT_TRUE(Editor(QStringLiteral("Kind"))->GetAttributes().Contains(paValueList));
     EXPECT_FALSE(Editor(QStringLiteral("Count"))->GetAttributes().Contains(paValueList));
-    EXPECT_EQ(Editor(QStringLiteral("Font"))->GetAttributes(), (TPropertyAttributes{paMultiSelect, paSubProperties, paReadOnly}));
+    EXPECT_EQ(Editor(QStringLiteral("Font"))->GetAttributes(),
+        (TPropertyAttributes{paMultiSelect, paSubProperties, paReadOnly}));
     EXPECT_EQ(Editor(QStringLiteral("Font"))->GetValue(), QStringLiteral("(TFont)"));
     EXPECT_TRUE(Editor(QStringLiteral("Lines"))->GetAttributes().Contains(paDialog));
     EXPECT_FALSE(Editor(QStringLiteral("Name"))->GetAttributes().Contains(paMultiSelect));
@@ -192,8 +190,8 @@ TEST_F(PropertyEditorsTest, SeveralSelectedObjectsChangeTogether)
     EXPECT_TRUE(shown.contains(QStringLiteral("Font")));
     EXPECT_FALSE(shown.contains(QStringLiteral("OnChange"))) << "events are listed apart";
     QStringList events;
-    GetComponentProperties(Designer.get(), {Sample}, true,
-        [&](std::unique_ptr<TPropertyEditor> e) { events.append(e->GetName()); });
+    GetComponentProperties(
+        Designer.get(), {Sample}, true, [&](std::unique_ptr<TPropertyEditor> e) { events.append(e->GetName()); });
     EXPECT_EQ(events, QStringList({"OnChange"}));
 }
 
@@ -208,11 +206,16 @@ TEST_F(PropertyEditorsTest, AnEditorForAClassAndANameWinsOverOneForTheClassAlone
     for (const Case& c : {Case{"named first", true}, Case{"named last", false}}) {
         SCOPED_TRACE(c.name);
         TDesignRegistryScope scope;
-        auto named = [&] { RegisterPropertyEditor(QStringLiteral("Integer"), &sample, QStringLiteral("count"), PropertyEditorClass<TMarkedProperty<2>>()); };
+        auto named = [&] {
+            RegisterPropertyEditor(
+                QStringLiteral("Integer"), &sample, QStringLiteral("count"), PropertyEditorClass<TMarkedProperty<2>>());
+        };
         if (c.namedFirst)
             named();
-        RegisterPropertyEditor(QStringLiteral("Integer"), nullptr, QString(), PropertyEditorClass<TMarkedProperty<0>>());
-        RegisterPropertyEditor(QStringLiteral("Integer"), &sample, QString(), PropertyEditorClass<TMarkedProperty<1>>());
+        RegisterPropertyEditor(
+            QStringLiteral("Integer"), nullptr, QString(), PropertyEditorClass<TMarkedProperty<0>>());
+        RegisterPropertyEditor(
+            QStringLiteral("Integer"), &sample, QString(), PropertyEditorClass<TMarkedProperty<1>>());
         if (!c.namedFirst)
             named();
         EXPECT_EQ(Editor(QStringLiteral("Count"))->GetValue(), QStringLiteral("editor 2"));
@@ -224,10 +227,13 @@ TEST_F(PropertyEditorsTest, AnEditorForAClassAndANameWinsOverOneForTheClassAlone
     {
         // Among equals the last registered wins; a class type covers its descendants.
         TDesignRegistryScope scope;
-        RegisterPropertyEditor(QStringLiteral("Integer"), &sample, QString(), PropertyEditorClass<TMarkedProperty<1>>());
-        RegisterPropertyEditor(QStringLiteral("Integer"), &sample, QString(), PropertyEditorClass<TMarkedProperty<3>>());
+        RegisterPropertyEditor(
+            QStringLiteral("Integer"), &sample, QString(), PropertyEditorClass<TMarkedProperty<1>>());
+        RegisterPropertyEditor(
+            QStringLiteral("Integer"), &sample, QString(), PropertyEditorClass<TMarkedProperty<3>>());
         EXPECT_EQ(Editor(QStringLiteral("Count"))->GetValue(), QStringLiteral("editor 3"));
-        RegisterPropertyEditor(TPersistent::StaticClass(), nullptr, QString(), PropertyEditorClass<TMarkedProperty<4>>());
+        RegisterPropertyEditor(
+            TPersistent::StaticClass(), nullptr, QString(), PropertyEditorClass<TMarkedProperty<4>>());
         EXPECT_EQ(Editor(QStringLiteral("Font"))->GetValue(), QStringLiteral("editor 4"));
     }
 }

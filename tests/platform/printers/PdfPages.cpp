@@ -10,8 +10,8 @@
 std::vector<TPdfPage> PdfPages(const QString& fileName)
 {
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                           QStringLiteral("9999"), fileName});
+    info.start(QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), fileName});
     if (!info.waitForFinished(30000) || info.exitCode() != 0) {
         ADD_FAILURE() << "pdfinfo failed on " << fileName.toStdString() << ": "
                       << info.readAllStandardError().toStdString();
@@ -19,13 +19,14 @@ std::vector<TPdfPage> PdfPages(const QString& fileName)
     }
     std::vector<TPdfPage> pages;
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const QRegularExpression size(QStringLiteral(R"(^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+) pts)"),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpression rotation(QStringLiteral(R"(^Page\s+(\d+) rot:\s+(\d+))"),
-                                      QRegularExpression::MultilineOption);
+    const QRegularExpression size(
+        QStringLiteral(R"(^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+) pts)"), QRegularExpression::MultilineOption);
+    const QRegularExpression rotation(
+        QStringLiteral(R"(^Page\s+(\d+) rot:\s+(\d+))"), QRegularExpression::MultilineOption);
     for (auto it = size.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
-        pages.push_back({QSize(int(std::lround(m.captured(2).toDouble())), int(std::lround(m.captured(3).toDouble()))), 0});
+        pages.push_back(
+            {QSize(int(std::lround(m.captured(2).toDouble())), int(std::lround(m.captured(3).toDouble()))), 0});
     }
     for (auto it = rotation.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
@@ -41,10 +42,10 @@ bool InkAlongLongSide(const QString& fileName, int page)
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"),
-                                              QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                              QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                              QString::number(page), fileName, base});
+    render.start(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), fileName, base});
     if (!render.waitForFinished(30000) || render.exitCode() != 0) {
         ADD_FAILURE() << "pdftoppm failed on " << fileName.toStdString();
         return false;

@@ -85,7 +85,7 @@ TEST(PrinterList, SetPrinterSelectsByNameAndRefusesUnknownNames)
     printer.SetPrinter(QStringLiteral("office"), QString(), QString(), nullptr);
     EXPECT_EQ(printer.PrinterIndex(), 0);
     EXPECT_EQ(MessageOf([&] { printer.SetPrinter(QStringLiteral("Nope"), QString(), QString(), nullptr); }),
-              QStringLiteral("Printer \"Nope\" is not installed"));
+        QStringLiteral("Printer \"Nope\" is not installed"));
     EXPECT_EQ(printer.PrinterIndex(), 0);
 
     printer.SetPrinter(QStringLiteral("Label"), QString(), QStringLiteral("LPT2:"), nullptr);
@@ -170,9 +170,11 @@ TEST(PrinterMetrics, TheDeviceContextAnswersThemInAndOutsideADocument)
     };
     // 600 dpi, margins of 4.2 mm on every side.
     const Cap caps[] = {
+        // clang-format off
         {LOGPIXELSX, 600, 600},       {LOGPIXELSY, 600, 600},          {PHYSICALWIDTH, 4961, 6600},
         {PHYSICALHEIGHT, 7016, 5100}, {PHYSICALOFFSETX, 99, 99},       {PHYSICALOFFSETY, 99, 99},
         {HORZRES, 4762, 6402},        {VERTRES, 6817, 4902},
+        // clang-format on
     };
     for (const Cap& c : caps)
         EXPECT_EQ(GetDeviceCaps(printer.Handle(), c.Index), c.A4Portrait) << c.Index;
@@ -241,8 +243,8 @@ TEST(PrinterDocument, PagesTakeTheDeviceModeOfTheLastReset)
 
     QStringList calls;
     for (const QString& entry : fake->Log())
-        if (entry.startsWith("StartDoc") || entry.startsWith("StartPage") || entry.startsWith("EndPage") ||
-            entry.startsWith("EndDoc"))
+        if (entry.startsWith("StartDoc") || entry.startsWith("StartPage") || entry.startsWith("EndPage")
+            || entry.startsWith("EndDoc"))
             calls << entry.section(u' ', 0, 1);
     EXPECT_EQ(calls, QStringList({"StartDoc Label", "StartPage 1", "EndPage", "StartPage 2", "EndPage", "EndDoc"}));
 
@@ -268,7 +270,7 @@ TEST(PrinterDocument, StateErrors)
     EXPECT_EQ(MessageOf([&] { printer.BeginDoc(); }), TPrinter::SPrinting);
     EXPECT_EQ(MessageOf([&] { printer.SetPrinterIndex(0); }), TPrinter::SPrinting);
     EXPECT_EQ(MessageOf([&] { printer.SetPrinter(QStringLiteral("Office"), QString(), QString(), nullptr); }),
-              TPrinter::SPrinting);
+        TPrinter::SPrinting);
     EXPECT_EQ(MessageOf([&] { printer.Refresh(); }), TPrinter::SPrinting);
     printer.EndDoc();
 }
@@ -353,5 +355,5 @@ TEST_F(DeviceCapabilitiesTest, ListsAndValuesComeFromTheDriver)
     EXPECT_EQ(DeviceCapabilities(caps, DC_COLLATE), 1);
     EXPECT_EQ(DeviceCapabilities(caps, 999), -1);
     EXPECT_EQ(MessageOf([&] { DeviceCapabilities(QStringLiteral("Other"), DC_PAPERS); }),
-              QStringLiteral("Printer \"Other\" is not installed"));
+        QStringLiteral("Printer \"Other\" is not installed"));
 }

@@ -57,10 +57,7 @@ void PrintTwoPages(TPrinter& printer, const QString& title)
     printer.EndDoc();
 }
 
-bool InCi()
-{
-    return qgetenv("CI") == "true";
-}
+bool InCi() { return qgetenv("CI") == "true"; }
 
 } // namespace
 
@@ -138,11 +135,11 @@ TEST(PdfFilePrinter, WritesOnlyTheFileItIsToldAndForgetsItWhenCleared)
     EXPECT_EQ(refused(), TPdfFileBackend::SNoOutputFile);
 }
 
-#define REQUIRE_CUPS_PDF_QUEUE(cups)                                      \
-    if (!(cups)->PrinterNames().contains(QStringLiteral("cups-pdf"))) {   \
-        if (InCi())                                                       \
-            FAIL() << "the cups-pdf queue is missing";                    \
-        GTEST_SKIP() << "no cups-pdf queue";                              \
+#define REQUIRE_CUPS_PDF_QUEUE(cups)                                                                                   \
+    if (!(cups)->PrinterNames().contains(QStringLiteral("cups-pdf"))) {                                                \
+        if (InCi())                                                                                                    \
+            FAIL() << "the cups-pdf queue is missing";                                                                 \
+        GTEST_SKIP() << "no cups-pdf queue";                                                                           \
     }
 
 TEST(CupsPrinter, CapabilitiesOfTheCupsPdfQueue)
@@ -213,8 +210,8 @@ TEST(CupsPrinter, PrintsTwoPagesThroughTheCupsPdfQueue)
     EXPECT_EQ(firstPages[0].Shown(), QSize(595, 842));
     EXPECT_FALSE(InkAlongLongSide(first, 1));
     const QSize letter = secondPages[0].Size;
-    EXPECT_EQ(QSize(std::min(letter.width(), letter.height()), std::max(letter.width(), letter.height())),
-              QSize(612, 792));
+    EXPECT_EQ(
+        QSize(std::min(letter.width(), letter.height()), std::max(letter.width(), letter.height())), QSize(612, 792));
     EXPECT_TRUE(InkAlongLongSide(second, 1));
     QFile::remove(first);
     QFile::remove(second);

@@ -28,8 +28,14 @@ TEST(DateTime, EncodeDateCountsDaysFrom30December1899)
         int y, m, d;
         double expected;
     } cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1900, 3, 1, 61},
-        {2000, 1, 1, 36526}, {2026, 12, 15, 46371}, {1899, 12, 29, -1}, {1, 1, 1, -693593},
+        {1899, 12, 30, 0},
+        {1899, 12, 31, 1},
+        {1900, 1, 1, 2},
+        {1900, 3, 1, 61},
+        {2000, 1, 1, 36526},
+        {2026, 12, 15, 46371},
+        {1899, 12, 29, -1},
+        {1, 1, 1, -693593},
         {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
@@ -43,8 +49,8 @@ TEST(DateTime, EncodeDateCountsDaysFrom30December1899)
 
 TEST(DateTime, EncodeRefusesInvalidArguments)
 {
-    const int badDates[][3] = {{2026, 2, 29}, {1900, 2, 29}, {2026, 13, 1}, {2026, 0, 1},
-        {2026, 4, 31}, {0, 1, 1}, {10000, 1, 1}, {2026, 1, 0}, {-5, 1, 1}};
+    const int badDates[][3] = {{2026, 2, 29}, {1900, 2, 29}, {2026, 13, 1}, {2026, 0, 1}, {2026, 4, 31}, {0, 1, 1},
+        {10000, 1, 1}, {2026, 1, 0}, {-5, 1, 1}};
     for (const auto& d : badDates) {
         try {
             EncodeDate(d[0], d[1], d[2]);
@@ -54,8 +60,7 @@ TEST(DateTime, EncodeRefusesInvalidArguments)
         }
     }
     EXPECT_EQ(EncodeDate(2024, 2, 29), 45351);
-    const int badTimes[][4] = {{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000},
-        {-1, 0, 0, 0}};
+    const int badTimes[][4] = {{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}, {-1, 0, 0, 0}};
     for (const auto& t : badTimes) {
         try {
             EncodeTime(t[0], t[1], t[2], t[3]);
@@ -77,7 +82,7 @@ TEST(DateTime, TimeIsTheFractionOfADay)
         {0.5, 12, 0, 0, 0},
         {EncodeTime(23, 59, 59, 999), 23, 59, 59, 999},
         {EncodeTime(13, 45, 30, 250), 13, 45, 30, 250},
-        {1.0 - 1e-10, 0, 0, 0, 0},  // rounds to the next midnight
+        {1.0 - 1e-10, 0, 0, 0, 0}, // rounds to the next midnight
         {-1.25, 6, 0, 0, 0},
         {46371.75, 18, 0, 0, 0},
     };
@@ -161,12 +166,12 @@ TEST(DateTime, EncodeDateAgreesWithQDateOnEveryDay)
 
 TEST(DateTime, DayOfWeekStartsOnSunday)
 {
-    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7);  // Saturday
-    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 31)), 1);  // Sunday
-    EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 15)), 3);  // Tuesday
+    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7); // Saturday
+    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 31)), 1); // Sunday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 15)), 3); // Tuesday
     EXPECT_EQ(DayOfWeek(ComposeDateTime(EncodeDate(1899, 12, 24), 0.5)), 1);
-    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 24) + 0.5), 2);  // -5.5 is Monday noon
-    EXPECT_EQ(DayOfWeek(EncodeDate(1, 1, 1)), 2);  // Monday (proleptic Gregorian)
+    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 24) + 0.5), 2); // -5.5 is Monday noon
+    EXPECT_EQ(DayOfWeek(EncodeDate(1, 1, 1)), 2);            // Monday (proleptic Gregorian)
 }
 
 TEST(DateTime, LeapYears)

@@ -25,12 +25,12 @@ TEST(EditMask, FormatMaskTextTable)
         // Literals saved: each stretch of the value is fitted to its places.
         {"!90:00;1;_", "9:30", " 9:30"},
         {"!90:00;1;_", "12:30", "12:30"},
-        {"!90:00;1;_", "123:456", "23:56"},  // with ! the last characters stay
+        {"!90:00;1;_", "123:456", "23:56"}, // with ! the last characters stay
         {"90:00;1;_", "9:30", "9 :30"},
         {"(999) 000-0000;1;_", "(555) 123-4567", "(555) 123-4567"},
         {"(999) 000-0000;1;_", "(55) 12-45", "(55 ) 12 -45  "},
         {"(999) 000-0000;1;_", "5551234567", "(555) 123-4567"},
-        {"000;1;*", "7", "7  "},  // unfilled places are blanks, not the mask's blank
+        {"000;1;*", "7", "7  "}, // unfilled places are blanks, not the mask's blank
         {"000", "12", "12 "},
         // Case, escapes and character classes.
         {">LL<ll;0", "aBcD", "ABcd"},
@@ -43,8 +43,8 @@ TEST(EditMask, FormatMaskTextTable)
         {"", "abc", "abc"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatMaskText(QString::fromLatin1(c.mask), QString::fromLatin1(c.value)),
-            QString::fromLatin1(c.text))
+        EXPECT_EQ(
+            FormatMaskText(QString::fromLatin1(c.mask), QString::fromLatin1(c.value)), QString::fromLatin1(c.text))
             << c.mask << " with " << c.value;
 }
 
@@ -53,8 +53,8 @@ TEST(EditMask, SeparatorsComeFromTheSettings)
     TFormatSettings s = TFormatSettings::USEnglish();
     s.DateSeparator = u'.';
     s.TimeSeparator = u'h';
-    EXPECT_EQ(FormatMaskText(QStringLiteral("00/00/0000;0"), QStringLiteral("15122026"), s),
-        QStringLiteral("15.12.2026"));
+    EXPECT_EQ(
+        FormatMaskText(QStringLiteral("00/00/0000;0"), QStringLiteral("15122026"), s), QStringLiteral("15.12.2026"));
     EXPECT_EQ(FormatMaskText(QStringLiteral("!90:00;1;_"), QStringLiteral("9h30"), s), QStringLiteral(" 9h30"));
 }
 
@@ -65,7 +65,7 @@ TEST(EditMask, FieldsOfTheMask)
     EXPECT_FALSE(MaskGetMaskSave(QStringLiteral("!90:00;0;_")));
     EXPECT_TRUE(MaskGetMaskSave(QStringLiteral("000")));
     EXPECT_TRUE(MaskGetMaskSave(QStringLiteral("000;")));
-    EXPECT_TRUE(MaskGetMaskSave(QStringLiteral("0;0")));  // too short to hold fields
+    EXPECT_TRUE(MaskGetMaskSave(QStringLiteral("0;0"))); // too short to hold fields
     EXPECT_EQ(MaskGetMaskBlank(QStringLiteral("!90:00;1;_")), u'_');
     EXPECT_EQ(MaskGetMaskBlank(QStringLiteral("000;1;*")), u'*');
     EXPECT_EQ(MaskGetMaskBlank(QStringLiteral("000;0")), u'_');

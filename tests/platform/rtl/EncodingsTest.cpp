@@ -25,7 +25,10 @@ TEST(Encodings, DecodingKeepsAByteOrderMarkInsideTheData)
     const QString decoded = DecodeText(QByteArray("\xEF\xBB\xBFx"), TEncoding::Utf8);
     EXPECT_EQ(decoded, QStringLiteral("\uFEFFx"));
     // Malformed input decodes to replacement characters, not to nothing.
-    EXPECT_EQ(DecodeText(QByteArray("a\xFF" "b"), TEncoding::Utf8), QStringLiteral("a\uFFFDb"));
+    EXPECT_EQ(DecodeText(QByteArray("a\xFF"
+                                    "b"),
+                  TEncoding::Utf8),
+        QStringLiteral("a\uFFFDb"));
 }
 
 TEST(Encodings, DetectByteOrderMarks)

@@ -6,7 +6,9 @@ TEST(Exceptions, MessageIsKeptAndExposedAsUtf8)
 {
     const Exception e(QStringLiteral("Gr\u00fc\u00dfe"));
     EXPECT_EQ(e.Message(), QStringLiteral("Gr\u00fc\u00dfe"));
-    EXPECT_STREQ(e.what(), "Gr\xc3\xbc\xc3\x9f" "e");
+    EXPECT_STREQ(e.what(),
+        "Gr\xc3\xbc\xc3\x9f"
+        "e");
 }
 
 TEST(Exceptions, HierarchyLetsHandlersCatchByKind)

@@ -37,13 +37,32 @@ TEST(FloatFormat, FloatToStrGivesFifteenSignificantDigits)
         double value;
         const char* text;
     } cases[] = {
-        {0.0, "0"}, {1.5, "1.5"}, {-1.5, "-1.5"}, {0.1, "0.1"}, {0.1 + 0.2, "0.3"},
-        {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"}, {100.0, "100"},
-        {123456789012345.0, "123456789012345"}, {1e15, "1E15"},
-        {1234567890123456.0, "1.23456789012346E15"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},
-        {1.23e-10, "1.23E-10"}, {-2.5e300, "-2.5E300"}, {kNaN, "NAN"}, {kInf, "INF"},
-        {-kInf, "-INF"}, {-0.0, "0"}, {0.00123, "0.00123"}, {-0.000999, "-0.000999"}, {1234567.5, "1234567.5"},
-        {-100.25, "-100.25"}, {1e14 + 0.5, "100000000000001"}, {0.125, "0.125"}, {-1e-4, "-0.0001"},
+        {0.0, "0"},
+        {1.5, "1.5"},
+        {-1.5, "-1.5"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {100.0, "100"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {1234567890123456.0, "1.23456789012346E15"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {1.23e-10, "1.23E-10"},
+        {-2.5e300, "-2.5E300"},
+        {kNaN, "NAN"},
+        {kInf, "INF"},
+        {-kInf, "-INF"},
+        {-0.0, "0"},
+        {0.00123, "0.00123"},
+        {-0.000999, "-0.000999"},
+        {1234567.5, "1234567.5"},
+        {-100.25, "-100.25"},
+        {1e14 + 0.5, "100000000000001"},
+        {0.125, "0.125"},
+        {-1e-4, "-0.0001"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStr(c.value), QString::fromLatin1(c.text)) << c.value;
@@ -72,7 +91,7 @@ TEST(FloatFormat, FloatToStrFTable)
         {1234567.0, ffGeneral, 4, 0, "1.235E6"},
         {1234567.0, ffGeneral, 4, 2, "1.235E06"},
         {1234.0, ffGeneral, 4, 0, "1234"},
-        {0.5, ffFixed, 15, 0, "1"},     // halves away from zero
+        {0.5, ffFixed, 15, 0, "1"}, // halves away from zero
         {2.5, ffFixed, 15, 0, "3"},
         {-2.5, ffFixed, 15, 0, "-3"},
         {0.125, ffFixed, 15, 2, "0.13"},
@@ -83,7 +102,7 @@ TEST(FloatFormat, FloatToStrFTable)
         {50.0, ffNumber, 3, 1, "50.0"},
         {100.0, ffNumber, 3, 1, "100.0"},
         {100.0 / 3, ffNumber, 3, 1, "33.3"},
-        {1e20, ffFixed, 15, 2, "1E20"},   // too many digits for the precision
+        {1e20, ffFixed, 15, 2, "1E20"}, // too many digits for the precision
         {kNaN, ffFixed, 15, 2, "NAN"},
         {-kInf, ffCurrency, 15, 2, "-INF"},
     };
@@ -95,9 +114,8 @@ TEST(FloatFormat, FloatToStrFTable)
 TEST(FloatFormat, CurrencyPlacementFollowsTheSettings)
 {
     TFormatSettings s = TFormatSettings::USEnglish();
-    const char* negative[16] = {"($1.50)", "-$1.50", "$-1.50", "$1.50-", "(1.50$)", "-1.50$",
-        "1.50-$", "1.50$-", "-1.50 $", "-$ 1.50", "1.50 $-", "$ 1.50-", "$ -1.50", "1.50- $",
-        "($ 1.50)", "(1.50 $)"};
+    const char* negative[16] = {"($1.50)", "-$1.50", "$-1.50", "$1.50-", "(1.50$)", "-1.50$", "1.50-$", "1.50$-",
+        "-1.50 $", "-$ 1.50", "1.50 $-", "$ 1.50-", "$ -1.50", "1.50- $", "($ 1.50)", "(1.50 $)"};
     for (int i = 0; i < 16; ++i) {
         s.NegCurrFormat = i;
         EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2, s), QString::fromLatin1(negative[i])) << i;
@@ -124,8 +142,8 @@ TEST(FloatFormat, FormatFloatPatterns)
         {"#,##0.00;(#,##0.00);zero", 1234.5, "1,234.50"},
         {"#,##0.00;(#,##0.00)", 0, "0.00"},
         {"#,##0.00;;Zero", 0, "Zero"},
-        {"#,##0.00;;Zero", -5, "-5.00"},        // empty negative section: the positive one
-        {"0;-0;zero", 0.1, "zero"},             // rounds to zero first
+        {"#,##0.00;;Zero", -5, "-5.00"}, // empty negative section: the positive one
+        {"0;-0;zero", 0.1, "zero"},      // rounds to zero first
         {"0.00", 1234, "1234.00"},
         {"#.##", 1234, "1234"},
         {"#.##", 0.5, ".5"},
@@ -154,10 +172,10 @@ TEST(FloatFormat, FormatFloatPatterns)
         {"", 1.5, "1.5"},
         {"0.00", kNaN, "NAN"},
         {"0", 1e17, "100000000000000000"},
-        {"0", 1e18, "1E18"},  // beyond 18 digits before the point: the general text
+        {"0", 1e18, "1E18"}, // beyond 18 digits before the point: the general text
         {"0.00000000000000000000", 0.1, "0.10000000000000000000"},
         {"0.0", 123456789012345678.0, "123456789012346000.0"},
-        {"0.0;(0.0);'z;ero';x", 0, "z;ero"},      // ';' inside quotes; a fourth section is ignored
+        {"0.0;(0.0);'z;ero';x", 0, "z;ero"}, // ';' inside quotes; a fourth section is ignored
         {"0.0;-0.0;zero;four", -1.25, "-1.3"},
         {"\"a;b\"0", 5, "a;b5"},
         {"'unterminated;0", 3, "unterminated;0"}, // the quote runs to the end
@@ -201,14 +219,18 @@ TEST(FloatFormat, CurrToStrAndCurrToStrF)
         int64_t raw;
         const char* text;
     } plain[] = {
-        {15000, "1.5"}, {1, "0.0001"}, {-123400, "-12.34"}, {0, "0"}, {10000000, "1000"},
+        {15000, "1.5"},
+        {1, "0.0001"},
+        {-123400, "-12.34"},
+        {0, "0"},
+        {10000000, "1000"},
         {std::numeric_limits<int64_t>::max(), "922337203685477.5807"},
         {std::numeric_limits<int64_t>::min(), "-922337203685477.5808"},
     };
     for (const auto& c : plain)
         EXPECT_EQ(CurrToStr(Currency::FromRaw(c.raw)), QString::fromLatin1(c.text)) << c.raw;
 
-    const Currency amount = Currency::FromRaw(12345000);  // 1234.5
+    const Currency amount = Currency::FromRaw(12345000); // 1234.5
     EXPECT_EQ(CurrToStrF(amount, ffCurrency, 2), QStringLiteral("$1,234.50"));
     EXPECT_EQ(CurrToStrF(-amount, ffCurrency, 2), QStringLiteral("($1,234.50)"));
     EXPECT_EQ(CurrToStrF(amount, ffNumber, 0), QStringLiteral("1,235"));
@@ -222,8 +244,8 @@ TEST(FloatFormat, CurrToStrAndCurrToStrF)
 // format gives the same amount, whatever the sign, the magnitude and the trailing zeros.
 TEST(FloatFormat, CurrToStrAgreesWithTheGeneralFormat)
 {
-    std::vector<int64_t> raws = {0, 1, 5, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 15000, 123400,
-        99990000, 100000000, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+    std::vector<int64_t> raws = {0, 1, 5, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 15000, 123400, 99990000,
+        100000000, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
         std::numeric_limits<int64_t>::min() + 1};
     for (int64_t power = 1; power <= std::numeric_limits<int64_t>::max() / 10; power *= 10) {
         raws.push_back(power);
@@ -279,9 +301,9 @@ TEST(FloatFormat, ExponentDigitsAgreeWithPrintf)
 // case, and for the values without such a form that still take the long way.
 TEST(FloatFormat, ShortDigitsGiveTheSameGeneralText)
 {
-    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.125, 2.675, 1.005, 0.045, 1.15, -1.15,
-        0.1 + 0.2, 1.0 / 3, 999999999999999.0, 999999999999999.5, 1e15, 1e15 - 1, 1e15 + 1, 123456789.123456,
-        1234567.891, 1e-9, 1.5e-9, 1e-10, 9.999999999e-5, 0.0001, 0.00015, 1e300, -2.5e300, 1e22, 4.35, 0.29,
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.125, 2.675, 1.005, 0.045, 1.15, -1.15, 0.1 + 0.2,
+        1.0 / 3, 999999999999999.0, 999999999999999.5, 1e15, 1e15 - 1, 1e15 + 1, 123456789.123456, 1234567.891, 1e-9,
+        1.5e-9, 1e-10, 9.999999999e-5, 0.0001, 0.00015, 1e300, -2.5e300, 1e22, 4.35, 0.29,
         std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
         std::numeric_limits<double>::denorm_min(), std::nextafter(1.0, 2.0), std::nextafter(100.0, 0.0)};
     // Amounts of two to four decimals, as a money column holds them, and their negatives.

@@ -11,10 +11,7 @@
 
 namespace {
 
-QString F(const char* fmt, const QVariantList& args)
-{
-    return Format(QString::fromLatin1(fmt), args);
-}
+QString F(const char* fmt, const QVariantList& args) { return Format(QString::fromLatin1(fmt), args); }
 
 } // namespace
 
@@ -84,10 +81,22 @@ TEST(Format, MismatchesRaiseConvertErrors)
         const char* fmt;
         QVariantList args;
     } cases[] = {
-        {"%d", {QStringLiteral("1")}}, {"%d", {1.5}}, {"%d", {true}}, {"%s", {1}},
-        {"%f", {1}}, {"%x", {1.0}}, {"%p", {1}}, {"%q", {1}}, {"%", {1}}, {"abc%5", {1}},
-        {"%*d", {QStringLiteral("4"), 1}}, {"%.*f", {1.5, 1.0}}, {"%1000000d", {1}},
-        {"%*d", {1000000000, 1}}, {"%s", {QVariant()}}, {"%d", {QStringLiteral("a")}},
+        {"%d", {QStringLiteral("1")}},
+        {"%d", {1.5}},
+        {"%d", {true}},
+        {"%s", {1}},
+        {"%f", {1}},
+        {"%x", {1.0}},
+        {"%p", {1}},
+        {"%q", {1}},
+        {"%", {1}},
+        {"abc%5", {1}},
+        {"%*d", {QStringLiteral("4"), 1}},
+        {"%.*f", {1.5, 1.0}},
+        {"%1000000d", {1}},
+        {"%*d", {1000000000, 1}},
+        {"%s", {QVariant()}},
+        {"%d", {QStringLiteral("a")}},
     };
     for (const auto& c : cases) {
         try {

@@ -21,10 +21,7 @@ QByteArray ReadAll(TStream& stream)
     return bytes;
 }
 
-QString Reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 } // namespace
 
@@ -174,11 +171,15 @@ TEST(StringStream, EncodesAndDecodesText)
 {
     const QString text = QStringLiteral("Gr\u00fc\u00dfe \u20ac");
     TStringStream utf8(text);
-    EXPECT_EQ(utf8.Bytes(), QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"));
+    EXPECT_EQ(utf8.Bytes(),
+        QByteArray("Gr\xc3\xbc\xc3\x9f"
+                   "e \xe2\x82\xac"));
     EXPECT_EQ(utf8.DataString(), text);
 
     TStringStream ansi(text, TEncoding::Ansi);
-    EXPECT_EQ(ansi.Bytes(), QByteArray("Gr\xfc\xdf" "e \x80"));
+    EXPECT_EQ(ansi.Bytes(),
+        QByteArray("Gr\xfc\xdf"
+                   "e \x80"));
     EXPECT_EQ(ansi.DataString(), text);
 
     TStringStream utf16(QStringLiteral("A\u20ac"), TEncoding::Unicode);
@@ -269,8 +270,8 @@ TEST_F(FileStreamTest, RelativeNamesAreExpandedInMessages)
         TFileStream f(QStringLiteral("sub/../nothing"), fmOpenRead);
         ADD_FAILURE() << "no exception";
     } catch (const EFOpenError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \"%1\". ")
-                                               .arg(QDir(FDir.path()).canonicalPath() + "/nothing")))
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("Cannot open file \"%1\". ").arg(QDir(FDir.path()).canonicalPath() + "/nothing")))
             << e.Message().toStdString();
     }
     QDir::setCurrent(saved);

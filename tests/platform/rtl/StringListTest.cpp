@@ -272,9 +272,7 @@ TEST(StringList, CustomSortSeesTheListUnchanged)
 {
     TStringList list;
     Fill(list, {"10", "9", "100", "1"});
-    list.CustomSort([](TStringList& l, int i, int j) {
-        return l.Strings(i).toInt() - l.Strings(j).toInt();
-    });
+    list.CustomSort([](TStringList& l, int i, int j) { return l.Strings(i).toInt() - l.Strings(j).toInt(); });
     EXPECT_EQ(Items(list), QStringList({"1", "9", "10", "100"}));
 
     list.SetSorted(true); // string order now
@@ -344,7 +342,9 @@ TEST(StringList, LoadDetectsByteOrderMarksAndFallsBackToAnsi)
         QByteArray bytes;
         TEncoding encoding;
     } cases[] = {
-        {QByteArray("\xEF\xBB\xBF" "\xC3\xA4\r\n\xE2\x82\xAC"), TEncoding::Utf8},
+        {QByteArray("\xEF\xBB\xBF"
+                    "\xC3\xA4\r\n\xE2\x82\xAC"),
+            TEncoding::Utf8},
         {QByteArray("\xFF\xFE\xE4\0\r\0\n\0\xAC\x20", 10), TEncoding::Unicode},
         {QByteArray("\xFE\xFF\0\xE4\0\n\x20\xAC", 8), TEncoding::BigEndianUnicode},
         {QByteArray("\xE4\r\x80"), TEncoding::Ansi},
@@ -363,8 +363,8 @@ TEST(StringList, LoadDetectsByteOrderMarksAndFallsBackToAnsi)
         reloaded.LoadFromStream(saved);
         EXPECT_TRUE(reloaded.Equals(list));
         EXPECT_EQ(saved.Bytes().startsWith(EncodingPreamble(c.encoding)), true);
-        EXPECT_EQ(saved.Bytes().size(), EncodingPreamble(c.encoding).size()
-                                             + EncodeText(list.Text(), c.encoding).size());
+        EXPECT_EQ(
+            saved.Bytes().size(), EncodingPreamble(c.encoding).size() + EncodeText(list.Text(), c.encoding).size());
     }
 }
 

@@ -20,9 +20,21 @@ TEST(Strings, AnsiMapsTheWindowsCharacters)
         char16_t ch;
         unsigned char byte;
     } cases[] = {
-        {u'A', 0x41}, {0x20AC, 0x80}, {0x201A, 0x82}, {0x2026, 0x85}, {0x0152, 0x8C},
-        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2014, 0x97}, {0x2122, 0x99}, {0x0178, 0x9F},
-        {0x00A0, 0xA0}, {0x00E9, 0xE9}, {0x00FF, 0xFF}, {0x0081, 0x81}, {0x009D, 0x9D},
+        {u'A', 0x41},
+        {0x20AC, 0x80},
+        {0x201A, 0x82},
+        {0x2026, 0x85},
+        {0x0152, 0x8C},
+        {0x017D, 0x8E},
+        {0x2018, 0x91},
+        {0x2014, 0x97},
+        {0x2122, 0x99},
+        {0x0178, 0x9F},
+        {0x00A0, 0xA0},
+        {0x00E9, 0xE9},
+        {0x00FF, 0xFF},
+        {0x0081, 0x81},
+        {0x009D, 0x9D},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnsiEncode(QString(QChar(c.ch))), QByteArray(1, static_cast<char>(c.byte))) << int(c.ch);
@@ -95,8 +107,15 @@ TEST(Strings, PosAndCopy)
         qint64 index, count;
         const char* result;
     } cases[] = {
-        {1, 2, "he"}, {2, 100, "ello"}, {0, 2, "he"}, {-5, 1, "h"}, {5, 1, "o"},
-        {6, 1, ""}, {3, 0, ""}, {3, -1, ""}, {1, std::numeric_limits<qint64>::max(), "hello"},
+        {1, 2, "he"},
+        {2, 100, "ello"},
+        {0, 2, "he"},
+        {-5, 1, "h"},
+        {5, 1, "o"},
+        {6, 1, ""},
+        {3, 0, ""},
+        {3, -1, ""},
+        {1, std::numeric_limits<qint64>::max(), "hello"},
         {std::numeric_limits<qint64>::max(), 5, ""},
     };
     for (const auto& c : cases)

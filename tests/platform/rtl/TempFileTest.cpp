@@ -111,8 +111,8 @@ TEST_F(TempDirTest, MissingDirectoryRaises)
         TTempFile f(QStringLiteral("Kem"));
         FAIL() << "no exception";
     } catch (const EFCreateError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"%1/KemXXXXXX\". ")
-                                               .arg(FDir.filePath("gone"))))
+        EXPECT_TRUE(
+            e.Message().startsWith(QStringLiteral("Cannot create file \"%1/KemXXXXXX\". ").arg(FDir.filePath("gone"))))
             << e.Message().toStdString();
     }
     EXPECT_THROW(CreateTempFile(QStringLiteral("Kem")), EFCreateError);

@@ -101,7 +101,7 @@ TEST_F(FormatRangeTest, CountsTheCharactersThatFitAndTheBottomUsed)
     // Paragraph k ends at these positions (each end counts one character).
     const std::vector<LONG> ends{4, 8, 14, 18};
     struct TCase {
-        int Lines;      // the rectangle holds this many lines plus Slack pixels
+        int Lines; // the rectangle holds this many lines plus Slack pixels
         int Slack;
         LONG From;
         LONG To;
@@ -109,14 +109,10 @@ TEST_F(FormatRangeTest, CountsTheCharactersThatFitAndTheBottomUsed)
         int UsedLines;
     };
     const std::vector<TCase> cases{
-        {1, 0, 0, -1, ends[0], 1},
-        {2, line - 1, 0, -1, ends[1], 2},
-        {3, 0, 0, -1, ends[2], 3},
-        {10, 0, 0, -1, 18, 4},
-        {2, 0, 4, -1, ends[2], 2},
-        {10, 0, 0, 6, 6, 2},           // the range ends inside "two"
-        {0, 1, 0, -1, ends[0], 1},     // the first line is always taken
-        {10, 0, 18, -1, 18, 0},        // nothing left
+        {1, 0, 0, -1, ends[0], 1}, {2, line - 1, 0, -1, ends[1], 2}, {3, 0, 0, -1, ends[2], 3}, {10, 0, 0, -1, 18, 4},
+        {2, 0, 4, -1, ends[2], 2}, {10, 0, 0, 6, 6, 2}, // the range ends inside "two"
+        {0, 1, 0, -1, ends[0], 1},                      // the first line is always taken
+        {10, 0, 18, -1, 18, 0},                         // nothing left
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Lines << " lines from " << c.From);
@@ -131,7 +127,8 @@ TEST_F(FormatRangeTest, ConsecutiveRangesCoverTheTextOnce)
 {
     QByteArray rtf = "{\\rtf1 ";
     for (int i = 0; i < 12; ++i)
-        rtf += "Paragraph " + QByteArray::number(i) + " has words that wrap over lines in a narrow column of text.\\par ";
+        rtf += "Paragraph " + QByteArray::number(i)
+            + " has words that wrap over lines in a narrow column of text.\\par ";
     rtf += "{\\fs48 Large} end}";
     Edit.LoadRtf(rtf);
     const int length = Edit.GetTextLengthEx({GTL_PRECISE, 0});
@@ -214,8 +211,9 @@ TEST_F(FormatRangeTest, AnUnbreakableWordBreaksWhereTheNextCharacterWouldOverflo
 // unless it is higher than a whole range.
 TEST_F(FormatRangeTest, TableRowsLayTheirCellsOutInColumns)
 {
-    Edit.LoadRtf("{\\rtf1 top\\par\\trowd\\trgaph60\\cellx1440\\cellx4320\\pard\\intbl one two three four five six\\cell"
-                 "\\pard\\intbl\\qr right\\cell\\row\\pard below}");
+    Edit.LoadRtf(
+        "{\\rtf1 top\\par\\trowd\\trgaph60\\cellx1440\\cellx4320\\pard\\intbl one two three four five six\\cell"
+        "\\pard\\intbl\\qr right\\cell\\row\\pard below}");
     const int line = LineHeight(DC, 24);
     const int length = Edit.GetTextLengthEx({GTL_PRECISE, 0});
     const LONG rowEnd = length - 5;

@@ -35,7 +35,9 @@ TEST(RtfReaderTest, DocumentsGiveTheirText)
     const std::vector<std::pair<QByteArray, QString>> cases{
         {"{\\rtf1\\ansi Hello\\par World}", "Hello\rWorld"},
         {"{\\rtf1 a{\\*\\unknown skip {nested} me}b}", "ab"},
-        {"{\\rtf1 {\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{x}}{\\info{\\title t}}x}", "x"},
+        {"{\\rtf1 {\\fonttbl{\\f0\\fswiss "
+         "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{x}}{\\info{\\title t}}x}",
+            "x"},
         {"{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}", u"caf\u00e9 \u20ac"_qs},
         {"{\\rtf1\\ansi\\ansicpg1251 \\'c0}", u"\u0410"_qs},
         {"{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\'e8{\\f1\\'e8}}", u"\u00e8\u010d"_qs},
@@ -79,10 +81,12 @@ TEST(RtfReaderTest, DeepNestingStaysBounded)
 TEST(RtfReaderTest, RunsCarryTheirFormats)
 {
     TRichEditText edit;
-    edit.LoadRtf("{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}{\\f1\\froman\\fcharset238 Times New Roman;}}"
-                 "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                 "a{\\b b}{\\i\\f1\\fs20 c}{\\ul\\cf1 d\\ulnone e}{\\super f\\nosupersub g}{\\sub h}{\\strike i}{\\highlight2 j}\\b k\\plain l"
-                 "{\\cb1 m}}");
+    edit.LoadRtf(
+        "{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}{\\f1\\froman\\fcharset238 Times New Roman;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "a{\\b b}{\\i\\f1\\fs20 c}{\\ul\\cf1 d\\ulnone e}{\\super f\\nosupersub g}{\\sub h}{\\strike i}{\\highlight2 "
+        "j}\\b k\\plain l"
+        "{\\cb1 m}}");
     const QTextDocument& doc = edit.Document();
     ASSERT_EQ(edit.Text(), "abcdefghijklm");
     struct TExpect {
@@ -198,9 +202,13 @@ QByteArray Png(int w, int h)
 TEST(RtfReaderTest, PicturesBecomeImagesOfTheirGoalSize)
 {
     TRichEditText edit;
-    edit.LoadRtf("{\\rtf1 a{\\pict\\pngblip\\picw4\\pich2\\picwgoal1440\\pichgoal720\\picscalex50 " + Hex(Png(4, 2)) + "}b"
-                 "{\\pict\\pngblip " + Hex(Png(3, 5)) + "}"
-                 "{\\pict\\pngblip\\picwgoal999999999\\pichgoal720 " + Hex(Png(3, 5)).left(40) + "}}");
+    edit.LoadRtf("{\\rtf1 a{\\pict\\pngblip\\picw4\\pich2\\picwgoal1440\\pichgoal720\\picscalex50 " + Hex(Png(4, 2))
+        + "}b"
+          "{\\pict\\pngblip "
+        + Hex(Png(3, 5))
+        + "}"
+          "{\\pict\\pngblip\\picwgoal999999999\\pichgoal720 "
+        + Hex(Png(3, 5)).left(40) + "}}");
     ASSERT_EQ(edit.Text(), u"a\ufffcb\ufffc\ufffc"_qs);
     const QTextDocument& doc = edit.Document();
     QTextImageFormat first = FormatAt(doc, 1).toImageFormat();
@@ -232,7 +240,8 @@ TEST(RtfReaderTest, JpegPicturesAreRead)
     QTextImageFormat f = FormatAt(edit.Document(), 0).toImageFormat();
     EXPECT_EQ(f.width(), 600);
     EXPECT_EQ(f.height(), 400);
-    EXPECT_EQ(edit.Document().resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size(), QSize(6, 4));
+    EXPECT_EQ(
+        edit.Document().resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>().size(), QSize(6, 4));
 }
 
 TEST(RtfReaderTest, TextLengthCountsParagraphEndsOnce)
