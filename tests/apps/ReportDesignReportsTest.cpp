@@ -12,6 +12,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -500,6 +501,22 @@ TEST_F(ReportDesignReports, TheReportMenuActsOnTheSelectedReportOrTheFirst)
     ASSERT_TRUE(first && second && first->Page() && second->Page());
     for (const QString& caption : captions)
         EXPECT_TRUE(Entry(caption)->isEnabled()) << caption.toStdString();
+    {
+        // The open menu as the window shows it, kept as an image.
+        QMenu* menu = Window->ReportMenu()->Menu();
+        QMenuBar* bar = Window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible());
+        QImage shot = Window->Screenshot();
+        const QPoint origin = Window->frameGeometry().united(Form()->Widget()->geometry()).topLeft();
+        QPainter(&shot).drawPixmap(menu->geometry().topLeft() - origin, menu->grab());
+        EXPECT_TRUE(shot.save(DesignScreenshotPath(QStringLiteral("report-menu.png"))));
+        EXPECT_FALSE(DarkInk(menu->grab().toImage(), menu->actionGeometry(Entry(captions[2]))).isEmpty())
+            << "the entry's caption drawn";
+        menu->hide();
+        QApplication::processEvents();
+    }
 
     // A band of the second report selected: its overview.
     TQorBand* band = second->Page()->Detail();
