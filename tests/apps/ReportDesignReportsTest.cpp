@@ -389,9 +389,13 @@ protected:
 TEST_F(ReportDesignReports, TheToolbarDocumentsAndChecksEveryExample)
 {
     bool continued = false;
-    for (const char* example : {"customer-list", "orders-by-customer", "open-invoices", "customer-notes"}) {
-        SCOPED_TRACE(example);
-        OpenExample((std::string(example) + ".dfm").c_str());
+    const QStringList examples
+        = QDir(QStringLiteral(KEM_SOURCE_DIR "/examples")).entryList({QStringLiteral("*.dfm")}, QDir::Files);
+    ASSERT_FALSE(examples.isEmpty());
+    for (const QString& file : examples) {
+        SCOPED_TRACE(file.toStdString());
+        const QString example = QFileInfo(file).completeBaseName();
+        OpenExample(file.toLatin1().constData());
         TQorReport* report = FirstReport(Form());
         ASSERT_NE(report, nullptr);
         TQorPage* page = report->Page();
@@ -427,7 +431,8 @@ TEST_F(ReportDesignReports, TheToolbarDocumentsAndChecksEveryExample)
 }
 
 // The diagnostic of a form seeded with one problem of each kind shows each finding
-// with its text, in its section, once, and the footers that go with them.
+// with its text, in its section, once, and the footers that go with them; its
+// overview documents it as any other.
 TEST_F(ReportDesignReports, TheDiagnosticOfASeededFormShowsEachFinding)
 {
     ASSERT_TRUE(Window->OpenFile(QStringLiteral(KEM_TEST_DATA_DIR "/seeded-problems.dfm")));
@@ -436,6 +441,8 @@ TEST_F(ReportDesignReports, TheDiagnosticOfASeededFormShowsEachFinding)
     Settle();
     TQorReport* report = FirstReport(Form());
     ASSERT_NE(report, nullptr);
+    CheckOverview(Previewed1([&] { ClickToolbar(report, "Run Overview Report"); }, QStringLiteral("overview-seeded")),
+        report->Page());
     const QList<TDrawnPage> pages
         = Previewed1([&] { ClickToolbar(report, "Run Diagnostic Report"); }, QStringLiteral("diagnostic-seeded"));
     CheckDiagnostic(pages, report->Page());
