@@ -3,6 +3,7 @@
 
 #include "apps/kemdesign/ComponentPalette.h"
 #include "apps/kemdesign/PropertyList.h"
+#include "apps/kemdesign/ReportMenu.h"
 #include "platform/app/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/ide/FormDesigner.h"
@@ -79,6 +80,8 @@ TDesignWindow::TDesignWindow()
     edit->addAction(QStringLiteral("&Delete"), this, [this] { Run([this] { FDesigner->DeleteSelection(); }); });
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(QStringLiteral("&Inspector"), QKeySequence(Qt::Key_F11), this, [this] { ShowInspector(); });
+    FReportMenu = std::make_unique<TReportMenu>(this, [this] { return FDesigner.get(); });
+    menuBar()->addMenu(FReportMenu->Menu());
 
     setGeometry(0, 0, 330, 640);
     FPreviousInspector = SetInspectorHandler(
@@ -113,8 +116,14 @@ void TDesignWindow::Design(std::unique_ptr<TFormDesigner> designer, const QStrin
         FInspector->RefreshValues();
         UpdateTitle();
     };
-    d->OnSelectionChanged = [this] { FInspector->Rebuild(); };
-    d->OnComponentsChanged = [this] { FInspector->RefreshValues(); };
+    d->OnSelectionChanged = [this] {
+        FInspector->Rebuild();
+        FReportMenu->Update();
+    };
+    d->OnComponentsChanged = [this] {
+        FInspector->RefreshValues();
+        FReportMenu->Update();
+    };
     d->OnShowInspector = [this] { ShowInspector(); };
     d->OnPlaced = [this](TComponent*) { FPalette->Release(); };
     d->OnContextMenu
@@ -123,6 +132,7 @@ void TDesignWindow::Design(std::unique_ptr<TFormDesigner> designer, const QStrin
     FInspector->SetDesigner(d);
     d->ShowForm();
     UpdateTitle();
+    FReportMenu->Update();
 }
 
 void TDesignWindow::NewForm()
@@ -193,6 +203,7 @@ void TDesignWindow::closeEvent(QCloseEvent* event)
     }
     FInspector->SetDesigner(nullptr);
     FDesigner.reset();
+    FReportMenu->Update();
     event->accept();
 }
 

@@ -15,10 +15,11 @@ class TComponent;
 class TComponentPalette;
 class TFormDesigner;
 class TPropertyList;
+class TReportMenu;
 
-// The design host's main window: the File and Edit menus, the component palette and
-// the property inspector above each other, over one designed form whose own window
-// shows beside it.
+// The design host's main window: the File, Edit, View and Report menus, the component
+// palette and the property inspector above each other, over one designed form whose
+// own window shows beside it.
 class TDesignWindow : public QMainWindow {
 public:
     TDesignWindow();
@@ -39,6 +40,7 @@ public:
     TFormDesigner* Designer() const { return FDesigner.get(); }
     TComponentPalette* Palette() const { return FPalette; }
     TPropertyList* Inspector() const { return FInspector; }
+    TReportMenu* ReportMenu() const { return FReportMenu.get(); }
     // Shows the property inspector and gives it the focus (F11).
     void ShowInspector();
     // The inspector service of this host (see InspectComponent): selects a component of
@@ -65,6 +67,7 @@ private:
     QString FFileName;
     TComponentPalette* FPalette;
     TPropertyList* FInspector;
+    std::unique_ptr<TReportMenu> FReportMenu;
     QPointer<QMenu> FContextMenu;
     TInspectorHandler FPreviousInspector;
 };

@@ -480,4 +480,138 @@ TEST_F(KemDiag, ExampleFormsAreChecked)
     }
 }
 
+// The diagnostic's edge cases as one table: each row seeds the fixture's page and
+// names the texts the report must show once, those it must not show, and the values
+// template variables give when read while it is shown. A label section without findings prints
+// neither its header nor its footer, so the "no errors" summaries show only there.
+class KemDiagEdgeCase : public KemDiag, public testing::WithParamInterface<size_t> {
+public:
+    struct TCase {
+        const char* Name;
+        std::function<void(KemDiagEdgeCase&)> Seed;
+        QStringList Shown;
+        QStringList NotShown;
+        std::vector<std::pair<const char*, QString>> Values = {};
+    };
+    static const std::vector<TCase>& Cases();
+
+protected:
+    TQorvarlabel* VarLabel(TQorBand* band, TQorVar* var)
+    {
+        auto* label = AddLabel<TQorvarlabel>(band, "L");
+        label->SetVariable(var);
+        return label;
+    }
+};
+
+const std::vector<KemDiagEdgeCase::TCase>& KemDiagEdgeCase::Cases()
+{
+    const QString otherLevel = QStringLiteral("has a different UpdateLevel than");
+    static const std::vector<TCase> cases = {
+        {"PageWithBothDataEvents",
+            [](KemDiagEdgeCase& t) {
+                t.Page->SetOnDataStart(Handler("DataStart"));
+                t.Page->SetOnDataSkip(Handler("DataSkip"));
+            },
+            {}, {NilPageSource, QStringLiteral(" DataSource Errors")}},
+        {"PageWithOnlyOnDataStart", [](KemDiagEdgeCase& t) { t.Page->SetOnDataStart(Handler("DataStart")); },
+            {NilPageSource}, {}},
+        {"PageWithOnlyOnDataSkip", [](KemDiagEdgeCase& t) { t.Page->SetOnDataSkip(Handler("DataSkip")); },
+            {NilPageSource}, {}},
+        {"VariableOfAnotherLevelOnAHeaderBand",
+            [](KemDiagEdgeCase& t) {
+                t.PageHead->Updatelevel()->SetIsHeader(true);
+                t.VarLabel(t.PageHead, t.AddVar("Other", t.Foot->Updatelevel()));
+            },
+            {}, {otherLevel, QStringLiteral(" UpdateLevel Errors")}},
+        {"DateTimeVariableOfAnotherLevel",
+            [](KemDiagEdgeCase& t) {
+                auto* clock = t.Make<TQorDateTimeVar>(t.Page, "Clock");
+                clock->SetUpdateLevel(t.Foot->Updatelevel());
+                t.VarLabel(t.Detail, clock);
+            },
+            {}, {otherLevel}},
+        {"PageVariableOfAnotherLevel",
+            [](KemDiagEdgeCase& t) {
+                auto* number = t.Make<TQorPageVar>(t.Page, "PageNo");
+                number->SetUpdateLevel(t.Foot->Updatelevel());
+                t.VarLabel(t.Detail, number);
+            },
+            {}, {otherLevel}},
+        {"VariableCaptionAndLines",
+            [](KemDiagEdgeCase& t) {
+                auto* label = t.VarLabel(t.Detail, t.AddVar("Same", t.Detail->Updatelevel()));
+                label->SetCaption(QStringLiteral("Cap"));
+                label->Lines()->Add(QStringLiteral("line"));
+            },
+            {QStringLiteral("L has its variable, its caption, and its Lines properties set. The caption and Lines "
+                            "properties will not be displayed. ")},
+            {QStringLiteral("L has its lines property and its variable set."),
+                QStringLiteral("L has its variable and its caption set.")}},
+        {"ColouredTransparentMemoLabelShownWhole",
+            [](KemDiagEdgeCase& t) {
+                t.Detail->SetStretch(true);
+                auto* label = t.VarLabel(t.Detail, t.AddVar("Notes", t.Detail->Updatelevel(), dtypeMemo));
+                label->SetWrapText(true);
+                label->SetStretch(true);
+                label->SetColor(clYellow);
+            },
+            {QStringLiteral("You have changed the color of L from its default, but you have left its transparent "
+                            "property to True."),
+                MiscSummary},
+            {QStringLiteral("is of type dTypeMemo")}},
+        {"StretchingLabelOnAFixedBand",
+            [](KemDiagEdgeCase& t) {
+                auto* label = t.AddLabel<TQorTextLabel>(t.Detail, "L");
+                label->SetCaption(QStringLiteral("x"));
+                label->SetWrapText(true);
+                label->SetStretch(true);
+            },
+            {StretchOnFixedBand, MiscSummary}, {QStringLiteral("No miscellaneous errors to report.")},
+            {{"MiscSumVar", MiscSummary}}},
+        {"OneBlankLabel", [](KemDiagEdgeCase& t) { t.VarLabel(t.Detail, nullptr); },
+            {QStringLiteral("L has no variable, its lines property is nil, and its caption is blank. "), BlankSummary},
+            {QStringLiteral("All VarLabels Have valid variables. No errors to report.")},
+            {{"blanklabsum", BlankSummary}}},
+        {"NoBlankLabel", [](KemDiagEdgeCase& t) { t.VarLabel(t.Detail, t.AddVar("Same", t.Detail->Updatelevel())); },
+            {}, {BlankSummary, QStringLiteral(" Blank Label Errors")},
+            {{"blanklabsum", QStringLiteral("All VarLabels Have valid variables. No errors to report.")}}},
+    };
+    return cases;
+}
+
+TEST_P(KemDiagEdgeCase, ShowsItsFindingOrNone)
+{
+    const TCase& c = Cases()[GetParam()];
+    c.Seed(*this);
+    std::vector<QString> values;
+    OnShown = [&] {
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* diag = dynamic_cast<TKemDiagForm*>(Application->Components(i)))
+                for (const auto& [name, value] : c.Values) {
+                    auto* var = dynamic_cast<TQorExprVar*>(diag->FindComponent(QLatin1String(name)));
+                    if (!var) {
+                        values.push_back(QStringLiteral("(no variable)"));
+                        continue;
+                    }
+                    // Read as a label reads it: through its handler, when it has one.
+                    if (var->OnGetData())
+                        var->OnGetData()(var);
+                    values.push_back(var->AsString());
+                }
+    };
+    const QString text = Diagnose();
+    EXPECT_EQ(Shown, 1);
+    ASSERT_EQ(values.size(), c.Values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values[i], c.Values[i].second) << c.Values[i].first;
+    for (const QString& shown : c.Shown)
+        EXPECT_EQ(Count(text, shown), 1) << shown.toStdString();
+    for (const QString& absent : c.NotShown)
+        EXPECT_FALSE(Has(text, absent)) << absent.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KemDiagEdgeCase, testing::Range<size_t>(0, KemDiagEdgeCase::Cases().size()),
+    [](const testing::TestParamInfo<size_t>& info) { return std::string(KemDiagEdgeCase::Cases()[info.param].Name); });
+
 } // namespace
