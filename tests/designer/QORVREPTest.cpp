@@ -250,6 +250,34 @@ TEST_F(QORVREPTest, UsedVariablesPrintBold)
         EXPECT_EQ(weight(QString::fromLatin1(c.text)), c.bold ? 700 : 400) << c.text;
 }
 
+// A section that runs over a page starts the next one with the page header and its
+// column captions again.
+TEST_F(QORVREPTest, ALongSectionRepeatsItsCaptionsOnTheNextPage)
+{
+    QStringList names;
+    for (int i = 1; i <= 70; ++i) {
+        names << QStringLiteral("Expr%1").arg(i, 2, 10, QLatin1Char('0'));
+        Expr(names.last().toLatin1().constData());
+    }
+    const TSummaryRun run = Print();
+    ASSERT_EQ(run.Shown, 1);
+    ASSERT_EQ(run.Calls.size(), 2);
+    const QStringList all = run.Texts();
+    const qsizetype pageTwo = all.indexOf(QStringLiteral("Page 2"));
+    ASSERT_GT(pageTwo, 0) << all.join(u'|').toStdString();
+    const QStringList second = all.mid(pageTwo);
+    EXPECT_EQ(second.mid(0, 8),
+        QStringList({"Page 2", "Data Control Center Report", second.value(2), "Used", "Variable Name", "Type",
+            "Update Level", "Event"}));
+    // Every row once, in order, over both pages.
+    QStringList rows;
+    for (const QString& text : all)
+        if (names.contains(text))
+            rows << text;
+    EXPECT_EQ(rows, names);
+    EXPECT_EQ(all.count(DBTitle), 1);
+}
+
 // Only a form is named; a report held by a frame or a data module keeps "Unknown".
 TEST_F(QORVREPTest, OnlyAFormOwnerIsNamed)
 {
@@ -281,6 +309,13 @@ TEST_F(QORVREPTest, OnlyAFormOwnerIsNamed)
         EXPECT_EQ(run.After(QStringLiteral("ReportName")), QStringList{report->Name()});
         EXPECT_EQ(run.After(QStringLiteral("Report Page Name")), QStringList{page->Name()});
     }
+    // Without a page there is nothing to name and no guide to list.
+    const TSummaryRun run = Run([] { RunVReport(nullptr, {}, {}, {}, {}); });
+    ASSERT_EQ(run.Shown, 1);
+    EXPECT_EQ(run.After(QStringLiteral("Form Name")), QStringList{QStringLiteral("Unknown")});
+    EXPECT_EQ(run.After(QStringLiteral("ReportName")), QStringList{QStringLiteral("Unknown")});
+    EXPECT_EQ(run.After(QStringLiteral("Report Page Name")), QStringList{QStringLiteral("Unknown")});
+    EXPECT_EQ(run.Between(GuideTitle, TotalTitle), QStringList());
 }
 
 // The run prints the rows as they were when it began, whatever the center does then.
