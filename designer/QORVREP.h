@@ -9,13 +9,11 @@
 class TQorBand;
 class TQorDBVar;
 class TQorExprVar;
-class TQorGrouppage;
 class TQorLabel;
 class TQorPage;
 class TQorReport;
 class TQorSubDataBand;
 class TQorTextLabel;
-class TQorvarlabel;
 class TStringList;
 
 // The data control center's printed summary: a report template of its own (form
