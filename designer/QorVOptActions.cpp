@@ -1,6 +1,7 @@
 #include "designer/QorVOpt.h"
 
 #include "designer/PAGEMAN.h"
+#include "designer/QORVREP.h"
 #include "designer/qorvhelp.h"
 #include "output/KemUtil.h"
 #include "report/QorRep.h"
@@ -512,8 +513,7 @@ void TQorDSVariableOptions::Button1Click(TObject*) { Close(); }
 
 void TQorDSVariableOptions::Button2Click(TObject*)
 {
-    const std::unique_ptr<TQorVarHelp, void (*)(TQorVarHelp*)> help(
-        new TQorVarHelp(Application), [](TQorVarHelp* form) { Free(form); });
+    const TObjectPtr<TQorVarHelp> help(new TQorVarHelp(Application));
     help->ShowModal();
 }
 
@@ -521,5 +521,5 @@ void TQorDSVariableOptions::Button3Click(TObject*) { Optimize(); }
 
 void TQorDSVariableOptions::Button4Click(TObject*)
 {
-    // The summary report is not part of the designer yet: the button prints nothing.
+    RunVReport(GetGroupPage(), FDsgList, FExprList, FTotalList, FDBList);
 }
