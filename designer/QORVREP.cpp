@@ -66,40 +66,6 @@ const T* RowAt(const std::vector<T>& list, int spot)
 
 QString NameOf(const TComponent* component) { return component ? component->Name() : QString(); }
 
-// Whether a label, a total variable or a group of page uses var.
-bool VarUsed(const TQorPage* page, const TQorVar* var)
-{
-    if (!page || !var)
-        return false;
-    if (page->Labels())
-        for (const TQorLabel* label : *page->Labels()) {
-            const TQorVar* shown = nullptr;
-            if (auto* v = dynamic_cast<const TQorvarlabel*>(label))
-                shown = v->Variable();
-            else if (auto* c = dynamic_cast<const TQorCheckLabel*>(label))
-                shown = c->Variable();
-            else if (auto* b = dynamic_cast<const TQorBarCodeLabel*>(label))
-                shown = b->Variable();
-            else if (auto* i = dynamic_cast<const TQorImageLabel*>(label))
-                shown = i->Variable();
-            else if (auto* t = dynamic_cast<const TQorTotalvarLabel*>(label))
-                shown = t->TotalVariable();
-            else if (auto* r = dynamic_cast<const TQorRichTextLabel*>(label))
-                shown = r->Variable();
-            if (shown == var)
-                return true;
-        }
-    if (page->TotalVars())
-        for (const TQorVar* total : *page->TotalVars())
-            if (auto* t = dynamic_cast<const TQorTotalvar*>(total); t && t->Variable() == var)
-                return true;
-    if (page->Groups())
-        for (const TQorGroup* group : *page->Groups())
-            if (group->Variable() == var)
-                return true;
-    return false;
-}
-
 } // namespace
 
 TQORVREPForm::TQORVREPForm(TComponent* owner) : TForm(owner), UnusedFieldList(std::make_unique<TStringList>())
@@ -230,7 +196,7 @@ void TQORVREPForm::Data4AfterDataSkip(TQorSubDataBand* sender)
     const TQorDBVar* var = dsgvarlist[size_t(DataSpot)];
     Var("dsFieldNameVar").SetAsString(var->DataField());
     Var("dsVarNameVar").SetAsString(var->Name());
-    const bool used = VarUsed(pg, var);
+    const bool used = pg && pg->VarUsed(var);
     Var("dsVarUsedVar").SetAsBoolean(used);
     SetBandBold(sender, used);
     // A field the dataset no longer lists is printed all the same.

@@ -266,35 +266,7 @@ TQorVar* TQorDSVariableOptions::GetVar(const QString& name) const
 bool TQorDSVariableOptions::VarUsed(const TQorVar* var) const
 {
     const TQorGrouppage* page = GetGroupPage();
-    if (!page || !var)
-        return false;
-    if (page->Labels())
-        for (const TQorLabel* label : *page->Labels()) {
-            const TQorVar* shown = nullptr;
-            if (auto* v = dynamic_cast<const TQorvarlabel*>(label))
-                shown = v->Variable();
-            else if (auto* c = dynamic_cast<const TQorCheckLabel*>(label))
-                shown = c->Variable();
-            else if (auto* b = dynamic_cast<const TQorBarCodeLabel*>(label))
-                shown = b->Variable();
-            else if (auto* i = dynamic_cast<const TQorImageLabel*>(label))
-                shown = i->Variable();
-            else if (auto* t = dynamic_cast<const TQorTotalvarLabel*>(label))
-                shown = t->TotalVariable();
-            else if (auto* r = dynamic_cast<const TQorRichTextLabel*>(label))
-                shown = r->Variable();
-            if (shown == var)
-                return true;
-        }
-    if (page->TotalVars())
-        for (const TQorVar* total : *page->TotalVars())
-            if (auto* t = dynamic_cast<const TQorTotalvar*>(total); t && t->Variable() == var)
-                return true;
-    if (page->Groups())
-        for (const TQorGroup* group : *page->Groups())
-            if (group->Variable() == var)
-                return true;
-    return false;
+    return page && page->VarUsed(var);
 }
 
 void TQorDSVariableOptions::SelectComponent(TComponent* component) const

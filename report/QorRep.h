@@ -325,6 +325,8 @@ public:
     const TQorList<TQorDataHeadBand>* DataHFBands() const { return FDataHFBands.get(); }
     const TQorList<TQorOverlayBand>* OverLayBands() const { return FOverLayBands.get(); }
     const TQorList<TQorDataSourceGuide>* DataSourceList() const { return FDataSourceList.get(); }
+    // Whether a label of the page shows var, a total variable totals it or a group breaks on it.
+    bool VarUsed(const TQorVar* var) const;
 
     void InsertLabel(TQorLabel* label);
     void RemoveLabel(TQorLabel* label);

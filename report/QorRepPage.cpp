@@ -13,6 +13,7 @@
 #include "platform/rtl/StringTable.h"
 #include "report/KemDS.h"
 #include "report/QorConst.h"
+#include "report/QorCtrl.h"
 #include "report/QorRep_p.h"
 #include "report/QorRtf.h"
 #include "report/QorVar.h"
@@ -376,4 +377,37 @@ void TQorPage::DefineProperties(TFiler& filer)
             writer.WriteListEnd();
         },
         FNoDsgList->Count() > 0);
+}
+
+bool TQorPage::VarUsed(const TQorVar* var) const
+{
+    if (!var)
+        return false;
+    if (FLabels)
+        for (const TQorLabel* label : *FLabels) {
+            const TQorVar* shown = nullptr;
+            if (auto* v = dynamic_cast<const TQorvarlabel*>(label))
+                shown = v->Variable();
+            else if (auto* c = dynamic_cast<const TQorCheckLabel*>(label))
+                shown = c->Variable();
+            else if (auto* b = dynamic_cast<const TQorBarCodeLabel*>(label))
+                shown = b->Variable();
+            else if (auto* i = dynamic_cast<const TQorImageLabel*>(label))
+                shown = i->Variable();
+            else if (auto* t = dynamic_cast<const TQorTotalvarLabel*>(label))
+                shown = t->TotalVariable();
+            else if (auto* r = dynamic_cast<const TQorRichTextLabel*>(label))
+                shown = r->Variable();
+            if (shown == var)
+                return true;
+        }
+    if (FTotalVars)
+        for (const TQorVar* total : *FTotalVars)
+            if (auto* t = dynamic_cast<const TQorTotalvar*>(total); t && t->Variable() == var)
+                return true;
+    if (FGroups)
+        for (const TQorGroup* group : *FGroups)
+            if (group->Variable() == var)
+                return true;
+    return false;
 }

@@ -6,6 +6,8 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/StringList.h"
+#include "report/QorCtrl.h"
+#include "report/QorVar.h"
 
 #include <gtest/gtest.h>
 
@@ -579,3 +581,38 @@ TEST_F(QorRepModel, RepeatIsRefusedOnDesignedSubDataBands)
 }
 
 } // namespace
+
+TEST_F(QorRepModel, VarUsedAnswersForEachWayAPageUsesAVariable)
+{
+    struct Case {
+        const char* What;
+        std::function<void(TForm*, TReportParts&, TQorVar*)> Use;
+        bool Used;
+    };
+    const Case cases[] = {
+        {"nothing uses it", [](TForm*, TReportParts&, TQorVar*) {}, false},
+        {"a variable label",
+            [](TForm* f, TReportParts& r, TQorVar* v) { Make<TQorvarlabel>(f, r.Detail, "L")->SetVariable(v); }, true},
+        {"a check label",
+            [](TForm* f, TReportParts& r, TQorVar* v) { Make<TQorCheckLabel>(f, r.Detail, "L")->SetVariable(v); },
+            true},
+        {"a label showing another variable",
+            [](TForm* f, TReportParts& r, TQorVar*) {
+                Make<TQorvarlabel>(f, r.Detail, "L")->SetVariable(Make<TQorVar>(f, r.Page, "Other"));
+            },
+            false},
+        {"a total of it",
+            [](TForm* f, TReportParts& r, TQorVar* v) { Make<TQorTotalvar>(f, r.Page, "T")->SetVariable(v); }, true},
+        {"a group breaking on it",
+            [](TForm* f, TReportParts& r, TQorVar* v) { Make<TQorGroup>(f, r.Page, "G")->SetVariable(v); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TFormPtr form = NewForm();
+        TReportParts r = MakeReport(form.get());
+        auto* var = Make<TQorVar>(form.get(), r.Page, "Var1");
+        c.Use(form.get(), r, var);
+        EXPECT_EQ(r.Page->VarUsed(var), c.Used);
+        EXPECT_FALSE(r.Page->VarUsed(nullptr));
+    }
+}
