@@ -112,7 +112,7 @@ private:
             for (const TDocument* document : Documents) {
                 const int failures = FailedParts();
                 CheckDocument(*document, ran, output, extension);
-                // The test itself has passed long since: the list of failures names it here.
+                // The test was reported as passed when it ended: name it where failures are listed.
                 if (FailedParts() > failures)
                     std::printf(
                         "[  FAILED  ] %s, on its document as LibreOffice read it\n", qPrintable(document->Test));
@@ -124,8 +124,8 @@ private:
             SCOPED_TRACE(testing::Message()
                 << document.Test.toStdString() << ": " << document.File.toStdString() << " read by LibreOffice");
             if (!ran) {
-                ADD_FAILURE() << "LibreOffice did not finish its conversions: " << Process.errorString().toStdString()
-                              << "\n"
+                ADD_FAILURE() << "LibreOffice did not finish its conversions (exit code " << Process.exitCode()
+                              << "): " << Process.errorString().toStdString() << "\n"
                               << output;
                 return;
             }
