@@ -416,16 +416,14 @@ TEST_F(RunCommandTest, RunsIntoAnRtfFileThatLibreOfficeReads)
     EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("\\paperw4320\\paperh4320")) << "3 by 3 inches: " << rtf.toStdString();
     EXPECT_EQ(Files(), QStringList({FormName, QStringLiteral("out.rtf"), QStringLiteral("sample.db")}));
-    const QString soffice = Soffice();
-    if (soffice.isEmpty())
+    if (Soffice().isEmpty())
         GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
     // One continuous document without pages: the title once, then every customer.
-    const QString text
-        = OfficeConverted(soffice, Path(QStringLiteral("out.rtf")), QStringLiteral("txt:Text"), QStringLiteral("txt"));
     QStringList expected{QStringLiteral("Customers")};
     for (int customer = 1001; customer <= 1012; ++customer)
         expected << QString::number(customer);
-    EXPECT_EQ(TextLines(text), expected) << text.toStdString();
+    ExpectOfficeReads(Path(QStringLiteral("out.rtf")), QStringLiteral("txt:Text"), QStringLiteral("txt"),
+        [expected](const QString& text) { EXPECT_EQ(TextLines(text), expected) << text.toStdString(); });
 }
 
 TEST_F(RunCommandTest, PreviewShowsTheReportInTheViewerUntilItCloses)

@@ -234,27 +234,29 @@ TEST_F(ExamplesTest, EveryExampleRunsToAPdfWithItsDataAndPageNumbers)
 // on a line of its own, and the whole of a note's paragraphs.
 TEST_F(ExamplesTest, EveryExampleRunsToAnRtfFileThatReadsLikeItsPdf)
 {
-    const QString soffice = Soffice();
-    if (soffice.isEmpty())
+    if (Soffice().isEmpty())
         GTEST_SKIP() << "soffice is not installed: the RTF files are not opened by a reader";
     for (const TExample& example : Examples) {
         SCOPED_TRACE(example.Name);
         const QString rtf = Dir.filePath(QLatin1String(example.Name) + QStringLiteral(".rtf"));
         const TCommandResult run = Run(example, "rtf", rtf);
         ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
-        const QString text = OfficeConverted(soffice, rtf, QStringLiteral("txt:Text"), QStringLiteral("txt"));
-        ASSERT_FALSE(text.isEmpty());
-        QStringList lines;
-        for (const QString& line : text.split(u'\n'))
-            lines << QString(line).remove(QRegularExpression(QStringLiteral("^\\t+|\\s+$")));
-        for (const char* expected : example.RtfLines) {
-            const QString start = QString::fromUtf8(expected);
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); }))
-                << expected << "\n"
-                << text.toStdString();
-        }
-        for (const char* expected : example.Texts)
-            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        ExpectOfficeReads(rtf, QStringLiteral("txt:Text"), QStringLiteral("txt"), [&example](const QString& text) {
+            SCOPED_TRACE(example.Name);
+            ASSERT_FALSE(text.isEmpty());
+            QStringList lines;
+            for (const QString& line : text.split(u'\n'))
+                lines << QString(line).remove(QRegularExpression(QStringLiteral("^\\t+|\\s+$")));
+            for (const char* expected : example.RtfLines) {
+                const QString start = QString::fromUtf8(expected);
+                EXPECT_TRUE(
+                    std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); }))
+                    << expected << "\n"
+                    << text.toStdString();
+            }
+            for (const char* expected : example.Texts)
+                EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        });
     }
 }
 

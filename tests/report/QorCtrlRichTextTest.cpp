@@ -345,16 +345,15 @@ TEST_F(QorRichTextRun, RichTextOutputLeavesBothLabelsOut)
     EXPECT_FALSE(Label->EndPrint());
     EXPECT_TRUE(Label->FirstTime());
 
-    const QString soffice = Soffice();
-    if (soffice.isEmpty())
+    if (Soffice().isEmpty())
         GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
-    QStringList lines;
-    for (const QString& line :
-        OfficeConverted(soffice, R.Page->RtfFile(), QStringLiteral("txt:Text"), QStringLiteral("txt"))
-            .split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
-    EXPECT_EQ(lines, QStringList({"OrderRow", "OrderRow"}));
+    ExpectOfficeReads(R.Page->RtfFile(), QStringLiteral("txt:Text"), QStringLiteral("txt"), [](const QString& text) {
+        QStringList lines;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        EXPECT_EQ(lines, QStringList({"OrderRow", "OrderRow"}));
+    });
 }
 
 // Both labels write, read and write again to the same text, with their own values and

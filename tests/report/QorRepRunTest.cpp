@@ -558,12 +558,12 @@ TEST_F(QorRepRun, RichTextRunsOnePassIntoItsDocument)
     const QByteArray document = ReadAll(R.Page->RtfFile());
     EXPECT_TRUE(document.startsWith("{\\rtf1"));
     EXPECT_EQ(document.count("OrderRow"), 6);
-    if (const QString soffice = Soffice(); !soffice.isEmpty()) {
-        const QString text
-            = OfficeConverted(soffice, R.Page->RtfFile(), QStringLiteral("txt:Text"), QStringLiteral("txt"));
-        EXPECT_EQ(text.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("OrderRow")).size(), 6)
-            << text.toStdString();
-    }
+    if (!Soffice().isEmpty())
+        ExpectOfficeReads(
+            R.Page->RtfFile(), QStringLiteral("txt:Text"), QStringLiteral("txt"), [](const QString& text) {
+                EXPECT_EQ(text.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("OrderRow")).size(), 6)
+                    << text.toStdString();
+            });
     // One continuous document: every band at the same position, no page breaks.
     EXPECT_EQ(Events.filter(QStringLiteral("D p1 y0")).size(), 6);
     EXPECT_FALSE(QFile::exists(R.Page->KemFileName()));

@@ -75,14 +75,13 @@ protected:
     // What the writer added to the body since it was made.
     static QByteArray Added(const TQorRtfFile& rtf) { return rtf.Stream().mid(int(qstrlen(BodyStart))); }
 
-    // A real reader opens the file and finds text in it; the rest of the test has run.
+    // A real reader opens the file and finds text in it once the program's tests have run.
     static void ExpectReadsAs(const QString& file, const QString& text)
     {
-        const QString soffice = Soffice();
-        if (soffice.isEmpty())
+        if (Soffice().isEmpty())
             GTEST_SKIP() << "soffice is not installed: the RTF file is not opened by a reader";
-        EXPECT_EQ(OfficeConverted(soffice, file, QStringLiteral("txt:Text"), QStringLiteral("txt")), text)
-            << file.toStdString();
+        ExpectOfficeReads(file, QStringLiteral("txt:Text"), QStringLiteral("txt"),
+            [file, text](const QString& read) { EXPECT_EQ(read, text) << file.toStdString(); });
     }
 
     QTemporaryDir Dir;
@@ -327,16 +326,16 @@ TEST_F(QorRtfTest, StylesDoNotCarryPastTheParagraphDefault)
                    "}\\pard\\f1\\fs16 {\\f1\\fs16\\b heavy"));
     rtf.Finish();
     ExpectReadsAs(file, QStringLiteral("heavy\nlight\nheavy\n"));
-    const QString soffice = Soffice();
-    if (soffice.isEmpty())
+    if (Soffice().isEmpty())
         return;
-    const QString html = OfficeConverted(soffice, file, QStringLiteral("html"), QStringLiteral("html"));
-    static const QRegularExpression light(
-        QStringLiteral("<p[^>]*>((?:(?!</p>).)*light)"), QRegularExpression::DotMatchesEverythingOption);
-    const auto match = light.match(html);
-    ASSERT_TRUE(match.hasMatch()) << html.toStdString();
-    EXPECT_FALSE(match.captured(1).contains(QStringLiteral("<b>"))) << match.captured(1).toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("<b>heavy</b>"))) << html.toStdString();
+    ExpectOfficeReads(file, QStringLiteral("html"), QStringLiteral("html"), [](const QString& html) {
+        static const QRegularExpression light(
+            QStringLiteral("<p[^>]*>((?:(?!</p>).)*light)"), QRegularExpression::DotMatchesEverythingOption);
+        const auto match = light.match(html);
+        ASSERT_TRUE(match.hasMatch()) << html.toStdString();
+        EXPECT_FALSE(match.captured(1).contains(QStringLiteral("<b>"))) << match.captured(1).toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("<b>heavy</b>"))) << html.toStdString();
+    });
 }
 
 // Header words by page setup; lengths are rounded to whole twips, halves to even.
