@@ -41,7 +41,11 @@ public:
     int Count();
 
 private:
+    bool OpenOwnStatement(const QString& sql);
     bool NextStep(std::vector<QVariant>& row);
+    bool TakeStep(int result, std::vector<QVariant>& row);
+    // Ends the stepped statement: SQLite frees its current row and its hold on the table.
+    void ReleaseStatement() noexcept;
     bool NextBatched(std::vector<QVariant>& row);
     void CloseCursor() noexcept;
 
