@@ -47,7 +47,8 @@ public:
     void SetWrapText(bool value) { FWrapText = value; }
     bool JustifyLastLine() const { return FJustifyLastLine; }
     void SetJustifyLastLine(bool value) { FJustifyLastLine = value; }
-    // Wrapped line index of the last UpdateMemo (an empty text for one out of range).
+    // Wrapped line index of the last UpdateMemo (an empty text for one out of range); an
+    // ANSI line is read from MemoStream, which is to stay as it was laid out.
     QString MemoLine(int index) const;
     int MemoLines() const { return FMemoLines; }
     TMemoryStream* MemoStream() const { return FMemoStream; }

@@ -390,7 +390,6 @@ struct TSqlCursor::TImpl {
     // A forward-only SQLite statement is stepped here once the driver has given its
     // first row: the driver's row cache would copy every value once more.
     sqlite3_stmt* Statement = nullptr;
-    bool FirstRead = false;
     // A SQLite statement without values is compiled and stepped here from its first row:
     // the driver would read that row as UTF-16, which SQLite then keeps beside the
     // driver's copy while the row is current. Stepped once on opening, as the driver
@@ -479,11 +478,8 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
         d->Pending.reset();
         return TakeStep(result, row);
     }
-    if (d->Statement && d->FirstRead)
-        return NextStep(row);
     if (!d->CursorName.isEmpty())
         return NextBatched(row);
-    d->FirstRead = true;
     if (!d->Query.next()) {
         d->Finished = true;
         const QSqlError error = d->Query.lastError();
@@ -500,10 +496,17 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
         if (row[i].isNull())
             row[i] = QVariant();
     }
+    if (d->Statement)
+        StepAhead();
     return true;
 }
 
-bool TSqlCursor::NextStep(std::vector<QVariant>& row) { return TakeStep(sqlite3_step(d->Statement), row); }
+void TSqlCursor::StepAhead()
+{
+    d->Pending = sqlite3_step(d->Statement);
+    if (*d->Pending == SQLITE_DONE)
+        ReleaseStatement();
+}
 
 bool TSqlCursor::TakeStep(int result, std::vector<QVariant>& row)
 {
@@ -513,9 +516,7 @@ bool TSqlCursor::TakeStep(int result, std::vector<QVariant>& row)
         row.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             row[i] = SqliteValue(stmt, int(i));
-        d->Pending = sqlite3_step(stmt);
-        if (*d->Pending == SQLITE_DONE)
-            ReleaseStatement();
+        StepAhead();
         return true;
     }
     d->Finished = true;
