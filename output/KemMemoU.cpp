@@ -151,16 +151,20 @@ TKemMemo::TWrapping TKemMemo::Wrap()
     return wrapping;
 }
 
-QString TKemMemo::MemoLine(int index) const
+int TKemMemoStrings::Count() const { return int(FMemo.FWrapping.Lines.size()); }
+
+QString TKemMemoStrings::Strings(int index) const
 {
-    if (index < 0 || index >= int(FWrapping.Lines.size()))
+    const TKemMemo::TWrapping& wrapping = FMemo.FWrapping;
+    if (index < 0 || index >= Count())
         return {};
-    const TEditLine& line = FWrapping.Lines[std::size_t(index)];
-    if (!FWrapping.Ansi)
-        return FWrapping.Text.mid(line.Start, line.Length);
-    if (line.Start + line.Length > FMemoStream->Size())
+    const TEditLine& line = wrapping.Lines[std::size_t(index)];
+    if (!wrapping.Ansi)
+        return wrapping.Text.mid(line.Start, line.Length);
+    const TMemoryStream& stream = *FMemo.FMemoStream;
+    if (line.Start + line.Length > stream.Size())
         return {};
-    return AnsiText(static_cast<const char*>(FMemoStream->Memory()) + line.Start, line.Length);
+    return AnsiText(static_cast<const char*>(stream.Memory()) + line.Start, line.Length);
 }
 
 bool TKemMemo::TLayoutKey::operator==(const TLayoutKey& other) const
@@ -379,6 +383,6 @@ void TKemMemo::Print(TKemCanvas& kemCanvas, int x, int y)
         return;
     int first = std::max(FRangeBegin, 0);
     int last = FRangeEnd >= 0 && FRangeEnd < FMemoLines ? FRangeEnd : FMemoLines - 1;
-    for (int i = first; i <= last && i < int(FWrapping.Lines.size()); ++i)
-        PrintLine(kemCanvas, MemoLine(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
+    for (int i = first; i <= last && i < FMemoStrings.Count(); ++i)
+        PrintLine(kemCanvas, FMemoStrings.Strings(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
 }

@@ -23,6 +23,21 @@ public:
     int Width = 0;
 };
 
+class TKemMemo;
+
+// The wrapped lines of a memo's last UpdateMemo, read as a string list is read: each line
+// is made from the memo's text when asked for (an empty text for an index out of range).
+// An ANSI line is read from MemoStream, which is to stay as it was laid out.
+class TKemMemoStrings {
+public:
+    explicit TKemMemoStrings(const TKemMemo& memo) : FMemo(memo) {}
+    int Count() const;
+    QString Strings(int index) const;
+
+private:
+    const TKemMemo& FMemo;
+};
+
 // Multi-line text laid out for printing: the text of MemoStream word-wrapped at Width
 // pixels of PixelsPerInch as the edit control wraps it, with line height, paragraph
 // ends for justification and half-inch tab stops (wrapping measures tabs at the same
@@ -47,9 +62,7 @@ public:
     void SetWrapText(bool value) { FWrapText = value; }
     bool JustifyLastLine() const { return FJustifyLastLine; }
     void SetJustifyLastLine(bool value) { FJustifyLastLine = value; }
-    // Wrapped line index of the last UpdateMemo (an empty text for one out of range); an
-    // ANSI line is read from MemoStream, which is to stay as it was laid out.
-    QString MemoLine(int index) const;
+    const TKemMemoStrings* MemoStrings() const { return &FMemoStrings; }
     int MemoLines() const { return FMemoLines; }
     TMemoryStream* MemoStream() const { return FMemoStream; }
     // Replaces the content with a copy of the whole stream, read from its start.
@@ -89,6 +102,7 @@ public:
     void Print(TKemCanvas& kemCanvas, int x, int y);
 
 private:
+    friend class TKemMemoStrings;
     class TSurface;
     // The text of MemoStream and its wrapped lines.
     struct TWrapping {
@@ -130,6 +144,7 @@ private:
     bool FJustifyLastLine = false;
     std::vector<int> FCarriageReturnList;
     TWrapping FWrapping;
+    TKemMemoStrings FMemoStrings{*this};
     int FMemoLines = 0;
     TMemoryStream* FMemoStream;
     TKemMemoAlignment FMemoAlignment = maLeft;

@@ -129,7 +129,7 @@ int TQorTVLabel::SpendMemo(TQorPage* page, int space)
     const int total = memo.MemoLines();
     // A continuation never starts with blank lines.
     if (FSuppressWhiteSpace && !FirstTime())
-        while (FDataRow < total && memo.MemoLine(FDataRow).isEmpty())
+        while (FDataRow < total && memo.MemoStrings()->Strings(FDataRow).isEmpty())
             ++FDataRow;
     if (!Stretch())
         return Top() + Height();

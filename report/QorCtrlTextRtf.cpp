@@ -22,7 +22,7 @@ void TQorTVLabel::PrintTab(TQorPage* page, TQorRtfFile* rtf, int printRow)
     const int line = printRow - Row();
     if (line >= memo.MemoLines())
         return;
-    memo.ParseString(memo.MemoLine(line));
+    memo.ParseString(memo.MemoStrings()->Strings(line));
     TList& parts = *memo.Parts();
     const TQorTabAlignment alignment = QorTabAlignment(AlignHorizontal());
     for (int i = 0; i < parts.Count(); ++i) {
@@ -66,7 +66,7 @@ void TQorTVLabel::PrintRtf(TQorPage*, TQorRtfFile* rtf, int printRow)
     if (line < 0 || line >= memo.MemoLines())
         return;
     BeforePrint();
-    memo.ParseString(memo.MemoLine(line));
+    memo.ParseString(memo.MemoStrings()->Strings(line));
     TList& parts = *memo.Parts();
     for (int i = 0; i < parts.Count(); ++i)
         QorRtfTabText(rtf, Font(), static_cast<TKemTabStringPos*>(parts.Items(i))->Text);

@@ -111,7 +111,7 @@ protected:
         Memo.UpdateMemo();
         QStringList lines;
         for (int i = 0; i < Memo.MemoLines(); ++i)
-            lines.append(Memo.MemoLine(i));
+            lines.append(Memo.MemoStrings()->Strings(i));
         return lines;
     }
     // The calls of Print from (x, y) on a recording device.
@@ -443,7 +443,7 @@ TEST_F(KemMemoTest, JustifiedLinesExceptParagraphEnds)
         const QImage drawn = image.Image();
         for (int i = 0; i < Memo.MemoLines(); ++i) {
             SCOPED_TRACE(i);
-            Memo.ParseString(Memo.MemoLine(i).trimmed());
+            Memo.ParseString(Memo.MemoStrings()->Strings(i).trimmed());
             const int natural
                 = Memo.Parts()->Count() ? static_cast<TKemTabStringPos*>(Memo.Parts()->Items(0))->Width : 0;
             const bool spread = i == Memo.MemoLines() - 1 ? last : i != ends.front();
