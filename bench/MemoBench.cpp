@@ -4,7 +4,9 @@
 // page file. For each size: pages, seconds by the clock and by processor time, seconds
 // per MB (flat when the layout is linear in the text) and the run's peak resident memory
 // beside the text's size. With --keep DIR the page files stay there as memo-MB.kem,
-// to compare the output of two builds. Usage: kem_bench_memo [--keep DIR] [MB...]
+// to compare the output of two builds; with --wide the memo starts with a character
+// outside ANSI, so that it is kept and wrapped as Unicode text.
+// Usage: kem_bench_memo [--keep DIR] [--wide] [MB...]
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
 #include "platform/controls/Forms.h"
@@ -56,11 +58,14 @@ QByteArray MemoText(qsizetype size)
     return text;
 }
 
-void Fill(TDatabase& db, const QByteArray& text)
+void Fill(TDatabase& db, const QByteArray& text, bool wide)
 {
+    QString value = QString::fromLatin1(text);
+    if (wide && !value.isEmpty())
+        value[0] = QChar(0x2603);
     db.Execute(QStringLiteral("DROP TABLE IF EXISTS memo_rows"));
     db.Execute(QStringLiteral("CREATE TABLE memo_rows (Id INTEGER PRIMARY KEY, Body TEXT)"));
-    db.Execute(QStringLiteral("INSERT INTO memo_rows VALUES (1, ?)"), {QString::fromLatin1(text)});
+    db.Execute(QStringLiteral("INSERT INTO memo_rows VALUES (1, ?)"), {value});
 }
 
 // One detail band with a stretching memo label over the record's Body.
@@ -140,9 +145,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::vector<int> sizes;
     QString keep;
+    bool wide = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
             keep = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--wide") == 0)
+            wide = true;
         else if (std::atoi(argv[i]) > 0)
             sizes.push_back(std::atoi(argv[i]));
     }
@@ -158,7 +166,7 @@ int main(int argc, char** argv)
     for (int mb : sizes) {
         const QString name = keep.isEmpty() ? temp.filePath(QStringLiteral("memo.kem"))
                                             : QDir(keep).filePath(QStringLiteral("memo-%1.kem").arg(mb));
-        Fill(db, MemoText(mb * MiB));
+        Fill(db, MemoText(mb * MiB), wide);
         ResetPeak();
         const double base = PeakMiB();
         QElapsedTimer timer;
