@@ -3,7 +3,10 @@
 // paragraphs, printed by a stretching memo label over as many pages as it takes, into a
 // page file. For each size: pages, seconds by the clock and by processor time, seconds
 // per MB (flat when the layout is linear in the text) and the run's peak resident memory
-// beside the text's size. Usage: kem_bench_memo [MB...]
+// beside the text's size. With --keep DIR the page files stay there as memo-MB.kem,
+// to compare the output of two builds; with --wide the memo starts with a character
+// outside ANSI, so that it is kept and wrapped as Unicode text.
+// Usage: kem_bench_memo [--keep DIR] [--wide] [MB...]
 #include "bench/BenchDatabase.h"
 #include "bench/BenchMeasure.h"
 #include "platform/controls/Forms.h"
@@ -17,12 +20,14 @@
 #include "report/QorVar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -53,11 +58,14 @@ QByteArray MemoText(qsizetype size)
     return text;
 }
 
-void Fill(TDatabase& db, const QByteArray& text)
+void Fill(TDatabase& db, const QByteArray& text, bool wide)
 {
+    QString value = QString::fromLatin1(text);
+    if (wide && !value.isEmpty())
+        value[0] = QChar(0x2603);
     db.Execute(QStringLiteral("DROP TABLE IF EXISTS memo_rows"));
     db.Execute(QStringLiteral("CREATE TABLE memo_rows (Id INTEGER PRIMARY KEY, Body TEXT)"));
-    db.Execute(QStringLiteral("INSERT INTO memo_rows VALUES (1, ?)"), {QString::fromLatin1(text)});
+    db.Execute(QStringLiteral("INSERT INTO memo_rows VALUES (1, ?)"), {value});
 }
 
 // One detail band with a stretching memo label over the record's Body.
@@ -136,9 +144,16 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        if (std::atoi(argv[i]) > 0)
+    QString keep;
+    bool wide = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--wide") == 0)
+            wide = true;
+        else if (std::atoi(argv[i]) > 0)
             sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {1, 2, 4, 50};
 
@@ -146,11 +161,12 @@ int main(int argc, char** argv)
     TDatabase db(nullptr);
     if (!OpenEmptyDatabase(db, temp.filePath(QStringLiteral("memo.db"))))
         return 2;
-    const QString name = temp.filePath(QStringLiteral("memo.kem"));
 
     std::printf("%6s %7s %9s %9s %8s %9s %9s\n", "MB", "pages", "seconds", "cpu s", "s/MB", "peak MiB", "x text");
     for (int mb : sizes) {
-        Fill(db, MemoText(mb * MiB));
+        const QString name = keep.isEmpty() ? temp.filePath(QStringLiteral("memo.kem"))
+                                            : QDir(keep).filePath(QStringLiteral("memo-%1.kem").arg(mb));
+        Fill(db, MemoText(mb * MiB), wide);
         ResetPeak();
         const double base = PeakMiB();
         QElapsedTimer timer;
@@ -162,7 +178,8 @@ int main(int argc, char** argv)
         const double peak = PeakMiB() - base;
         std::printf(
             "%6d %7d %9.2f %9.2f %8.3f %9.1f %9.2f\n", mb, pages, seconds, cpuSeconds, seconds / mb, peak, peak / mb);
-        QFile::remove(name);
+        if (keep.isEmpty())
+            QFile::remove(name);
     }
     return 0;
 }

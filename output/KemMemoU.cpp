@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiDevice.h"
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Strings.h"
 #include "platform/text/EditWrap.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 namespace {
 
@@ -28,34 +28,40 @@ LOGFONTW MeasuringFont(const TFont& font, int pixelsPerInch)
     return log;
 }
 
-// The measuring and wrapping surface: one device per resolution, shared by every memo,
-// with the memo's font re-made at that resolution while in scope.
-class TSurface {
+// ANSI text is decoded for wrapping a piece of about this many bytes at a time.
+constexpr qsizetype WrapPiece = 64 * 1024;
+
+QString AnsiText(const char* bytes, qsizetype count) { return AnsiDecode(QByteArray::fromRawData(bytes, count)); }
+
+} // namespace
+
+// The measuring and wrapping surface: a memory context, which unlike a recording one keeps
+// no log of its calls, at the memo's resolution with the memo's font selected.
+class TKemMemo::TSurface {
 public:
-    TSurface(int pixelsPerInch, const TFont& font)
+    TSurface(int pixelsPerInch, const LOGFONTW& log) : FPixelsPerInch(pixelsPerInch), FLog(log)
     {
-        pixelsPerInch = std::max(1, pixelsPerInch);
-        static std::map<int, HDC> devices;
-        HDC& dc = devices[pixelsPerInch];
-        if (!dc) {
-            TGdiDeviceInfo info;
-            info.PixelsPerInchX = info.PixelsPerInchY = pixelsPerInch;
-            info.Width = info.Height = 1000;
-            dc = GdiCreateRecordingDC(info);
-        }
-        FDC = dc;
-        const LOGFONTW log = MeasuringFont(font, pixelsPerInch);
-        FFont = CreateFontIndirectW(&log);
+        TGdiDeviceInfo info;
+        info.PixelsPerInchX = info.PixelsPerInchY = pixelsPerInch;
+        info.Width = info.Height = 1000;
+        FDC = CreateCompatibleDC(nullptr);
+        GdiSetDeviceInfo(FDC, info);
+        FFont = CreateFontIndirectW(&FLog);
         FOld = SelectObject(FDC, FFont);
     }
     ~TSurface()
     {
         SelectObject(FDC, FOld);
         DeleteObject(FFont);
+        DeleteDC(FDC);
     }
     TSurface(const TSurface&) = delete;
     TSurface& operator=(const TSurface&) = delete;
 
+    bool Measures(int pixelsPerInch, const LOGFONTW& log) const
+    {
+        return pixelsPerInch == FPixelsPerInch && std::memcmp(&log, &FLog, sizeof log) == 0;
+    }
     HDC DC() const { return FDC; }
     int Width(const QString& s) const
     {
@@ -65,12 +71,12 @@ public:
     }
 
 private:
+    int FPixelsPerInch;
+    LOGFONTW FLog;
     HDC FDC = nullptr;
     HFONT FFont = nullptr;
     HGDIOBJ FOld = nullptr;
 };
-
-} // namespace
 
 int TKemMemo::TabStop() const { return std::max(1, FPixelsPerInch / 2); }
 
@@ -78,7 +84,6 @@ TKemMemo::TKemMemo()
     : FPixelsPerInch(DefaultPixelsPerInch),
       FFont(new TFont),
       FWidth(DefaultPixelsPerInch),
-      FMemoStrings(new TStringList),
       FMemoStream(new TMemoryStream),
       FParts(new TList)
 {
@@ -89,7 +94,6 @@ TKemMemo::~TKemMemo()
     ClearParts();
     delete FParts;
     delete FMemoStream;
-    delete FMemoStrings;
     delete FFont;
 }
 
@@ -110,12 +114,57 @@ void TKemMemo::SetMemoStream(TStream* stream)
     FLoadedGeneration = FMemoStream->Generation();
 }
 
-QString TKemMemo::StreamText() const
+TKemMemo::TSurface& TKemMemo::Surface()
 {
-    QByteArray bytes(static_cast<const char*>(FMemoStream->Memory()), qsizetype(FMemoStream->Size()));
+    const int pixelsPerInch = std::max(1, FPixelsPerInch);
+    const LOGFONTW log = MeasuringFont(*FFont, pixelsPerInch);
+    if (!FSurface || !FSurface->Measures(pixelsPerInch, log)) {
+        FSurface.reset();
+        FSurface = std::make_unique<TSurface>(pixelsPerInch, log);
+    }
+    return *FSurface;
+}
+
+TKemMemo::TWrapping TKemMemo::Wrap()
+{
+    TWrapping wrapping;
+    TEditWrapper wrapper(Surface().DC(), FWidth, TabStop());
+    const char* bytes = static_cast<const char*>(FMemoStream->Memory());
+    const qsizetype size = qsizetype(FMemoStream->Size());
     int preamble = 0;
-    TEncoding encoding = DetectEncoding(bytes, TEncoding::Ansi, preamble);
-    return DecodeText(bytes.mid(preamble), encoding);
+    const TEncoding encoding = DetectEncoding(QByteArray::fromRawData(bytes, size), TEncoding::Ansi, preamble);
+    if (encoding != TEncoding::Ansi) {
+        wrapping.Ansi = false;
+        wrapping.Text = DecodeText(QByteArray::fromRawData(bytes + preamble, size - preamble), encoding);
+        wrapper.Wrap(wrapping.Text, 0, wrapping.Lines);
+        return wrapping;
+    }
+    // One byte is one character: the pieces end after a line break, a CR LF pair whole.
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = std::min(size, start + WrapPiece);
+        while (end < size && bytes[end - 1] != '\n' && !(bytes[end - 1] == '\r' && bytes[end] != '\n'))
+            ++end;
+        wrapper.Wrap(AnsiText(bytes + start, end - start), start, wrapping.Lines);
+        start = end;
+    }
+    return wrapping;
+}
+
+int TKemMemoStrings::Count() const { return int(FMemo.FWrapping.Lines.size()); }
+
+QString TKemMemoStrings::Strings(int index) const
+{
+    const TKemMemo::TWrapping& wrapping = FMemo.FWrapping;
+    if (index < 0 || index >= Count())
+        return {};
+    const TEditLine& line = wrapping.Lines[std::size_t(index)];
+    if (!wrapping.Ansi)
+        return wrapping.Text.mid(line.Start, line.Length);
+    const TMemoryStream& stream = *FMemo.FMemoStream;
+    if (line.Start + line.Length > stream.Size())
+        return {};
+    return AnsiText(static_cast<const char*>(stream.Memory()) + line.Start, line.Length);
 }
 
 bool TKemMemo::TLayoutKey::operator==(const TLayoutKey& other) const
@@ -141,24 +190,24 @@ TKemMemo::TLayoutKey TKemMemo::LayoutKey() const
     return key;
 }
 
-void TKemMemo::DeleteLines(QStringList& lines, const std::vector<bool>& drop)
+void TKemMemo::DeleteLines(std::vector<TEditLine>& lines, const std::vector<bool>& drop)
 {
     // A paragraph end on a dropped line goes with it; the others move up by the lines
     // dropped before them.
-    std::vector<int> shifted(lines.size() + 1, 0);
-    for (qsizetype i = 0; i < lines.size(); ++i)
+    const int n = int(lines.size());
+    std::vector<int> shifted(std::size_t(n) + 1, 0);
+    for (int i = 0; i < n; ++i)
         shifted[i + 1] = shifted[i] + (drop[i] ? 1 : 0);
     std::vector<int> kept;
     for (int end : FCarriageReturnList)
-        if (end >= 0 && end < lines.size() && !drop[end])
+        if (end >= 0 && end < n && !drop[end])
             kept.push_back(end - shifted[end]);
     FCarriageReturnList = std::move(kept);
-    QStringList rest;
-    rest.reserve(lines.size() - shifted[lines.size()]);
-    for (qsizetype i = 0; i < lines.size(); ++i)
+    std::size_t rest = 0;
+    for (int i = 0; i < n; ++i)
         if (!drop[i])
-            rest.append(std::move(lines[i]));
-    lines = std::move(rest);
+            lines[rest++] = lines[i];
+    lines.resize(rest);
 }
 
 void TKemMemo::UpdateMemo()
@@ -169,35 +218,34 @@ void TKemMemo::UpdateMemo()
     if (FLaidOut && key == FLayoutKey)
         return;
     FLaidOut = false;
-    FMemoStrings->Clear();
+    FWrapping = TWrapping();
     FMemoLines = 0;
     FCarriageReturnList.clear();
-    TSurface surface(FPixelsPerInch, *FFont);
     TEXTMETRICW tm{};
-    GetTextMetricsW(surface.DC(), &tm);
+    GetTextMetricsW(Surface().DC(), &tm);
     FLineHeight = MulDiv(std::abs(int(tm.tmHeight)), FWrapHeightPercent, 100);
-    const QString text = StreamText();
-    QStringList lines = EditWrapText(surface.DC(), text, FWidth, TabStop());
+    FWrapping = Wrap();
+    std::vector<TEditLine>& lines = FWrapping.Lines;
     if (FMemoAlignment == maJustify)
-        FindCarriageReturns(text, lines);
+        FindCarriageReturns(FWrapping);
     if (FSuppressBlankLines || FSuppressWhiteSpace) {
+        const auto blank = [&](std::size_t i) { return lines[i].Length == 0; };
         std::vector<bool> drop(lines.size(), false);
         if (FSuppressBlankLines) {
-            for (qsizetype i = 0; i < lines.size(); ++i)
-                drop[i] = lines.at(i).isEmpty();
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                drop[i] = blank(i);
         } else {
-            for (qsizetype i = 0; i < lines.size() && lines.at(i).isEmpty(); ++i)
+            for (std::size_t i = 0; i < lines.size() && blank(i); ++i)
                 drop[i] = true;
-            for (qsizetype i = lines.size() - 1; i >= 0 && lines.at(i).isEmpty(); --i)
-                drop[i] = true;
+            for (std::size_t i = lines.size(); i > 0 && blank(i - 1); --i)
+                drop[i - 1] = true;
         }
         DeleteLines(lines, drop);
     }
+    lines.shrink_to_fit();
     FMemoLines = int(lines.size());
     if (FMemoLines > 0 && !FWrapText)
         FMemoLines = 1;
-    for (const QString& line : lines)
-        FMemoStrings->Add(line);
     FLayoutKey = key;
     FLaidOut = true;
 }
@@ -207,33 +255,27 @@ void TKemMemo::FindCarriageReturns()
     FCarriageReturnList.clear();
     if (FMemoAlignment != maJustify)
         return;
-    TSurface surface(FPixelsPerInch, *FFont);
-    const QString text = StreamText();
-    FindCarriageReturns(text, EditWrapText(surface.DC(), text, FWidth, TabStop()));
+    FindCarriageReturns(Wrap());
 }
 
-void TKemMemo::FindCarriageReturns(const QString& text, const QStringList& lines)
+void TKemMemo::FindCarriageReturns(const TWrapping& wrapping)
 {
     // The lines hold every character but the breaks, in order: a line followed by a break
     // ends its paragraph, and one followed by a line feed (alone or after a carriage
     // return) ends a piece of text up to a line feed, whose last line is not justified.
+    // A line break is the same byte in ANSI as in the decoded text.
+    const char* bytes = static_cast<const char*>(FMemoStream->Memory());
+    const qsizetype n = wrapping.Ansi ? qsizetype(FMemoStream->Size()) : wrapping.Text.size();
+    const auto at
+        = [&](qsizetype pos) { return wrapping.Ansi ? char16_t(uchar(bytes[pos])) : wrapping.Text[pos].unicode(); };
     FCarriageReturnList.clear();
-    qsizetype pos = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        pos += lines.at(i).size();
+    const std::vector<TEditLine>& lines = wrapping.Lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        qsizetype pos = lines[i].Start + lines[i].Length;
         if (pos >= n)
             break;
-        if (text.at(pos) == u'\r') {
-            ++pos;
-            if (pos < n && text.at(pos) == u'\n') {
-                ++pos;
-                FCarriageReturnList.push_back(int(i));
-            }
-        } else if (text.at(pos) == u'\n') {
-            ++pos;
+        if (at(pos) == u'\n' || (at(pos) == u'\r' && pos + 1 < n && at(pos + 1) == u'\n'))
             FCarriageReturnList.push_back(int(i));
-        }
     }
     const int last = int(lines.size()) - 1;
     if (last >= 0 && (FCarriageReturnList.empty() || FCarriageReturnList.back() != last))
@@ -250,7 +292,7 @@ void TKemMemo::ClearParts()
 void TKemMemo::ParseString(const QString& s)
 {
     ClearParts();
-    TSurface surface(FPixelsPerInch, *FFont);
+    const TSurface& surface = Surface();
     const int stop = TabStop();
     int x = 0;
     QString current;
@@ -341,7 +383,6 @@ void TKemMemo::Print(TKemCanvas& kemCanvas, int x, int y)
         return;
     int first = std::max(FRangeBegin, 0);
     int last = FRangeEnd >= 0 && FRangeEnd < FMemoLines ? FRangeEnd : FMemoLines - 1;
-    for (int i = first; i <= last && i < FMemoStrings->Count(); ++i)
-        PrintLine(
-            kemCanvas, FMemoStrings->Strings(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
+    for (int i = first; i <= last && i < FMemoStrings.Count(); ++i)
+        PrintLine(kemCanvas, FMemoStrings.Strings(i), Bounds(x, y + (i - first) * FLineHeight, FWidth, FLineHeight), i);
 }

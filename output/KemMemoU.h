@@ -4,10 +4,11 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/rtl/Lists.h"
-#include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "platform/text/EditWrap.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TKemCanvas;
@@ -22,10 +23,26 @@ public:
     int Width = 0;
 };
 
+class TKemMemo;
+
+// The wrapped lines of a memo's last UpdateMemo, read as a string list is read: each line
+// is made from the memo's text when asked for (an empty text for an index out of range).
+// An ANSI line is read from MemoStream, which is to stay as it was laid out.
+class TKemMemoStrings {
+public:
+    explicit TKemMemoStrings(const TKemMemo& memo) : FMemo(memo) {}
+    int Count() const;
+    QString Strings(int index) const;
+
+private:
+    const TKemMemo& FMemo;
+};
+
 // Multi-line text laid out for printing: the text of MemoStream word-wrapped at Width
 // pixels of PixelsPerInch as the edit control wraps it, with line height, paragraph
 // ends for justification and half-inch tab stops (wrapping measures tabs at the same
-// stops that printing draws them at).
+// stops that printing draws them at). The lines are kept as positions in the text, which
+// is held once: ANSI text stays in MemoStream and is decoded a line at a time.
 class TKemMemo {
 public:
     TKemMemo();
@@ -45,7 +62,7 @@ public:
     void SetWrapText(bool value) { FWrapText = value; }
     bool JustifyLastLine() const { return FJustifyLastLine; }
     void SetJustifyLastLine(bool value) { FJustifyLastLine = value; }
-    TStringList* MemoStrings() const { return FMemoStrings; }
+    const TKemMemoStrings* MemoStrings() const { return &FMemoStrings; }
     int MemoLines() const { return FMemoLines; }
     TMemoryStream* MemoStream() const { return FMemoStream; }
     // Replaces the content with a copy of the whole stream, read from its start.
@@ -85,13 +102,24 @@ public:
     void Print(TKemCanvas& kemCanvas, int x, int y);
 
 private:
+    friend class TKemMemoStrings;
+    class TSurface;
+    // The text of MemoStream and its wrapped lines.
+    struct TWrapping {
+        bool Ansi = true; // the lines are positions in MemoStream's bytes
+        QString Text;     // otherwise in this decoded text
+        std::vector<TEditLine> Lines;
+    };
+
     // Pixels between tab stops: half an inch.
     int TabStop() const;
-    QString StreamText() const;
-    // Paragraph ends of lines, the wrapping of text.
-    void FindCarriageReturns(const QString& text, const QStringList& lines);
+    // The measuring context at the memo's resolution with its font.
+    TSurface& Surface();
+    TWrapping Wrap();
+    // Paragraph ends of the lines of a wrapping.
+    void FindCarriageReturns(const TWrapping& wrapping);
     // Removes the lines marked in drop, keeping the paragraph ends of the others.
-    void DeleteLines(QStringList& lines, const std::vector<bool>& drop);
+    void DeleteLines(std::vector<TEditLine>& lines, const std::vector<bool>& drop);
 
     // What the layout of the last UpdateMemo was made from; an equal key leaves it.
     struct TLayoutKey {
@@ -115,7 +143,8 @@ private:
     bool FWrapText = true;
     bool FJustifyLastLine = false;
     std::vector<int> FCarriageReturnList;
-    TStringList* FMemoStrings;
+    TWrapping FWrapping;
+    TKemMemoStrings FMemoStrings{*this};
     int FMemoLines = 0;
     TMemoryStream* FMemoStream;
     TKemMemoAlignment FMemoAlignment = maLeft;
@@ -129,6 +158,7 @@ private:
     bool FSuppressWhiteSpace = false;
     bool FLaidOut = false;
     TLayoutKey FLayoutKey;
+    std::unique_ptr<TSurface> FSurface;
     // The stream that SetMemoStream last loaded, by identity and generation, and the
     // generation of MemoStream that the load left: loading it again unchanged is skipped.
     const void* FLoadedFrom = nullptr;

@@ -8,8 +8,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
-#include "platform/rtl/StringList.h"
+#include "platform/rtl/Encodings.h"
 #include "platform/rtl/StringTable.h"
+#include "platform/rtl/Strings.h"
 #include "report/KemDS.h"
 #include "report/QorConst.h"
 #include "report/QorCurr.h"
@@ -30,6 +31,59 @@ namespace {
                u"correctly."},
        }),
         true);
+
+// A long memo is checked and written this many characters or bytes at a time.
+constexpr qsizetype MemoPiece = 64 * 1024;
+
+// Writes text as a string list of its lines saves itself: each line (ended by CR, LF or
+// CR LF) followed by CR LF, in ANSI where that keeps every character, else in UTF-8
+// behind its byte-order mark. A paragraph at a time, with no copy of the whole text.
+void SaveMemoLines(TStream& stream, const QString& text)
+{
+    // A character ANSI cannot hold does not come back the same, whatever the piece.
+    bool ansi = true;
+    for (qsizetype i = 0; ansi && i < text.size(); i += MemoPiece) {
+        const QString piece = text.mid(i, MemoPiece);
+        ansi = AnsiDecode(AnsiEncode(piece)) == piece;
+    }
+    const TEncoding encoding = ansi ? TEncoding::Ansi : TEncoding::Utf8;
+    const qsizetype n = text.size();
+    // Calls f(start, length) for each line, as a string list splits the text.
+    const auto forEachLine = [&](auto&& f) {
+        qsizetype start = 0;
+        while (start < n) {
+            qsizetype end = start;
+            while (end < n && text.at(end) != u'\r' && text.at(end) != u'\n')
+                ++end;
+            f(start, end - start);
+            if (end < n && text.at(end) == u'\r')
+                ++end;
+            if (end < n && text.at(end) == u'\n')
+                ++end;
+            start = end;
+        }
+    };
+    // ANSI has a byte a character: the stream is sized once rather than grown by doubling.
+    if (ansi) {
+        qint64 size = 0;
+        forEachLine([&](qsizetype, qsizetype length) { size += length + 2; });
+        const qint64 at = stream.Position();
+        if (stream.Size() < at + size) {
+            stream.SetSize(at + size);
+            stream.SetPosition(at);
+        }
+    }
+    QByteArray out = EncodingPreamble(encoding);
+    forEachLine([&](qsizetype start, qsizetype length) {
+        out += EncodeText(text.mid(start, length), encoding);
+        out += "\r\n";
+        if (out.size() >= MemoPiece) {
+            stream.WriteBuffer(out.constData(), out.size());
+            out.clear();
+        }
+    });
+    stream.WriteBuffer(out.constData(), out.size());
+}
 
 // The table type whose null fields read as values.
 constexpr std::int64_t AsciiTableType = 4;
@@ -344,9 +398,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftMemo: {
         // The field's own text, saved as lines: hard line breaks stay, nothing is wrapped.
         now.Reset();
-        TStringList lines;
-        lines.SetText(field.AsString());
-        lines.SaveToStream(*now.AsStream());
+        SaveMemoLines(*now.AsStream(), field.AsString());
         return;
     }
     case ftFixedWideChar:

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -52,8 +53,10 @@ using TSqliteStatement = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
 // Compiles the SQL text with SQLite itself, whose driver runs one statement and names
 // no cause when the text holds more; a database opened read-only refuses a statement
 // that would write before it runs. Answers the text of the one statement, without
-// what follows it (blanks, comments); columns, when given, the names of its columns.
-QString CheckSqlite(const QSqlDatabase& db, const QString& sql, QStringList* columns = nullptr)
+// what follows it (blanks, comments); columns, when given, the names of its columns;
+// statement, when given, the statement compiled.
+QString CheckSqlite(
+    const QSqlDatabase& db, const QString& sql, QStringList* columns = nullptr, TSqliteStatement* statement = nullptr)
 {
     sqlite3* handle = SqliteHandle(db);
     if (!handle)
@@ -80,6 +83,8 @@ QString CheckSqlite(const QSqlDatabase& db, const QString& sql, QStringList* col
     if (columns && stmt)
         for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i)
             columns->append(QString::fromUtf8(sqlite3_column_name(stmt.get(), i)));
+    if (statement)
+        *statement = std::move(stmt);
     return first;
 }
 
@@ -142,6 +147,15 @@ QVariant SqliteValue(sqlite3_stmt* stmt, int column)
     }
 }
 
+// The message of a failed step; a generic error names its cause once the statement is
+// reset.
+QString SqliteError(sqlite3_stmt* stmt, int result)
+{
+    if (result == SQLITE_ERROR)
+        sqlite3_reset(stmt);
+    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))).trimmed();
+}
+
 // Columns without a declared type (expressions) take the type of what they hold.
 TColumnType FromStorage(QMetaType type)
 {
@@ -153,6 +167,55 @@ TColumnType FromStorage(QMetaType type)
     case QMetaType::Bool: return {ftBoolean, 0, 0};
     default: return {ftWideString, 0, 0};
     }
+}
+
+// The storage type Qt's SQLite driver gives a column of a declared type.
+QMetaType StorageOfDeclared(const QString& declared)
+{
+    const QString name = declared.toLower();
+    if (name == QLatin1String("integer") || name == QLatin1String("int"))
+        return QMetaType(QMetaType::Int);
+    if (name == QLatin1String("double") || name == QLatin1String("float") || name == QLatin1String("real")
+        || name.startsWith(QLatin1String("numeric")))
+        return QMetaType(QMetaType::Double);
+    if (name == QLatin1String("blob"))
+        return QMetaType(QMetaType::QByteArray);
+    if (name == QLatin1String("boolean") || name == QLatin1String("bool"))
+        return QMetaType(QMetaType::Bool);
+    return QMetaType(QMetaType::QString);
+}
+
+// The columns of a statement stepped once (onRow: to a row), described as Qt's SQLite
+// driver describes them: a column without a declared type takes the type of the first
+// row's value.
+std::vector<TSqlColumn> DescribeSqlite(sqlite3_stmt* stmt, bool onRow)
+{
+    std::vector<TSqlColumn> columns;
+    const int n = sqlite3_column_count(stmt);
+    columns.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        TSqlColumn c;
+        c.Name = QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(QLatin1Char('"'));
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        const QString declared = decl ? QString::fromUtf8(decl) : QString();
+        c.Type = MapDeclaredType(declared);
+        if (c.Type.Type == ftUnknown) {
+            QMetaType storage;
+            if (!declared.isEmpty())
+                storage = StorageOfDeclared(declared);
+            else if (onRow)
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: storage = QMetaType(QMetaType::Int); break;
+                case SQLITE_FLOAT: storage = QMetaType(QMetaType::Double); break;
+                case SQLITE_BLOB: storage = QMetaType(QMetaType::QByteArray); break;
+                case SQLITE_TEXT: storage = QMetaType(QMetaType::QString); break;
+                default: break;
+                }
+            c.Type = FromStorage(storage);
+        }
+        columns.push_back(c);
+    }
+    return columns;
 }
 
 std::vector<TSqlColumn> Describe(const QSqlDatabase& db, const QSqlQuery& query)
@@ -327,7 +390,15 @@ struct TSqlCursor::TImpl {
     // A forward-only SQLite statement is stepped here once the driver has given its
     // first row: the driver's row cache would copy every value once more.
     sqlite3_stmt* Statement = nullptr;
-    bool FirstRead = false;
+    // A SQLite statement without values is compiled and stepped here from its first row:
+    // the driver would read that row as UTF-16, which SQLite then keeps beside the
+    // driver's copy while the row is current. Stepped once on opening, as the driver
+    // does.
+    TSqliteStatement Own;
+    // The result of the step ahead of the rows read: a stepped statement goes on to the
+    // next row as soon as it has given one, so that after the last row it lets go of
+    // the row's data (and the table) while the row stays current.
+    std::optional<int> Pending;
     // The server cursor a batched statement is read from, and the rows of its batch.
     QByteArray CursorName;
     int Fetched = 0;
@@ -352,6 +423,8 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
         closeOnFailure.dismiss();
         return;
     }
+    if (sqlite && values.isEmpty() && OpenOwnStatement(sql))
+        return;
     d->Sql = Run(db, d->Query, sql, values);
     if (!d->Query.isSelect())
         throw EDatabaseError(QStringLiteral("The statement returns no result set"));
@@ -359,6 +432,24 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
     d->Size = d->Query.size();
     if (sqlite)
         d->Statement = SqliteStatement(d->Query);
+}
+
+bool TSqlCursor::OpenOwnStatement(const QString& sql)
+{
+    TSqliteStatement stmt;
+    const QString first = CheckSqlite(d->Db, sql, nullptr, &stmt);
+    // A statement that returns no rows runs through the driver, which reports it.
+    if (!stmt || sqlite3_column_count(stmt.get()) == 0)
+        return false;
+    const int result = sqlite3_step(stmt.get());
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        throw EDatabaseError(SqliteError(stmt.get(), result));
+    d->Sql = first;
+    d->Columns = DescribeSqlite(stmt.get(), result == SQLITE_ROW);
+    d->Statement = stmt.get();
+    d->Own = std::move(stmt);
+    d->Pending = result;
+    return true;
 }
 
 TSqlCursor::~TSqlCursor() { CloseCursor(); }
@@ -382,11 +473,13 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
 {
     if (d->Finished)
         return false;
-    if (d->Statement && d->FirstRead)
-        return NextStep(row);
+    if (d->Pending) {
+        const int result = *d->Pending;
+        d->Pending.reset();
+        return TakeStep(result, row);
+    }
     if (!d->CursorName.isEmpty())
         return NextBatched(row);
-    d->FirstRead = true;
     if (!d->Query.next()) {
         d->Finished = true;
         const QSqlError error = d->Query.lastError();
@@ -403,31 +496,42 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
         if (row[i].isNull())
             row[i] = QVariant();
     }
+    if (d->Statement)
+        StepAhead();
     return true;
 }
 
-bool TSqlCursor::NextStep(std::vector<QVariant>& row)
+void TSqlCursor::StepAhead()
+{
+    d->Pending = sqlite3_step(d->Statement);
+    if (*d->Pending == SQLITE_DONE)
+        ReleaseStatement();
+}
+
+bool TSqlCursor::TakeStep(int result, std::vector<QVariant>& row)
 {
     sqlite3_stmt* stmt = d->Statement;
-    int result = sqlite3_step(stmt);
     if (result == SQLITE_ROW) {
         const std::size_t n = d->Columns.size();
         row.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             row[i] = SqliteValue(stmt, int(i));
+        StepAhead();
         return true;
     }
     d->Finished = true;
-    // A generic error names its cause once the statement is reset.
-    if (result == SQLITE_ERROR)
-        result = sqlite3_reset(stmt);
-    const QString error = result == SQLITE_DONE
-        ? QString()
-        : QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))).trimmed();
-    d->Query.finish();
+    const QString error = result == SQLITE_DONE || !stmt ? QString() : SqliteError(stmt, result);
+    ReleaseStatement();
     if (result != SQLITE_DONE)
         throw EDatabaseError(error);
     return false;
+}
+
+void TSqlCursor::ReleaseStatement() noexcept
+{
+    d->Query.finish();
+    d->Own.reset();
+    d->Statement = nullptr;
 }
 
 bool TSqlCursor::NextBatched(std::vector<QVariant>& row)

@@ -41,7 +41,12 @@ public:
     int Count();
 
 private:
-    bool NextStep(std::vector<QVariant>& row);
+    bool OpenOwnStatement(const QString& sql);
+    bool TakeStep(int result, std::vector<QVariant>& row);
+    // Steps the statement to the row after the one just read.
+    void StepAhead();
+    // Ends the stepped statement: SQLite frees its current row and its hold on the table.
+    void ReleaseStatement() noexcept;
     bool NextBatched(std::vector<QVariant>& row);
     void CloseCursor() noexcept;
 

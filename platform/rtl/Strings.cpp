@@ -65,17 +65,18 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 QByteArray AnsiEncode(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             ++i; // a supplementary character is one unrepresentable character
-            out.append('?');
+            *dst++ = '?';
         } else {
-            out.append(AnsiByte(c.unicode()));
+            *dst++ = AnsiByte(c.unicode());
         }
     }
+    out.truncate(dst - out.data());
     return out;
 }
 

@@ -14,7 +14,9 @@ std::array<int, 256> MakeUnmeasured()
     return advances;
 }
 
-class TMeasure {
+} // namespace
+
+class TEditWrapper::TMeasure {
 public:
     TMeasure(HDC dc, int tabStop) : FDC(dc), FTab(tabStop > 0 ? tabStop : EditTabStop(dc)) {}
 
@@ -57,12 +59,16 @@ private:
     QHash<char16_t, int> FCache;
 };
 
-void WrapParagraph(TMeasure& measure, const QString& paragraph, int width, QStringList& lines)
+namespace {
+
+// Appends the lines of one paragraph (no line break in it), which starts at offset.
+void WrapParagraph(
+    TEditWrapper::TMeasure& measure, QStringView paragraph, qsizetype offset, int width, std::vector<TEditLine>& lines)
 {
     qsizetype start = 0;
     const qsizetype n = paragraph.size();
     if (n == 0) {
-        lines.append(QString());
+        lines.push_back({offset, 0});
         return;
     }
     while (start < n) {
@@ -91,7 +97,7 @@ void WrapParagraph(TMeasure& measure, const QString& paragraph, int width, QStri
         }
         if (i >= n)
             breakAt = n;
-        lines.append(paragraph.mid(start, breakAt - start));
+        lines.push_back({offset + start, breakAt - start});
         start = breakAt;
     }
 }
@@ -107,20 +113,36 @@ int EditTabStop(HDC dc)
     return std::max(1, baseX * 8);
 }
 
-QStringList EditWrapText(HDC dc, const QString& text, int width, int tabStop)
+TEditWrapper::TEditWrapper(HDC dc, int width, int tabStop)
+    : FMeasure(std::make_unique<TMeasure>(dc, tabStop)),
+      FWidth(width)
 {
-    QStringList lines;
-    TMeasure measure(dc, tabStop);
+}
+
+TEditWrapper::~TEditWrapper() = default;
+
+void TEditWrapper::Wrap(QStringView piece, qsizetype offset, std::vector<TEditLine>& lines)
+{
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = piece.size();
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text.at(end) != u'\r' && text.at(end) != u'\n')
+        while (end < n && piece[end] != u'\r' && piece[end] != u'\n')
             ++end;
-        WrapParagraph(measure, text.mid(start, end - start), width, lines);
-        if (end < n && text.at(end) == u'\r' && end + 1 < n && text.at(end + 1) == u'\n')
+        WrapParagraph(*FMeasure, piece.sliced(start, end - start), offset + start, FWidth, lines);
+        if (end < n && piece[end] == u'\r' && end + 1 < n && piece[end + 1] == u'\n')
             ++end;
         start = end + 1;
     }
+}
+
+QStringList EditWrapText(HDC dc, const QString& text, int width, int tabStop)
+{
+    std::vector<TEditLine> spans;
+    TEditWrapper(dc, width, tabStop).Wrap(text, 0, spans);
+    QStringList lines;
+    lines.reserve(qsizetype(spans.size()));
+    for (const TEditLine& line : spans)
+        lines.append(text.mid(line.Start, line.Length));
     return lines;
 }

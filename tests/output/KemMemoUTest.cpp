@@ -282,6 +282,35 @@ TEST_F(KemMemoTest, OnePassLayoutBreaksAsThePieceByPieceOne)
     }
 }
 
+// A memo of some megabytes, with breaks where ANSI text is cut into pieces for wrapping
+// (a CR LF across a cut, a lone CR, LF CR, a paragraph over several pieces): the lines
+// and paragraph ends are those of the whole text wrapped at once, in every encoding.
+TEST_F(KemMemoTest, AMemoOfMegabytesWrapsAsTheWholeText)
+{
+    constexpr qsizetype Piece = 64 * 1024;
+    const QString words
+        = QStringLiteral("Several words, some longer ones: wrapping\tacross lines ÄÖÜ äöü € and more. ");
+    QString text;
+    while (text.size() < 2 * 1024 * 1024) {
+        text += words.repeated(8);
+        text += QStringLiteral("\r\n");
+    }
+    text.replace(Piece - 1, 2, QStringLiteral("\r\n"));
+    text.replace(2 * Piece - 1, 1, QStringLiteral("\r"));
+    text.replace(3 * Piece - 1, 2, QStringLiteral("\n\r"));
+    text.replace(5 * Piece - 1, 2, QStringLiteral("\r\r"));
+    text.replace(7 * Piece, 3 * Piece, words.repeated(int(3 * Piece / words.size()) + 1).left(3 * Piece));
+    Memo.SetMemoAlignment(maJustify);
+    const TLayout expected = PieceByPieceLayout(text, 200, true, false, false);
+    ASSERT_GT(expected.Lines.size(), 20000);
+    for (TEncoding encoding : {TEncoding::Ansi, TEncoding::Unicode, TEncoding::Utf8}) {
+        SCOPED_TRACE(int(encoding));
+        Load(text, encoding);
+        EXPECT_EQ(Lines(), expected.Lines);
+        EXPECT_EQ(Memo.CarriageReturns(), expected.Ends);
+    }
+}
+
 // The memo keeps its lines only while nothing they were made from has changed.
 TEST_F(KemMemoTest, AnyChangeOfTextOrLayoutMakesTheLinesAgain)
 {

@@ -5,6 +5,7 @@
 #include "platform/data/DateTimeFields.h"
 #include "platform/data/NumericFields.h"
 #include "platform/data/Table.h"
+#include "platform/rtl/StringList.h"
 #include "report/KemDS.h"
 #include "report/QorConst.h"
 #include "report/QorFloat.h"
@@ -193,6 +194,45 @@ TEST_F(QorVarDB, ValuesAndNullsPerFieldType)
             EXPECT_EQ(var->DisplayText(), var->Field()->DisplayText());
             data.Data.Next();
         }
+        Free(var);
+    }
+}
+
+// A memo's value holds the bytes a string list of its lines saves: every line break
+// as CR LF, one after the last line, ANSI unless a character needs UTF-8.
+TEST_F(QorVarDB, MemoValuesHoldTheBytesOfTheirSavedLines)
+{
+    const QString paragraph = QString(700, u'x') + QStringLiteral("\r\n");
+    const QStringList texts{
+        "",
+        "a",
+        "line 1\nline 2",
+        "a\r\nb\rc\n",
+        "a\n\rb",
+        "\r\n",
+        "\r\n\r\n\r",
+        QStringLiteral("Zürich – 5 €"),
+        QStringLiteral("ÿþ starts like a byte-order mark"),
+        QStringLiteral("中文\nsecond line"),
+        QString(QChar(0xD800)) + "\nlone surrogate",
+        QStringLiteral("a pair \U0001F600 at the end"),
+        paragraph.repeated(300),
+        paragraph.repeated(300) + QStringLiteral("ä then ☃ past the first piece"),
+        QString(200000, u'y'),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        TStringList lines;
+        lines.SetText(text);
+        TMemoryStream saved;
+        lines.SaveToStream(saved);
+        const QByteArray expected(static_cast<const char*>(saved.Memory()), qsizetype(saved.Size()));
+
+        TValueAndNull data(ftMemo, 20, text);
+        TQorDBVar* var = MakeVar(&data.Source, QStringLiteral("F"));
+        var->Initialize();
+        Update(var);
+        EXPECT_EQ(StreamBytes(var), expected);
         Free(var);
     }
 }

@@ -108,6 +108,72 @@ TEST(SqliteCursorTest, LaterRowsReadAsTheFirst)
     EXPECT_FALSE(cursor.Next(values));
 }
 
+// A statement without values is stepped by the cursor itself, one with values through
+// the driver first: both describe the same columns, typed from the declaration or,
+// without one, from the first row's value (text when there is no row).
+TEST(SqliteCursorTest, ColumnsAreDescribedAlikeWithAndWithoutValues)
+{
+    TSampleDatabase sample;
+    const QString connection = sample.Database->ConnectionName();
+    SqlExecute(connection,
+        QStringLiteral("CREATE TABLE kinds (a INTEGER, b TEXT, c VARCHAR(20), d BLOB, e FOO, f NUMERIC(10,2), "
+                       "g DOUBLE(5), h, i BOOL)"),
+        {});
+    SqlExecute(connection, QStringLiteral("INSERT INTO kinds VALUES (1, 'b', 'c', x'00', 'e', 1.5, 2.5, 3, 1)"), {});
+    const QString columns = QStringLiteral(
+        "SELECT a, b, c, d, e, f, g, h, i, 42 AS n, 'x' AS s, 1.5 AS r, x'00' AS y, NULL AS z, a AS \"q\"\"uote\", "
+        "a + 1 FROM kinds");
+    for (const char* where : {" WHERE 1 = 1", " WHERE 1 = 0"}) {
+        SCOPED_TRACE(where);
+        TSqlCursor own(connection, columns + QLatin1String(where), {});
+        TSqlCursor driver(connection, columns + QLatin1String(where) + QStringLiteral(" AND ? = 7"), {7});
+        ASSERT_EQ(own.Columns().size(), 16u);
+        ASSERT_EQ(own.Columns().size(), driver.Columns().size());
+        for (std::size_t i = 0; i < own.Columns().size(); ++i) {
+            const TSqlColumn& a = own.Columns()[i];
+            const TSqlColumn& b = driver.Columns()[i];
+            SCOPED_TRACE(b.Name.toStdString());
+            EXPECT_EQ(a.Name, b.Name);
+            EXPECT_EQ(a.Type.Type, b.Type.Type);
+            EXPECT_EQ(a.Type.Size, b.Type.Size);
+            EXPECT_EQ(a.Type.Precision, b.Type.Precision);
+            EXPECT_EQ(a.Required, b.Required);
+        }
+        std::vector<QVariant> ownRow, driverRow;
+        const bool rows = own.Next(ownRow);
+        EXPECT_EQ(driver.Next(driverRow), rows);
+        EXPECT_EQ(ownRow, driverRow);
+    }
+}
+
+// The first row fails as the statement opens; the statement lets go of the table once
+// its last row is read, while that row is still current.
+TEST(SqliteCursorTest, OpeningRaisesAFailedFirstRowAndTheLastRowFreesTheTable)
+{
+    TSampleDatabase sample;
+    const QString connection = sample.Database->ConnectionName();
+    try {
+        TSqlCursor failing(connection, QStringLiteral("SELECT abs(-9223372036854775807 - 1)"), {});
+        FAIL() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("integer overflow"));
+    }
+    for (const QVariantList& values : {QVariantList{}, QVariantList{QStringLiteral("only")}}) {
+        SCOPED_TRACE(values.size());
+        SqlExecute(connection, QStringLiteral("CREATE TABLE one (v TEXT)"), {});
+        SqlExecute(connection, QStringLiteral("INSERT INTO one VALUES ('only')"), {});
+        TSqlCursor cursor(connection,
+            values.isEmpty() ? QStringLiteral("SELECT v FROM one") : QStringLiteral("SELECT v FROM one WHERE v = ?"),
+            values);
+        std::vector<QVariant> row;
+        ASSERT_TRUE(cursor.Next(row));
+        EXPECT_EQ(row, std::vector<QVariant>{QStringLiteral("only")});
+        // A statement still on its row would leave the table locked.
+        EXPECT_NO_THROW(SqlExecute(connection, QStringLiteral("DROP TABLE one"), {}));
+        EXPECT_FALSE(cursor.Next(row));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FetchTest, testing::Values(false, true),
     [](const testing::TestParamInfo<bool>& info) { return info.param ? "UniDirectional" : "BiDirectional"; });
 

@@ -63,6 +63,12 @@ TEST_P(EditWrapTest, BreaksLikeTheEditControl)
         {"only a break", "\r\n", "abcd", 0, {""}},
         {"empty text", "", "abcd", 0, {}},
         {"tab kept in line", "a\tb", "aaaaaaaaaaaaaaaaaaaaaaaa", 0, {"a\tb"}},
+        {"a line exactly the width", "abcd efgh", "abcd", 0, {"abcd ", "efgh"}},
+        {"a pixel short of the width", "abcd", "abcd", -1, {"abc", "d"}},
+        {"long word after a break", "ab\r\nabcdefgh", "abcd", 0, {"ab", "abcd", "efgh"}},
+        {"LF CR is two breaks", "a\n\rb", "abcd", 0, {"a", "", "b"}},
+        {"CR CR LF", "a\r\r\nb", "abcd", 0, {"a", "", "b"}},
+        {"empty lines only", "\n\n", "abcd", 0, {"", ""}},
     };
     for (const TWrapCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -86,6 +92,63 @@ TEST_P(EditWrapTest, TabsAdvanceToTheControlsStops)
     const int own = stop + 10;
     EXPECT_EQ(EditWrapText(m.DC, "ab\tcd", own + m.Extent("cd"), own), QStringList{"ab\tcd"});
     EXPECT_EQ(EditWrapText(m.DC, "ab\tcd", own + m.Extent("cd") - 1, own), (QStringList{"ab\t", "cd"}));
+}
+
+// The lines as positions: breaks are left out, an empty line sits where it starts.
+TEST_P(EditWrapTest, LinesArePositionsInTheText)
+{
+    TMeasureDC m(GetParam());
+    struct TCase {
+        QString Text;
+        std::vector<TEditLine> Lines;
+    };
+    const std::vector<TCase> cases{
+        {"", {}},
+        {"a\r\n\r\nb", {{0, 1}, {3, 0}, {5, 1}}},
+        {"ab\rcd\n", {{0, 2}, {3, 2}}},
+        {"\n\r", {{0, 0}, {1, 0}}},
+        {"abcd efgh", {{0, 5}, {5, 4}}},
+        {"abcdefgh", {{0, 4}, {4, 4}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        std::vector<TEditLine> lines;
+        TEditWrapper(m.DC, m.Extent("abcd")).Wrap(c.Text, 0, lines);
+        EXPECT_EQ(lines, c.Lines);
+    }
+}
+
+// Wrapped piece by piece, each piece ending after a break (CR LF whole), a text gives
+// the lines of the whole text, at the same positions.
+TEST_P(EditWrapTest, PiecesEndingAfterABreakWrapAsTheWholeText)
+{
+    TMeasureDC m(GetParam());
+    const int width = m.Extent("hello wor");
+    const QStringList texts{
+        "hello world\r\nhello\rworld\n\nabcdefghijklmnop",
+        "\r\n\r\n\n\r\r",
+        "one two three four five six\n\r\nseven\teight nine ten\r",
+    };
+    for (const QString& text : texts) {
+        std::vector<TEditLine> whole;
+        TEditWrapper(m.DC, width).Wrap(text, 0, whole);
+        for (qsizetype cut = 1; cut < text.size(); ++cut) {
+            const QChar before = text.at(cut - 1);
+            const bool afterBreak = before == u'\n' || (before == u'\r' && text.at(cut) != u'\n');
+            if (!afterBreak)
+                continue;
+            SCOPED_TRACE(testing::Message() << text.toStdString() << " cut at " << cut);
+            std::vector<TEditLine> pieces;
+            TEditWrapper wrapper(m.DC, width);
+            wrapper.Wrap(QStringView(text).first(cut), 0, pieces);
+            wrapper.Wrap(QStringView(text).sliced(cut), cut, pieces);
+            EXPECT_EQ(pieces, whole);
+        }
+        QStringList mids;
+        for (const TEditLine& line : whole)
+            mids.append(text.mid(line.Start, line.Length));
+        EXPECT_EQ(mids, EditWrapText(m.DC, text, width));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, EditWrapTest, testing::Values(96, 300));
