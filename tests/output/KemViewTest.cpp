@@ -1502,9 +1502,19 @@ TEST_F(KemViewTest, TheViewerAnswersAgainAfterThePrintDialogs)
         };
         // The steps, each from a timer of its own: every click but the last opens a modal
         // loop that the next step runs in.
+        // A step whose window is not up yet (a loaded machine) tries again a little later.
+        int retries = 0;
+        const auto notYet = [&](std::function<void()>& step) {
+            if (++retries > 200)
+                return false;
+            QTimer::singleShot(50, step);
+            return true;
+        };
         std::function<void()> answerViewer = [&] {
-            if (destination()) {
-                seen << QStringLiteral("destination still up");
+            if (destination() || QApplication::activeModalWidget() != Viewer->Widget()->window()
+                || !Viewer->Widget()->isEnabled()) {
+                if (!notYet(answerViewer))
+                    seen << QStringLiteral("destination still up");
                 return;
             }
             QTest::keyClick(Viewer->Widget()->windowHandle(), Qt::Key_PageDown);
@@ -1514,16 +1524,20 @@ TEST_F(KemViewTest, TheViewerAnswersAgainAfterThePrintDialogs)
             clickOnToolBar(Viewer->btnClose);
         };
         std::function<void()> endDestination = [&] {
-            if (!destination())
+            if (!destination()) {
+                notYet(endDestination);
                 return;
+            }
             seen << QStringLiteral("destination");
             QTimer::singleShot(200, answerViewer);
             click((c.print ? dialog->btnPrint : dialog->btnCancel)->Widget());
         };
         std::function<void()> answerSetUp = [&] {
             QDialog* setUp = printerSetUp();
-            if (!setUp)
+            if (!setUp) {
+                notYet(answerSetUp);
                 return;
+            }
             seen << QStringLiteral("set-up");
             QTimer::singleShot(200, endDestination);
             auto* buttons = setUp->findChild<QDialogButtonBox*>();
@@ -1531,8 +1545,10 @@ TEST_F(KemViewTest, TheViewerAnswersAgainAfterThePrintDialogs)
             click(buttons->button(c.setupOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         };
         std::function<void()> openSetUp = [&] {
-            if (!destination())
+            if (!destination()) {
+                notYet(openSetUp);
                 return;
+            }
             QTimer::singleShot(300, answerSetUp);
             click(dialog->printersetup->Widget());
         };
