@@ -430,8 +430,7 @@ void TGdiPaintScope::DrawGlyphs(
     if (indexes.empty())
         return;
     TGdiSession& s = FDC.Session;
-    const bool sameLine = !s.PendingPositions.empty() && s.PendingPositions.back().y() == positions.front().y();
-    if (!s.Batching || !sameLine || !(s.PendingFont == font))
+    if (!s.Batching || !(s.PendingFont == font))
         FDC.FlushGlyphs();
     s.PendingFont = font;
     s.PendingIndexes.insert(s.PendingIndexes.end(), indexes.begin(), indexes.end());

@@ -51,10 +51,11 @@ struct TGdiSession {
     std::optional<QRegion> OwnerClip;   // the caller's clip
     std::optional<QRegion> Clip;        // the clip now set
     std::optional<QFont> Font;          // the font now set
-    // On a PDF page the texts drawn one after another on one baseline in the same state
-    // go out as one glyph run when something else is drawn, the state changes or a text
-    // starts another line: the page then holds one text object for each line of texts,
-    // not one for each text with its colour and font set again.
+    // On a PDF page the texts drawn one after another in the same state go out as one
+    // glyph run when something else is drawn or the state changes: the page then holds
+    // one text object for each stretch of texts in one font and colour, not one for each
+    // text with its colour and font set again. Each glyph keeps its own place, so lines
+    // need no text object of their own.
     bool Batching = false;
     QRawFont PendingFont;
     std::vector<quint32> PendingIndexes;
