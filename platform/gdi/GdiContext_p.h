@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRawFont>
 #include <QRect>
@@ -51,6 +52,9 @@ struct TGdiSession {
     std::optional<QRegion> OwnerClip;   // the caller's clip
     std::optional<QRegion> Clip;        // the clip now set
     std::optional<QFont> Font;          // the font now set
+    // The solid pen texts are drawn with, kept so that a text in the colour of the one
+    // before sets the very same pen and compares with it at no cost.
+    QPen TextPen;
     // On a PDF page the texts drawn one after another in the same state go out as one
     // glyph run when something else is drawn or the state changes: the page then holds
     // one text object for each stretch of texts in one font and colour, not one for each
@@ -127,6 +131,8 @@ public:
     bool HasImage() const { return FImage != nullptr; }
 
     void SetPen(const QPen& pen);
+    // Sets a solid pen of one pixel in the colour, as texts are drawn with.
+    void SetTextPen(const QColor& color);
     void SetBrush(const QBrush& brush);
     void SetFont(const QFont& font);
     void SetRenderHint(QPainter::RenderHint hint, bool on);
