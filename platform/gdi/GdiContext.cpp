@@ -6,6 +6,8 @@
 #include <QPaintEngine>
 #include <QScreen>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -15,6 +17,15 @@ std::unordered_map<std::uintptr_t, std::unique_ptr<TGdiDC>>& Contexts()
     static auto* contexts = new std::unordered_map<std::uintptr_t, std::unique_ptr<TGdiDC>>;
     return *contexts;
 }
+
+// The context found last: a replay makes thousands of calls on one context in a row.
+// Handles are never reused, so a handle seen before names the same context until
+// DeleteDC forgets it.
+struct TLastFound {
+    HDC Handle = nullptr;
+    TGdiDC* DC = nullptr;
+};
+TLastFound LastFound;
 
 // The 1 x 1 monochrome bitmap a fresh memory context holds.
 std::shared_ptr<TGdiBitmap> DefaultBitmap()
@@ -121,11 +132,13 @@ long long GdiMulDiv(long long value, long long numerator, long long denominator)
 {
     if (denominator == 0)
         return 0;
+    constexpr long long limit = 1LL << 62;
+    if (numerator == denominator)
+        return std::clamp(value, -limit, limit);
     __int128 product = __int128(value) * numerator;
     __int128 divisor = denominator < 0 ? -__int128(denominator) : __int128(denominator);
     bool negative = (product < 0) != (denominator < 0);
     __int128 magnitude = ((product < 0 ? -product : product) + divisor / 2) / divisor;
-    constexpr __int128 limit = __int128(1) << 62;
     if (magnitude > limit)
         magnitude = limit;
     return negative ? -(long long)magnitude : (long long)magnitude;
@@ -213,9 +226,14 @@ QRect TGdiDC::Bounds()
 
 TGdiDC* GdiFindDC(HDC hdc)
 {
+    if (hdc && hdc == LastFound.Handle)
+        return LastFound.DC;
     auto& contexts = Contexts();
     auto it = contexts.find(reinterpret_cast<std::uintptr_t>(hdc));
-    return it == contexts.end() ? nullptr : it->second.get();
+    if (it == contexts.end())
+        return nullptr;
+    LastFound = {hdc, it->second.get()};
+    return LastFound.DC;
 }
 
 namespace {
@@ -296,7 +314,12 @@ void TGdiDC::EndSession()
         s.Own->end();
     else if (s.Painter->isActive())
         s.Painter->restore();
+    // The glyph buffers keep their room for the next page.
+    std::vector<quint32> indexes = std::move(s.PendingIndexes);
+    std::vector<QPointF> positions = std::move(s.PendingPositions);
     Session = TGdiSession();
+    Session.PendingIndexes = std::move(indexes);
+    Session.PendingPositions = std::move(positions);
 }
 
 void TGdiDC::FlushGlyphs()
@@ -371,6 +394,14 @@ void TGdiPaintScope::SetPen(const QPen& pen)
     FPainter->setPen(pen);
 }
 
+void TGdiPaintScope::SetTextPen(const QColor& color)
+{
+    QPen& pen = FDC.Session.TextPen;
+    if (pen.color() != color)
+        pen.setColor(color);
+    SetPen(pen);
+}
+
 void TGdiPaintScope::SetBrush(const QBrush& brush)
 {
     if (FPainter->brush() == brush)
@@ -424,18 +455,32 @@ void TGdiPaintScope::Fill(const QPainterPath& path, const QBrush& brush)
     Painter().drawPath(path);
 }
 
+namespace {
+
+// Appends plain values as one copy, not one by one.
+template <class T>
+void Append(std::vector<T>& to, const std::vector<T>& from)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const size_t at = to.size();
+    to.resize(at + from.size());
+    std::memcpy(to.data() + at, from.data(), from.size() * sizeof(T));
+}
+
+} // namespace
+
 void TGdiPaintScope::DrawGlyphs(
     const QRawFont& font, const std::vector<quint32>& indexes, const std::vector<QPointF>& positions)
 {
     if (indexes.empty())
         return;
     TGdiSession& s = FDC.Session;
-    const bool sameLine = !s.PendingPositions.empty() && s.PendingPositions.back().y() == positions.front().y();
-    if (!s.Batching || !sameLine || !(s.PendingFont == font))
+    if (!s.Batching || !(s.PendingFont == font)) {
         FDC.FlushGlyphs();
-    s.PendingFont = font;
-    s.PendingIndexes.insert(s.PendingIndexes.end(), indexes.begin(), indexes.end());
-    s.PendingPositions.insert(s.PendingPositions.end(), positions.begin(), positions.end());
+        s.PendingFont = font;
+    }
+    Append(s.PendingIndexes, indexes);
+    Append(s.PendingPositions, positions);
     if (!s.Batching)
         FDC.FlushGlyphs();
 }
@@ -548,7 +593,12 @@ HDC CreateCompatibleDC(HDC hdc)
     return Register(std::make_unique<TGdiDC>(TGdiTarget::Memory, info));
 }
 
-BOOL DeleteDC(HDC hdc) { return Contexts().erase(reinterpret_cast<std::uintptr_t>(hdc)) ? 1 : 0; }
+BOOL DeleteDC(HDC hdc)
+{
+    if (hdc == LastFound.Handle)
+        LastFound = {};
+    return Contexts().erase(reinterpret_cast<std::uintptr_t>(hdc)) ? 1 : 0;
+}
 
 DWORD GetObjectType(HGDIOBJ handle)
 {

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRawFont>
 #include <QRect>
@@ -51,10 +52,14 @@ struct TGdiSession {
     std::optional<QRegion> OwnerClip;   // the caller's clip
     std::optional<QRegion> Clip;        // the clip now set
     std::optional<QFont> Font;          // the font now set
-    // On a PDF page the texts drawn one after another on one baseline in the same state
-    // go out as one glyph run when something else is drawn, the state changes or a text
-    // starts another line: the page then holds one text object for each line of texts,
-    // not one for each text with its colour and font set again.
+    // The solid pen texts are drawn with, kept so that a text in the colour of the one
+    // before sets the very same pen and compares with it at no cost.
+    QPen TextPen;
+    // On a PDF page the texts drawn one after another in the same state go out as one
+    // glyph run when something else is drawn or the state changes: the page then holds
+    // one text object for each stretch of texts in one font and colour, not one for each
+    // text with its colour and font set again. Each glyph keeps its own place, so lines
+    // need no text object of their own.
     bool Batching = false;
     QRawFont PendingFont;
     std::vector<quint32> PendingIndexes;
@@ -126,6 +131,8 @@ public:
     bool HasImage() const { return FImage != nullptr; }
 
     void SetPen(const QPen& pen);
+    // Sets a solid pen of one pixel in the colour, as texts are drawn with.
+    void SetTextPen(const QColor& color);
     void SetBrush(const QBrush& brush);
     void SetFont(const QFont& font);
     void SetRenderHint(QPainter::RenderHint hint, bool on);

@@ -221,7 +221,7 @@ TGdiFontFace::TGlyph& TGdiFontFace::Glyph(uint codePoint)
     return *FGlyphs.insert(codePoint, Measure(codePoint));
 }
 
-const TGdiFontFace::TDrawn& TGdiFontFace::Drawn(uint codePoint)
+const TGdiFontFace::TDrawn& TGdiFontFace::LookUp(uint codePoint)
 {
     TGlyph& glyph = Glyph(codePoint);
     if (glyph.Looked)

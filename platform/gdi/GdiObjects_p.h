@@ -58,7 +58,12 @@ struct TGdiFontFace {
     int StrikeOutPos = 0;
     int LineWidth = 1;
     // A character's advance in device pixels.
-    int Advance(uint codePoint) { return Glyph(codePoint).Advance; }
+    int Advance(uint codePoint)
+    {
+        if (codePoint < FLatin1.size() && FLatin1[codePoint].Measured)
+            return FLatin1[codePoint].Advance;
+        return Glyph(codePoint).Advance;
+    }
     // How a character is drawn: its glyph in the face's own font and that glyph's ink
     // about its origin on the baseline. Index 0 where the character is drawn through the
     // text layout instead: marks, controls and characters the font lacks (another font
@@ -67,7 +72,12 @@ struct TGdiFontFace {
         quint32 Index = 0;
         QRectF Ink;
     };
-    const TDrawn& Drawn(uint codePoint);
+    const TDrawn& Drawn(uint codePoint)
+    {
+        if (codePoint < FLatin1.size() && FLatin1[codePoint].Looked)
+            return FLatin1[codePoint].Drawn;
+        return LookUp(codePoint);
+    }
     // The face's own font as glyphs are drawn with.
     const QRawFont& Raw();
 
@@ -79,6 +89,8 @@ private:
         bool Looked = false;   // Drawn is known
     };
     TGlyph& Glyph(uint codePoint);
+    // Drawn for a character beyond Latin-1 or not looked up before.
+    const TDrawn& LookUp(uint codePoint);
     TGlyph Measure(uint codePoint);
 
     // The first 256 characters, which most texts are made of, without a hash lookup.

@@ -72,8 +72,9 @@ constexpr qsizetype MaxSharedFaces = 512;
 } // namespace
 
 // The selected font realised at the device's pixel size: a height is a whole number of
-// device pixels, negative for the em height, positive for the cell height.
-std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
+// device pixels, negative for the em height, positive for the cell height. The selected
+// font holds the face, and so keeps it while a call draws or measures with it.
+TGdiFontFace& GdiRealizeFont(TGdiDC& dc)
 {
     TGdiFont& font = *dc.State.Font;
     const LOGFONTW& log = font.Log;
@@ -88,14 +89,14 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
     quint64 key = (quint64(quint32(height)) << 32) | (quint64(quint32(width)) << 1) | (dc.Deterministic ? 1 : 0);
     auto found = font.Faces.constFind(key);
     if (found != font.Faces.constEnd())
-        return *found;
+        return **found;
     QByteArray description(reinterpret_cast<const char*>(&log), sizeof log);
     description.append(reinterpret_cast<const char*>(&key), sizeof key);
     description.append(reinterpret_cast<const char*>(font.Family.utf16()), font.Family.size() * 2);
     auto& shared = SharedFaces();
     if (auto same = shared.constFind(description); same != shared.constEnd()) {
         font.Faces.insert(key, *same);
-        return *same;
+        return **same;
     }
 
     auto face = std::make_shared<TGdiFontFace>();
@@ -125,7 +126,7 @@ std::shared_ptr<TGdiFontFace> GdiRealizeFont(TGdiDC& dc)
     if (shared.size() >= MaxSharedFaces)
         shared.clear();
     shared.insert(description, face);
-    return face;
+    return *face;
 }
 
 namespace {
@@ -311,7 +312,7 @@ void Paint(TGdiDC& dc, TGdiFontFace& face, const TRun& run)
     if (opaque)
         scope.Fill(background, GdiColor(dc.State.BkColor));
     scope.SetFont(face.Font);
-    scope.SetPen(color);
+    scope.SetTextPen(color);
     scope.SetRenderHint(QPainter::TextAntialiasing, log.lfQuality != NONANTIALIASED_QUALITY);
     DrawGlyphs(scope, face, run, glyphs);
     if (log.lfUnderline)
@@ -335,11 +336,11 @@ QString Rect(const RECT* r)
 
 BOOL TextOutCore(TGdiDC& dc, int x, int y, UINT options, const RECT* rect, QStringView text, const INT* dx)
 {
-    auto face = GdiRealizeFont(dc);
+    TGdiFontFace& face = GdiRealizeFont(dc);
     // One run at a time: its offsets keep their buffer from call to call.
     static auto* run = new TRun;
     run->Text = text;
-    Offsets(dc, *face, text, dx, run->Offsets);
+    Offsets(dc, face, text, dx, run->Offsets);
     run->Align = dc.State.TextAlign;
     run->Angle = dc.State.Font->Log.lfEscapement * DegreesPerTenth;
     run->Opaque.reset();
@@ -356,7 +357,7 @@ BOOL TextOutCore(TGdiDC& dc, int x, int y, UINT options, const RECT* rect, QStri
             run->Clip = r;
     }
     if (!dc.Recording())
-        Paint(dc, *face, *run);
+        Paint(dc, face, *run);
     if (updateCP) {
         int width = run->Offsets.back();
         int along = 0;
@@ -415,7 +416,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size)
     TGdiDC* dc = GdiFindDC(hdc);
     if (!dc || !size || count < -1 || (!text && count != 0))
         return 0;
-    auto face = GdiRealizeFont(*dc);
+    TGdiFontFace* face = &GdiRealizeFont(*dc);
     size->cx = dc->LogicalLengthX(LineWidth(*face, TextOf(text, count), false, 1));
     size->cy = dc->LogicalLengthY(face->Ascent + face->Descent);
     return 1;
@@ -426,7 +427,7 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* tm)
     TGdiDC* dc = GdiFindDC(hdc);
     if (!dc || !tm)
         return 0;
-    auto face = GdiRealizeFont(*dc);
+    TGdiFontFace* face = &GdiRealizeFont(*dc);
     const LOGFONTW& log = dc->State.Font->Log;
     *tm = TEXTMETRICW{};
     tm->tmAscent = dc->LogicalLengthY(face->Ascent);
@@ -550,7 +551,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format)
     QString s = TextOf(text, count).toString();
     if (dc->Recording())
         dc->Record(QStringLiteral("DrawTextW(%1,%2,%3)").arg(GdiQuote(s), Rect(rect)).arg(format));
-    auto face = GdiRealizeFont(*dc);
+    TGdiFontFace* face = &GdiRealizeFont(*dc);
     QRect box = dc->DeviceRect(rect->left, rect->top, rect->right, rect->bottom);
     bool single = format & DT_SINGLELINE;
     bool expandTabs = format & DT_EXPANDTABS;

@@ -7,6 +7,8 @@ namespace {
 TEST(GdiHandleTest, ForeignAndDeletedContextsAreRefused)
 {
     HDC deleted = GdiCreateRecordingDC({});
+    // Used before it goes: a call on it made it the context found last.
+    ASSERT_EQ(SetMapMode(deleted, MM_TEXT), MM_TEXT);
     ASSERT_TRUE(DeleteDC(deleted));
     EXPECT_FALSE(DeleteDC(deleted));
     HDC foreign = reinterpret_cast<HDC>(std::uintptr_t(0x1234));

@@ -72,10 +72,10 @@ QStringList Words(const QString& text)
 
 } // namespace
 
-// Texts drawn one after another on one baseline in one state share a PDF text object;
-// another line, colour or font, or anything drawn between them starts a new one. The
-// page reads back the same words either way.
-TEST(GdiPdfTextTest, TextsOfOneLineShareATextObject)
+// Texts drawn one after another in one state share a PDF text object, on one line or
+// on many; another colour or font, or anything drawn between them starts a new one. The
+// page reads back the same words, line by line, either way.
+TEST(GdiPdfTextTest, TextsInOneStateShareATextObject)
 {
     struct Case {
         const char* Name;
@@ -87,8 +87,19 @@ TEST(GdiPdfTextTest, TextsOfOneLineShareATextObject)
         {"one line",
             [](TPdfPage& p) { p.Text(500, 500, "Customer"), p.Text(1500, 500, "list"), p.Text(2200, 500, "42"); }, 1,
             {"Customer", "list", "42"}},
-        {"two lines", [](TPdfPage& p) { p.Text(500, 500, "first"), p.Text(500, 800, "second"); }, 2,
+        {"two lines", [](TPdfPage& p) { p.Text(500, 500, "first"), p.Text(500, 800, "second"); }, 1,
             {"first", "second"}},
+        {"rows of columns",
+            [](TPdfPage& p) {
+                for (int row = 0; row < 3; ++row) {
+                    const int y = 500 + 300 * row;
+                    p.Text(500, y, QStringLiteral("row%1").arg(row));
+                    p.Text(2000, y, QStringLiteral("%1.50").arg(row * 10));
+                }
+            },
+            1, {"row0", "0.50", "row1", "10.50", "row2", "20.50"}},
+        {"a line back up the page", [](TPdfPage& p) { p.Text(500, 1500, "lower"), p.Text(500, 500, "upper"); }, 1,
+            {"upper", "lower"}},
         {"another colour",
             [](TPdfPage& p) {
                 p.Text(500, 500, "black");

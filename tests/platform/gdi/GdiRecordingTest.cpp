@@ -133,6 +133,39 @@ TEST(GdiRecordingTest, AnisotropicAndIsotropicTransforms)
     DeleteDC(dc);
 }
 
+// Extents of the same value map a point unchanged in scale, whatever their sign; other
+// extents scale it, rounding halves away from zero; far points stop at the device range.
+TEST(GdiRecordingTest, ExtentsScaleAndRoundLogicalPoints)
+{
+    struct Case {
+        const char* Name;
+        SIZE Window;
+        SIZE Viewport;
+        POINT Logical;
+        POINT Device;
+    };
+    const Case cases[] = {
+        {"equal extents", {1000, 1000}, {1000, 1000}, {-37, 41}, {-37, 41}},
+        {"equal negative extents", {-500, -500}, {-500, -500}, {12, -13}, {12, -13}},
+        {"opposite extents flip", {1000, 1000}, {1000, -1000}, {12, 13}, {12, -13}},
+        {"halves round away from zero", {2, 2}, {3, 3}, {1, -1}, {2, -2}},
+        {"below a half rounds down", {3, 3}, {1, 1}, {4, -4}, {1, -1}},
+        {"far points stop at the device range", {1, 1}, {1, 1}, {INT32_MAX, INT32_MIN}, {1 << 27, -(1 << 27)}},
+        {"far scaled points too", {1, 1}, {1000, 1000}, {1 << 20, -(1 << 20)}, {1 << 27, -(1 << 27)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HDC dc = GdiCreateRecordingDC({});
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, c.Window.cx, c.Window.cy, nullptr);
+        SetViewportExtEx(dc, c.Viewport.cx, c.Viewport.cy, nullptr);
+        const POINT p = ToDevice(dc, c.Logical.x, c.Logical.y);
+        EXPECT_EQ(p.x, c.Device.x);
+        EXPECT_EQ(p.y, c.Device.y);
+        DeleteDC(dc);
+    }
+}
+
 TEST(GdiRecordingTest, SaveAndRestoreTheState)
 {
     HDC dc = GdiCreateRecordingDC({});

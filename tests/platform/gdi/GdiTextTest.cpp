@@ -307,6 +307,40 @@ TEST(GdiTextTest, OpaqueBackgroundAndOpaqueRectangle)
     EXPECT_EQ(second.InkOf(Black).isEmpty(), false);
 }
 
+// Each text takes the colour set before it, also back to a colour used before, and a
+// shape between texts leaves their colour alone.
+TEST(GdiTextTest, EachTextTakesTheTextColourSetBeforeIt)
+{
+    TImageDC image(200, 60);
+    TFontScope font(image.DC, MakeLogFont(u"Arial", -30));
+    SetBkMode(image.DC, TRANSPARENT);
+    const struct {
+        int X;
+        COLORREF Color;
+    } texts[] = {{10, RGB(255, 0, 0)}, {50, RGB(0, 0, 255)}, {90, RGB(255, 0, 0)}, {130, RGB(255, 0, 0)}};
+    for (const auto& text : texts) {
+        SetTextColor(image.DC, text.Color);
+        TextOutW(image.DC, text.X, 10, u"H", 1);
+        const RECT mark{text.X, 50, text.X + 5, 55};
+        FillRect(image.DC, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    const QImage drawn = image.Image();
+    const auto inkIn = [&](int left, QRgb color) {
+        for (int y = 0; y < 50; ++y)
+            for (int x = left; x < left + 40; ++x)
+                if ((drawn.pixel(x, y) & 0xFFFFFF) == color)
+                    return true;
+        return false;
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.X);
+        const QRgb own = text.Color == RGB(255, 0, 0) ? Red : Blue;
+        EXPECT_TRUE(inkIn(text.X, own));
+        EXPECT_FALSE(inkIn(text.X, own == Red ? Blue : Red));
+    }
+    EXPECT_EQ(image.InkOf(Black), QRect(QPoint(10, 50), QPoint(134, 54)));
+}
+
 TEST(GdiTextTest, ClippedTextStaysInItsRectangle)
 {
     TImageDC image(200, 60);
