@@ -19,6 +19,8 @@ function(kem_embedded_resources target dir extension prefix)
   set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${extension}.qrc)
   file(CONFIGURE OUTPUT ${qrc} CONTENT "${body}" @ONLY)
   qt6_add_resources(generated ${qrc})
+  # rcc's output is not ours to fix: its warnings never fail the build.
+  set_source_files_properties(${generated} PROPERTIES COMPILE_OPTIONS -Wno-error)
   target_sources(${target} PRIVATE ${generated})
 endfunction()
 

@@ -94,7 +94,7 @@ void TKemDropLabels::HorzDiffBand(bool wrap)
 {
     HorzRows(
         wrap, [](TQorLabel* value, TQorLabel*) { return value->Width(); },
-        [this](TQorLabel* value, TQorLabel* caption, int x, int y) {
+        [](TQorLabel* value, TQorLabel* caption, int x, int y) {
             MoveTo(value, x, y);
             MoveTo(caption, x, y);
             return std::pair(Bottom(value), x + std::max(value->Width(), caption->Width()) + 10);
@@ -105,7 +105,7 @@ void TKemDropLabels::HorzAbove(bool wrap)
 {
     HorzRows(
         wrap, [](TQorLabel* value, TQorLabel*) { return value->Width(); },
-        [this](TQorLabel* value, TQorLabel* caption, int x, int y) {
+        [](TQorLabel* value, TQorLabel* caption, int x, int y) {
             MoveTo(caption, x, y);
             MoveTo(value, x, y + caption->Height() + 2);
             return std::pair(
@@ -117,7 +117,7 @@ void TKemDropLabels::HorzLeft(bool wrap)
 {
     HorzRows(
         wrap, [](TQorLabel* value, TQorLabel* caption) { return value->Width() + caption->Width() + 2; },
-        [this](TQorLabel* value, TQorLabel* caption, int x, int y) {
+        [](TQorLabel* value, TQorLabel* caption, int x, int y) {
             caption->SetAlignHorizontal(laRight);
             MoveTo(caption, x, y);
             value->SetAlignHorizontal(laLeft);
@@ -205,6 +205,7 @@ void TKemDropLabels::ShrinkLabels()
     int sum = 0;
     for (const TQorLabel* value : VarLabelList) {
         if (!dynamic_cast<const TQorCheckLabel*>(value))
+            // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the list holds no null label.
             sum += value->Width();
     }
     const int excess = Right(VarLabelList.back()) - FPage->PageWidth();

@@ -207,6 +207,7 @@ void TKemDropLabels::FormatTextLabel(TQorLabel* label, TQorVar* var)
         label->SetFont(band->Font());
     label->SetHeight(BandFontHeight(label) + 6);
     if (label->Caption().isEmpty())
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): every row holds its variable (AddRow).
         label->SetCaption(var->Name());
     label->SetWidth(LabelTextWidth(label, label->Caption()) + 15);
 }
@@ -217,6 +218,7 @@ TQorLabel* TKemDropLabels::CreateVarLabel(TQorVar* var, TQorBand* band)
     if (auto* total = dynamic_cast<TQorTotalvar*>(var); total && !db)
         db = dynamic_cast<TQorDBVar*>(total->Variable());
     if (!db) {
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): every row holds its variable (AddRow).
         const TQorDataTypes type = var->DataType();
         TQorLabel* label = CreateLabel(var, type);
         Place(label, band);

@@ -138,6 +138,7 @@ void TQorReportDesign::CreateButtons()
         button->SetTag(entry.Tag);
         button->SetOnMouseUp(TMouseEvent(this, entry.Handler, QLatin1String(entry.HandlerName)));
     }
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the table above makes this button.
     FSelectButton->SetMargin(5);
 }
 

@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TComponentPtr host(new TForm(nullptr));
         ComponentsFromText(text, host.get(), static_cast<TForm*>(host.get()));
     } catch (const Exception&) {
+        // A form refused with an error is a sound answer to bad input.
     }
 
     std::vector<TFormObject> objects;

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TBytesStream saved;
         file->SaveToStream(saved);
     } catch (const Exception&) {
+        // A page file refused with an error is a sound answer to bad input.
     }
     GdiClearRecordedCalls(dc);
     return 0;

@@ -113,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRunData(page, form);
         RunToFile(report, page, Folder->File("out.kem"));
     } catch (const Exception&) {
+        // A run that fails with an error is a sound answer to bad input.
     }
     return 0;
 }

@@ -59,7 +59,8 @@ public:
         std::array<unsigned char, ShortRecord> record;
         std::memcpy(record.data(), FBytes.data(), FCount);
         std::memcpy(record.data() + FCount, text.utf16(), length);
-        stream.WriteBuffer(record.data(), static_cast<qint64>(FCount + length));
+        const std::size_t size = FCount + length;
+        stream.WriteBuffer(record.data(), static_cast<qint64>(size));
     }
 
 private:

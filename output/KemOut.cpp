@@ -35,6 +35,7 @@ TKemOutput::~TKemOutput()
         try {
             FPrinter->Abort();
         } catch (...) {
+            // A destructor may not throw: the job goes whether or not the abort worked.
         }
     }
     FreeKemFile();

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -38,6 +39,25 @@ bool IsPrinting(const TKemFile* file)
     const auto& files = PrintingFiles();
     return file && std::find(files.begin(), files.end(), file) != files.end();
 }
+
+// Marks a file as printing while it lives. Two panes may print one file at once: each
+// mark takes away one entry, and only one that is there.
+class TPrintingMark {
+public:
+    explicit TPrintingMark(const TKemFile* file) : FFile(file) { PrintingFiles().push_back(file); }
+    ~TPrintingMark()
+    {
+        auto& files = PrintingFiles();
+        const auto found = std::find(files.rbegin(), files.rend(), FFile);
+        if (found != files.rend())
+            files.erase(std::next(found).base());
+    }
+    TPrintingMark(const TPrintingMark&) = delete;
+    TPrintingMark& operator=(const TPrintingMark&) = delete;
+
+private:
+    const TKemFile* FFile;
+};
 
 int PageExtent(double inches, int zoom, int pixelsPerInch)
 {
@@ -329,19 +349,14 @@ void TKemPreview::SendPagesToPrinter(int startPage, int endPage)
         throw EInvalidOperation(QString::fromLatin1(SKemPrintingInProgress));
     FPrinting = true;
     TKemFile* file = FFiler->KemFile();
-    auto finish = [this, file] {
-        if (file) {
-            auto& files = PrintingFiles();
-            files.erase(std::find(files.begin(), files.end(), file));
-        }
+    const auto finished = qScopeGuard([this] {
         FKemPrinter = nullptr;
         FPrinting = false;
         Invalidate();
         FPrintStatus = nullptr;
-    };
-    const auto finished = qScopeGuard(finish);
+    });
     if (file) {
-        PrintingFiles().push_back(file);
+        const TPrintingMark printing(file);
         TKemPrinter printer;
         FKemPrinter = &printer;
         printer.SetIgnorePrinterSettings(FIgnorePrinterSettings);

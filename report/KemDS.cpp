@@ -18,6 +18,7 @@ TKemDataSource::~TKemDataSource()
     try {
         CloseSource();
     } catch (...) {
+        // A destructor may not throw: the source goes whether or not closing worked.
     }
 }
 
@@ -95,6 +96,7 @@ TKemDataSourceManager::~TKemDataSourceManager()
     try {
         CloseDataSources();
     } catch (...) {
+        // A destructor may not throw: the manager goes whether or not closing worked.
     }
 }
 

@@ -1177,8 +1177,6 @@ private:
     TQorVar* FVariable = nullptr;
     TQorBand* FHeader = nullptr;
     TQorBand* FFooter = nullptr;
-    bool FShowHead = true;
-    bool FShowFoot = true;
     TNotifyEvent FOnCheckBroken;
     bool FBroken = false;
     int FLevel = 0;

@@ -138,7 +138,9 @@ bool TQorReport::InitReport()
         // no printer takes) is shown, or the run would end with no word why.
         try {
             EndReport();
-        } catch (...) {
+        } catch (const std::exception&) {
+            // Ending a run that failed to start may fail too; the cause of the first
+            // failure is the one to show.
         }
         result = false;
         Application->HandleException(this);
@@ -195,7 +197,9 @@ void TQorReport::ProcessReport()
         } catch (...) {
             try {
                 EndReport();
-            } catch (...) {
+            } catch (const std::exception&) {
+                // The pass failed and the run ends either way; a failure of ending it
+                // changes nothing for the caller.
             }
         }
         return;

@@ -34,6 +34,7 @@ void WithException(const std::exception_ptr& thrown, const std::function<void(co
     try {
         std::rethrow_exception(thrown);
     } catch (const EAbort&) {
+        // Silent by definition: nothing to show.
     } catch (const Exception& e) {
         handle(e);
     } catch (const std::exception& e) {

@@ -310,6 +310,7 @@ void TControl::InvalidateRect(const TRect& rect)
         FParent->InvalidateRect(Rect(rect.left + FLeft, rect.top + FTop, rect.right + FLeft, rect.bottom + FTop));
 }
 
+// NOLINTNEXTLINE(bugprone-virtual-near-miss): paints now; unrelated to TComponent::Updated.
 void TControl::Update()
 {
     if (FParent)

@@ -288,6 +288,7 @@ public:
     // the rest of what the screen shows stays as it is.
     virtual void Invalidate();
     virtual void InvalidateRect(const TRect& rect);
+    // NOLINTNEXTLINE(bugprone-virtual-near-miss): paints now; unrelated to TComponent::Updated.
     virtual void Update();
     void Repaint();
     void Refresh() { Repaint(); }
@@ -546,6 +547,7 @@ protected:
     // Called when the widget becomes shown or hidden.
     virtual void ShowingChanged() {}
     // The widget was resized: WM_SIZE is sent after the realignment.
+    // NOLINTNEXTLINE(bugprone-virtual-near-miss): the widget's notice, not an override of Resize.
     void Resized();
     void DoKeyDown(WORD& key, TShiftState shift);
 

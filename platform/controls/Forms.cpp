@@ -645,6 +645,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
 
 void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): owned components without a parent, then the controls.
     TComponent::GetChildren(proc, root);
     TScrollingWinControl::GetChildren(proc, root);
 }
@@ -844,6 +845,7 @@ TComponent* TFrame::GetChildOwner() { return ComponentState().Contains(csInline)
 
 void TFrame::GetChildren(const TGetChildProc& proc, TComponent* root)
 {
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): owned components without a parent, then the controls.
     TComponent::GetChildren(proc, root);
     TScrollingWinControl::GetChildren(proc, root);
 }

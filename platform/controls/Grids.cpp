@@ -28,13 +28,13 @@ TStringGrid::TStringGrid(TComponent* owner) : TCustomControl(owner), FBars(std::
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetBorderStyle(bsSingle);
-    Resize(5, 5);
+    ResizeCells(5, 5);
     SetBounds(0, 0, 320, 120);
 }
 
 TStringGrid::~TStringGrid() = default;
 
-void TStringGrid::Resize(int cols, int rows)
+void TStringGrid::ResizeCells(int cols, int rows)
 {
     FColWidths.resize(size_t(cols), FDefaultColWidth);
     FRowHeights.resize(size_t(rows), FDefaultRowHeight);
@@ -56,7 +56,7 @@ void TStringGrid::SetColCount(int value)
     if (value <= FFixedCols)
         FFixedCols = value - 1;
     FLeftCol = std::clamp(FLeftCol, FFixedCols, value - 1);
-    Resize(value, RowCount());
+    ResizeCells(value, RowCount());
 }
 
 void TStringGrid::SetRowCount(int value)
@@ -65,7 +65,7 @@ void TStringGrid::SetRowCount(int value)
     if (value <= FFixedRows)
         FFixedRows = value - 1;
     FTopRow = std::clamp(FTopRow, FFixedRows, value - 1);
-    Resize(ColCount(), value);
+    ResizeCells(ColCount(), value);
 }
 
 void TStringGrid::SetFixedCols(int value)
@@ -74,7 +74,7 @@ void TStringGrid::SetFixedCols(int value)
         throw EInvalidArgument(QStringLiteral("Fixed column count must be less than column count"));
     FFixedCols = value;
     FLeftCol = std::max(FLeftCol, value);
-    Resize(ColCount(), RowCount());
+    ResizeCells(ColCount(), RowCount());
 }
 
 void TStringGrid::SetFixedRows(int value)
@@ -83,7 +83,7 @@ void TStringGrid::SetFixedRows(int value)
         throw EInvalidArgument(QStringLiteral("Fixed row count must be less than row count"));
     FFixedRows = value;
     FTopRow = std::max(FTopRow, value);
-    Resize(ColCount(), RowCount());
+    ResizeCells(ColCount(), RowCount());
 }
 
 void TStringGrid::SetDefaultColWidth(int value)

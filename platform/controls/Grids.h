@@ -96,7 +96,7 @@ private:
     int ColLeft(int col) const;
     int RowTop(int row) const;
     void CheckCell(int col, int row) const;
-    void Resize(int cols, int rows);
+    void ResizeCells(int cols, int rows);
 
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;

@@ -98,6 +98,7 @@ void TWinControl::InsertControl(TControl* control)
     FControls.push_back(control);
     if (auto* win = dynamic_cast<TWinControl*>(control))
         FTabList.push_back(win);
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): not null, SetParentFields used it.
     if (!control->ComponentState().Contains(csLoading)) {
         control->TakeParentFont();
         control->TakeParentColor();
@@ -338,6 +339,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
         Resized();
 }
 
+// NOLINTNEXTLINE(bugprone-virtual-near-miss): the widget's notice, not an override of Resize.
 void TWinControl::Resized()
 {
     Realign();
@@ -548,6 +550,7 @@ void TWinControl::PaintWindow(HDC dc) { Perform(WM_ERASEBKGND, reinterpret_cast<
 void TWinControl::PaintControls(HDC dc)
 {
     for (TControl* c : std::vector<TControl*>(FControls)) {
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): a parent lists no null control.
         if (dynamic_cast<TWinControl*>(c) || !c->Visible())
             continue;
         const int saved = SaveDC(dc);

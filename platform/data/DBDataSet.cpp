@@ -42,6 +42,7 @@ void TDBDataSet::DatabaseGone() noexcept
     try {
         Close();
     } catch (...) {
+        // Nothing may leave here: the database goes whether or not closing worked.
     }
     FDatabase = nullptr;
 }

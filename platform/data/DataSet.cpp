@@ -53,6 +53,7 @@ void TDataSet::PrepareDestroy() noexcept
         try {
             InternalClose();
         } catch (...) {
+            // Nothing may leave here: the dataset goes whether or not closing worked.
         }
     }
     Detach();
@@ -118,7 +119,8 @@ void TDataSet::Open()
         FSession = 0;
         try {
             InternalClose();
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The failure of opening is the one the caller hears of.
         }
         throw;
     }

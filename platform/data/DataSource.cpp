@@ -48,6 +48,7 @@ void TDataSource::DetachAll() noexcept
             try {
                 link->ActiveChanged();
             } catch (...) {
+                // Nothing may leave here: every link is detached whatever one answers.
             }
         }
     }

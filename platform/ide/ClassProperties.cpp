@@ -244,6 +244,7 @@ QString TMethodProperty::DefaultHandlerName() const
     for (TComponent* c : ModuleComponents(root))
         for (const TPropInfo* prop : GetPropList(c))
             if (prop->Kind == pkMethod && !(c == component && prop == &GetPropInfo()))
+                // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): a module lists no null component.
                 taken.insert(prop->GetMethodName(*c).toUpper());
     const QString name = base + event;
     if (!taken.contains(name.toUpper()))

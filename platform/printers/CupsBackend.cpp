@@ -6,6 +6,7 @@
 
 #include <QTemporaryFile>
 #include <cups/cups.h>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -176,8 +177,8 @@ TPrinterResolution ResolutionAt(ipp_attribute_t* attr, int i)
     ipp_res_t units = IPP_RES_PER_INCH;
     int x = ippGetResolution(attr, i, &y, &units);
     if (units == IPP_RES_PER_CM) {
-        x = int(x * 2.54 + 0.5);
-        y = int(y * 2.54 + 0.5);
+        x = int(std::lround(x * 2.54));
+        y = int(std::lround(y * 2.54));
     }
     return {x, y};
 }

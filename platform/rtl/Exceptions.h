@@ -21,11 +21,14 @@ private:
     QByteArray FUtf8;
 };
 
+// A class name and a base class name cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KEM_DECLARE_EXCEPTION(Name, Base)                                                                              \
     class Name : public Base {                                                                                         \
     public:                                                                                                            \
         using Base::Base;                                                                                              \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 KEM_DECLARE_EXCEPTION(EAbort, Exception)
 KEM_DECLARE_EXCEPTION(EConvertError, Exception)

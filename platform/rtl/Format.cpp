@@ -156,8 +156,9 @@ private:
             Invalid();
         // A negative width or precision from '*' counts as none.
         const int w = width && *width > 0 ? static_cast<int>(*width) : 0;
-        const std::optional<int> p
-            = precision && *precision >= 0 ? std::optional<int>(static_cast<int>(*precision)) : std::nullopt;
+        std::optional<int> p;
+        if (precision && *precision >= 0)
+            p = static_cast<int>(*precision);
         const QString text = Convert(type, p);
         return left ? text.leftJustified(w, u' ') : text.rightJustified(w, u' ');
     }

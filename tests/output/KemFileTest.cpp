@@ -959,6 +959,7 @@ TEST(KemKemFile, LyingCountsRaiseReadErrors)
         try {
             file.PlayPage(dc, 1);
         } catch (const EReadError&) {
+            // Failing cleanly is one of the two sound outcomes.
         }
         DeleteDC(dc);
     }

@@ -12,6 +12,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -354,6 +355,42 @@ TEST_F(KemPrevTest, APrintStaysAtFullScaleWhileAnotherPaneShowsTheFileZoomed)
     Preview->SendPagesToPrinter(0, 0);
     EXPECT_EQ(printedScales, (std::vector<int>{100, 100, 100}));
     other.Filer().SetKemFile(nullptr);
+}
+
+TEST_F(KemPrevTest, APrintOfASharedFileFromTheOtherPaneEndsOnlyItsOwnHold)
+{
+    TKemKemFile* file = MakePages(ThreePages()).release();
+    Preview->LoadFromKemFile(file);
+    TKemPreview other(nullptr);
+    const auto shared = qScopeGuard([&] { other.Filer().SetKemFile(nullptr); });
+    other.SetBounds(0, 0, 300, 300);
+    other.LoadFromKemFile(file);
+    auto replacement = MakePages(ThreePages());
+    int calls = 0;
+    Preview->SetPrintStatus(TNotifyEvent([&](TObject*) {
+        // The other pane prints the same file while this print runs; once that print is
+        // over, this one still holds the file.
+        if (++calls == 1) {
+            other.SendPagesToPrinter(0, 0);
+            EXPECT_EQ(Fake->Documents().size(), 1u);
+        }
+        EXPECT_FALSE(other.Printing()) << "call " << calls;
+        const int scale = file->HorzScale();
+        other.SetZoom(other.Zoom() == 25 ? 50 : 25);
+        EXPECT_EQ(file->HorzScale(), scale) << "call " << calls;
+        EXPECT_THROW(other.LoadFromKemFile(replacement.get()), EInvalidOperation) << "call " << calls;
+    }));
+    Preview->SendPagesToPrinter(0, 0);
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(Fake->Documents().size(), 2u);
+
+    // With both prints over, the file is free: zooms reach it and either pane prints it.
+    other.SetZoom(40);
+    EXPECT_EQ(file->HorzScale(), 40);
+    other.SendPagesToPrinter(2, 2);
+    EXPECT_EQ(Fake->Documents().size(), 3u);
+    other.SetZoom(60);
+    EXPECT_EQ(file->HorzScale(), 60);
 }
 
 TEST_F(KemPrevTest, PaintBoxesForwardTheMouseToTheControl)

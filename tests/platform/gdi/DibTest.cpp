@@ -260,6 +260,7 @@ TEST(DibTest, TruncatedAndMutatedInputNeverReadsOutOfBounds)
             try {
                 DecodeDib(exact.data(), exact.size());
             } catch (const EInvalidGraphic&) {
+                // Refusing the cut input is as sound as decoding it; an overread is not.
             }
         }
         for (int round = 0; round < 200; ++round) {
@@ -269,6 +270,7 @@ TEST(DibTest, TruncatedAndMutatedInputNeverReadsOutOfBounds)
             try {
                 DecodeDib(mutated.data(), mutated.size());
             } catch (const EInvalidGraphic&) {
+                // Refusing the mutated input is as sound as decoding it; an overread is not.
             }
         }
     }
