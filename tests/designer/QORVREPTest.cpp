@@ -379,16 +379,7 @@ TEST_F(QORVREPTest, SampleDatabaseSummaryFromThePrintButton)
         auto* q = new TQuery(Form);
         q->SetDatabase(sample.Database.get());
         q->SQL()->SetText(sql);
-        q->SetName(name);
-        auto* source = new TDataSource(Form);
-        source->SetName(name + QStringLiteral("Source"));
-        source->SetDataSet(q);
-        Page->FullDSNames()->Add(source->Name());
-        Page->FullDSList()->Add(source);
-        auto* guide = Make<TQorDataSourceGuide>(Page, name + QStringLiteral("Guide"));
-        guide->SetDataSource(source);
-        guide->SetUpdateLevel(Detail->Updatelevel());
-        return guide;
+        return Guided(name, q);
     };
     TQorDataSourceGuide* customers
         = query(QStringLiteral("Customers"), QStringLiteral("SELECT CustNo, Company, City FROM customers"));

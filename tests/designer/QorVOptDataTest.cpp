@@ -19,20 +19,6 @@ protected:
         query->SQL()->SetText(sql);
         return Guided(name, query);
     }
-    // A guide on the page for data, seen by the page under name + "Source".
-    TQorDataSourceGuide* Guided(const QString& name, TDataSet* data)
-    {
-        data->SetName(name);
-        auto* source = new TDataSource(Form);
-        source->SetName(name + QStringLiteral("Source"));
-        source->SetDataSet(data);
-        Page->FullDSNames()->Add(source->Name());
-        Page->FullDSList()->Add(source);
-        auto* guide = Make<TQorDataSourceGuide>(Page, name + QStringLiteral("Guide"));
-        guide->SetDataSource(source);
-        guide->SetUpdateLevel(Detail->Updatelevel());
-        return guide;
-    }
     QStringList FieldsOf(const TQorDataSourceGuide* guide)
     {
         std::vector<TQorDBVar*> vars;

@@ -52,9 +52,15 @@ protected:
         const QString& name, const QStringList& fields, bool guided = true, TMemDataSet* dataSet = nullptr)
     {
         auto* data = dataSet ? dataSet : new TMemDataSet(Form);
-        data->SetName(name);
         for (const QString& field : fields)
             data->FieldDefs()->Add(field, ftString, 20);
+        return Guided(name, data, guided);
+    }
+    // data named name, its data source name + "Source" seen by the page and, unless
+    // guided is false, a guide on the page.
+    TQorDataSourceGuide* Guided(const QString& name, TDataSet* data, bool guided = true)
+    {
+        data->SetName(name);
         auto* source = new TDataSource(Form);
         source->SetName(name + QStringLiteral("Source"));
         source->SetDataSet(data);
