@@ -175,7 +175,8 @@ void TKemDiagForm::UpdateDataFilter(TObject*, bool& found)
     const QString bandName = band ? band->Name() : QString();
     if (const TQorVar* var = CheckedVariable(label)) {
         const TQorLevel* bandLevel = band ? band->Updatelevel() : nullptr;
-        const bool headerLevel = bandLevel && bandLevel->IsHeader();
+        // A variable updated on a header level is meant to differ from the bands it prints on.
+        const bool headerLevel = var->UpdateLevel() && var->UpdateLevel()->IsHeader();
         const bool clockOrPage = dynamic_cast<const TQorDateTimeVar*>(var) || dynamic_cast<const TQorPageVar*>(var);
         if (var->UpdateLevel() != bandLevel && !headerLevel && !clockOrPage) {
             Var("UpdateVar")

@@ -101,6 +101,7 @@ TEST_F(KemDiag, LabelVariablesOnAnotherLevelThanTheirBand)
     TQorLevel* other = Foot->Updatelevel();
     auto* detailVar = AddVar("Same", Detail->Updatelevel());
     auto* otherVar = AddVar("Other", other);
+    auto* headerVar = AddVar("Heading", PageHead->Updatelevel());
     auto* clock = Make<TQorDateTimeVar>(Page, "Clock");
     clock->SetUpdateLevel(other);
     auto* pageNo = Make<TQorPageVar>(Page, "PageNo");
@@ -133,13 +134,20 @@ TEST_F(KemDiag, LabelVariablesOnAnotherLevelThanTheirBand)
                 return l;
             },
             {}},
-        {"header band",
+        {"variable of a header level",
+            [&] {
+                auto* l = AddLabel<TQorvarlabel>(Detail, "L");
+                l->SetVariable(headerVar);
+                return l;
+            },
+            {}},
+        {"header band, variable of another level",
             [&] {
                 auto* l = AddLabel<TQorvarlabel>(PageHead, "L");
                 l->SetVariable(otherVar);
                 return l;
             },
-            {}},
+            QStringLiteral("L's variable, Other, has a different UpdateLevel than L's parent, PageHead")},
         {"date-time variable",
             [&] {
                 auto* l = AddLabel<TQorvarlabel>(Detail, "L");
@@ -518,10 +526,10 @@ const std::vector<KemDiagEdgeCase::TCase>& KemDiagEdgeCase::Cases()
             {NilPageSource}, {}},
         {"PageWithOnlyOnDataSkip", [](KemDiagEdgeCase& t) { t.Page->SetOnDataSkip(Handler("DataSkip")); },
             {NilPageSource}, {}},
-        {"VariableOfAnotherLevelOnAHeaderBand",
+        {"VariableOfAHeaderLevelOnAnotherBand",
             [](KemDiagEdgeCase& t) {
                 t.PageHead->Updatelevel()->SetIsHeader(true);
-                t.VarLabel(t.PageHead, t.AddVar("Other", t.Foot->Updatelevel()));
+                t.VarLabel(t.Detail, t.AddVar("Other", t.PageHead->Updatelevel()));
             },
             {}, {otherLevel, QStringLiteral(" UpdateLevel Errors")}},
         {"DateTimeVariableOfAnotherLevel",
