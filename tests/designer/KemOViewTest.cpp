@@ -262,16 +262,10 @@ TEST_F(KemOView, ExampleFormsAreDocumentedBandByBand)
     RegisterDataClasses();
     for (const char* example : {"customer-list", "orders-by-customer", "open-invoices"}) {
         SCOPED_TRACE(example);
-        const std::unique_ptr<TFormDesigner> designer
-            = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
-        TQorGrouppage* page = nullptr;
-        for (int i = 0; i < designer->Form()->ComponentCount() && !page; ++i)
-            page = dynamic_cast<TQorGrouppage*>(designer->Form()->Components(i));
-        ASSERT_NE(page, nullptr);
-        auto* manager = new TQorPageManager(Application);
-        page->SetPageManager(manager);
-        manager->SetPage(page);
-        manager->SetPageDesigner(designer.get());
+        const TExampleUnderManager opened = OpenExampleUnderManager(example);
+        ASSERT_NE(opened.Page, nullptr);
+        TQorGrouppage* page = opened.Page;
+        TQorPageManager* manager = opened.Manager;
         const QStringList texts = All(Texts([manager] { manager->Perform(PM_RUNOVERVIEW, 0, 0); },
             QStringLiteral("overview-%1").arg(QLatin1String(example))));
         QStringList bands;

@@ -17,6 +17,31 @@
 #include <memory>
 #include <vector>
 
+// An example form of examples/ read as the design host reads it, its first group page
+// and a band manager for that page; Page is null when the form has none.
+struct TExampleUnderManager {
+    std::unique_ptr<TFormDesigner> Designer;
+    TQorGrouppage* Page = nullptr;
+    TQorPageManager* Manager = nullptr;
+};
+
+inline TExampleUnderManager OpenExampleUnderManager(const char* example)
+{
+    TExampleUnderManager opened;
+    opened.Designer
+        = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
+    TCustomForm* form = opened.Designer->Form();
+    for (int i = 0; i < form->ComponentCount() && !opened.Page; ++i)
+        opened.Page = dynamic_cast<TQorGrouppage*>(form->Components(i));
+    if (!opened.Page)
+        return opened;
+    opened.Manager = new TQorPageManager(Application);
+    opened.Page->SetPageManager(opened.Manager);
+    opened.Manager->SetPage(opened.Page);
+    opened.Manager->SetPageDesigner(opened.Designer.get());
+    return opened;
+}
+
 // A group page that can be told to fail when it arranges its bands.
 class TArrangeFailingPage : public TQorGrouppage {
 public:

@@ -1,3 +1,4 @@
+#include "tests/designer/PAGEMANFixture.h"
 #include "designer/PAGEMAN.h"
 #include "report/QorRep.h"
 
@@ -62,16 +63,11 @@ protected:
 
     void Open(const char* example)
     {
-        Designer
-            = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
-        TCustomForm* form = Designer->Form();
-        for (int i = 0; i < form->ComponentCount() && !Page; ++i)
-            Page = dynamic_cast<TQorGrouppage*>(form->Components(i));
+        TExampleUnderManager opened = OpenExampleUnderManager(example);
+        Designer = std::move(opened.Designer);
+        Page = opened.Page;
+        Manager = opened.Manager;
         ASSERT_NE(Page, nullptr);
-        Manager = new TQorPageManager(Application);
-        Page->SetPageManager(Manager);
-        Manager->SetPage(Page);
-        Manager->SetPageDesigner(Designer.get());
         Manager->Perform(PM_SETDATALISTS);
         Manager->Show();
     }

@@ -1,3 +1,4 @@
+#include "tests/designer/PAGEMANFixture.h"
 #include "designer/PAGEMAN.h"
 #include "designer/QorVOpt.h"
 #include "report/QorRep.h"
@@ -69,22 +70,17 @@ protected:
 
     void Open(const char* example)
     {
-        Designer
-            = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
-        TCustomForm* form = Designer->Form();
-        if (auto* db = dynamic_cast<TDatabase*>(form->FindComponent(QStringLiteral("SampleDb"))))
-            db->SetDatabaseName(QStringLiteral(KEM_SAMPLE_DB));
-        for (int i = 0; i < form->ComponentCount() && !Page; ++i)
-            Page = dynamic_cast<TQorGrouppage*>(form->Components(i));
+        TExampleUnderManager opened = OpenExampleUnderManager(example);
+        Designer = std::move(opened.Designer);
+        Page = opened.Page;
+        Manager = opened.Manager;
         ASSERT_NE(Page, nullptr);
-        Manager = new TQorPageManager(Application);
-        Page->SetPageManager(Manager);
-        Manager->SetPage(Page);
-        Manager->SetPageDesigner(Designer.get());
+        if (auto* db = dynamic_cast<TDatabase*>(Designer->Form()->FindComponent(QStringLiteral("SampleDb"))))
+            db->SetDatabaseName(QStringLiteral(KEM_SAMPLE_DB));
         Manager->Perform(PM_SETDATALISTS);
         // A guide for every data source the page sees, as the page makes them.
         for (int i = 0; i < Page->FullDSList()->Count(); ++i) {
-            auto* guide = new TQorDataSourceGuide(form);
+            auto* guide = new TQorDataSourceGuide(Designer->Form());
             guide->SetName(Page->FullDSNames()->Strings(i) + QStringLiteral("Guide"));
             guide->SetParent(Page);
             guide->SetDataSource(static_cast<TDataSource*>(Page->FullDSList()->Items(i)));

@@ -469,16 +469,10 @@ TEST_F(KemDiag, ExampleFormsAreChecked)
     RegisterDataClasses();
     for (const char* example : {"customer-list", "orders-by-customer", "open-invoices", "customer-notes"}) {
         SCOPED_TRACE(example);
-        const std::unique_ptr<TFormDesigner> designer
-            = TFormDesigner::FromFile(QStringLiteral(KEM_SOURCE_DIR "/examples/%1.dfm").arg(QLatin1String(example)));
-        TQorGrouppage* page = nullptr;
-        for (int i = 0; i < designer->Form()->ComponentCount() && !page; ++i)
-            page = dynamic_cast<TQorGrouppage*>(designer->Form()->Components(i));
-        ASSERT_NE(page, nullptr);
-        auto* manager = new TQorPageManager(Application);
-        page->SetPageManager(manager);
-        manager->SetPage(page);
-        manager->SetPageDesigner(designer.get());
+        const TExampleUnderManager opened = OpenExampleUnderManager(example);
+        ASSERT_NE(opened.Page, nullptr);
+        const std::unique_ptr<TFormDesigner>& designer = opened.Designer;
+        TQorPageManager* manager = opened.Manager;
         const QString text = Flat(Texts([manager] { manager->Perform(PM_RUNDIAGNOSTIC, 0, 0); },
             QStringLiteral("diagnostic-%1").arg(QLatin1String(example))));
         EXPECT_EQ(Shown, 1);
