@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
 #include <malloc.h>
 #include <time.h>
 
@@ -39,4 +42,16 @@ inline double CpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// The positive whole numbers among the arguments, else the defaults.
+inline std::vector<int> CountArguments(int argc, char** argv, std::initializer_list<int> defaults)
+{
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        if (std::atoi(argv[i]) > 0)
+            counts.push_back(std::atoi(argv[i]));
+    if (counts.empty())
+        counts = defaults;
+    return counts;
 }

@@ -227,12 +227,7 @@ int main(int argc, char** argv)
     KeepFreedHeap(); // as kemreport does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        if (std::atoi(argv[i]) > 0)
-            counts.push_back(std::atoi(argv[i]));
-    if (counts.empty())
-        counts = {200, 2000, 20000};
+    const std::vector<int> counts = CountArguments(argc, argv, {200, 2000, 20000});
     Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
 
     std::printf("%7s  %-14s %9s %9s %9s %9s %9s %9s\n", "pages", "step", "pages/s", "x plain", "cpu p/s", "x plain",

@@ -57,12 +57,7 @@ int main(int argc, char** argv)
     KeepFreedHeap(); // as kemreport does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TGuiApplication app(argc, argv);
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        if (std::atoi(argv[i]) > 0)
-            counts.push_back(std::atoi(argv[i]));
-    if (counts.empty())
-        counts = {1000000};
+    const std::vector<int> counts = CountArguments(argc, argv, {1000000});
 
     QTemporaryDir temp;
     QFile source(QStringLiteral(KEM_BENCH_LIST_FORM));
