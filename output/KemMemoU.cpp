@@ -33,6 +33,17 @@ constexpr qsizetype WrapPiece = 64 * 1024;
 
 QString AnsiText(const char* bytes, qsizetype count) { return AnsiDecode(QByteArray::fromRawData(bytes, count)); }
 
+// The end of the piece of text from start that is wrapped at a time: about WrapPiece
+// bytes, ending after a line break (a CR LF pair whole) or at the text's end. A line
+// break is one byte in ANSI and UTF-8 alike, and never part of another character.
+qsizetype PieceEnd(const char* bytes, qsizetype start, qsizetype size)
+{
+    qsizetype end = std::min(size, start + WrapPiece);
+    while (end < size && bytes[end - 1] != '\n' && !(bytes[end - 1] == '\r' && bytes[end] != '\n'))
+        ++end;
+    return end;
+}
+
 } // namespace
 
 // The measuring and wrapping surface: a memory context, which unlike a recording one keeps
@@ -114,6 +125,16 @@ void TKemMemo::SetMemoStream(TStream* stream)
     FLoadedGeneration = FMemoStream->Generation();
 }
 
+void TKemMemo::SetMemoBytes(const QByteArray& bytes)
+{
+    // The same bytes for every page of a memo printed over many leave its layout.
+    if (FMemoStream->Bytes().isSharedWith(bytes) && FMemoStream->Generation() == FLoadedGeneration)
+        return;
+    FMemoStream->LoadFromBytes(bytes);
+    FLoadedFrom = nullptr;
+    FLoadedGeneration = FMemoStream->Generation();
+}
+
 TKemMemo::TSurface& TKemMemo::Surface()
 {
     const int pixelsPerInch = std::max(1, FPixelsPerInch);
@@ -133,22 +154,67 @@ TKemMemo::TWrapping TKemMemo::Wrap()
     const qsizetype size = qsizetype(FMemoStream->Size());
     int preamble = 0;
     const TEncoding encoding = DetectEncoding(QByteArray::fromRawData(bytes, size), TEncoding::Ansi, preamble);
+    if (encoding == TEncoding::Utf8 && WrapUtf8(wrapper, preamble, wrapping.Lines)) {
+        wrapping.Form = TWrapping::Utf8;
+        return wrapping;
+    }
     if (encoding != TEncoding::Ansi) {
-        wrapping.Ansi = false;
+        wrapping.Form = TWrapping::Decoded;
+        wrapping.Lines.clear();
         wrapping.Text = DecodeText(QByteArray::fromRawData(bytes + preamble, size - preamble), encoding);
         wrapper.Wrap(wrapping.Text, 0, wrapping.Lines);
         return wrapping;
     }
-    // One byte is one character: the pieces end after a line break, a CR LF pair whole.
     qsizetype start = 0;
     while (start < size) {
-        qsizetype end = std::min(size, start + WrapPiece);
-        while (end < size && bytes[end - 1] != '\n' && !(bytes[end - 1] == '\r' && bytes[end] != '\n'))
-            ++end;
+        const qsizetype end = PieceEnd(bytes, start, size);
         wrapper.Wrap(AnsiText(bytes + start, end - start), start, wrapping.Lines);
         start = end;
     }
     return wrapping;
+}
+
+bool TKemMemo::WrapUtf8(TEditWrapper& wrapper, qsizetype start, std::vector<TEditLine>& lines)
+{
+    const char* bytes = static_cast<const char*>(FMemoStream->Memory());
+    const qsizetype size = qsizetype(FMemoStream->Size());
+    std::vector<TEditLine> pieceLines;
+    while (start < size) {
+        const qsizetype end = PieceEnd(bytes, start, size);
+        const QByteArray piece = QByteArray::fromRawData(bytes + start, end - start);
+        const QString text = QString::fromUtf8(piece);
+        // Only well-formed text has a byte position for every character.
+        if (text.toUtf8() != piece)
+            return false;
+        pieceLines.clear();
+        wrapper.Wrap(text, 0, pieceLines);
+        // Character positions become byte positions, walking the piece once.
+        qsizetype unit = 0;
+        qsizetype byte = 0;
+        const auto advance = [&](qsizetype to) {
+            while (unit < to) {
+                const char16_t c = text[unit].unicode();
+                if (QChar::isHighSurrogate(c)) {
+                    byte += 4;
+                    unit += 2;
+                } else {
+                    byte += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+                    ++unit;
+                }
+            }
+            return unit == to;
+        };
+        for (const TEditLine& line : pieceLines) {
+            if (!advance(line.Start))
+                return false;
+            const qsizetype first = byte;
+            if (!advance(line.Start + line.Length))
+                return false;
+            lines.push_back({start + first, byte - first});
+        }
+        start = end;
+    }
+    return true;
 }
 
 int TKemMemoStrings::Count() const { return int(FMemo.FWrapping.Lines.size()); }
@@ -159,12 +225,15 @@ QString TKemMemoStrings::Strings(int index) const
     if (index < 0 || index >= Count())
         return {};
     const TEditLine& line = wrapping.Lines[std::size_t(index)];
-    if (!wrapping.Ansi)
+    if (wrapping.Form == TKemMemo::TWrapping::Decoded)
         return wrapping.Text.mid(line.Start, line.Length);
     const TMemoryStream& stream = *FMemo.FMemoStream;
     if (line.Start + line.Length > stream.Size())
         return {};
-    return AnsiText(static_cast<const char*>(stream.Memory()) + line.Start, line.Length);
+    const char* bytes = static_cast<const char*>(stream.Memory()) + line.Start;
+    if (wrapping.Form == TKemMemo::TWrapping::Utf8)
+        return QString::fromUtf8(bytes, line.Length);
+    return AnsiText(bytes, line.Length);
 }
 
 bool TKemMemo::TLayoutKey::operator==(const TLayoutKey& other) const
@@ -263,11 +332,11 @@ void TKemMemo::FindCarriageReturns(const TWrapping& wrapping)
     // The lines hold every character but the breaks, in order: a line followed by a break
     // ends its paragraph, and one followed by a line feed (alone or after a carriage
     // return) ends a piece of text up to a line feed, whose last line is not justified.
-    // A line break is the same byte in ANSI as in the decoded text.
+    // A line break is the same byte in ANSI and UTF-8 as in the decoded text.
     const char* bytes = static_cast<const char*>(FMemoStream->Memory());
-    const qsizetype n = wrapping.Ansi ? qsizetype(FMemoStream->Size()) : wrapping.Text.size();
-    const auto at
-        = [&](qsizetype pos) { return wrapping.Ansi ? char16_t(uchar(bytes[pos])) : wrapping.Text[pos].unicode(); };
+    const bool decoded = wrapping.Form == TWrapping::Decoded;
+    const qsizetype n = decoded ? wrapping.Text.size() : qsizetype(FMemoStream->Size());
+    const auto at = [&](qsizetype pos) { return decoded ? wrapping.Text[pos].unicode() : char16_t(uchar(bytes[pos])); };
     FCarriageReturnList.clear();
     const std::vector<TEditLine>& lines = wrapping.Lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {

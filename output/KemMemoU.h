@@ -27,7 +27,7 @@ class TKemMemo;
 
 // The wrapped lines of a memo's last UpdateMemo, read as a string list is read: each line
 // is made from the memo's text when asked for (an empty text for an index out of range).
-// An ANSI line is read from MemoStream, which is to stay as it was laid out.
+// An ANSI or UTF-8 line is read from MemoStream, which is to stay as it was laid out.
 class TKemMemoStrings {
 public:
     explicit TKemMemoStrings(const TKemMemo& memo) : FMemo(memo) {}
@@ -42,7 +42,7 @@ private:
 // pixels of PixelsPerInch as the edit control wraps it, with line height, paragraph
 // ends for justification and half-inch tab stops (wrapping measures tabs at the same
 // stops that printing draws them at). The lines are kept as positions in the text, which
-// is held once: ANSI text stays in MemoStream and is decoded a line at a time.
+// is held once: ANSI and UTF-8 text stays in MemoStream and is decoded a line at a time.
 class TKemMemo {
 public:
     TKemMemo();
@@ -65,8 +65,11 @@ public:
     const TKemMemoStrings* MemoStrings() const { return &FMemoStrings; }
     int MemoLines() const { return FMemoLines; }
     TMemoryStream* MemoStream() const { return FMemoStream; }
-    // Replaces the content with a copy of the whole stream, read from its start.
+    // Replaces the content with the whole stream, read from its start (a memory stream's
+    // bytes shared rather than copied).
     void SetMemoStream(TStream* stream);
+    // Replaces the content with bytes, shared rather than copied.
+    void SetMemoBytes(const QByteArray& bytes);
     TKemMemoAlignment MemoAlignment() const { return FMemoAlignment; }
     void SetMemoAlignment(TKemMemoAlignment value) { FMemoAlignment = value; }
     int LineHeight() const { return FLineHeight; }
@@ -106,8 +109,11 @@ private:
     class TSurface;
     // The text of MemoStream and its wrapped lines.
     struct TWrapping {
-        bool Ansi = true; // the lines are positions in MemoStream's bytes
-        QString Text;     // otherwise in this decoded text
+        // The lines are positions in MemoStream's bytes, ANSI or UTF-8 text (read a
+        // line at a time), or in the decoded Text.
+        enum TForm { Ansi, Utf8, Decoded };
+        TForm Form = Ansi;
+        QString Text;
         std::vector<TEditLine> Lines;
     };
 
@@ -116,6 +122,9 @@ private:
     // The measuring context at the memo's resolution with its font.
     TSurface& Surface();
     TWrapping Wrap();
+    // Wraps the UTF-8 text of MemoStream from start as byte positions; false when the
+    // text is malformed or a line would split a character, to be wrapped decoded.
+    bool WrapUtf8(TEditWrapper& wrapper, qsizetype start, std::vector<TEditLine>& lines);
     // Paragraph ends of the lines of a wrapping.
     void FindCarriageReturns(const TWrapping& wrapping);
     // Removes the lines marked in drop, keeping the paragraph ends of the others.

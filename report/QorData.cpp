@@ -256,28 +256,58 @@ TQorBlob::TQorBlob() : FValueStream(std::make_unique<TMemoryStream>()) { FDataTy
 
 TQorBlob::~TQorBlob() = default;
 
+TMemoryStream* TQorBlob::ValueStream() const
+{
+    PayOwedBreak();
+    return FValueStream.get();
+}
+
+void TQorBlob::PayOwedBreak() const
+{
+    if (!FBreakOwed)
+        return;
+    FBreakOwed = false;
+    FValueStream->SetPosition(FValueStream->Size());
+    FValueStream->WriteBuffer("\r\n", 2);
+}
+
+TMemoryStream& TQorBlob::ReplacedStream()
+{
+    FBreakOwed = false;
+    return *FValueStream;
+}
+
+void TQorBlob::SetBytes(const QByteArray& bytes, bool breakOwed)
+{
+    FValueStream->LoadFromBytes(bytes);
+    FBreakOwed = breakOwed;
+}
+
 QString TQorBlob::GetAsString() const { RaiseBlobAsString(); }
 
 TStream* TQorBlob::GetAsStream()
 {
-    FValueStream->SetPosition(0);
-    return FValueStream.get();
+    TMemoryStream* stream = ValueStream();
+    stream->SetPosition(0);
+    return stream;
 }
 
 void TQorBlob::SetAsString(const QString& value)
 {
     if (value.isEmpty())
-        FValueStream->Clear();
+        ReplacedStream().Clear();
     else
-        WriteUtf16(*FValueStream, value, true);
+        WriteUtf16(ReplacedStream(), value, true);
 }
 
 void TQorBlob::SetAsStream(TStream* value)
 {
     TStream& source = Checked(value, "SetAsStream");
     // The own stream already holds itself; loading it into itself would first empty it.
-    if (&source != FValueStream.get())
-        FValueStream->LoadFromStream(source);
+    if (&source == FValueStream.get())
+        PayOwedBreak();
+    else
+        ReplacedStream().LoadFromStream(source);
 }
 
 void TQorBlob::SetValue(const void* Value) { SetAsStream(Checked(static_cast<TStream* const*>(Value), "SetValue")); }
@@ -285,15 +315,18 @@ void TQorBlob::SetValue(const void* Value) { SetAsStream(Checked(static_cast<TSt
 void TQorBlob::SetData(const TQorData* Data)
 {
     const TQorBlob* source = As<TQorBlob>(&Checked(Data, "SetData"));
-    if (source != this)
+    // The bytes are shared, an owed break stays owed.
+    if (source != this) {
         FValueStream->LoadFromStream(*source->FValueStream);
+        FBreakOwed = source->FBreakOwed;
+    }
     FIsNull = source->IsNull();
 }
 
 void TQorBlob::Reset()
 {
     if (FValueStream)
-        FValueStream->Clear();
+        ReplacedStream().Clear();
     FIsNull = false;
 }
 
@@ -321,7 +354,7 @@ TStrings* TQorMemo::GetAsStrings()
 void TQorMemo::SetAsStrings(TStrings* value)
 {
     const TStrings& source = Checked(value, "SetAsStrings");
-    TMemoryStream& stream = *ValueStream();
+    TMemoryStream& stream = ReplacedStream();
     stream.Clear();
     source.SaveToStream(stream);
     // The own list may be the source; it is refilled by every read anyway.

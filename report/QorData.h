@@ -202,7 +202,8 @@ public:
     TQorBlob();
     ~TQorBlob() override;
 
-    TMemoryStream* ValueStream() const { return FValueStream.get(); }
+    // The stream of the value's bytes.
+    TMemoryStream* ValueStream() const;
 
     QString GetAsString() const override;
     TStream* GetAsStream() override;
@@ -212,8 +213,20 @@ public:
     void SetData(const TQorData* Data) override;
     void Reset() override;
 
+protected:
+    // The stream, for contents that replace the value's whole.
+    TMemoryStream& ReplacedStream();
+    // Takes bytes shared; breakOwed: the value is bytes followed by CR LF, which are
+    // added once the value's bytes are asked for.
+    void SetBytes(const QByteArray& bytes, bool breakOwed);
+    // The bytes, shared, without an owed CR LF.
+    QByteArray Bytes() const { return FValueStream->Bytes(); }
+
 private:
+    void PayOwedBreak() const;
+
     std::unique_ptr<TMemoryStream> FValueStream;
+    mutable bool FBreakOwed = false;
 };
 
 class TQorMemo : public TQorBlob {
@@ -224,6 +237,14 @@ public:
     QString GetAsString() const override;
     TStrings* GetAsStrings() override;
     void SetAsStrings(TStrings* value) override;
+
+    // Takes text saved as a string list saves it, shared rather than copied; with
+    // lastBreakOwed, lines whose last one lacks its CR LF: the break is added only when
+    // the value's bytes are asked for, as the lines read the same without it.
+    void SetSavedLines(const QByteArray& lines, bool lastBreakOwed) { SetBytes(lines, lastBreakOwed); }
+    // The saved lines, shared, perhaps without the last one's break: the text a memo
+    // lays out.
+    QByteArray SavedLines() const { return Bytes(); }
 };
 
 class TQorGraphic : public TQorBlob {

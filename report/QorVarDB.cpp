@@ -16,6 +16,9 @@
 #include "report/QorCurr.h"
 #include "report/QorRep.h"
 
+#include <algorithm>
+#include <cstring>
+
 bool qorvarFmtBCDUseCurrency = false;
 
 namespace {
@@ -32,57 +35,104 @@ namespace {
        }),
         true);
 
-// A long memo is checked and written this many characters or bytes at a time.
+// A long memo is checked and encoded this many bytes at a time.
 constexpr qsizetype MemoPiece = 64 * 1024;
 
-// Writes text as a string list of its lines saves itself: each line (ended by CR, LF or
-// CR LF) followed by CR LF, in ANSI where that keeps every character, else in UTF-8
-// behind its byte-order mark. A paragraph at a time, with no copy of the whole text.
-void SaveMemoLines(TStream& stream, const QString& text)
+// Calls f(start, length) for each line of UTF-8 text, as a string list splits its
+// text: at CR, LF or CR LF, which are single bytes in UTF-8.
+template <class F>
+void ForEachLine(const QByteArray& utf8, F&& f)
 {
-    // A character ANSI cannot hold does not come back the same, whatever the piece.
+    const qsizetype n = utf8.size();
+    const char* bytes = utf8.constData();
+    qsizetype start = 0;
+    while (start < n) {
+        const void* cr = std::memchr(bytes + start, '\r', std::size_t(n - start));
+        const void* lf = std::memchr(bytes + start, '\n', std::size_t(n - start));
+        qsizetype end = n;
+        if (cr)
+            end = static_cast<const char*>(cr) - bytes;
+        if (lf)
+            end = std::min(end, qsizetype(static_cast<const char*>(lf) - bytes));
+        f(start, end - start);
+        if (end < n && bytes[end] == '\r')
+            ++end;
+        if (end < n && bytes[end] == '\n')
+            ++end;
+        start = end;
+    }
+}
+
+// Calls f(piece) for the text of utf8 from start to end decoded a piece at a time;
+// the pieces end after an ASCII byte, so that no character is split.
+template <class F>
+void ForEachPiece(const QByteArray& utf8, qsizetype start, qsizetype end, F&& f)
+{
+    while (start < end) {
+        qsizetype stop = std::min(end, start + MemoPiece);
+        while (stop < end && uchar(utf8[stop - 1]) >= 0x80)
+            ++stop;
+        f(QString::fromUtf8(utf8.constData() + start, stop - start));
+        start = stop;
+    }
+}
+
+bool IsAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// Text saved as a string list saves it, made from its UTF-8 form: each line (ended by CR,
+// LF or CR LF) followed by CR LF, in ANSI where that keeps every character, else in UTF-8
+// behind its byte-order mark. ASCII text already in that form but for the last line's
+// break is answered itself, shared rather than copied, the break owed; no copy of the
+// whole text is made in UTF-16.
+struct TSavedLines {
+    QByteArray Bytes;
+    bool LastBreakOwed = false;
+};
+
+TSavedLines SavedLines(const QByteArray& utf8)
+{
+    const qsizetype n = utf8.size();
+    const bool ascii = IsAscii(utf8);
     bool ansi = true;
-    for (qsizetype i = 0; ansi && i < text.size(); i += MemoPiece) {
-        const QString piece = text.mid(i, MemoPiece);
-        ansi = AnsiDecode(AnsiEncode(piece)) == piece;
-    }
-    const TEncoding encoding = ansi ? TEncoding::Ansi : TEncoding::Utf8;
-    const qsizetype n = text.size();
-    // Calls f(start, length) for each line, as a string list splits the text.
-    const auto forEachLine = [&](auto&& f) {
-        qsizetype start = 0;
-        while (start < n) {
-            qsizetype end = start;
-            while (end < n && text.at(end) != u'\r' && text.at(end) != u'\n')
-                ++end;
-            f(start, end - start);
-            if (end < n && text.at(end) == u'\r')
-                ++end;
-            if (end < n && text.at(end) == u'\n')
-                ++end;
-            start = end;
-        }
+    // A character ANSI cannot hold does not come back the same.
+    if (!ascii)
+        ForEachPiece(utf8, 0, n, [&](const QString& piece) { ansi = ansi && AnsiDecode(AnsiEncode(piece)) == piece; });
+    qsizetype size = 0;
+    // Whether every line so far is followed by CR LF, each straight after the last.
+    bool saved = true;
+    qsizetype end = 0;
+    // In ANSI a line has a byte for each character: each byte that continues none.
+    const auto ansiLength = [&](qsizetype start, qsizetype length) {
+        return qsizetype(std::count_if(
+            utf8.begin() + start, utf8.begin() + start + length, [](char c) { return (uchar(c) & 0xC0) != 0x80; }));
     };
-    // ANSI has a byte a character: the stream is sized once rather than grown by doubling.
-    if (ansi) {
-        qint64 size = 0;
-        forEachLine([&](qsizetype, qsizetype length) { size += length + 2; });
-        const qint64 at = stream.Position();
-        if (stream.Size() < at + size) {
-            stream.SetSize(at + size);
-            stream.SetPosition(at);
-        }
-    }
-    QByteArray out = EncodingPreamble(encoding);
-    forEachLine([&](qsizetype start, qsizetype length) {
-        out += EncodeText(text.mid(start, length), encoding);
-        out += "\r\n";
-        if (out.size() >= MemoPiece) {
-            stream.WriteBuffer(out.constData(), out.size());
-            out.clear();
-        }
+    bool lastBroken = true;
+    ForEachLine(utf8, [&](qsizetype start, qsizetype length) {
+        size += (ansi && !ascii ? ansiLength(start, length) : length) + 2;
+        saved = saved && start == end;
+        end = start + length;
+        lastBroken = end + 2 <= n && utf8[end] == '\r' && utf8[end + 1] == '\n';
+        if (lastBroken)
+            end += 2;
     });
-    stream.WriteBuffer(out.constData(), out.size());
+    if (ascii && saved && end == n)
+        return {utf8, !lastBroken};
+    const TEncoding encoding = ansi ? TEncoding::Ansi : TEncoding::Utf8;
+    QByteArray out = EncodingPreamble(encoding);
+    // UTF-8 is as long as the text unless it was malformed.
+    out.reserve(out.size() + size);
+    ForEachLine(utf8, [&](qsizetype start, qsizetype length) {
+        if (ascii)
+            out.append(utf8.constData() + start, length);
+        else
+            ForEachPiece(
+                utf8, start, start + length, [&](const QString& piece) { out += EncodeText(piece, encoding); });
+        out += "\r\n";
+    });
+    return {out, false};
 }
 
 // The table type whose null fields read as values.
@@ -397,8 +447,20 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
     case ftOraTimeStamp: now.SetAsDateTime(isNull ? TDateTime(0.0) : field.AsDateTime()); return;
     case ftMemo: {
         // The field's own text, saved as lines: hard line breaks stay, nothing is wrapped.
+        // Text kept in its UTF-8 bytes is read as it is kept; a string is encoded as
+        // the lines are saved, a lone surrogate as the replacement character.
+        auto* blob = dynamic_cast<TBlobField*>(&field);
+        const bool bytes = blob && field.StoredValue().typeId() == QMetaType::QByteArray;
+        const TSavedLines lines = SavedLines(bytes ? blob->AsBytes() : EncodeText(field.AsString(), TEncoding::Utf8));
         now.Reset();
-        SaveMemoLines(*now.AsStream(), field.AsString());
+        if (auto* memo = QorCast<TQorMemo>(&now)) {
+            memo->SetSavedLines(lines.Bytes, lines.LastBreakOwed);
+            return;
+        }
+        TStream& stream = *now.AsStream();
+        stream.WriteBuffer(lines.Bytes.constData(), lines.Bytes.size());
+        if (lines.LastBreakOwed)
+            stream.WriteBuffer("\r\n", 2);
         return;
     }
     case ftFixedWideChar:

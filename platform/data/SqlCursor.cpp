@@ -127,8 +127,10 @@ QString SqliteDeclaredType(const QSqlQuery& query, int column)
 }
 
 // A column of the statement's current row as Qt's SQLite driver gives it (text as text,
-// integers as 64-bit, reals as double), null as an invalid value.
-QVariant SqliteValue(sqlite3_stmt* stmt, int column)
+// integers as 64-bit, reals as double), null as an invalid value. Text of a memo column
+// stays in its UTF-8 bytes, which its field decodes when asked for a string: a long memo
+// is copied out of SQLite once, at half the size of its UTF-16 form.
+QVariant SqliteValue(sqlite3_stmt* stmt, int column, TFieldType type)
 {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL: return {};
@@ -139,12 +141,26 @@ QVariant SqliteValue(sqlite3_stmt* stmt, int column)
         return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
     }
     default: {
-        // Text is stored as UTF-8: decoded here, without SQLite's own UTF-16 copy. The
+        // Text is stored as UTF-8: taken here without SQLite's own UTF-16 copy. The
         // length is valid only once the text has been asked for.
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+        const int size = sqlite3_column_bytes(stmt, column);
+        if (type == ftMemo)
+            return QVariant(QByteArray(text, size));
+        return QVariant(QString::fromUtf8(text, size));
     }
     }
+}
+
+// A value the SQL driver gave, stored as the cursor's own rows store it: a memo's text
+// in its UTF-8 bytes, null as an invalid value.
+QVariant DriverValue(const QVariant& value, TFieldType type)
+{
+    if (value.isNull())
+        return {};
+    if (type == ftMemo && value.typeId() == QMetaType::QString)
+        return QVariant(value.toString().toUtf8());
+    return value;
 }
 
 // The message of a failed step; a generic error names its cause once the statement is
@@ -491,11 +507,8 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
     }
     const std::size_t n = d->Columns.size();
     row.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        row[i] = d->Query.value(int(i));
-        if (row[i].isNull())
-            row[i] = QVariant();
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        row[i] = DriverValue(d->Query.value(int(i)), d->Columns[i].Type.Type);
     if (d->Statement)
         StepAhead();
     return true;
@@ -515,7 +528,7 @@ bool TSqlCursor::TakeStep(int result, std::vector<QVariant>& row)
         const std::size_t n = d->Columns.size();
         row.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            row[i] = SqliteValue(stmt, int(i));
+            row[i] = SqliteValue(stmt, int(i), d->Columns[i].Type.Type);
         StepAhead();
         return true;
     }
@@ -546,11 +559,8 @@ bool TSqlCursor::NextBatched(std::vector<QVariant>& row)
     }
     const std::size_t n = d->Columns.size();
     row.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        row[i] = d->Query.value(int(i));
-        if (row[i].isNull())
-            row[i] = QVariant();
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        row[i] = DriverValue(d->Query.value(int(i)), d->Columns[i].Type.Type);
     return true;
 }
 

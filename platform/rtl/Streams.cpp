@@ -188,8 +188,7 @@ qint64 TMemoryStream::Write(const void* buffer, qint64 count)
     qint64 end = 0;
     if (count <= 0 || __builtin_add_overflow(FPosition, count, &end))
         return 0;
-    if (end > Size())
-        Resize(end);
+    Resize(std::max(end, Size()));
     std::memcpy(static_cast<char*>(Memory()) + FPosition, buffer, static_cast<std::size_t>(count));
     FPosition = end;
     Touch();
@@ -207,8 +206,7 @@ void TMemoryStream::SetSize(qint64 size)
 
 void TMemoryStream::Clear()
 {
-    FData.clear();
-    FData.shrink_to_fit();
+    FData = QByteArray();
     SetPointer(nullptr, 0);
     FPosition = 0;
     Touch();
@@ -216,6 +214,11 @@ void TMemoryStream::Clear()
 
 void TMemoryStream::LoadFromStream(TStream& stream)
 {
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream); memory && memory != this) {
+        LoadFromBytes(memory->FData);
+        memory->SetPosition(memory->Size());
+        return;
+    }
     stream.SetPosition(0);
     const qint64 size = stream.Size();
     SetSize(size);
@@ -230,29 +233,31 @@ void TMemoryStream::LoadFromFile(const QString& fileName)
     LoadFromStream(file);
 }
 
+void TMemoryStream::LoadFromBytes(const QByteArray& bytes)
+{
+    FData = bytes;
+    // The bytes stay shared: only a change (Resize) makes them the stream's own.
+    SetPointer(FData.isEmpty() ? nullptr : const_cast<char*>(FData.constData()), FData.size());
+    FPosition = 0;
+    Touch();
+}
+
 void TMemoryStream::Resize(qint64 size)
 {
     try {
-        if (static_cast<quint64>(size) > FData.max_size())
+        if (size > std::numeric_limits<qsizetype>::max() - 1)
             throw std::bad_alloc();
-        FData.resize(static_cast<std::size_t>(size)); // new bytes are zero
+        FData.resize(static_cast<qsizetype>(size), '\0');
+        // Detaches bytes shared with another stream or array before they are written.
+        SetPointer(FData.isEmpty() ? nullptr : FData.data(), size);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(Msg(SOutOfMemory));
-    } catch (const std::length_error&) {
-        throw EOutOfMemory(Msg(SOutOfMemory));
     }
-    SetPointer(FData.empty() ? nullptr : FData.data(), size);
 }
 
 // ---- TBytesStream / TStringStream ----
 
-TBytesStream::TBytesStream(const QByteArray& bytes)
-{
-    WriteBuffer(bytes.constData(), bytes.size());
-    FPosition = 0;
-}
-
-QByteArray TBytesStream::Bytes() const { return QByteArray(static_cast<const char*>(Memory()), Size()); }
+TBytesStream::TBytesStream(const QByteArray& bytes) { LoadFromBytes(bytes); }
 
 TStringStream::TStringStream(const QString& text, TEncoding encoding)
     : TBytesStream(EncodeText(text, encoding)),

@@ -93,7 +93,10 @@ private:
 };
 
 // A growable stream in memory; positions past the end are allowed and a write
-// there fills the gap with zeros.
+// there fills the gap with zeros. The contents are an implicitly shared byte array:
+// loading another memory stream or a byte array shares its bytes until either side
+// changes, so that a large value handed on is not copied. Memory() may be written
+// through only after SetSize, which gives the stream bytes of its own.
 class TMemoryStream : public TCustomMemoryStream {
 public:
     TMemoryStream() { Touch(); }
@@ -105,6 +108,10 @@ public:
     // Replaces the contents with all of stream, read from its start.
     void LoadFromStream(TStream& stream);
     void LoadFromFile(const QString& fileName);
+    // Replaces the contents with bytes, shared rather than copied.
+    void LoadFromBytes(const QByteArray& bytes);
+    // The contents, shared rather than copied.
+    QByteArray Bytes() const { return FData; }
 
     qint64 Capacity() const { return static_cast<qint64>(FData.capacity()); }
 
@@ -116,15 +123,14 @@ private:
     void Resize(qint64 size);
     void Touch();
 
-    std::vector<char> FData;
+    QByteArray FData;
     quint64 FGeneration = 0;
 };
 
-// A memory stream whose contents are also available as a byte array.
+// A memory stream made from a byte array.
 class TBytesStream : public TMemoryStream {
 public:
     explicit TBytesStream(const QByteArray& bytes = {});
-    QByteArray Bytes() const;
 };
 
 // A memory stream holding text in an encoding (UTF-8 unless stated).

@@ -261,6 +261,8 @@ TEST_F(KemMemoTest, OnePassLayoutBreaksAsThePieceByPieceOne)
         "x\n" + longWord + "\n\n" + longWord + longWord,
         "a\tb\tc\td\te\tf\tg\th\n\tword\t\t" + words,
         words + "\n\n\n\n" + words + "\r\n",
+        QStringLiteral("Zürich – 中文 ☃ \U0001F600 ") + words,
+        QStringLiteral("\U0001F600").repeated(60) + "\n" + QStringLiteral("中").repeated(60),
     };
     struct TFlags {
         bool Justify, Blank, White;
@@ -274,10 +276,13 @@ TEST_F(KemMemoTest, OnePassLayoutBreaksAsThePieceByPieceOne)
         for (const QString& text : texts) {
             SCOPED_TRACE(testing::Message()
                 << flags.Justify << flags.Blank << flags.White << " \"" << text.toStdString() << '"');
-            Load(text);
             const TLayout expected = PieceByPieceLayout(text, 200, flags.Justify, flags.Blank, flags.White);
-            EXPECT_EQ(Lines(), expected.Lines);
-            EXPECT_EQ(Memo.CarriageReturns(), expected.Ends);
+            for (TEncoding encoding : {TEncoding::Unicode, TEncoding::Utf8}) {
+                SCOPED_TRACE(int(encoding));
+                Load(text, encoding);
+                EXPECT_EQ(Lines(), expected.Lines);
+                EXPECT_EQ(Memo.CarriageReturns(), expected.Ends);
+            }
         }
     }
 }
@@ -308,6 +313,27 @@ TEST_F(KemMemoTest, AMemoOfMegabytesWrapsAsTheWholeText)
         Load(text, encoding);
         EXPECT_EQ(Lines(), expected.Lines);
         EXPECT_EQ(Memo.CarriageReturns(), expected.Ends);
+    }
+}
+
+// UTF-8 text that is not well formed has no byte for each character: it is wrapped as
+// it decodes, each malformed sequence one replacement character.
+TEST_F(KemMemoTest, MalformedUtf8WrapsAsItDecodes)
+{
+    const QByteArray words("several words that wrap over more than one line of the memo ");
+    const QByteArray texts[] = {
+        words + "\xFF" + words,
+        words + "\xE4\xB8" + words + "\r\n\xC3",
+        "\xF0\x9F\x98" + words.repeated(3),
+        words.repeated(2000) + "\xED\xA0\x80 lone surrogate",
+    };
+    for (const QByteArray& bytes : texts) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        TMemoryStream stream;
+        stream.LoadFromBytes(EncodingPreamble(TEncoding::Utf8) + bytes);
+        Memo.SetMemoStream(&stream);
+        const QString text = QString::fromUtf8(bytes);
+        EXPECT_EQ(Lines(), PieceByPieceLayout(text, 200, false, false, false).Lines);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "report/QorVar.h"
 
+#include "output/KemMemoU.h"
+
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/BinaryFields.h"
 #include "platform/data/DateTimeFields.h"
@@ -235,6 +237,51 @@ TEST_F(QorVarDB, MemoValuesHoldTheBytesOfTheirSavedLines)
         EXPECT_EQ(StreamBytes(var), expected);
         Free(var);
     }
+}
+
+// Memo text read from SQLite in its UTF-8 bytes becomes the same saved lines; a memo
+// laid out from the value keeps its text when later records replace the value.
+TEST_F(QorVarDB, SqliteMemosGiveTheSavedLinesAndLaterRecordsLeaveALaidOutMemo)
+{
+    const QStringList texts{
+        QStringLiteral("first record\r\nends with its break\r\n"),
+        QStringLiteral("no break at the end"),
+        QStringLiteral("lone\nfeeds\rand returns"),
+        QStringLiteral("Zürich ÿ € in ANSI\r\n"),
+        QStringLiteral("中文 ☃ \U0001F600 in UTF-8"),
+        QString(),
+    };
+    TSampleQuery sample({"CREATE TABLE memos (Id INTEGER, Body TEXT)"}, "SELECT Body FROM memos ORDER BY Id");
+    for (int i = 0; i < texts.size(); ++i)
+        sample.Sample.Database->Execute(QStringLiteral("INSERT INTO memos VALUES (?, ?)"),
+            {i, texts[i].isNull() ? QVariant() : QVariant(texts[i])});
+    TQorDBVar* var = MakeVar(&sample.Source, QStringLiteral("Body"));
+    sample.Query.Open();
+    var->Initialize();
+    ASSERT_EQ(var->DataType(), dtypeMemo);
+    TKemMemo memo;
+    memo.SetWidth(100000);
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        Update(var);
+        TStringList lines;
+        lines.SetText(text);
+        TMemoryStream saved;
+        lines.SaveToStream(saved);
+        EXPECT_EQ(StreamBytes(var), saved.Bytes());
+        EXPECT_EQ(var->AsStrings()->Text(), lines.Text());
+        if (&text == &texts.front()) {
+            memo.SetMemoStream(var->AsStream());
+            memo.UpdateMemo();
+        }
+        sample.Query.Next();
+    }
+    ASSERT_EQ(memo.MemoLines(), 2);
+    EXPECT_EQ(memo.MemoStrings()->Strings(0), QStringLiteral("first record"));
+    EXPECT_EQ(memo.MemoStrings()->Strings(1), QStringLiteral("ends with its break"));
+    memo.SetMemoStream(var->AsStream());
+    memo.UpdateMemo();
+    EXPECT_EQ(memo.MemoLines(), 0);
 }
 
 TEST_F(QorVarDB, TypesWithoutAValueClassStayUnknownAndOtherBlobKindsKeepTheirBytes)

@@ -167,7 +167,8 @@ TEST(SqliteCursorTest, OpeningRaisesAFailedFirstRowAndTheLastRowFreesTheTable)
             values);
         std::vector<QVariant> row;
         ASSERT_TRUE(cursor.Next(row));
-        EXPECT_EQ(row, std::vector<QVariant>{QStringLiteral("only")});
+        // A TEXT column's text comes in its UTF-8 bytes.
+        EXPECT_EQ(row, std::vector<QVariant>{QByteArray("only")});
         // A statement still on its row would leave the table locked.
         EXPECT_NO_THROW(SqlExecute(connection, QStringLiteral("DROP TABLE one"), {}));
         EXPECT_FALSE(cursor.Next(row));

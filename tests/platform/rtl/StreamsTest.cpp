@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -141,6 +142,71 @@ TEST(MemoryStream, LoadFromStreamTakesWholeSourceAndSaveWritesWholeBlock)
     TBytesStream target;
     m.SaveToStream(target);
     EXPECT_EQ(target.Bytes(), "0123456789");
+}
+
+// Loading a memory stream or a byte array shares its bytes rather than copying them;
+// whichever side changes next, by any kind of change, leaves the other as it was.
+TEST(MemoryStream, LoadedBytesAreSharedUntilEitherSideChanges)
+{
+    const QByteArray original("0123456789");
+    struct Change {
+        const char* Name;
+        std::function<void(TMemoryStream&)> Apply;
+    };
+    const Change changes[] = {
+        {"write inside",
+            [](TMemoryStream& s) {
+                s.SetPosition(2);
+                s.WriteBuffer("ab", 2);
+            }},
+        {"write past the end",
+            [](TMemoryStream& s) {
+                s.SetPosition(12);
+                s.WriteBuffer("z", 1);
+            }},
+        {"grow", [](TMemoryStream& s) { s.SetSize(20); }},
+        {"shrink", [](TMemoryStream& s) { s.SetSize(3); }},
+        {"same size",
+            [](TMemoryStream& s) {
+                s.SetSize(s.Size());
+                std::memset(s.Memory(), 'x', 2);
+            }},
+        {"clear", [](TMemoryStream& s) { s.Clear(); }},
+        {"load other bytes", [](TMemoryStream& s) { s.LoadFromBytes("other"); }},
+    };
+    for (const Change& c : changes)
+        for (bool changeSource : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.Name << (changeSource ? " in the source" : " in the copy"));
+            TMemoryStream source;
+            source.WriteBuffer(original.constData(), original.size());
+            TMemoryStream copy;
+            copy.LoadFromStream(source);
+            EXPECT_EQ(copy.Memory(), source.Memory());
+            EXPECT_EQ(copy.Position(), 0);
+            EXPECT_EQ(source.Position(), source.Size());
+            EXPECT_NE(copy.Generation(), source.Generation());
+            c.Apply(changeSource ? source : copy);
+            EXPECT_EQ((changeSource ? copy : source).Bytes(), original);
+            EXPECT_NE((changeSource ? source : copy).Bytes(), original);
+        }
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.Name);
+        QByteArray bytes = original;
+        TMemoryStream stream;
+        stream.LoadFromBytes(bytes);
+        EXPECT_EQ(stream.Memory(), bytes.constData());
+        c.Apply(stream);
+        EXPECT_EQ(bytes, original);
+        EXPECT_NE(stream.Bytes(), original);
+    }
+    QByteArray bytes = original;
+    TMemoryStream stream;
+    stream.LoadFromBytes(bytes);
+    bytes[0] = 'X';
+    EXPECT_EQ(stream.Bytes(), original);
+    // A stream loaded from itself keeps its bytes.
+    stream.LoadFromStream(stream);
+    EXPECT_EQ(stream.Bytes(), original);
 }
 
 TEST(Stream, CopyFromCountAndWholeStream)
