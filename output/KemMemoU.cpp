@@ -123,16 +123,19 @@ void TKemMemo::SetMemoStream(TStream* stream)
     FLoadedFrom = memory;
     FLoadedFromGeneration = memory ? memory->Generation() : 0;
     FLoadedGeneration = FMemoStream->Generation();
+    FUnmarkedUtf8 = false;
 }
 
-void TKemMemo::SetMemoBytes(const QByteArray& bytes)
+void TKemMemo::SetMemoBytes(const QByteArray& bytes, bool utf8)
 {
     // The same bytes for every page of a memo printed over many leave its layout.
-    if (FMemoStream->Bytes().isSharedWith(bytes) && FMemoStream->Generation() == FLoadedGeneration)
+    if (FMemoStream->Bytes().isSharedWith(bytes) && FMemoStream->Generation() == FLoadedGeneration
+        && FUnmarkedUtf8 == utf8)
         return;
     FMemoStream->LoadFromBytes(bytes);
     FLoadedFrom = nullptr;
     FLoadedGeneration = FMemoStream->Generation();
+    FUnmarkedUtf8 = utf8;
 }
 
 TKemMemo::TSurface& TKemMemo::Surface()
@@ -153,7 +156,11 @@ TKemMemo::TWrapping TKemMemo::Wrap()
     const char* bytes = static_cast<const char*>(FMemoStream->Memory());
     const qsizetype size = qsizetype(FMemoStream->Size());
     int preamble = 0;
-    const TEncoding encoding = DetectEncoding(QByteArray::fromRawData(bytes, size), TEncoding::Ansi, preamble);
+    TEncoding encoding = DetectEncoding(QByteArray::fromRawData(bytes, size), TEncoding::Ansi, preamble);
+    if (FUnmarkedUtf8 && FMemoStream->Generation() == FLoadedGeneration) {
+        encoding = TEncoding::Utf8;
+        preamble = 0;
+    }
     if (encoding == TEncoding::Utf8 && WrapUtf8(wrapper, preamble, wrapping.Lines)) {
         wrapping.Form = TWrapping::Utf8;
         return wrapping;
@@ -182,7 +189,7 @@ bool TKemMemo::WrapUtf8(TEditWrapper& wrapper, qsizetype start, std::vector<TEdi
     while (start < size) {
         const qsizetype end = PieceEnd(bytes, start, size);
         const QByteArray piece = QByteArray::fromRawData(bytes + start, end - start);
-        const QString text = QString::fromUtf8(piece);
+        const QString text = DecodeText(piece, TEncoding::Utf8);
         // Only well-formed text has a byte position for every character.
         if (text.toUtf8() != piece)
             return false;
@@ -232,7 +239,7 @@ QString TKemMemoStrings::Strings(int index) const
         return {};
     const char* bytes = static_cast<const char*>(stream.Memory()) + line.Start;
     if (wrapping.Form == TKemMemo::TWrapping::Utf8)
-        return QString::fromUtf8(bytes, line.Length);
+        return DecodeText(QByteArray::fromRawData(bytes, line.Length), TEncoding::Utf8);
     return AnsiText(bytes, line.Length);
 }
 

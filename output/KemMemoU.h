@@ -68,8 +68,9 @@ public:
     // Replaces the content with the whole stream, read from its start (a memory stream's
     // bytes shared rather than copied).
     void SetMemoStream(TStream* stream);
-    // Replaces the content with bytes, shared rather than copied.
-    void SetMemoBytes(const QByteArray& bytes);
+    // Replaces the content with bytes, shared rather than copied; utf8: UTF-8 text
+    // without its byte-order mark (else the text is read as from a stream).
+    void SetMemoBytes(const QByteArray& bytes, bool utf8 = false);
     TKemMemoAlignment MemoAlignment() const { return FMemoAlignment; }
     void SetMemoAlignment(TKemMemoAlignment value) { FMemoAlignment = value; }
     int LineHeight() const { return FLineHeight; }
@@ -173,4 +174,7 @@ private:
     const void* FLoadedFrom = nullptr;
     quint64 FLoadedFromGeneration = 0;
     quint64 FLoadedGeneration = 0;
+    // SetMemoBytes loaded UTF-8 text without its mark, which MemoStream holds while
+    // its generation is the one the load left.
+    bool FUnmarkedUtf8 = false;
 };

@@ -67,7 +67,7 @@ void TQorTVLabel::UpdateMemo()
             WriteText(stream, dbVar->DisplayText());
         else if (auto* lines = QorCast<TQorMemo>(FVariable->DataNow()))
             // Shared, not copied; a line break the value owes at its end makes no line.
-            memo.SetMemoBytes(lines->SavedLines());
+            memo.SetMemoBytes(lines->SavedLines(), lines->Utf8MarkOwed());
         else if (FVariable->DataType() == dtypeMemo || FVariable->DataType() == dtypeBlob)
             memo.SetMemoStream(FVariable->AsStream());
         else if (TQorData* data = FVariable->DataNow())

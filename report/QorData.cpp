@@ -258,28 +258,33 @@ TQorBlob::~TQorBlob() = default;
 
 TMemoryStream* TQorBlob::ValueStream() const
 {
-    PayOwedBreak();
+    PayOwed();
     return FValueStream.get();
 }
 
-void TQorBlob::PayOwedBreak() const
+void TQorBlob::PayOwed() const
 {
-    if (!FBreakOwed)
-        return;
+    if (!FMarkOwed.isEmpty()) {
+        FValueStream->LoadFromBytes(FMarkOwed + FValueStream->Bytes() + (FBreakOwed ? "\r\n" : ""));
+    } else if (FBreakOwed) {
+        FValueStream->SetPosition(FValueStream->Size());
+        FValueStream->WriteBuffer("\r\n", 2);
+    }
+    FMarkOwed.clear();
     FBreakOwed = false;
-    FValueStream->SetPosition(FValueStream->Size());
-    FValueStream->WriteBuffer("\r\n", 2);
 }
 
 TMemoryStream& TQorBlob::ReplacedStream()
 {
+    FMarkOwed.clear();
     FBreakOwed = false;
     return *FValueStream;
 }
 
-void TQorBlob::SetBytes(const QByteArray& bytes, bool breakOwed)
+void TQorBlob::SetBytes(const QByteArray& bytes, const QByteArray& markOwed, bool breakOwed)
 {
-    FValueStream->LoadFromBytes(bytes);
+    ReplacedStream().LoadFromBytes(bytes);
+    FMarkOwed = markOwed;
     FBreakOwed = breakOwed;
 }
 
@@ -305,7 +310,7 @@ void TQorBlob::SetAsStream(TStream* value)
     TStream& source = Checked(value, "SetAsStream");
     // The own stream already holds itself; loading it into itself would first empty it.
     if (&source == FValueStream.get())
-        PayOwedBreak();
+        PayOwed();
     else
         ReplacedStream().LoadFromStream(source);
 }
@@ -315,9 +320,10 @@ void TQorBlob::SetValue(const void* Value) { SetAsStream(Checked(static_cast<TSt
 void TQorBlob::SetData(const TQorData* Data)
 {
     const TQorBlob* source = As<TQorBlob>(&Checked(Data, "SetData"));
-    // The bytes are shared, an owed break stays owed.
+    // The bytes are shared, what they owe stays owed.
     if (source != this) {
         FValueStream->LoadFromStream(*source->FValueStream);
+        FMarkOwed = source->FMarkOwed;
         FBreakOwed = source->FBreakOwed;
     }
     FIsNull = source->IsNull();
@@ -340,6 +346,11 @@ QString TQorMemo::GetAsString() const
     int preamble = 0;
     const TEncoding encoding = DetectEncoding(bytes, TEncoding::Ansi, preamble);
     return DecodeText(bytes.mid(preamble), encoding);
+}
+
+void TQorMemo::SetSavedLines(const QByteArray& lines, bool utf8MarkOwed, bool lastBreakOwed)
+{
+    SetBytes(lines, utf8MarkOwed ? EncodingPreamble(TEncoding::Utf8) : QByteArray(), lastBreakOwed);
 }
 
 TStrings* TQorMemo::GetAsStrings()

@@ -216,16 +216,18 @@ public:
 protected:
     // The stream, for contents that replace the value's whole.
     TMemoryStream& ReplacedStream();
-    // Takes bytes shared; breakOwed: the value is bytes followed by CR LF, which are
-    // added once the value's bytes are asked for.
-    void SetBytes(const QByteArray& bytes, bool breakOwed);
-    // The bytes, shared, without an owed CR LF.
+    // Takes bytes shared. The value is markOwed, bytes and, with breakOwed, CR LF: what
+    // is owed is added once the value's bytes are asked for.
+    void SetBytes(const QByteArray& bytes, const QByteArray& markOwed, bool breakOwed);
+    // The bytes, shared, without what is owed.
     QByteArray Bytes() const { return FValueStream->Bytes(); }
+    bool MarkOwed() const { return !FMarkOwed.isEmpty(); }
 
 private:
-    void PayOwedBreak() const;
+    void PayOwed() const;
 
     std::unique_ptr<TMemoryStream> FValueStream;
+    mutable QByteArray FMarkOwed;
     mutable bool FBreakOwed = false;
 };
 
@@ -238,13 +240,15 @@ public:
     TStrings* GetAsStrings() override;
     void SetAsStrings(TStrings* value) override;
 
-    // Takes text saved as a string list saves it, shared rather than copied; with
-    // lastBreakOwed, lines whose last one lacks its CR LF: the break is added only when
-    // the value's bytes are asked for, as the lines read the same without it.
-    void SetSavedLines(const QByteArray& lines, bool lastBreakOwed) { SetBytes(lines, lastBreakOwed); }
-    // The saved lines, shared, perhaps without the last one's break: the text a memo
-    // lays out.
+    // Takes text saved as a string list saves it, shared rather than copied, perhaps
+    // without what its lines read the same without: with utf8MarkOwed, UTF-8 lines
+    // without their byte-order mark; with lastBreakOwed, lines whose last one lacks its
+    // CR LF. Both are added only when the value's bytes are asked for.
+    void SetSavedLines(const QByteArray& lines, bool utf8MarkOwed, bool lastBreakOwed);
+    // The saved lines, shared, without what they owe: the text a memo lays out, UTF-8
+    // without its byte-order mark when Utf8MarkOwed.
     QByteArray SavedLines() const { return Bytes(); }
+    bool Utf8MarkOwed() const { return MarkOwed(); }
 };
 
 class TQorGraphic : public TQorBlob {

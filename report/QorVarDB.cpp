@@ -63,16 +63,18 @@ void ForEachLine(const QByteArray& utf8, F&& f)
     }
 }
 
-// Calls f(piece) for the text of utf8 from start to end decoded a piece at a time;
-// the pieces end after an ASCII byte, so that no character is split.
+// Calls f(piece, bytes) for the text of utf8 from start to end decoded a piece at a
+// time, bytes the piece's own; the pieces end after an ASCII byte, so that no character
+// is split. A byte-order mark is text, but at the very start when dropMark.
 template <class F>
-void ForEachPiece(const QByteArray& utf8, qsizetype start, qsizetype end, F&& f)
+void ForEachPiece(const QByteArray& utf8, qsizetype start, qsizetype end, bool dropMark, F&& f)
 {
     while (start < end) {
         qsizetype stop = std::min(end, start + MemoPiece);
         while (stop < end && uchar(utf8[stop - 1]) >= 0x80)
             ++stop;
-        f(QString::fromUtf8(utf8.constData() + start, stop - start));
+        const QByteArray bytes = QByteArray::fromRawData(utf8.constData() + start, stop - start);
+        f(start == 0 && dropMark ? QString::fromUtf8(bytes) : DecodeText(bytes, TEncoding::Utf8), bytes);
         start = stop;
     }
 }
@@ -84,22 +86,29 @@ bool IsAscii(const QByteArray& bytes)
 
 // Text saved as a string list saves it, made from its UTF-8 form: each line (ended by CR,
 // LF or CR LF) followed by CR LF, in ANSI where that keeps every character, else in UTF-8
-// behind its byte-order mark. ASCII text already in that form but for the last line's
-// break is answered itself, shared rather than copied, the break owed; no copy of the
-// whole text is made in UTF-16.
+// behind its byte-order mark. Text already in that form but for the mark or the last
+// line's break is answered itself, shared rather than copied, with what it owes; no copy
+// of the whole text is made in UTF-16. With dropMark the text is utf8 as a string
+// decodes it, without a byte-order mark at its start.
 struct TSavedLines {
     QByteArray Bytes;
+    bool Utf8MarkOwed = false;
     bool LastBreakOwed = false;
 };
 
-TSavedLines SavedLines(const QByteArray& utf8)
+TSavedLines SavedLines(const QByteArray& utf8, bool dropMark)
 {
     const qsizetype n = utf8.size();
     const bool ascii = IsAscii(utf8);
     bool ansi = true;
+    // Whether the text comes back as the same bytes from its characters.
+    bool wellFormed = true;
     // A character ANSI cannot hold does not come back the same.
     if (!ascii)
-        ForEachPiece(utf8, 0, n, [&](const QString& piece) { ansi = ansi && AnsiDecode(AnsiEncode(piece)) == piece; });
+        ForEachPiece(utf8, 0, n, dropMark, [&](const QString& piece, const QByteArray& bytes) {
+            ansi = ansi && AnsiDecode(AnsiEncode(piece)) == piece;
+            wellFormed = wellFormed && EncodeText(piece, TEncoding::Utf8) == bytes;
+        });
     qsizetype size = 0;
     // Whether every line so far is followed by CR LF, each straight after the last.
     bool saved = true;
@@ -118,8 +127,8 @@ TSavedLines SavedLines(const QByteArray& utf8)
         if (lastBroken)
             end += 2;
     });
-    if (ascii && saved && end == n)
-        return {utf8, !lastBroken};
+    if (saved && end == n && (ascii || (!ansi && wellFormed)))
+        return {utf8, !ascii, !lastBroken};
     const TEncoding encoding = ansi ? TEncoding::Ansi : TEncoding::Utf8;
     QByteArray out = EncodingPreamble(encoding);
     // UTF-8 is as long as the text unless it was malformed.
@@ -128,11 +137,11 @@ TSavedLines SavedLines(const QByteArray& utf8)
         if (ascii)
             out.append(utf8.constData() + start, length);
         else
-            ForEachPiece(
-                utf8, start, start + length, [&](const QString& piece) { out += EncodeText(piece, encoding); });
+            ForEachPiece(utf8, start, start + length, dropMark,
+                [&](const QString& piece, const QByteArray&) { out += EncodeText(piece, encoding); });
         out += "\r\n";
     });
-    return {out, false};
+    return {out, false, false};
 }
 
 // The table type whose null fields read as values.
@@ -451,13 +460,16 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
         // the lines are saved, a lone surrogate as the replacement character.
         auto* blob = dynamic_cast<TBlobField*>(&field);
         const bool bytes = blob && field.StoredValue().typeId() == QMetaType::QByteArray;
-        const TSavedLines lines = SavedLines(bytes ? blob->AsBytes() : EncodeText(field.AsString(), TEncoding::Utf8));
+        const TSavedLines lines = bytes ? SavedLines(blob->AsBytes(), true)
+                                        : SavedLines(EncodeText(field.AsString(), TEncoding::Utf8), false);
         now.Reset();
         if (auto* memo = QorCast<TQorMemo>(&now)) {
-            memo->SetSavedLines(lines.Bytes, lines.LastBreakOwed);
+            memo->SetSavedLines(lines.Bytes, lines.Utf8MarkOwed, lines.LastBreakOwed);
             return;
         }
         TStream& stream = *now.AsStream();
+        const QByteArray mark = lines.Utf8MarkOwed ? EncodingPreamble(TEncoding::Utf8) : QByteArray();
+        stream.WriteBuffer(mark.constData(), mark.size());
         stream.WriteBuffer(lines.Bytes.constData(), lines.Bytes.size());
         if (lines.LastBreakOwed)
             stream.WriteBuffer("\r\n", 2);

@@ -317,7 +317,8 @@ TEST_F(KemMemoTest, AMemoOfMegabytesWrapsAsTheWholeText)
 }
 
 // UTF-8 text that is not well formed has no byte for each character: it is wrapped as
-// it decodes, each malformed sequence one replacement character.
+// it decodes, each malformed sequence one replacement character; a byte-order mark
+// after the stream's own is text, wherever it is.
 TEST_F(KemMemoTest, MalformedUtf8WrapsAsItDecodes)
 {
     const QByteArray words("several words that wrap over more than one line of the memo ");
@@ -326,13 +327,14 @@ TEST_F(KemMemoTest, MalformedUtf8WrapsAsItDecodes)
         words + "\xE4\xB8" + words + "\r\n\xC3",
         "\xF0\x9F\x98" + words.repeated(3),
         words.repeated(2000) + "\xED\xA0\x80 lone surrogate",
+        "\xEF\xBB\xBF a mark that is text\r\n\xEF\xBB\xBF" + words.repeated(2000) + "\n\xEF\xBB\xBF",
     };
     for (const QByteArray& bytes : texts) {
         SCOPED_TRACE(bytes.left(40).toStdString());
         TMemoryStream stream;
         stream.LoadFromBytes(EncodingPreamble(TEncoding::Utf8) + bytes);
         Memo.SetMemoStream(&stream);
-        const QString text = QString::fromUtf8(bytes);
+        const QString text = DecodeText(bytes, TEncoding::Utf8);
         EXPECT_EQ(Lines(), PieceByPieceLayout(text, 200, false, false, false).Lines);
     }
 }

@@ -239,49 +239,74 @@ TEST_F(QorVarDB, MemoValuesHoldTheBytesOfTheirSavedLines)
     }
 }
 
-// Memo text read from SQLite in its UTF-8 bytes becomes the same saved lines; a memo
-// laid out from the value keeps its text when later records replace the value.
+// Memo text read from SQLite in its UTF-8 bytes becomes the same saved lines, whether
+// the value shares the text or saves it anew; a memo laid out from the value as the memo
+// label lays it out has the text's lines, and keeps them when later records replace the
+// value.
 TEST_F(QorVarDB, SqliteMemosGiveTheSavedLinesAndLaterRecordsLeaveALaidOutMemo)
 {
-    const QStringList texts{
-        QStringLiteral("first record\r\nends with its break\r\n"),
-        QStringLiteral("no break at the end"),
-        QStringLiteral("lone\nfeeds\rand returns"),
-        QStringLiteral("Zürich ÿ € in ANSI\r\n"),
-        QStringLiteral("中文 ☃ \U0001F600 in UTF-8"),
-        QString(),
+    // Shared: the value holds the field's own bytes, text already in saved form but
+    // perhaps for its byte-order mark and its last line's break.
+    struct Case {
+        QString Text;
+        bool Shared;
+    };
+    const Case cases[] = {
+        {QStringLiteral("first record\r\nends with its break\r\n"), true},
+        {QStringLiteral("no break\r\nat the end"), true},
+        {QStringLiteral("lone\nfeeds\rand returns"), false},
+        {QStringLiteral("Zürich ÿ € in ANSI\r\n"), false},
+        {QStringLiteral("中文 ☃\r\n\U0001F600 in UTF-8"), true},
+        {QStringLiteral("☃ UTF-8 with\nlone breaks\r"), false},
+        {QStringLiteral("☃ then a line\r\n\uFEFFthat starts with a mark\r\n"), true},
+        {QString(""), true},
+        {QString(), true},
     };
     TSampleQuery sample({"CREATE TABLE memos (Id INTEGER, Body TEXT)"}, "SELECT Body FROM memos ORDER BY Id");
-    for (int i = 0; i < texts.size(); ++i)
-        sample.Sample.Database->Execute(QStringLiteral("INSERT INTO memos VALUES (?, ?)"),
-            {i, texts[i].isNull() ? QVariant() : QVariant(texts[i])});
+    int id = 0;
+    for (const Case& c : cases)
+        sample.Sample.Database->Execute(
+            QStringLiteral("INSERT INTO memos VALUES (?, ?)"), {++id, c.Text.isNull() ? QVariant() : QVariant(c.Text)});
     TQorDBVar* var = MakeVar(&sample.Source, QStringLiteral("Body"));
     sample.Query.Open();
     var->Initialize();
     ASSERT_EQ(var->DataType(), dtypeMemo);
-    TKemMemo memo;
-    memo.SetWidth(100000);
-    for (const QString& text : texts) {
+    const auto layOut = [&](TKemMemo& memo) {
+        auto* data = QorCast<TQorMemo>(var->DataNow());
+        memo.SetWidth(100000);
+        memo.SetMemoBytes(data->SavedLines(), data->Utf8MarkOwed());
+        memo.UpdateMemo();
+        QStringList lines;
+        for (int i = 0; i < memo.MemoLines(); ++i)
+            lines.append(memo.MemoStrings()->Strings(i));
+        return lines;
+    };
+    TKemMemo first;
+    for (const Case& c : cases) {
+        const QString& text = c.Text;
         SCOPED_TRACE(text.toStdString());
         Update(var);
+        auto* field = static_cast<TBlobField*>(sample.Query.FieldByName(QStringLiteral("Body")));
+        EXPECT_EQ(field->AsString(), text);
+        EXPECT_EQ(
+            QorCast<TQorMemo>(var->DataNow())->SavedLines().constData() == field->AsBytes().constData(), c.Shared);
         TStringList lines;
         lines.SetText(text);
+        QStringList expected;
+        for (int i = 0; i < lines.Count(); ++i)
+            expected.append(lines.Strings(i));
+        TKemMemo memo;
+        EXPECT_EQ(layOut(&c == cases ? first : memo), expected);
         TMemoryStream saved;
         lines.SaveToStream(saved);
         EXPECT_EQ(StreamBytes(var), saved.Bytes());
         EXPECT_EQ(var->AsStrings()->Text(), lines.Text());
-        if (&text == &texts.front()) {
-            memo.SetMemoStream(var->AsStream());
-            memo.UpdateMemo();
-        }
         sample.Query.Next();
     }
-    ASSERT_EQ(memo.MemoLines(), 2);
-    EXPECT_EQ(memo.MemoStrings()->Strings(0), QStringLiteral("first record"));
-    EXPECT_EQ(memo.MemoStrings()->Strings(1), QStringLiteral("ends with its break"));
-    memo.SetMemoStream(var->AsStream());
-    memo.UpdateMemo();
-    EXPECT_EQ(memo.MemoLines(), 0);
+    EXPECT_TRUE(var->IsNull());
+    ASSERT_EQ(first.MemoLines(), 2);
+    EXPECT_EQ(first.MemoStrings()->Strings(0), QStringLiteral("first record"));
+    EXPECT_EQ(first.MemoStrings()->Strings(1), QStringLiteral("ends with its break"));
 }
 
 TEST_F(QorVarDB, TypesWithoutAValueClassStayUnknownAndOtherBlobKindsKeepTheirBytes)
