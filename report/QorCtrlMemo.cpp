@@ -65,9 +65,9 @@ void TQorTVLabel::UpdateMemo()
         auto* dbVar = dynamic_cast<TQorDBVar*>(FVariable);
         if (dbVar && FUseDisplayText)
             WriteText(stream, dbVar->DisplayText());
-        else if (auto* lines = QorCast<TQorMemo>(FVariable->DataNow()))
-            // Shared, not copied; a line break the value owes at its end makes no line.
-            memo.SetMemoBytes(lines->SavedLines(), lines->Utf8MarkOwed());
+        else if (auto* saved = QorCast<TQorMemo>(FVariable->DataNow()))
+            // Shared, not copied; what the lines owe makes no line.
+            memo.SetMemoBytes(saved->SavedLines(), saved->Utf8MarkOwed());
         else if (FVariable->DataType() == dtypeMemo || FVariable->DataType() == dtypeBlob)
             memo.SetMemoStream(FVariable->AsStream());
         else if (TQorData* data = FVariable->DataNow())

@@ -17,7 +17,6 @@
 #include "report/QorRep.h"
 
 #include <algorithm>
-#include <cstring>
 
 bool qorvarFmtBCDUseCurrency = false;
 
@@ -47,13 +46,9 @@ void ForEachLine(const QByteArray& utf8, F&& f)
     const char* bytes = utf8.constData();
     qsizetype start = 0;
     while (start < n) {
-        const void* cr = std::memchr(bytes + start, '\r', std::size_t(n - start));
-        const void* lf = std::memchr(bytes + start, '\n', std::size_t(n - start));
-        qsizetype end = n;
-        if (cr)
-            end = static_cast<const char*>(cr) - bytes;
-        if (lf)
-            end = std::min(end, qsizetype(static_cast<const char*>(lf) - bytes));
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
         f(start, end - start);
         if (end < n && bytes[end] == '\r')
             ++end;
