@@ -60,16 +60,16 @@ void ForEachLine(const QByteArray& utf8, F&& f)
 
 // Calls f(piece, bytes) for the text of utf8 from start to end decoded a piece at a
 // time, bytes the piece's own; the pieces end after an ASCII byte, so that no character
-// is split. A byte-order mark is text, but at the very start when dropMark.
+// is split.
 template <class F>
-void ForEachPiece(const QByteArray& utf8, qsizetype start, qsizetype end, bool dropMark, F&& f)
+void ForEachPiece(const QByteArray& utf8, qsizetype start, qsizetype end, F&& f)
 {
     while (start < end) {
         qsizetype stop = std::min(end, start + MemoPiece);
         while (stop < end && uchar(utf8[stop - 1]) >= 0x80)
             ++stop;
         const QByteArray bytes = QByteArray::fromRawData(utf8.constData() + start, stop - start);
-        f(start == 0 && dropMark ? QString::fromUtf8(bytes) : DecodeText(bytes, TEncoding::Utf8), bytes);
+        f(DecodeText(bytes, TEncoding::Utf8), bytes);
         start = stop;
     }
 }
@@ -83,15 +83,14 @@ bool IsAscii(const QByteArray& bytes)
 // LF or CR LF) followed by CR LF, in ANSI where that keeps every character, else in UTF-8
 // behind its byte-order mark. Text already in that form but for the mark or the last
 // line's break is answered itself, shared rather than copied, with what it owes; no copy
-// of the whole text is made in UTF-16. With dropMark the text is utf8 as a string
-// decodes it, without a byte-order mark at its start.
+// of the whole text is made in UTF-16.
 struct TSavedLines {
     QByteArray Bytes;
     bool Utf8MarkOwed = false;
     bool LastBreakOwed = false;
 };
 
-TSavedLines SavedLines(const QByteArray& utf8, bool dropMark)
+TSavedLines SavedLines(const QByteArray& utf8)
 {
     const qsizetype n = utf8.size();
     const bool ascii = IsAscii(utf8);
@@ -100,7 +99,7 @@ TSavedLines SavedLines(const QByteArray& utf8, bool dropMark)
     bool wellFormed = true;
     // A character ANSI cannot hold does not come back the same.
     if (!ascii)
-        ForEachPiece(utf8, 0, n, dropMark, [&](const QString& piece, const QByteArray& bytes) {
+        ForEachPiece(utf8, 0, n, [&](const QString& piece, const QByteArray& bytes) {
             ansi = ansi && AnsiDecode(AnsiEncode(piece)) == piece;
             wellFormed = wellFormed && EncodeText(piece, TEncoding::Utf8) == bytes;
         });
@@ -132,7 +131,7 @@ TSavedLines SavedLines(const QByteArray& utf8, bool dropMark)
         if (ascii)
             out.append(utf8.constData() + start, length);
         else
-            ForEachPiece(utf8, start, start + length, dropMark,
+            ForEachPiece(utf8, start, start + length,
                 [&](const QString& piece, const QByteArray&) { out += EncodeText(piece, encoding); });
         out += "\r\n";
     });
@@ -455,8 +454,7 @@ void TQorDBVar::StoreField(TField& field, TQorData& now, bool isNull)
         // the lines are saved, a lone surrogate as the replacement character.
         auto* blob = dynamic_cast<TBlobField*>(&field);
         const bool bytes = blob && field.StoredValue().typeId() == QMetaType::QByteArray;
-        const TSavedLines lines = bytes ? SavedLines(blob->AsBytes(), true)
-                                        : SavedLines(EncodeText(field.AsString(), TEncoding::Utf8), false);
+        const TSavedLines lines = SavedLines(bytes ? blob->AsBytes() : EncodeText(field.AsString(), TEncoding::Utf8));
         now.Reset();
         if (auto* memo = QorCast<TQorMemo>(&now)) {
             memo->SetSavedLines(lines.Bytes, lines.Utf8MarkOwed, lines.LastBreakOwed);

@@ -2,6 +2,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/BinaryFields.h"
 
+#include "platform/rtl/Encodings.h"
 #include "platform/rtl/Streams.h"
 
 KEM_CLASS_IMPL(TBinaryField) {}
@@ -99,7 +100,7 @@ QString TMemoField::AsString() const
             s.append(QChar(char16_t(uchar(b[i]) | (uchar(b[i + 1]) << 8))));
         return s;
     }
-    return QString::fromUtf8(v.toByteArray());
+    return DecodeText(v.toByteArray(), TEncoding::Utf8);
 }
 
 QVariant TMemoField::AsVariant() const { return IsNull() ? QVariant() : QVariant(AsString()); }

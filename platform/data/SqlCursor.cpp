@@ -1,6 +1,7 @@
 // Statement execution over a named Qt SQL connection, for the SQL datasets.
 #include "platform/data/SqlCursor.h"
 
+#include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDateTime>
@@ -141,13 +142,14 @@ QVariant SqliteValue(sqlite3_stmt* stmt, int column, TFieldType type)
         return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
     }
     default: {
-        // Text is stored as UTF-8: taken here without SQLite's own UTF-16 copy. The
-        // length is valid only once the text has been asked for.
+        // Text is stored as UTF-8: taken here without SQLite's own UTF-16 copy, a
+        // U+FEFF at its start kept as the driver keeps it. The length is valid only
+        // once the text has been asked for.
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
         const int size = sqlite3_column_bytes(stmt, column);
         if (type == ftMemo)
             return QVariant(QByteArray(text, size));
-        return QVariant(QString::fromUtf8(text, size));
+        return QVariant(DecodeText(QByteArray::fromRawData(text, size), TEncoding::Utf8));
     }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/data/DataConvert.h"
 #include "platform/rtl/EditMask.h"
+#include "platform/rtl/Encodings.h"
 #include "platform/rtl/Parse.h"
 
 KEM_CLASS_IMPL(TStringField) {}
@@ -22,7 +23,7 @@ namespace {
 QString TextOf(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(v.toByteArray());
+        return DecodeText(v.toByteArray(), TEncoding::Utf8);
     return v.toString();
 }
 

@@ -259,6 +259,7 @@ TEST_F(QorVarDB, SqliteMemosGiveTheSavedLinesAndLaterRecordsLeaveALaidOutMemo)
         {QStringLiteral("中文 ☃\r\n\U0001F600 in UTF-8"), true},
         {QStringLiteral("☃ UTF-8 with\nlone breaks\r"), false},
         {QStringLiteral("☃ then a line\r\n\uFEFFthat starts with a mark\r\n"), true},
+        {QStringLiteral("\uFEFF☃ starts with a mark\r\n"), true},
         {QString(""), true},
         {QString(), true},
     };
@@ -267,6 +268,9 @@ TEST_F(QorVarDB, SqliteMemosGiveTheSavedLinesAndLaterRecordsLeaveALaidOutMemo)
     for (const Case& c : cases)
         sample.Sample.Database->Execute(
             QStringLiteral("INSERT INTO memos VALUES (?, ?)"), {++id, c.Text.isNull() ? QVariant() : QVariant(c.Text)});
+    // Bound text would lose a U+FEFF at its start, which SQLite takes for a byte-order mark.
+    sample.Sample.Database->Execute(
+        QStringLiteral("UPDATE memos SET Body = char(65279) || Body WHERE Body LIKE '☃ s%'"));
     TQorDBVar* var = MakeVar(&sample.Source, QStringLiteral("Body"));
     sample.Query.Open();
     var->Initialize();

@@ -15,6 +15,7 @@ const TMemoCase MemoCases[] = {
     {"Latin-1 high bytes", QStringLiteral("Zürich ÿ ñ © \u00A0")},
     {"ANSI beyond Latin-1", QStringLiteral("€ – “quoted” ‰")},
     {"UTF-8 multi-byte", QStringLiteral("中文 ☃ \U0001F600 end")},
+    {"U+FEFF first", QStringLiteral("\uFEFFtext after a mark")},
     {"empty", QString("")},
     {"NULL", QVariant()},
 };
@@ -25,8 +26,17 @@ protected:
     {
         SqlExecute(Connection(), QStringLiteral("CREATE TABLE memos (Id INTEGER, Body TEXT)"), {});
         int id = 0;
+        // Literal text: SQLite would take a U+FEFF at the start of a bound value for
+        // the byte-order mark of its UTF-16.
         for (const TMemoCase& c : MemoCases)
-            SqlExecute(Connection(), QStringLiteral("INSERT INTO memos VALUES (?, ?)"), {++id, c.Value});
+            SqlExecute(Connection(), QStringLiteral("INSERT INTO memos VALUES (?, %1)").arg(Literal(c.Value)), {++id});
+    }
+    static QString Literal(const QVariant& value)
+    {
+        if (!value.isValid())
+            return QStringLiteral("NULL");
+        QString text = value.toString();
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
     }
     QString Connection() const { return Sample.Database->ConnectionName(); }
 
@@ -60,7 +70,8 @@ TEST_F(MemoTextTest, CursorRowsHoldMemoTextAsItsUtf8Bytes)
 }
 
 // Through the memo field the bytes read back as the strings that were stored, by every
-// accessor, also when the value is kept and read after the record has gone.
+// accessor, also when the value is kept and read after the record has gone. A text
+// column of another type keeps a U+FEFF at its start as the memo does.
 TEST_F(MemoTextTest, MemoFieldsReadBackTheStoredStrings)
 {
     for (bool uniDirectional : {false, true}) {
@@ -68,10 +79,12 @@ TEST_F(MemoTextTest, MemoFieldsReadBackTheStoredStrings)
         TQuery q(nullptr);
         q.SetDatabase(Sample.Database.get());
         q.SetUniDirectional(uniDirectional);
-        q.SQL()->SetText(QStringLiteral("SELECT Id, Body FROM memos ORDER BY Id"));
+        q.SQL()->SetText(QStringLiteral("SELECT Id, Body, '' || Body AS Plain FROM memos ORDER BY Id"));
         q.Open();
         auto* body = dynamic_cast<TMemoField*>(q.FieldByName(QStringLiteral("Body")));
         ASSERT_NE(body, nullptr);
+        TField* plain = q.FieldByName(QStringLiteral("Plain"));
+        ASSERT_EQ(plain->DataType(), ftWideString);
         std::vector<std::pair<QVariant, QString>> kept;
         for (const TMemoCase& c : MemoCases) {
             SCOPED_TRACE(c.Name);
@@ -79,6 +92,7 @@ TEST_F(MemoTextTest, MemoFieldsReadBackTheStoredStrings)
             const QString text = c.Value.toString();
             EXPECT_EQ(body->IsNull(), !c.Value.isValid());
             EXPECT_EQ(body->AsString(), text);
+            EXPECT_EQ(plain->AsString(), text);
             EXPECT_EQ(body->AsVariant(), c.Value.isValid() ? QVariant(text) : QVariant());
             EXPECT_EQ(body->AsBytes(), text.toUtf8());
             EXPECT_EQ(body->BlobSize(), text.toUtf8().size());
