@@ -313,6 +313,55 @@ TEST_F(QorVarDB, SqliteMemosGiveTheSavedLinesAndLaterRecordsLeaveALaidOutMemo)
     EXPECT_EQ(first.MemoStrings()->Strings(1), QStringLiteral("ends with its break"));
 }
 
+// A memo of megabytes read from SQLite, in ANSI and in UTF-8, lays out from the value's
+// shared bytes in the lines and paragraph ends that its saved lines read from a stream
+// give.
+TEST_F(QorVarDB, AMemoOfMegabytesLaysOutFromItsSharedBytesAsFromItsSavedLines)
+{
+    QString paragraph;
+    for (int i = 0; i < 80; ++i)
+        paragraph += QStringLiteral("word%1 ").arg(i * 7919 % 1000);
+    // Paragraphs ended by CR LF but the last: the saved lines share the text.
+    paragraph += QStringLiteral("\r\n");
+    QString text = paragraph.repeated(2 * 1024 * 1024 / int(paragraph.size()) + 1);
+    text.chop(2);
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        const QString value = wide ? QStringLiteral("☃") + text : text;
+        TSampleQuery sample({"CREATE TABLE memos (Body TEXT)"}, "SELECT Body FROM memos");
+        sample.Sample.Database->Execute(QStringLiteral("INSERT INTO memos VALUES (?)"), {value});
+        TQorDBVar* var = MakeVar(&sample.Source, QStringLiteral("Body"));
+        sample.Query.Open();
+        var->Initialize();
+        Update(var);
+        auto* data = QorCast<TQorMemo>(var->DataNow());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->Utf8MarkOwed(), wide);
+        TStringList lines;
+        lines.SetText(value);
+        TMemoryStream saved;
+        lines.SaveToStream(saved);
+        TKemMemo shared;
+        TKemMemo streamed;
+        for (TKemMemo* memo : {&shared, &streamed}) {
+            memo->SetWidth(300);
+            memo->SetMemoAlignment(maJustify);
+        }
+        shared.SetMemoBytes(data->SavedLines(), data->Utf8MarkOwed());
+        streamed.SetMemoStream(&saved);
+        shared.UpdateMemo();
+        streamed.UpdateMemo();
+        ASSERT_GT(streamed.MemoLines(), 20000);
+        ASSERT_EQ(shared.MemoLines(), streamed.MemoLines());
+        int different = 0;
+        for (int i = 0; i < streamed.MemoLines(); ++i)
+            different += shared.MemoStrings()->Strings(i) != streamed.MemoStrings()->Strings(i);
+        EXPECT_EQ(different, 0);
+        EXPECT_EQ(shared.CarriageReturns(), streamed.CarriageReturns());
+        Free(var);
+    }
+}
+
 TEST_F(QorVarDB, TypesWithoutAValueClassStayUnknownAndOtherBlobKindsKeepTheirBytes)
 {
     struct Case {
