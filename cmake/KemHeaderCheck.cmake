@@ -17,6 +17,7 @@ foreach(header ${kem_public_headers})
   list(APPEND kem_header_sources ${source})
 endforeach()
 add_library(kem_header_check OBJECT EXCLUDE_FROM_ALL ${kem_header_sources})
+set_target_properties(kem_header_check PROPERTIES UNITY_BUILD OFF)
 target_include_directories(kem_header_check PRIVATE ${PROJECT_SOURCE_DIR})
 target_include_directories(kem_header_check PRIVATE
   $<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>)

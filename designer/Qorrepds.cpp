@@ -25,7 +25,7 @@ namespace {
 constexpr int SQorMax = 56407;
 constexpr int SQorMin = 56408;
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool QorrepdsStringsRegistered = (RegisterStringTable({
                                                      {SQorMax, u"Max"},
                                                      {SQorMin, u"Min"},
                                                  }),

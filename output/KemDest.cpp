@@ -16,7 +16,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool KemDestStringsRegistered = (RegisterStringTable({
                                                      {SKemCollate, u"Collate"},
                                                      {SKemDestinationCaption, u"Report Destination"},
                                                      {SKemRange, u"Range"},

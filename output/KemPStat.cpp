@@ -18,7 +18,7 @@ TKemPreviewStatus* KemPreviewStatus = nullptr;
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool KemPStatStringsRegistered = (RegisterStringTable({
                                                      {SKemPrintingWait, u"Printing, Please Wait..."},
                                                      {SKemPageLabel, u"Page:"},
                                                      {SKemAbortButton, u"Abort"},

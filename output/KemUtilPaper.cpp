@@ -10,7 +10,7 @@
 namespace {
 
 // The abort question's texts.
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool KemUtilPaperStringsRegistered = (RegisterStringTable({
                                                      {SKemAbortDiscard, u"Yes      - Discard Report"},
                                                      {SKemAbortRetain, u"No       - Retain partial report"},
                                                      {SKemAbortContinue, u"Cancel - Continue generating report"},

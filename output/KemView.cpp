@@ -55,7 +55,7 @@ constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 
-const bool StringsRegistered = (RegisterStringTable({
+const bool KemViewStringsRegistered = (RegisterStringTable({
                                     {SKemPageLabel, u"Page:"},
                                     {SKemViewerCaption, u"Kem Viewer"},
                                     {SKemMenuFile, u"&File"},

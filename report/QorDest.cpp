@@ -21,7 +21,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool QorDestStringsRegistered = (RegisterStringTable({
                                                      {SKemCollate, u"Collate"},
                                                      {SKemDestinationCaption, u"Report Destination"},
                                                      {SKemRange, u"Range"},

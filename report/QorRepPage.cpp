@@ -20,7 +20,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool QorRepPageStringsRegistered = (RegisterStringTable({
                                                      {SQorDeletePage, u"You cannot delete this Group Page"},
                                                  }),
     true);

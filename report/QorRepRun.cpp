@@ -21,7 +21,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool QorRepRunStringsRegistered = (RegisterStringTable({
                                                      {SQorPrinterBusy, u"The printer is busy, please wait."},
                                                      {SQorCannotRun, u"Could not run report, Error: 60655"},
                                                  }),

@@ -20,7 +20,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool QorStatStringsRegistered = (RegisterStringTable({
                                                      {SKemPrintingWait, u"Printing, Please Wait..."},
                                                      {SQorGeneratingWait, u"Generating, Please Wait ..."},
                                                      {SKemPageLabel, u"Page:"},

@@ -13,7 +13,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
+[[maybe_unused]] const bool QorVarStringsRegistered = (RegisterStringTable({
                                                      {SQorBadDataType, u"Datatype is bad for variable: %s"},
                                                  }),
     true);
