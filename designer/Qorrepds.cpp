@@ -26,9 +26,9 @@ constexpr int SQorMax = 56407;
 constexpr int SQorMin = 56408;
 
 [[maybe_unused]] const bool QorrepdsStringsRegistered = (RegisterStringTable({
-                                                     {SQorMax, u"Max"},
-                                                     {SQorMin, u"Min"},
-                                                 }),
+                                                             {SQorMax, u"Max"},
+                                                             {SQorMin, u"Min"},
+                                                         }),
     true);
 
 using TButtonField = TSpeedButton* TQorReportDesign::*;

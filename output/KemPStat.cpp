@@ -19,11 +19,11 @@ TKemPreviewStatus* KemPreviewStatus = nullptr;
 namespace {
 
 [[maybe_unused]] const bool KemPStatStringsRegistered = (RegisterStringTable({
-                                                     {SKemPrintingWait, u"Printing, Please Wait..."},
-                                                     {SKemPageLabel, u"Page:"},
-                                                     {SKemAbortButton, u"Abort"},
-                                                     {SKemPrintStatusCaption, u"Print Status"},
-                                                 }),
+                                                             {SKemPrintingWait, u"Printing, Please Wait..."},
+                                                             {SKemPageLabel, u"Page:"},
+                                                             {SKemAbortButton, u"Abort"},
+                                                             {SKemPrintStatusCaption, u"Print Status"},
+                                                         }),
     true);
 
 } // namespace

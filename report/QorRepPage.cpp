@@ -21,8 +21,8 @@
 namespace {
 
 [[maybe_unused]] const bool QorRepPageStringsRegistered = (RegisterStringTable({
-                                                     {SQorDeletePage, u"You cannot delete this Group Page"},
-                                                 }),
+                                                               {SQorDeletePage, u"You cannot delete this Group Page"},
+                                                           }),
     true);
 
 // Registers a band listed apart from the main bands: it shows a blank caption.

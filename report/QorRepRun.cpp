@@ -22,9 +22,9 @@
 namespace {
 
 [[maybe_unused]] const bool QorRepRunStringsRegistered = (RegisterStringTable({
-                                                     {SQorPrinterBusy, u"The printer is busy, please wait."},
-                                                     {SQorCannotRun, u"Could not run report, Error: 60655"},
-                                                 }),
+                                                              {SQorPrinterBusy, u"The printer is busy, please wait."},
+                                                              {SQorCannotRun, u"Could not run report, Error: 60655"},
+                                                          }),
     true);
 
 // Runs a yes-or-no hook; an exception counts as no, without a message.

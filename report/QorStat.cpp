@@ -21,12 +21,12 @@
 namespace {
 
 [[maybe_unused]] const bool QorStatStringsRegistered = (RegisterStringTable({
-                                                     {SKemPrintingWait, u"Printing, Please Wait..."},
-                                                     {SQorGeneratingWait, u"Generating, Please Wait ..."},
-                                                     {SKemPageLabel, u"Page:"},
-                                                     {SKemAbortButton, u"Abort"},
-                                                     {SKemPrintStatusCaption, u"Print Status"},
-                                                 }),
+                                                            {SKemPrintingWait, u"Printing, Please Wait..."},
+                                                            {SQorGeneratingWait, u"Generating, Please Wait ..."},
+                                                            {SKemPageLabel, u"Page:"},
+                                                            {SKemAbortButton, u"Abort"},
+                                                            {SKemPrintStatusCaption, u"Print Status"},
+                                                        }),
     true);
 
 } // namespace

@@ -14,8 +14,8 @@
 namespace {
 
 [[maybe_unused]] const bool QorVarStringsRegistered = (RegisterStringTable({
-                                                     {SQorBadDataType, u"Datatype is bad for variable: %s"},
-                                                 }),
+                                                           {SQorBadDataType, u"Datatype is bad for variable: %s"},
+                                                       }),
     true);
 
 } // namespace

@@ -9,10 +9,11 @@
 
 namespace {
 
-[[maybe_unused]] const bool QorVarExprStringsRegistered = (RegisterStringTable({
-                                                     {SQorCircularVar, u"Circular variable reference for variable: %s"},
-                                                 }),
-    true);
+[[maybe_unused]] const bool QorVarExprStringsRegistered
+    = (RegisterStringTable({
+           {SQorCircularVar, u"Circular variable reference for variable: %s"},
+       }),
+        true);
 
 [[maybe_unused]] const bool QorVarExprClassesRegistered = (RegisterClasses({&TQorExprVar::StaticClass()}), true);
 

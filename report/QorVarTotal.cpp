@@ -13,8 +13,8 @@
 namespace {
 
 [[maybe_unused]] const bool QorVarTotalStringsRegistered = (RegisterStringTable({
-                                                     {SQorTotalAccess, u"Invalid access to totalvar: %s"},
-                                                 }),
+                                                                {SQorTotalAccess, u"Invalid access to totalvar: %s"},
+                                                            }),
     true);
 
 [[maybe_unused]] const bool QorVarTotalClassesRegistered = (RegisterClasses({&TQorTotalvar::StaticClass()}), true);

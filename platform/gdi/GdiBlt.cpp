@@ -213,8 +213,9 @@ BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSourc
         TGdiDC* src = GdiFindDC(source);
         if (!src)
             return 0;
-        dc->Record(QStringLiteral("BitBlt(%1,%2,%3,%4)")
-                       .arg(GdiArgs({x, y, width, height}), DescribeSource(*src), GdiArgs({xSource, ySource}), Hex(rop)));
+        dc->Record(
+            QStringLiteral("BitBlt(%1,%2,%3,%4)")
+                .arg(GdiArgs({x, y, width, height}), DescribeSource(*src), GdiArgs({xSource, ySource}), Hex(rop)));
         return 1;
     }
     return StretchBlt(hdc, x, y, width, height, source, xSource, ySource, width, height, rop);

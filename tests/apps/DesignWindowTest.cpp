@@ -47,7 +47,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 void Drag(QWidget* w, QPoint from, QPoint delta)

@@ -98,7 +98,7 @@ TEST_F(PrintCommandTest, OutputPrintsThePagesWithTheirOwnSettingsIntoAPdfFile)
         SCOPED_TRACE(testing::Message() << c.copies << (c.collated ? " collated" : " uncollated"));
         const QString file = SaveThreePages(c.copies, c.collated);
         const TPrintRun run = c.joined ? Print({file, QStringLiteral("--output=out/a.pdf")})
-                                         : Print({file, QStringLiteral("--output"), QStringLiteral("out/a.pdf")});
+                                       : Print({file, QStringLiteral("--output"), QStringLiteral("out/a.pdf")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty());
         EXPECT_EQ(run.out, QLatin1String(c.said));

@@ -209,4 +209,3 @@ protected:
     // Bands made here keep the order they are made in among their siblings.
     int NextOrder = 0;
 };
-

@@ -115,4 +115,3 @@ protected:
         return form;
     }
 };
-
