@@ -17,6 +17,10 @@ foreach(header ${kem_public_headers})
   list(APPEND kem_header_sources ${source})
 endforeach()
 add_library(kem_header_check OBJECT EXCLUDE_FROM_ALL ${kem_header_sources})
+# Each header alone, and only parsed: code generation and the sanitizers add nothing to
+# what the check proves.
+set_target_properties(kem_header_check PROPERTIES UNITY_BUILD OFF
+  COMPILE_OPTIONS "-Wall;-Wextra;-fsyntax-only")
 target_include_directories(kem_header_check PRIVATE ${PROJECT_SOURCE_DIR})
 target_include_directories(kem_header_check PRIVATE
   $<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>)
@@ -24,3 +28,5 @@ target_compile_definitions(kem_header_check PRIVATE
   $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_DEFINITIONS>)
 add_test(NAME HeadersCompileWithQtCoreOnly
   COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target kem_header_check)
+# The longest test: started first, beside the others.
+set_tests_properties(HeadersCompileWithQtCoreOnly PROPERTIES COST 1000)

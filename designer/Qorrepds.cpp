@@ -25,10 +25,10 @@ namespace {
 constexpr int SQorMax = 56407;
 constexpr int SQorMin = 56408;
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SQorMax, u"Max"},
-                                                     {SQorMin, u"Min"},
-                                                 }),
+[[maybe_unused]] const bool QorrepdsStringsRegistered = (RegisterStringTable({
+                                                             {SQorMax, u"Max"},
+                                                             {SQorMin, u"Min"},
+                                                         }),
     true);
 
 using TButtonField = TSpeedButton* TQorReportDesign::*;

@@ -16,20 +16,20 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SKemCollate, u"Collate"},
-                                                     {SKemDestinationCaption, u"Report Destination"},
-                                                     {SKemRange, u"Range"},
-                                                     {SKemRangeAll, u"All"},
-                                                     {SKemRangePages, u"Pages"},
-                                                     {SKemRangeFrom, u"From"},
-                                                     {SKemRangeTo, u"To"},
-                                                     {SKemPrintButton, u"&Print"},
-                                                     {SKemCancelButton, u"&Cancel"},
-                                                     {SKemPrinterSetupButton, u"Printer &Setup"},
-                                                     {SKemCopies, u"Copies"},
-                                                     {SKemRangeCurrent, u"Current Page"},
-                                                 }),
+[[maybe_unused]] const bool KemDestStringsRegistered = (RegisterStringTable({
+                                                            {SKemCollate, u"Collate"},
+                                                            {SKemDestinationCaption, u"Report Destination"},
+                                                            {SKemRange, u"Range"},
+                                                            {SKemRangeAll, u"All"},
+                                                            {SKemRangePages, u"Pages"},
+                                                            {SKemRangeFrom, u"From"},
+                                                            {SKemRangeTo, u"To"},
+                                                            {SKemPrintButton, u"&Print"},
+                                                            {SKemCancelButton, u"&Cancel"},
+                                                            {SKemPrinterSetupButton, u"Printer &Setup"},
+                                                            {SKemCopies, u"Copies"},
+                                                            {SKemRangeCurrent, u"Current Page"},
+                                                        }),
     true);
 
 // The number in a box, trailing blanks removed.

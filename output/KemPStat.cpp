@@ -18,12 +18,12 @@ TKemPreviewStatus* KemPreviewStatus = nullptr;
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SKemPrintingWait, u"Printing, Please Wait..."},
-                                                     {SKemPageLabel, u"Page:"},
-                                                     {SKemAbortButton, u"Abort"},
-                                                     {SKemPrintStatusCaption, u"Print Status"},
-                                                 }),
+[[maybe_unused]] const bool KemPStatStringsRegistered = (RegisterStringTable({
+                                                             {SKemPrintingWait, u"Printing, Please Wait..."},
+                                                             {SKemPageLabel, u"Page:"},
+                                                             {SKemAbortButton, u"Abort"},
+                                                             {SKemPrintStatusCaption, u"Print Status"},
+                                                         }),
     true);
 
 } // namespace

@@ -10,13 +10,14 @@
 namespace {
 
 // The abort question's texts.
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SKemAbortDiscard, u"Yes      - Discard Report"},
-                                                     {SKemAbortRetain, u"No       - Retain partial report"},
-                                                     {SKemAbortContinue, u"Cancel - Continue generating report"},
-                                                     {SKemAbortCaption, u"Abort Report?"},
-                                                 }),
-    true);
+[[maybe_unused]] const bool KemUtilPaperStringsRegistered
+    = (RegisterStringTable({
+           {SKemAbortDiscard, u"Yes      - Discard Report"},
+           {SKemAbortRetain, u"No       - Retain partial report"},
+           {SKemAbortContinue, u"Cancel - Continue generating report"},
+           {SKemAbortCaption, u"Abort Report?"},
+       }),
+        true);
 
 struct TPaperSize {
     int Code;

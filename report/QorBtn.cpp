@@ -10,7 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorReportButton::StaticClass()}), true);
+[[maybe_unused]] const bool QorBtnClassRegistered = (RegisterClasses({&TQorReportButton::StaticClass()}), true);
 
 } // namespace
 

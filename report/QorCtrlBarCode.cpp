@@ -16,7 +16,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorBarCodeLabel::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlBarCodeClassRegistered = (RegisterClasses({&TQorBarCodeLabel::StaticClass()}), true);
 
 } // namespace
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorCheckLabel::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlCheckClassRegistered = (RegisterClasses({&TQorCheckLabel::StaticClass()}), true);
 
 } // namespace
 

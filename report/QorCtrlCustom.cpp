@@ -7,7 +7,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorCustomLabel::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlCustomClassRegistered = (RegisterClasses({&TQorCustomLabel::StaticClass()}), true);
 
 } // namespace
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorVerticalDivider::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlDividerClassRegistered
+    = (RegisterClasses({&TQorVerticalDivider::StaticClass()}), true);
 
 } // namespace
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorImageLabel::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlImageClassRegistered = (RegisterClasses({&TQorImageLabel::StaticClass()}), true);
 
 } // namespace
 

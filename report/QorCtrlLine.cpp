@@ -9,7 +9,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorLine::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlLineClassRegistered = (RegisterClasses({&TQorLine::StaticClass()}), true);
 
 } // namespace
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorRichTextLabel::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlRichTextClassRegistered
+    = (RegisterClasses({&TQorRichTextLabel::StaticClass()}), true);
 
 // Height of the rectangle in which a chunk is measured on its own, in pixels.
 constexpr int UnboundedHeight = 100000;

@@ -10,7 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorShape::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlShapeClassRegistered = (RegisterClasses({&TQorShape::StaticClass()}), true);
 
 } // namespace
 

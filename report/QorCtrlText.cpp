@@ -13,7 +13,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassesRegistered
+[[maybe_unused]] const bool QorCtrlTextClassesRegistered
     = (RegisterClasses({&TQorvarlabel::StaticClass(), &TQorTextLabel::StaticClass()}), true);
 
 constexpr TQorWrapHeightPercent MinWrapHeightPercent = 25;

@@ -10,7 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassRegistered = (RegisterClasses({&TQorTotalvarLabel::StaticClass()}), true);
+[[maybe_unused]] const bool QorCtrlTotalClassRegistered = (RegisterClasses({&TQorTotalvarLabel::StaticClass()}), true);
 
 } // namespace
 

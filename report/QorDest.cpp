@@ -21,22 +21,22 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SKemCollate, u"Collate"},
-                                                     {SKemDestinationCaption, u"Report Destination"},
-                                                     {SKemRange, u"Range"},
-                                                     {SQorDestinationGroup, u"Destination"},
-                                                     {SQorToPrinter, u"P&rinter"},
-                                                     {SQorToScreen, u"Scr&een"},
-                                                     {SKemRangeAll, u"All"},
-                                                     {SKemRangePages, u"Pages"},
-                                                     {SKemRangeFrom, u"From"},
-                                                     {SKemRangeTo, u"To"},
-                                                     {SKemPrintButton, u"&Print"},
-                                                     {SKemCancelButton, u"&Cancel"},
-                                                     {SKemPrinterSetupButton, u"Printer &Setup"},
-                                                     {SKemCopies, u"Copies"},
-                                                 }),
+[[maybe_unused]] const bool QorDestStringsRegistered = (RegisterStringTable({
+                                                            {SKemCollate, u"Collate"},
+                                                            {SKemDestinationCaption, u"Report Destination"},
+                                                            {SKemRange, u"Range"},
+                                                            {SQorDestinationGroup, u"Destination"},
+                                                            {SQorToPrinter, u"P&rinter"},
+                                                            {SQorToScreen, u"Scr&een"},
+                                                            {SKemRangeAll, u"All"},
+                                                            {SKemRangePages, u"Pages"},
+                                                            {SKemRangeFrom, u"From"},
+                                                            {SKemRangeTo, u"To"},
+                                                            {SKemPrintButton, u"&Print"},
+                                                            {SKemCancelButton, u"&Cancel"},
+                                                            {SKemPrinterSetupButton, u"Printer &Setup"},
+                                                            {SKemCopies, u"Copies"},
+                                                        }),
     true);
 
 // The integer in a box, trailing blanks removed.

@@ -17,7 +17,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered
+[[maybe_unused]] const bool QorRepBandStringsRegistered
     = (RegisterStringTable({
            {SQorDeleteBand, u"You are not allowed to delete a band outside of the page manager."},
        }),

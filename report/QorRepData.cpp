@@ -11,7 +11,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered
+[[maybe_unused]] const bool QorRepDataStringsRegistered
     = (RegisterStringTable({
            {SQorNoDataSource,
                u"The DataSource property on the TQorGroupPage component is not filled in.  You need to set "

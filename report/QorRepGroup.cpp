@@ -10,7 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered
+[[maybe_unused]] const bool QorRepGroupStringsRegistered
     = (RegisterStringTable({
            {SQorDeleteGroup, u"You are not allowed to delete a group outside of the page manager"},
        }),

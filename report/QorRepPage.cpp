@@ -20,9 +20,9 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SQorDeletePage, u"You cannot delete this Group Page"},
-                                                 }),
+[[maybe_unused]] const bool QorRepPageStringsRegistered = (RegisterStringTable({
+                                                               {SQorDeletePage, u"You cannot delete this Group Page"},
+                                                           }),
     true);
 
 // Registers a band listed apart from the main bands: it shows a blank caption.

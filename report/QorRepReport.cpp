@@ -19,7 +19,7 @@ TQorOverrideEvent CustomPreview;
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered
+[[maybe_unused]] const bool QorRepReportStringsRegistered
     = (RegisterStringTable({
            {SQorDeleteReport, u"Are you sure you want to delete this report?"},
            {SQorDeleteCaption, u"Delete?"},
@@ -28,7 +28,7 @@ namespace {
        }),
         true);
 
-[[maybe_unused]] const bool ClassesRegistered
+[[maybe_unused]] const bool QorRepReportClassesRegistered
     = (RegisterClasses({&TQorReport::StaticClass(), &TQorGrouppage::StaticClass(), &TQorBand::StaticClass(),
            &TQorSubBand::StaticClass(), &TQorOverlayBand::StaticClass(), &TQorSubDataBand::StaticClass(),
            &TQorDataHeadBand::StaticClass(), &TQorDataFootBand::StaticClass(), &TQorGroup::StaticClass(),

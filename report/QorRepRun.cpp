@@ -21,10 +21,10 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SQorPrinterBusy, u"The printer is busy, please wait."},
-                                                     {SQorCannotRun, u"Could not run report, Error: 60655"},
-                                                 }),
+[[maybe_unused]] const bool QorRepRunStringsRegistered = (RegisterStringTable({
+                                                              {SQorPrinterBusy, u"The printer is busy, please wait."},
+                                                              {SQorCannotRun, u"Could not run report, Error: 60655"},
+                                                          }),
     true);
 
 // Runs a yes-or-no hook; an exception counts as no, without a message.

@@ -20,13 +20,13 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SKemPrintingWait, u"Printing, Please Wait..."},
-                                                     {SQorGeneratingWait, u"Generating, Please Wait ..."},
-                                                     {SKemPageLabel, u"Page:"},
-                                                     {SKemAbortButton, u"Abort"},
-                                                     {SKemPrintStatusCaption, u"Print Status"},
-                                                 }),
+[[maybe_unused]] const bool QorStatStringsRegistered = (RegisterStringTable({
+                                                            {SKemPrintingWait, u"Printing, Please Wait..."},
+                                                            {SQorGeneratingWait, u"Generating, Please Wait ..."},
+                                                            {SKemPageLabel, u"Page:"},
+                                                            {SKemAbortButton, u"Abort"},
+                                                            {SKemPrintStatusCaption, u"Print Status"},
+                                                        }),
     true);
 
 } // namespace

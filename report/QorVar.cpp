@@ -13,9 +13,9 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SQorBadDataType, u"Datatype is bad for variable: %s"},
-                                                 }),
+[[maybe_unused]] const bool QorVarStringsRegistered = (RegisterStringTable({
+                                                           {SQorBadDataType, u"Datatype is bad for variable: %s"},
+                                                       }),
     true);
 
 } // namespace

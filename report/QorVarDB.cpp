@@ -22,10 +22,10 @@ bool qorvarFmtBCDUseCurrency = false;
 
 namespace {
 
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorDBVar::StaticClass()}), true);
+[[maybe_unused]] const bool QorVarDBClassesRegistered = (RegisterClasses({&TQorDBVar::StaticClass()}), true);
 
 // Kept in the string table for applications; the engine itself raises neither.
-[[maybe_unused]] const bool StringsRegistered
+[[maybe_unused]] const bool QorVarDBStringsRegistered
     = (RegisterStringTable({
            {SQorDbVarNoField, u"Fill in the database field for TQorDbVAr: %s"},
            {SQorVarNotSetUp,

@@ -9,12 +9,13 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SQorCircularVar, u"Circular variable reference for variable: %s"},
-                                                 }),
-    true);
+[[maybe_unused]] const bool QorVarExprStringsRegistered
+    = (RegisterStringTable({
+           {SQorCircularVar, u"Circular variable reference for variable: %s"},
+       }),
+        true);
 
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorExprVar::StaticClass()}), true);
+[[maybe_unused]] const bool QorVarExprClassesRegistered = (RegisterClasses({&TQorExprVar::StaticClass()}), true);
 
 } // namespace
 

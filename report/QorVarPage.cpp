@@ -8,7 +8,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool ClassesRegistered
+[[maybe_unused]] const bool QorVarPageClassesRegistered
     = (RegisterClasses({&TQorDateTimeVar::StaticClass(), &TQorPageVar::StaticClass()}), true);
 
 // Before the base rule: a variable on a group page without a level takes the level of

@@ -12,12 +12,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool StringsRegistered = (RegisterStringTable({
-                                                     {SQorTotalAccess, u"Invalid access to totalvar: %s"},
-                                                 }),
+[[maybe_unused]] const bool QorVarTotalStringsRegistered = (RegisterStringTable({
+                                                                {SQorTotalAccess, u"Invalid access to totalvar: %s"},
+                                                            }),
     true);
 
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TQorTotalvar::StaticClass()}), true);
+[[maybe_unused]] const bool QorVarTotalClassesRegistered = (RegisterClasses({&TQorTotalvar::StaticClass()}), true);
 
 // The accumulator reading as totalType.
 TQorData* WithTotalType(TQorData* data, TQorTotalType totalType)

@@ -33,14 +33,6 @@ QString Hex(DWORD rop)
         .replace(QLatin1String("0X"), QLatin1String("0x"));
 }
 
-QString Args(std::initializer_list<long long> values)
-{
-    QStringList parts;
-    for (long long v : values)
-        parts << QString::number(v);
-    return parts.join(QLatin1Char(','));
-}
-
 QString DescribeSource(TGdiDC& source)
 {
     if (source.Target != TGdiTarget::Memory || !source.State.Bitmap)
@@ -135,7 +127,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     if (!dc || UsesSource(rop))
         return 0;
     if (dc->Recording()) {
-        dc->Record(QStringLiteral("PatBlt(%1,%2)").arg(Args({x, y, width, height}), Hex(rop)));
+        dc->Record(QStringLiteral("PatBlt(%1,%2)").arg(GdiArgs({x, y, width, height}), Hex(rop)));
         return 1;
     }
     bool fx, fy;
@@ -169,8 +161,8 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdcSource, int
             return 0;
     if (dc->Recording()) {
         dc->Record(QStringLiteral("StretchBlt(%1,%2,%3,%4)")
-                       .arg(Args({x, y, width, height}), DescribeSource(*source),
-                           Args({xSource, ySource, sourceWidth, sourceHeight}), Hex(rop)));
+                       .arg(GdiArgs({x, y, width, height}), DescribeSource(*source),
+                           GdiArgs({xSource, ySource, sourceWidth, sourceHeight}), Hex(rop)));
         return 1;
     }
     if (source->Target != TGdiTarget::Memory || !source->State.Bitmap)
@@ -221,8 +213,9 @@ BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSourc
         TGdiDC* src = GdiFindDC(source);
         if (!src)
             return 0;
-        dc->Record(QStringLiteral("BitBlt(%1,%2,%3,%4)")
-                       .arg(Args({x, y, width, height}), DescribeSource(*src), Args({xSource, ySource}), Hex(rop)));
+        dc->Record(
+            QStringLiteral("BitBlt(%1,%2,%3,%4)")
+                .arg(GdiArgs({x, y, width, height}), DescribeSource(*src), GdiArgs({xSource, ySource}), Hex(rop)));
         return 1;
     }
     return StretchBlt(hdc, x, y, width, height, source, xSource, ySource, width, height, rop);

@@ -111,14 +111,6 @@ QRegion CurrentClip(TGdiDC& dc)
     return QRegion(bounds);
 }
 
-QString Args(std::initializer_list<long long> values)
-{
-    QStringList parts;
-    for (long long v : values)
-        parts << QString::number(v);
-    return parts.join(QLatin1Char(','));
-}
-
 template <class F>
 auto WithDC(HDC hdc, decltype(std::declval<F>()(std::declval<TGdiDC&>())) failure, F f)
 {
@@ -721,7 +713,7 @@ BOOL SetOrigin(HDC hdc, const char* name, POINT TGdiState::*field, int x, int y,
         if (previous)
             *previous = origin;
         if (dc.Recording())
-            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), Args({x, y})));
+            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), GdiArgs({x, y})));
         origin = offset ? POINT{LONG(origin.x + x), LONG(origin.y + y)} : POINT{x, y};
         return 1;
     });
@@ -738,7 +730,7 @@ BOOL SetExtent(HDC hdc, const char* name, SIZE TGdiState::*field, int x, int y, 
         if (x == 0 || y == 0)
             return 0;
         if (dc.Recording())
-            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), Args({x, y})));
+            dc.Record(QStringLiteral("%1(%2)").arg(QLatin1String(name), GdiArgs({x, y})));
         extent = {x, y};
         AdjustIsotropic(dc.State);
         return 1;
@@ -943,7 +935,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
     return WithDC(hdc, RGN_ERROR, [&](TGdiDC& dc) {
         if (dc.Recording())
-            dc.Record(QStringLiteral("IntersectClipRect(%1)").arg(Args({left, top, right, bottom})));
+            dc.Record(QStringLiteral("IntersectClipRect(%1)").arg(GdiArgs({left, top, right, bottom})));
         QRegion clip = CurrentClip(dc).intersected(dc.DeviceRect(left, top, right, bottom));
         dc.State.Clip = clip;
         return RegionKind(clip);
@@ -954,7 +946,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
     return WithDC(hdc, RGN_ERROR, [&](TGdiDC& dc) {
         if (dc.Recording())
-            dc.Record(QStringLiteral("ExcludeClipRect(%1)").arg(Args({left, top, right, bottom})));
+            dc.Record(QStringLiteral("ExcludeClipRect(%1)").arg(GdiArgs({left, top, right, bottom})));
         QRegion clip = CurrentClip(dc).subtracted(dc.DeviceRect(left, top, right, bottom));
         dc.State.Clip = clip;
         return RegionKind(clip);

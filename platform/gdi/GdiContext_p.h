@@ -173,6 +173,8 @@ BOOL GdiTransferImage(TGdiDC& dc, const QRect& dest, QImage image, DWORD rop);
 QString GdiDescribe(const TGdiObject& object);
 QString GdiDescribeColor(COLORREF color);
 QString GdiQuote(const QString& text);
+// Numbers joined by commas, as the log lines list arguments.
+QString GdiArgs(std::initializer_list<long long> values);
 
 // MulDiv with rounding to nearest (halves away from zero); 0 when the divisor is 0.
 long long GdiMulDiv(long long value, long long numerator, long long denominator);

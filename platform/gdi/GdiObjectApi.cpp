@@ -73,6 +73,14 @@ QString GdiQuote(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString GdiArgs(std::initializer_list<long long> values)
+{
+    QStringList parts;
+    for (long long v : values)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char(','));
+}
+
 QString GdiDescribe(const TGdiObject& object)
 {
     switch (object.Kind) {

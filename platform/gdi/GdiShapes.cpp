@@ -8,14 +8,6 @@ namespace {
 
 UINT PenStyle(const TGdiPen& pen) { return pen.Log.lopnStyle & PS_STYLE_MASK; }
 
-QString Args(std::initializer_list<long long> values)
-{
-    QStringList parts;
-    for (long long v : values)
-        parts << QString::number(v);
-    return parts.join(QLatin1Char(','));
-}
-
 QString Points(const POINT* points, int count)
 {
     QStringList parts;
@@ -175,7 +167,7 @@ enum class TArcKind { Arc, Chord, Pie };
 
 BOOL ArcShape(HDC hdc, const char* name, TArcKind kind, int l, int t, int r, int b, int x3, int y3, int x4, int y4)
 {
-    return WithShape(hdc, QStringLiteral("%1(%2)").arg(QLatin1String(name), Args({l, t, r, b, x3, y3, x4, y4})),
+    return WithShape(hdc, QStringLiteral("%1(%2)").arg(QLatin1String(name), GdiArgs({l, t, r, b, x3, y3, x4, y4})),
         [&](TGdiDC& dc, TShape& shape) {
             QRect d = dc.DeviceRect(l, t, r, b);
             if (d.width() < 2 || d.height() < 2)
@@ -217,7 +209,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     if (!dc)
         return 0;
     POINT from = dc->State.Position;
-    BOOL done = WithShape(hdc, QStringLiteral("LineTo(%1)").arg(Args({x, y})), [&](TGdiDC& c, TShape& shape) {
+    BOOL done = WithShape(hdc, QStringLiteral("LineTo(%1)").arg(GdiArgs({x, y})), [&](TGdiDC& c, TShape& shape) {
         QPainterPath path(Center(c.ToDevice(from.x, from.y)));
         path.lineTo(Center(c.ToDevice(x, y)));
         shape.Stroke(path);
@@ -264,7 +256,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
     return WithShape(
-        hdc, QStringLiteral("Rectangle(%1)").arg(Args({left, top, right, bottom})), [&](TGdiDC& dc, TShape& shape) {
+        hdc, QStringLiteral("Rectangle(%1)").arg(GdiArgs({left, top, right, bottom})), [&](TGdiDC& dc, TShape& shape) {
             QRect d = dc.DeviceRect(left, top, right, bottom);
             if (!shape.HasPen()) {
                 shape.FillRect(Edges(d.left(), d.top(), d.left() + d.width() - 1, d.top() + d.height() - 1), false);
@@ -296,7 +288,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
-    return WithShape(hdc, QStringLiteral("RoundRect(%1)").arg(Args({left, top, right, bottom, width, height})),
+    return WithShape(hdc, QStringLiteral("RoundRect(%1)").arg(GdiArgs({left, top, right, bottom, width, height})),
         [&](TGdiDC& dc, TShape& shape) {
             QRect d = dc.DeviceRect(left, top, right, bottom);
             if (d.width() < 2 || d.height() < 2)
@@ -314,7 +306,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
     return WithShape(
-        hdc, QStringLiteral("Ellipse(%1)").arg(Args({left, top, right, bottom})), [&](TGdiDC& dc, TShape& shape) {
+        hdc, QStringLiteral("Ellipse(%1)").arg(GdiArgs({left, top, right, bottom})), [&](TGdiDC& dc, TShape& shape) {
             QRect d = dc.DeviceRect(left, top, right, bottom);
             if (d.width() < 2 || d.height() < 2)
                 return;
@@ -351,7 +343,7 @@ int FillWithBrush(HDC hdc, const RECT* rect, HBRUSH brush, const char* name, boo
         return 0;
     if (dc->Recording()) {
         dc->Record(QStringLiteral("%1([%2],%3)")
-                       .arg(QLatin1String(name), Args({rect->left, rect->top, rect->right, rect->bottom}),
+                       .arg(QLatin1String(name), GdiArgs({rect->left, rect->top, rect->right, rect->bottom}),
                            GdiDescribe(*object)));
         return 1;
     }

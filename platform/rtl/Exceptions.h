@@ -66,6 +66,7 @@ KEM_DECLARE_EXCEPTION(EDatabaseError, Exception)
 // Standard messages of the run-time library.
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
+inline constexpr const char* SFCreateError = "Cannot create file \"%1\". %2";
 inline constexpr const char* SListIndexError = "List index out of bounds (%1)";
 inline constexpr const char* SAbstractError = "Abstract Error";
 inline constexpr const char* SInvalidCast = "Invalid class typecast";

@@ -24,7 +24,6 @@ constexpr qint64 kCopyBufferSize = 0xF000;
 // Largest single transfer handed to the kernel.
 constexpr qint64 kMaxIoChunk = qint64(1) << 30;
 
-const char* const SFCreateError = "Cannot create file \"%1\". %2";
 const char* const SFOpenError = "Cannot open file \"%1\". %2";
 const char* const SSetSizeError = "Stream size cannot be changed";
 const char* const SInvalidSize = "Invalid stream size (%1)";

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const SFCreateError = "Cannot create file \"%1\". %2";
-
 // Answers the open descriptor and stores the file's name in name.
 int Create(const QString& prefix, QString& name)
 {

@@ -25,6 +25,8 @@
 #include "platform/ide/PropertyEditors.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/support/DesignScreenshots.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,34 +47,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-// A mouse event on a widget at a point given on the screen.
-void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButton button = Qt::LeftButton,
-    Qt::MouseButtons buttons = Qt::LeftButton)
-{
-    const QPoint local = w->mapFromGlobal(global);
-    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button,
-        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, {});
-    QApplication::sendEvent(w, &event);
-}
-
-// The screen point of a client point of a windowed control.
-QPoint ScreenOf(TWinControl* control, QPoint client)
-{
-    return control->Widget()->mapToGlobal(client + QPoint(control->ClientOrigin().x, control->ClientOrigin().y));
-}
-
-void Click(TWinControl* control, QPoint client, Qt::MouseButton button = Qt::LeftButton)
-{
-    const QPoint at = ScreenOf(control, client);
-    SendMouse(control->Widget(), QEvent::MouseButtonPress, at, button, button);
-    SendMouse(control->Widget(), QEvent::MouseButtonRelease, at, button, button);
-}
 
 void Drag(QWidget* w, QPoint from, QPoint delta)
 {

@@ -19,13 +19,13 @@
 
 namespace {
 
-struct TCommandRun {
+struct TPrintRun {
     int exitCode;
     QString out;
     QString err;
 };
 
-TCommandRun Print(const QStringList& arguments)
+TPrintRun Print(const QStringList& arguments)
 {
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
@@ -97,8 +97,8 @@ TEST_F(PrintCommandTest, OutputPrintsThePagesWithTheirOwnSettingsIntoAPdfFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.copies << (c.collated ? " collated" : " uncollated"));
         const QString file = SaveThreePages(c.copies, c.collated);
-        const TCommandRun run = c.joined ? Print({file, QStringLiteral("--output=out/a.pdf")})
-                                         : Print({file, QStringLiteral("--output"), QStringLiteral("out/a.pdf")});
+        const TPrintRun run = c.joined ? Print({file, QStringLiteral("--output=out/a.pdf")})
+                                       : Print({file, QStringLiteral("--output"), QStringLiteral("out/a.pdf")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty());
         EXPECT_EQ(run.out, QLatin1String(c.said));
@@ -120,7 +120,7 @@ TEST_F(PrintCommandTest, PrinterNamesTheQueue)
     const QString file = SaveThreePages();
     const QString other = Install(TFakePrinter::Standard(QStringLiteral("Other")));
     InstallStandard(); // the default is now a third printer
-    const TCommandRun run = Print({file, QStringLiteral("--printer=") + other});
+    const TPrintRun run = Print({file, QStringLiteral("--printer=") + other});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("3 pages to %1\n").arg(other));
     ASSERT_EQ(Fake->Documents().size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(PrintCommandTest, BadArgumentsAndFailuresExitNonZeroWithAMessage)
     const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        const TCommandRun run = Print(c.arguments);
+        const TPrintRun run = Print(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_FALSE(run.err.trimmed().isEmpty());
         EXPECT_TRUE(run.err.startsWith(c.message)) << run.err.toStdString();
@@ -201,7 +201,7 @@ TEST_F(PrintCommandTest, AFailureToFinishTheDocumentIsAnError)
     InstallStandard();
     const QString file = SaveThreePages();
     Fake->SetFailEndDoc(true);
-    const TCommandRun run = Print({file});
+    const TPrintRun run = Print({file});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, TFakePrinterBackend::EndDocMessage + QLatin1Char('\n'));
     EXPECT_FALSE(Printer().Printing());

@@ -16,6 +16,8 @@
 #include "report/QorVar.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/DesignScreenshots.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "platform/app/Messages.h"
 #include "platform/app/Screen.h"
@@ -51,31 +53,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-inline void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons buttons = Qt::LeftButton,
-    Qt::KeyboardModifiers modifiers = {})
-{
-    const QPoint local = w->mapFromGlobal(global);
-    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, modifiers);
-    QApplication::sendEvent(w, &event);
-}
-
-// The screen point of a client point of a windowed control.
-inline QPoint ScreenOf(TWinControl* control, QPoint client)
-{
-    return control->Widget()->mapToGlobal(client + QPoint(control->ClientOrigin().x, control->ClientOrigin().y));
-}
-
-inline void Click(TWinControl* control, QPoint client)
-{
-    const QPoint at = ScreenOf(control, client);
-    SendMouse(control->Widget(), QEvent::MouseButtonPress, at);
-    SendMouse(control->Widget(), QEvent::MouseButtonRelease, at);
-}
 
 // Where a client point of any control shows on a grab of the windowed control grabbed.
 inline QPoint OnGrab(const TControl* control, QPoint client, const TWinControl* grabbed)

@@ -24,6 +24,7 @@
 #include "../support/OfficeTools.h"
 #include "../support/PdfTools.h"
 #include "../support/QStringPrinter.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,12 +60,6 @@ TCommandRun RunForm(const QStringList& arguments, bool progress = false)
     o.flush();
     e.flush();
     return {code, out, err};
-}
-
-QByteArray ReadBytes(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString& name, const QByteArray& bytes)

@@ -1,4 +1,5 @@
 #include "platform/data/Database.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray ReadBytes(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A run of customers.dfm over 300 000 more customers than the sample's, into a page file:
 // long enough to be stopped on its way, and large enough to move its pages out of memory

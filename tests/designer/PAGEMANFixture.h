@@ -13,6 +13,7 @@
 #include "platform/rtl/StringList.h"
 #include "tests/output/FakePrinterFixture.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/RegistryNames.h"
 
 #include <memory>
 #include <vector>
@@ -208,15 +209,3 @@ protected:
     // Bands made here keep the order they are made in among their siblings.
     int NextOrder = 0;
 };
-
-// Names of the components of a registry, in its order; "nil" when it does not exist.
-template <class T>
-QString Names(const TQorList<T>* list)
-{
-    if (!list)
-        return QStringLiteral("nil");
-    QStringList names;
-    for (const T* item : *list)
-        names << item->Name();
-    return names.join(QLatin1Char(' '));
-}

@@ -1511,10 +1511,11 @@ TEST_F(KemViewTest, TheViewerAnswersAgainAfterThePrintDialogs)
             return true;
         };
         std::function<void()> answerViewer = [&] {
+            // A print still running keeps the pages where they are.
             if (destination() || QApplication::activeModalWidget() != Viewer->Widget()->window()
-                || !Viewer->Widget()->isEnabled()) {
+                || !Viewer->Widget()->isEnabled() || Viewer->ViewerMode().Contains(vmPrinting)) {
                 if (!notYet(answerViewer))
-                    seen << QStringLiteral("destination still up");
+                    seen << QStringLiteral("viewer still blocked");
                 return;
             }
             QTest::keyClick(Viewer->Widget()->windowHandle(), Qt::Key_PageDown);

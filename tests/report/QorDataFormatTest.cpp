@@ -25,7 +25,7 @@ Configure Float(TFloatFormat format, int digits, bool currencyDecimals = false)
     };
 }
 
-Configure Case(TQorTextCase textCase, Configure more = {})
+Configure TextCase(TQorTextCase textCase, Configure more = {})
 {
     return [=](TQorRootFormat& f) {
         f.SetTextCase(textCase);
@@ -120,14 +120,14 @@ TEST(QorFormat, FormatsValuesByTypeAndSettings)
         {"blob", BlobOf<TQorBlob>("xyz"), kDefault, Raises::BlobText},
         {"graphic", BlobOf<TQorGraphic>("xyz"), Pattern("x"), Raises::BlobText},
 
-        {"upper case", Str(QStringLiteral("stra\u00dfe \u00e9t\u00e9 abc")), Case(tcUpper),
+        {"upper case", Str(QStringLiteral("stra\u00dfe \u00e9t\u00e9 abc")), TextCase(tcUpper),
             QStringLiteral("STRA\u00dfE \u00e9T\u00e9 ABC")},
-        {"lower case", Str(QStringLiteral("\u00c0BC Def")), Case(tcLower), QStringLiteral("\u00c0bc def")},
-        {"upper case of a number", Flt(1e20), Case(tcUpper), QStringLiteral("1E20")},
-        {"lower case of a number", Flt(1e20), Case(tcLower), QStringLiteral("1e20")},
-        {"upper case of a boolean pattern", Bool(true), Case(tcUpper, Pattern("yes;no")), QStringLiteral("YES")},
+        {"lower case", Str(QStringLiteral("\u00c0BC Def")), TextCase(tcLower), QStringLiteral("\u00c0bc def")},
+        {"upper case of a number", Flt(1e20), TextCase(tcUpper), QStringLiteral("1E20")},
+        {"lower case of a number", Flt(1e20), TextCase(tcLower), QStringLiteral("1e20")},
+        {"upper case of a boolean pattern", Bool(true), TextCase(tcUpper, Pattern("yes;no")), QStringLiteral("YES")},
 
-        {"null suppressed", Null(Str("abc")), Case(tcUpper, suppress), QString()},
+        {"null suppressed", Null(Str("abc")), TextCase(tcUpper, suppress), QString()},
         {"null number suppressed", Null(Flt(5)), suppress, QString()},
         {"null blob suppressed", Null(BlobOf<TQorBlob>("x")), suppress, QString()},
         {"null string shown", Null(Str("")), kDefault, QString()},

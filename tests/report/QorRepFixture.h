@@ -8,6 +8,7 @@
 #include "platform/data/DataSource.h"
 #include "tests/output/FakePrinterFixture.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/RegistryNames.h"
 
 #include <memory>
 
@@ -114,15 +115,3 @@ protected:
         return form;
     }
 };
-
-// Names of the components of a registry, in its order; "nil" when it does not exist.
-template <class T>
-QString Names(const TQorList<T>* list)
-{
-    if (!list)
-        return QStringLiteral("nil");
-    QStringList names;
-    for (const T* item : *list)
-        names << item->Name();
-    return names.join(QLatin1Char(' '));
-}

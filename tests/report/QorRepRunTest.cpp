@@ -12,6 +12,7 @@
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/ImageDC.h"
 #include "tests/support/OfficeTools.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray ReadAll(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& name, const QByteArray& data)
 {
@@ -277,7 +272,7 @@ TEST_F(QorRepRun, DiscardedFileRunLeavesThePreviousFile)
     WriteAll(R.Page->KemFileName(), "previous");
     AtRecord(2, [&] { Discard(); });
     R.Report->Run();
-    EXPECT_EQ(ReadAll(R.Page->KemFileName()), QByteArray("previous"));
+    EXPECT_EQ(ReadBytes(R.Page->KemFileName()), QByteArray("previous"));
     EXPECT_FALSE(R.Report->Printing());
 }
 
@@ -321,7 +316,7 @@ TEST_F(QorRepRun, FailureWhileAPassEndsEndsTheReportAndIsRaised)
     EXPECT_THROW(R.Report->Run(), Exception);
     EXPECT_FALSE(R.Report->Printing());
     EXPECT_EQ(R.Page->PrintTo(), nullptr);
-    EXPECT_EQ(ReadAll(R.Page->KemFileName()), QByteArray("previous"));
+    EXPECT_EQ(ReadBytes(R.Page->KemFileName()), QByteArray("previous"));
     fail = false;
     R.Report->Run();
     EXPECT_EQ(FilePages(), 3);
@@ -555,7 +550,7 @@ TEST_F(QorRepRun, RichTextRunsOnePassIntoItsDocument)
     label->SetCaption(QStringLiteral("OrderRow"));
     R.Report->Run();
     EXPECT_EQ(Passes, QStringList({"before 1 count 0", "after 1 count 1"}));
-    const QByteArray document = ReadAll(R.Page->RtfFile());
+    const QByteArray document = ReadBytes(R.Page->RtfFile());
     EXPECT_TRUE(document.startsWith("{\\rtf1"));
     EXPECT_EQ(document.count("OrderRow"), 6);
     if (!Soffice().isEmpty())

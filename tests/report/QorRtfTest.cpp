@@ -8,6 +8,7 @@
 #include "tests/output/FakePrinterFixture.h"
 #include "tests/support/OfficeTools.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 void WriteBytes(const QString& fileName, const QByteArray& bytes)
 {

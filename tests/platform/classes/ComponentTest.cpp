@@ -1,6 +1,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -112,17 +113,6 @@ KEM_CLASS_IMPL(TPlain) {}
 KEM_CLASS_IMPL(TExporter) {}
 
 namespace {
-
-template <class F>
-QString MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no exception>");
-}
 
 TProbe* Probe(TComponent* owner, const QString& name)
 {

@@ -1,21 +1,11 @@
 #include "Samples.h"
 
 #include "platform/classes/TypInfo.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class F>
-QString MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no exception>");
-}
 
 QStringList Names(const std::vector<const TPropInfo*>& props)
 {

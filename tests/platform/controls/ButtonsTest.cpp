@@ -8,6 +8,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/controls/WhiteFormFixture.h"
+#include "tests/support/ColorRgb.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -91,12 +92,6 @@ void PaintGlyphs(TBitmap& glyph, std::initializer_list<TColor> colours)
 }
 
 QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
-
-QRgb RgbOf(TColor colour)
-{
-    const std::uint32_t bgr = ColorToRGB(colour);
-    return QRgb((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
-}
 
 TEST_F(TSpeedButtonTest, GlyphImagesFollowTheStateWithTheirFieldTransparent)
 {

@@ -3,6 +3,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "tests/support/ColorRgb.h"
 
 #include <QImage>
 #include <tuple>
@@ -10,12 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QRgb RgbOf(TColor colour)
-{
-    const std::uint32_t bgr = ColorToRGB(colour);
-    return QRgb((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
-}
 
 TEST(TBevelTest, ShapesDrawTheirLinesInTheStylesColours)
 {

@@ -1,0 +1,17 @@
+// The message of the exception an action raises, as tests compare it.
+#pragma once
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QString>
+
+template <class F>
+QString MessageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no exception>");
+}

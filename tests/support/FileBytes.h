@@ -1,0 +1,13 @@
+// A file's bytes, as tests compare what a run wrote.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The file's bytes; empty when it does not open.
+inline QByteArray ReadBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
