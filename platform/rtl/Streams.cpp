@@ -179,8 +179,11 @@ void TCustomMemoryStream::SetPointer(void* memory, qint64 size)
 
 void TMemoryStream::Touch()
 {
+    if (!FGenerationSeen)
+        return;
     static std::atomic<quint64> last{0};
     FGeneration = ++last;
+    FGenerationSeen = false;
 }
 
 qint64 TMemoryStream::Write(const void* buffer, qint64 count)

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -141,6 +142,43 @@ TEST(MemoryStream, LoadFromStreamTakesWholeSourceAndSaveWritesWholeBlock)
     TBytesStream target;
     m.SaveToStream(target);
     EXPECT_EQ(target.Bytes(), "0123456789");
+}
+
+// A generation read before a change differs from the one read after it, however many
+// changes come between the two reads, and no two streams share one.
+TEST(MemoryStream, GenerationChangesWithEveryChangeSeenAndDiffersBetweenStreams)
+{
+    struct TCase {
+        const char* Change;
+        std::function<void(TMemoryStream&)> Apply;
+    };
+    const char byte = 'x';
+    const TCase cases[] = {
+        {"one write", [&](TMemoryStream& s) { s.WriteBuffer(&byte, 1); }},
+        {"many writes",
+            [&](TMemoryStream& s) {
+                for (int i = 0; i < 50; ++i)
+                    s.WriteBuffer(&byte, 1);
+            }},
+        {"a new size", [](TMemoryStream& s) { s.SetSize(7); }},
+        {"a clear", [](TMemoryStream& s) { s.Clear(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Change);
+        TMemoryStream a;
+        TMemoryStream b;
+        a.WriteBuffer(&byte, 1);
+        b.WriteBuffer(&byte, 1);
+        EXPECT_NE(a.Generation(), b.Generation());
+        const quint64 before = a.Generation();
+        EXPECT_EQ(a.Generation(), before);
+        c.Apply(a);
+        const quint64 after = a.Generation();
+        EXPECT_NE(after, before);
+        EXPECT_NE(after, b.Generation());
+        c.Apply(a);
+        EXPECT_NE(a.Generation(), after);
+    }
 }
 
 TEST(Stream, CopyFromCountAndWholeStream)
