@@ -72,7 +72,7 @@ qint64 TKemStream::Write(const void* buffer, qint64 count)
     if (!FFile) {
         FMemoryStream.Seek(FStreamPos, soBeginning);
         const qint64 n = FMemoryStream.Write(buffer, count);
-        FStreamPos = FMemoryStream.Position();
+        FStreamPos += n;
         FStreamSize = FMemoryStream.Size();
         return n;
     }
@@ -98,7 +98,7 @@ qint64 TKemStream::Write(const void* buffer, qint64 count)
     FMemoryStream.Seek(FStreamPos - FFileStreamSize, soBeginning);
     const qint64 n = FMemoryStream.Write(buffer, count);
     FStreamSize = FMemoryStream.Size() + FFileStreamSize;
-    FStreamPos = FFileStreamSize + FMemoryStream.Position();
+    FStreamPos += n;
     return n;
 }
 
