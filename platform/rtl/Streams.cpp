@@ -191,8 +191,13 @@ qint64 TMemoryStream::Write(const void* buffer, qint64 count)
     qint64 end = 0;
     if (count <= 0 || __builtin_add_overflow(FPosition, count, &end))
         return 0;
-    if (end > Size())
-        Resize(end);
+    if (end > Size()) {
+        // Appending within the block needs no zeros: the write covers every new byte.
+        if (FPosition == Size() && end <= static_cast<qint64>(FData.size()))
+            SetPointer(FData.data(), end);
+        else
+            Resize(end);
+    }
     std::memcpy(static_cast<char*>(Memory()) + FPosition, buffer, static_cast<std::size_t>(count));
     FPosition = end;
     Touch();
@@ -233,17 +238,29 @@ void TMemoryStream::LoadFromFile(const QString& fileName)
     LoadFromStream(file);
 }
 
+// The block may be longer than the stream: a stream that shrinks keeps its block, and
+// one that grows by appending takes up to a megabyte more than it needs, so that the
+// appends that follow fit. Bytes of the block past the end are zeroed when the stream
+// grows over them.
 void TMemoryStream::Resize(qint64 size)
 {
-    try {
-        if (static_cast<quint64>(size) > FData.max_size())
-            throw std::bad_alloc();
-        FData.resize(static_cast<std::size_t>(size)); // new bytes are zero
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(Msg(SOutOfMemory));
-    } catch (const std::length_error&) {
-        throw EOutOfMemory(Msg(SOutOfMemory));
+    const qint64 old = Size();
+    const qint64 block = static_cast<qint64>(FData.size());
+    if (size > block) {
+        const qint64 room = old > 0 ? std::min<qint64>(block, qint64(1) << 20) : 0;
+        try {
+            if (static_cast<quint64>(size) > FData.max_size())
+                throw std::bad_alloc();
+            const qint64 wanted = std::min<qint64>(std::max(size, block + room), qint64(FData.max_size()));
+            FData.resize(static_cast<std::size_t>(wanted)); // new bytes are zero
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory(Msg(SOutOfMemory));
+        } catch (const std::length_error&) {
+            throw EOutOfMemory(Msg(SOutOfMemory));
+        }
     }
+    if (size > old)
+        std::memset(FData.data() + old, 0, static_cast<std::size_t>(std::min(size, block) - std::min(old, block)));
     SetPointer(FData.empty() ? nullptr : FData.data(), size);
 }
 

@@ -80,6 +80,44 @@ TEST(MemoryStream, SetSizeGrowsWithZerosAndShrinksPosition)
     EXPECT_EQ(s.Position(), 0);
 }
 
+// A stream that shrank keeps its memory; whatever grows over the old bytes again reads
+// as zeros or as the bytes written, never as what stood there before.
+TEST(MemoryStream, RegrowingAfterAShrinkShowsNoOldBytes)
+{
+    struct TCase {
+        const char* Regrowth;
+        std::function<void(TMemoryStream&)> Apply;
+        QByteArray Expected;
+    };
+    const TCase cases[] = {
+        {"a larger size", [](TMemoryStream& s) { s.SetSize(6); }, QByteArray("ab\0\0\0\0", 6)},
+        {"a write past the end",
+            [](TMemoryStream& s) {
+                s.SetPosition(4);
+                s.WriteBuffer("x", 1);
+            },
+            QByteArray("ab\0\0x", 5)},
+        {"an append", [](TMemoryStream& s) { s.WriteBuffer("zz", 2); }, QByteArray("abzz")},
+        {"appends past the old block",
+            [](TMemoryStream& s) {
+                for (int i = 0; i < 5000; ++i)
+                    s.WriteBuffer("q", 1);
+                s.SetSize(5002);
+                s.SetSize(9000);
+            },
+            QByteArray("ab") + QByteArray(5000, 'q') + QByteArray(9000 - 5002, '\0')},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Regrowth);
+        TMemoryStream s;
+        s.WriteBuffer("abcdefghij", 10);
+        s.SetSize(2);
+        c.Apply(s);
+        s.SetPosition(0);
+        EXPECT_EQ(ReadAll(s), c.Expected);
+    }
+}
+
 TEST(MemoryStream, ShortReadAndBadCountsRaise)
 {
     TMemoryStream s;
