@@ -390,6 +390,8 @@ private:
     qint64 Left() const;
     void Need(qint64 bytes) const;
     void SelectEntry(int index, HDC dc, int devY);
+    // Forgets which entries the replayed device holds as their selection left it.
+    void ForgetDeviceEntries();
 
     std::vector<std::unique_ptr<TKemKemFileObject>> FObjects;
     QString FFileName;
@@ -400,6 +402,12 @@ private:
     int FCurrFont = -1;
     int FCurrPen = -1;
     int FCurrBrush = -1;
+    // While a page replays: its device, and the entries whose selection (object and
+    // colours) that device still holds, so that selecting one again changes nothing.
+    HDC FDeviceDC = nullptr;
+    int FDeviceFont = -1;
+    int FDevicePen = -1;
+    int FDeviceBrush = -1;
     bool FRunning = false;
     double FPercentDone = 0;
     QString FDescription;

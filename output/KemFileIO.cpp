@@ -102,6 +102,11 @@ void ReadStringInto(TStream& stream, float version, QString& text)
     ReadText(stream, version, count, text);
 }
 
+void ReadTextInto(TStream& stream, float version, qint64 count, QString& text)
+{
+    ReadText(stream, version, count, text);
+}
+
 QString ReadString(TStream& stream, float version)
 {
     QString text;

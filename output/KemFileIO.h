@@ -38,6 +38,8 @@ QString ReadPCharText(TStream& stream, float version);
 // The same into a string the caller keeps, so that replaying many texts reuses its storage.
 void ReadStringInto(TStream& stream, float version, QString& text);
 void ReadPCharTextInto(TStream& stream, float version, QString& text);
+// The text of a string field whose byte count was read already.
+void ReadTextInto(TStream& stream, float version, qint64 count, QString& text);
 void WritePCharText(TStream& stream, const QChar* text, int count);
 // Integer byte count, then the bytes, appended to target.
 void ReadStream(TStream& stream, TStream& target);

@@ -17,6 +17,7 @@
 
 #include <QScopeGuard>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -74,7 +75,11 @@ void TKemKemFile::PlayPage(HDC dc, int page)
     const qint64 kept = FStream->Position();
     // Each page starts without current objects: none of an earlier replay survives.
     FLastFont = FLastPen = FLastBrush = -1;
+    ForgetDeviceEntries();
+    FDeviceDC = dc;
     auto finish = [&] {
+        FDeviceDC = nullptr;
+        ForgetDeviceEntries();
         SelectObject(dc, GetStockObject(SYSTEM_FONT));
         SelectObject(dc, GetStockObject(NULL_BRUSH));
         SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -108,13 +113,27 @@ void TKemKemFile::PlayPage(HDC dc, int page)
     }
 }
 
+void TKemKemFile::ForgetDeviceEntries() { FDeviceFont = FDevicePen = FDeviceBrush = -1; }
+
 void TKemKemFile::SelectEntry(int index, HDC dc, int devY)
 {
     if (index < 0 || index >= static_cast<int>(FObjects.size()))
         throw EListError(QString::fromLatin1(SListIndexError).arg(index));
     TKemKemFileObject& entry = *FObjects[index];
-    entry.CreateObject(devY);
     const bool exporting = FExporting && FExportFilter && !FExportFilter->IsGraphicExport();
+    // A page selects the same font and brush again for every label; the device of the
+    // replay still holds them as long as no record in between could have changed it.
+    int* device = entry.ObjectType == kotBrush ? &FDeviceBrush
+        : entry.ObjectType == kotFont          ? &FDeviceFont
+        : entry.ObjectType == kotPen           ? &FDevicePen
+                                               : nullptr;
+    if (exporting || dc != FDeviceDC)
+        device = nullptr;
+    if (device && *device == index) {
+        (entry.ObjectType == kotBrush ? FLastBrush : entry.ObjectType == kotFont ? FLastFont : FLastPen) = index;
+        return;
+    }
+    entry.CreateObject(devY);
     switch (entry.ObjectType) {
     case kotBrush:
         if (exporting) {
@@ -144,6 +163,8 @@ void TKemKemFile::SelectEntry(int index, HDC dc, int devY)
         break;
     case kotNone: break;
     }
+    if (device)
+        *device = index;
 }
 
 const QString& TKemKemFile::ReadText(bool pchar)
@@ -180,6 +201,18 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY)
     auto penWidth = [&] { return pen ? sx(pen->LogPen.Width) : 0; };
 
     switch (recType) {
+    case KemRecSelectObject:
+    case KemRecPageStart:
+    case KemRecPageEnd:
+    case KemRecTextAlign:
+    case KemRecTextOut:
+    case KemRecPTextOut:
+    case KemRecMoveTo:
+    case KemRecLineTo: break; // these leave the selected objects and colours alone
+    default: ForgetDeviceEntries(); break;
+    }
+
+    switch (recType) {
     case KemRecSelectObject: SelectEntry(ReadSmallInt(), dc, devY); break;
     case KemRecPageStart:
     case KemRecPageEnd: break;
@@ -193,8 +226,29 @@ void TKemKemFile::PlayRecord(std::uint16_t recType, HDC dc, int devX, int devY)
     }
     case KemRecTextOut: {
         int x, y;
-        readXY(x, y);
-        const QString& text = ReadText(false);
+        const QString* read = &FPlayText;
+        if (FVersion >= 4.0f) {
+            // The place and the text's byte count in one read: a page is mostly texts.
+            unsigned char head[8];
+            FStream->ReadFast(head, sizeof head);
+            const auto word = [&](int at) { return std::int16_t(head[at] | (head[at + 1] << 8)); };
+            x = sx(word(0));
+            y = sy(word(2));
+            const std::int32_t count = std::int32_t(std::uint32_t(head[4]) | (std::uint32_t(head[5]) << 8)
+                | (std::uint32_t(head[6]) << 16) | (std::uint32_t(head[7]) << 24));
+            const char* bytes = FVersion >= 5.0f && count % 2 == 0 ? FStream->Peek(count) : nullptr;
+            if (bytes) {
+                FPlayText.resize(count / 2);
+                std::memcpy(FPlayText.data(), bytes, static_cast<std::size_t>(count));
+                FStream->Skip(count);
+            } else {
+                KemFileIO::ReadTextInto(*FStream, FVersion, count, FPlayText);
+            }
+        } else {
+            readXY(x, y);
+            read = &ReadText(false);
+        }
+        const QString& text = *read;
         if (filter)
             filter->Textout(x, y, text);
         else

@@ -909,10 +909,10 @@ void TKemKemFile::WriteRect(const TRect& rect) { KemFileIO::WriteRect(Records(),
 void TKemKemFile::WriteString(const QString& text) { KemFileIO::WriteString(Records(), text); }
 void TKemKemFile::WritePChar(const QChar* text, int count) { WritePCharText(Records(), text, count); }
 void TKemKemFile::WriteStream(TStream& stream) { KemFileIO::WriteStream(Records(), stream); }
-std::uint16_t TKemKemFile::ReadType() { return FStream->ReadData<std::uint16_t>(); }
-std::uint16_t TKemKemFile::ReadWord() { return FStream->ReadData<std::uint16_t>(); }
-std::int16_t TKemKemFile::ReadSmallInt() { return FStream->ReadData<std::int16_t>(); }
-std::int32_t TKemKemFile::ReadLongInt() { return FStream->ReadData<std::int32_t>(); }
+std::uint16_t TKemKemFile::ReadType() { return FStream->ReadValueFast<std::uint16_t>(); }
+std::uint16_t TKemKemFile::ReadWord() { return FStream->ReadValueFast<std::uint16_t>(); }
+std::int16_t TKemKemFile::ReadSmallInt() { return FStream->ReadValueFast<std::int16_t>(); }
+std::int32_t TKemKemFile::ReadLongInt() { return FStream->ReadValueFast<std::int32_t>(); }
 bool TKemKemFile::ReadBoolean() { return FStream->ReadData<std::uint8_t>() != 0; }
 TRect TKemKemFile::ReadRect() { return KemFileIO::ReadRect(*FStream); }
 QString TKemKemFile::ReadString() { return KemFileIO::ReadString(*FStream, FVersion); }

@@ -17,8 +17,16 @@ TKemStream::TKemStream() : FMaxMemUsage(KemMaximumMemoryUsage) {}
 
 TKemStream::~TKemStream() { Clear(); }
 
+void TKemStream::SetWindow(const void* memory, qint64 start, qint64 end)
+{
+    FWindow = static_cast<const char*>(memory);
+    FWindowStart = start;
+    FWindowEnd = end;
+}
+
 void TKemStream::Clear()
 {
+    ForgetWindow();
     FStreamPos = 0;
     FStreamSize = 0;
     FMemoryStream.Clear();
@@ -43,10 +51,13 @@ void TKemStream::DumpToFile()
 {
     if (FMemoryStream.Size() == 0)
         return;
+    ForgetWindow();
     TStream& file = GetFileStream();
     file.Seek(FFileStreamSize, soBeginning);
     file.WriteBuffer(FMemoryStream.Memory(), FMemoryStream.Size());
-    FMemoryStream.Clear();
+    // Emptied, not freed: the memory part fills up again at once, and regrowing it from
+    // nothing costs a copy at every doubling.
+    FMemoryStream.SetSize(0);
     FFileStreamSize = FStreamSize;
 }
 
@@ -54,12 +65,14 @@ qint64 TKemStream::Write(const void* buffer, qint64 count)
 {
     if (count <= 0 || FStreamPos < 0)
         return 0;
+    // A write may move the memory part or replace bytes the window shows.
+    ForgetWindow();
     if (FMemoryStream.Size() > FMaxMemUsage)
         DumpToFile();
     if (!FFile) {
         FMemoryStream.Seek(FStreamPos, soBeginning);
         const qint64 n = FMemoryStream.Write(buffer, count);
-        FStreamPos = FMemoryStream.Position();
+        FStreamPos += n;
         FStreamSize = FMemoryStream.Size();
         return n;
     }
@@ -85,7 +98,7 @@ qint64 TKemStream::Write(const void* buffer, qint64 count)
     FMemoryStream.Seek(FStreamPos - FFileStreamSize, soBeginning);
     const qint64 n = FMemoryStream.Write(buffer, count);
     FStreamSize = FMemoryStream.Size() + FFileStreamSize;
-    FStreamPos = FFileStreamSize + FMemoryStream.Position();
+    FStreamPos += n;
     return n;
 }
 
@@ -97,6 +110,7 @@ qint64 TKemStream::Read(void* buffer, qint64 count)
         FMemoryStream.Seek(FStreamPos, soBeginning);
         const qint64 n = FMemoryStream.Read(buffer, count);
         FStreamPos = FMemoryStream.Position();
+        SetWindow(FMemoryStream.Memory(), 0, FStreamSize);
         return n;
     }
     if (FStreamPos < FFileStreamSize) {
@@ -104,15 +118,18 @@ qint64 TKemStream::Read(void* buffer, qint64 count)
         count = std::min(count, FFileStreamSize - FStreamPos);
         const bool usable = FBufferStream.Size() > 0 && FBufferStart <= FStreamPos && FBufferEnd >= FStreamPos + count;
         if (!usable) {
-            FBufferStream.Clear();
-            FBufferStart = FStreamPos;
+            // The buffer keeps its room; it holds nothing valid until the read succeeds.
+            FBufferStart = FBufferEnd = 0;
+            ForgetWindow();
             const qint64 length = std::min(std::max(kReadAhead, count), FFileStreamSize - FStreamPos);
-            FBufferEnd = FBufferStart + length;
             TStream& file = GetFileStream();
             file.Seek(FStreamPos, soBeginning);
             FBufferStream.SetSize(length);
             file.ReadBuffer(FBufferStream.Memory(), length);
+            FBufferStart = FStreamPos;
+            FBufferEnd = FBufferStart + length;
         }
+        SetWindow(FBufferStream.Memory(), FBufferStart, FBufferEnd);
         std::copy_n(static_cast<const char*>(FBufferStream.Memory()) + (FStreamPos - FBufferStart), count,
             static_cast<char*>(buffer));
         FStreamPos += count;
@@ -121,6 +138,7 @@ qint64 TKemStream::Read(void* buffer, qint64 count)
     FMemoryStream.Seek(FStreamPos - FFileStreamSize, soBeginning);
     const qint64 n = FMemoryStream.Read(buffer, count);
     FStreamPos = FFileStreamSize + FMemoryStream.Position();
+    SetWindow(FMemoryStream.Memory(), FFileStreamSize, FStreamSize);
     return n;
 }
 

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 class TTempFile;
 
@@ -26,6 +28,37 @@ public:
     qint64 Seek(qint64 offset, TSeekOrigin origin) override;
     qint64 Size() override { return FStreamSize; }
 
+    // The next count bytes where they lie together in memory (the memory part or the
+    // read-ahead buffer as the last read left it), else null; Skip then passes them.
+    // Replay reads many short fields, and this spares each one the way through Read.
+    const char* Peek(qint64 count) const
+    {
+        if (!FWindow || count < 0 || FStreamPos < FWindowStart || count > FWindowEnd - FStreamPos)
+            return nullptr;
+        return FWindow + (FStreamPos - FWindowStart);
+    }
+    void Skip(qint64 count) { FStreamPos += count; }
+    // ReadBuffer by way of Peek.
+    void ReadFast(void* buffer, qint64 count)
+    {
+        if (const char* bytes = Peek(count)) {
+            std::memcpy(buffer, bytes, static_cast<std::size_t>(count));
+            FStreamPos += count;
+        } else {
+            ReadBuffer(buffer, count);
+        }
+    }
+    template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) T ReadValueFast()
+    {
+        unsigned char bytes[sizeof(T)];
+        ReadFast(bytes, sizeof bytes);
+        std::make_unsigned_t<T> value = 0;
+        for (std::size_t i = sizeof(T); i-- > 0;)
+            value = static_cast<std::make_unsigned_t<T>>((value << 8) | bytes[i]);
+        return static_cast<T>(value);
+    }
+
     void Clear();
 
     int MaxMemUsage() const { return FMaxMemUsage; }
@@ -42,6 +75,8 @@ public:
 private:
     void DumpToFile();
     TStream& GetFileStream();
+    void SetWindow(const void* memory, qint64 start, qint64 end);
+    void ForgetWindow() { SetWindow(nullptr, 0, 0); }
 
     TMemoryStream FMemoryStream;
     std::unique_ptr<TTempFile> FFile;
@@ -53,4 +88,8 @@ private:
     TMemoryStream FBufferStream;
     qint64 FBufferStart = 0;
     qint64 FBufferEnd = 0;
+    // Stream offsets FWindowStart to FWindowEnd - 1 lie at FWindow; null: none.
+    const char* FWindow = nullptr;
+    qint64 FWindowStart = 0;
+    qint64 FWindowEnd = 0;
 };

@@ -63,8 +63,10 @@ void TQorPage::CloseLevel(TQorLevel* level)
     if (!level)
         return;
     ResetTotalLevel(level);
-    if (FVars)
-        for (TQorVar* var : *FVars)
+    // The total variables in the order of the page's variables, without looking at
+    // every variable at every record.
+    if (FTotalVars)
+        for (TQorVar* var : *FTotalVars)
             if (auto* total = dynamic_cast<TQorTotalvar*>(var))
                 total->UpdateAtlevel(level->Level());
 }

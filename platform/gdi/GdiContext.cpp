@@ -454,9 +454,7 @@ template <class T>
 void Append(std::vector<T>& to, const std::vector<T>& from)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    const size_t at = to.size();
-    to.resize(at + from.size());
-    std::memcpy(to.data() + at, from.data(), from.size() * sizeof(T));
+    to.insert(to.end(), from.begin(), from.end());
 }
 
 } // namespace

@@ -240,22 +240,29 @@ void PlaceGlyphs(TGdiFontFace& face, const TRun& run, QPointF origin, TGlyphBuff
     buffer.Origin = origin;
     buffer.Ink = QRectF();
     const QStringView text = run.Text;
+    // Sized once for every unit and cut to the glyphs placed: no growth check per glyph.
+    buffer.Indexes.resize(size_t(text.size()));
+    buffer.Positions.resize(size_t(text.size()));
+    size_t placed = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isLowSurrogate())
             continue;
         const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const TGdiFontFace::TDrawn& glyph = face.Drawn(pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode());
-        const QPointF at = origin + QPointF(run.Offsets[size_t(i)], 0);
+        const QPointF at(origin.x() + run.Offsets[size_t(i)], origin.y());
         if (glyph.Index) {
-            buffer.Indexes.push_back(glyph.Index);
-            buffer.Positions.push_back(at);
+            buffer.Indexes[placed] = glyph.Index;
+            buffer.Positions[placed] = at;
+            ++placed;
             if (run.Clip)
                 buffer.Ink |= glyph.Ink.translated(at);
         } else {
             buffer.LaidOut.push_back(i);
         }
     }
+    buffer.Indexes.resize(placed);
+    buffer.Positions.resize(placed);
 }
 
 // Draws placed glyphs: one glyph run in the face's own font, and the characters left to

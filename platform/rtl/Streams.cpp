@@ -178,8 +178,11 @@ void TCustomMemoryStream::SetPointer(void* memory, qint64 size)
 
 void TMemoryStream::Touch()
 {
+    if (!FGenerationSeen)
+        return;
     static std::atomic<quint64> last{0};
     FGeneration = ++last;
+    FGenerationSeen = false;
 }
 
 qint64 TMemoryStream::Write(const void* buffer, qint64 count)
@@ -187,7 +190,10 @@ qint64 TMemoryStream::Write(const void* buffer, qint64 count)
     qint64 end = 0;
     if (count <= 0 || __builtin_add_overflow(FPosition, count, &end))
         return 0;
-    Resize(std::max(end, Size()));
+    if (FPosition == Size() && end > Size())
+        Append(end);
+    else
+        Resize(std::max(end, Size()));
     std::memcpy(static_cast<char*>(Memory()) + FPosition, buffer, static_cast<std::size_t>(count));
     FPosition = end;
     Touch();
@@ -235,12 +241,13 @@ void TMemoryStream::LoadFromFile(const QString& fileName)
 void TMemoryStream::LoadFromBytes(const QByteArray& bytes)
 {
     FData = bytes;
-    // The bytes stay shared: only a change (Resize) makes them the stream's own.
+    // The bytes stay shared: only a change (Resize, Append) makes them the stream's own.
     SetPointer(FData.isEmpty() ? nullptr : const_cast<char*>(FData.constData()), FData.size());
     FPosition = 0;
     Touch();
 }
 
+// Bytes past the old end are zero, also where a shrink left old bytes in the array's room.
 void TMemoryStream::Resize(qint64 size)
 {
     try {
@@ -249,6 +256,20 @@ void TMemoryStream::Resize(qint64 size)
         FData.resize(static_cast<qsizetype>(size), '\0');
         // Detaches bytes shared with another stream or array before they are written.
         SetPointer(FData.isEmpty() ? nullptr : FData.data(), size);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(Msg(SOutOfMemory));
+    }
+}
+
+// Grows to end for a write at the end, which covers every new byte: no zeros first. The
+// array grows by more than it needs, so that the appends that follow fit.
+void TMemoryStream::Append(qint64 end)
+{
+    try {
+        if (end > std::numeric_limits<qsizetype>::max() - 1)
+            throw std::bad_alloc();
+        FData.resize(static_cast<qsizetype>(end));
+        SetPointer(FData.data(), end);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(Msg(SOutOfMemory));
     }

@@ -117,14 +117,22 @@ public:
 
     // Changes with every write, resize, clear or load, and differs between streams, so
     // that a caller can tell the same stream with the same contents from any other.
-    quint64 Generation() const { return FGeneration; }
+    quint64 Generation() const
+    {
+        FGenerationSeen = true;
+        return FGeneration;
+    }
 
 private:
     void Resize(qint64 size);
+    void Append(qint64 end);
     void Touch();
 
     QByteArray FData;
     quint64 FGeneration = 0;
+    // A number nobody has read yet can stand for the next change too: a stream written
+    // record by record then takes a new number only once somebody looks.
+    mutable bool FGenerationSeen = true;
 };
 
 // A memory stream made from a byte array.

@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiDevice.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
+#include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
 #include "platform/rtl/Streams.h"
@@ -17,6 +18,9 @@
 #include "tests/support/QStringPrinter.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -455,6 +459,90 @@ TEST(KemFilePlay, ScaledCoordinatesDoNotWrapAt16Bits)
             EXPECT_TRUE(calls.contains(QString::fromLatin1(call))) << c.dpi << ' ' << call << '\n'
                                                                    << calls.toStdString();
         DeleteDC(dc);
+    }
+}
+
+// What the device holds when a probe record replays: its background colour and mode.
+COLORREF probedBkColor = 0;
+int probedBkMode = 0;
+constexpr std::int16_t kProbeRecord = 231;
+constexpr std::int16_t kChangeRecord = 232;
+void Probe(HDC dc, TKemKemFile*)
+{
+    probedBkColor = GetBkColor(dc);
+    probedBkMode = GetBkMode(dc);
+}
+void ChangeBackground(HDC dc, TKemKemFile*)
+{
+    SetBkColor(dc, RGB(0, 200, 0));
+    SetBkMode(dc, TRANSPARENT);
+}
+
+// A page selects the same brush again for every text. Selecting it again may be left out
+// only while nothing in between could have changed the device: after any other record
+// the brush is selected anew, and its colours hold again.
+TEST(KemFilePlay, ARepeatedSelectionRestoresWhatARecordInBetweenChanged)
+{
+    static const bool registered
+        = (KemAddRecordType(kProbeRecord, Probe), KemAddRecordType(kChangeRecord, ChangeBackground), true);
+    ASSERT_TRUE(registered);
+    struct TCase {
+        const char* Between;
+        std::function<void(TKemKemFile&)> Record;
+        int BrushSelections;
+    };
+    const TCase cases[] = {
+        {"texts only", [](TKemKemFile& f) { f.Textout(0, 20, QStringLiteral("b")); }, 1},
+        {"a background colour", [](TKemKemFile& f) { f.SetBkColor(RGB(255, 0, 0)); }, 2},
+        {"an application's record", [](TKemKemFile& f) { f.WriteType(kChangeRecord); }, 2},
+        {"a filled rectangle", [](TKemKemFile& f) { f.FillRect(Rect(0, 0, 5, 5)); }, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Between);
+        TLoaded loaded;
+        Record(loaded, [&](TKemKemFile& file) {
+            TBrush brush;
+            brush.SetColor(clYellow);
+            file.SetBrush(&brush);
+            file.Textout(0, 0, QStringLiteral("a"));
+            c.Record(file);
+            file.SetBrush(&brush);
+            file.WriteType(kProbeRecord);
+            file.Textout(0, 40, QStringLiteral("c"));
+        });
+        TRecordingDC dc;
+        SetBkColor(dc.DC, RGB(1, 2, 3));
+        probedBkColor = 0;
+        probedBkMode = 0;
+        loaded.File().PlayPage(dc.DC, 1);
+        EXPECT_EQ(probedBkColor, ColorToRGB(clYellow));
+        EXPECT_EQ(probedBkMode, OPAQUE);
+        const QStringList calls = dc.Calls();
+        const auto selections = std::count_if(calls.begin(), calls.end(),
+            [](const QString& call) { return call.startsWith(QStringLiteral("SelectObject(BRUSH(0,RGB(255,255,0)")); });
+        EXPECT_EQ(selections, c.BrushSelections) << calls.join(u'\n').toStdString();
+        EXPECT_TRUE(calls.join(u' ').contains(QStringLiteral("\"c\"")));
+    }
+}
+
+// The same page replayed on a second device gets every selection of its own.
+TEST(KemFilePlay, EachReplayedDeviceGetsItsOwnSelections)
+{
+    TLoaded loaded;
+    Record(loaded, [&](TKemKemFile& file) {
+        TBrush brush;
+        brush.SetColor(clAqua);
+        file.SetBrush(&brush);
+        file.Textout(0, 0, QStringLiteral("a"));
+        file.SetBrush(&brush);
+        file.Textout(0, 20, QStringLiteral("b"));
+    });
+    for (int round = 0; round < 2; ++round) {
+        TRecordingDC dc;
+        loaded.File().PlayPage(dc.DC, 1);
+        EXPECT_EQ(GetBkColor(dc.DC), ColorToRGB(clAqua)) << "round " << round;
+        const QString calls = dc.Calls().join(u'\n');
+        EXPECT_TRUE(calls.contains(QStringLiteral("SelectObject(BRUSH(0,"))) << calls.toStdString();
     }
 }
 

@@ -1,11 +1,14 @@
 #include "output/KemStr.h"
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -186,6 +189,64 @@ TEST(KemStream, CopyFromAndIntoOtherStreams)
     copy.CopyFrom(stream, 0);
     EXPECT_EQ(copy.Size(), 3000);
     EXPECT_EQ(static_cast<const char*>(copy.Memory())[2999], 'q');
+}
+
+// Replay reads short fields straight from the part held in memory. Reads that way give
+// the same bytes as a memory stream however writes, spills and seeks come between them,
+// also where a write replaces bytes that were read just before.
+TEST(KemStream, FastReadsMatchAMemoryStreamAcrossWritesAndSpills)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        TKemStream stream;
+        stream.SetMaxMemUsage(200 + static_cast<int>(seed) * 7);
+        TMemoryStream model;
+        for (int step = 0; step < 600; ++step) {
+            const int action = std::uniform_int_distribution<int>(0, 9)(random);
+            const qint64 left = model.Size() - model.Position();
+            if (action < 3) {
+                const int count = std::uniform_int_distribution<int>(1, 120)(random);
+                std::vector<char> bytes(count);
+                for (char& c : bytes)
+                    c = static_cast<char>(random());
+                ASSERT_EQ(stream.Write(bytes.data(), count), model.Write(bytes.data(), count));
+            } else if (action < 5 && left >= 2) {
+                ASSERT_EQ(stream.ReadValueFast<std::int16_t>(), model.ReadData<std::int16_t>())
+                    << "seed " << seed << " step " << step;
+            } else if (action < 6 && left >= 4) {
+                ASSERT_EQ(stream.ReadValueFast<std::uint32_t>(), model.ReadData<std::uint32_t>())
+                    << "seed " << seed << " step " << step;
+            } else if (action < 8 && left > 0) {
+                const qint64 count = std::uniform_int_distribution<qint64>(1, std::min<qint64>(left, 300))(random);
+                std::vector<char> a(count), b(count);
+                if (const char* bytes = stream.Peek(count)) {
+                    std::memcpy(a.data(), bytes, count);
+                    stream.Skip(count);
+                } else {
+                    stream.ReadFast(a.data(), count);
+                }
+                model.ReadBuffer(b.data(), count);
+                ASSERT_EQ(a, b) << "seed " << seed << " step " << step;
+            } else {
+                const qint64 to = std::uniform_int_distribution<qint64>(0, model.Size())(random);
+                ASSERT_EQ(stream.Seek(to, soBeginning), model.Seek(to, soBeginning));
+            }
+            ASSERT_EQ(stream.Size(), model.Size());
+            ASSERT_EQ(stream.Position(), model.Position());
+        }
+        EXPECT_FALSE(stream.TempFileName().isEmpty());
+    }
+}
+
+// A fast read past the end fails as ReadBuffer does, and Peek offers nothing there.
+TEST(KemStream, FastReadPastTheEndRaises)
+{
+    TKemStream stream;
+    const auto bytes = Bytes(3, 'a');
+    stream.WriteBuffer(bytes.data(), 3);
+    stream.SetPosition(2);
+    EXPECT_EQ(stream.Peek(2), nullptr);
+    EXPECT_THROW(stream.ReadValueFast<std::int16_t>(), EReadError);
 }
 
 } // namespace

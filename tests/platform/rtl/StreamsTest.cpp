@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +79,44 @@ TEST(MemoryStream, SetSizeGrowsWithZerosAndShrinksPosition)
     s.Clear();
     EXPECT_EQ(s.Size(), 0);
     EXPECT_EQ(s.Position(), 0);
+}
+
+// A stream that shrank keeps its memory; whatever grows over the old bytes again reads
+// as zeros or as the bytes written, never as what stood there before.
+TEST(MemoryStream, RegrowingAfterAShrinkShowsNoOldBytes)
+{
+    struct TCase {
+        const char* Regrowth;
+        std::function<void(TMemoryStream&)> Apply;
+        QByteArray Expected;
+    };
+    const TCase cases[] = {
+        {"a larger size", [](TMemoryStream& s) { s.SetSize(6); }, QByteArray("ab\0\0\0\0", 6)},
+        {"a write past the end",
+            [](TMemoryStream& s) {
+                s.SetPosition(4);
+                s.WriteBuffer("x", 1);
+            },
+            QByteArray("ab\0\0x", 5)},
+        {"an append", [](TMemoryStream& s) { s.WriteBuffer("zz", 2); }, QByteArray("abzz")},
+        {"appends past the old block",
+            [](TMemoryStream& s) {
+                for (int i = 0; i < 5000; ++i)
+                    s.WriteBuffer("q", 1);
+                s.SetSize(5002);
+                s.SetSize(9000);
+            },
+            QByteArray("ab") + QByteArray(5000, 'q') + QByteArray(9000 - 5002, '\0')},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Regrowth);
+        TMemoryStream s;
+        s.WriteBuffer("abcdefghij", 10);
+        s.SetSize(2);
+        c.Apply(s);
+        s.SetPosition(0);
+        EXPECT_EQ(ReadAll(s), c.Expected);
+    }
 }
 
 TEST(MemoryStream, ShortReadAndBadCountsRaise)
@@ -207,6 +246,43 @@ TEST(MemoryStream, LoadedBytesAreSharedUntilEitherSideChanges)
     // A stream loaded from itself keeps its bytes.
     stream.LoadFromStream(stream);
     EXPECT_EQ(stream.Bytes(), original);
+}
+
+// A generation read before a change differs from the one read after it, however many
+// changes come between the two reads, and no two streams share one.
+TEST(MemoryStream, GenerationChangesWithEveryChangeSeenAndDiffersBetweenStreams)
+{
+    struct TCase {
+        const char* Change;
+        std::function<void(TMemoryStream&)> Apply;
+    };
+    const char byte = 'x';
+    const TCase cases[] = {
+        {"one write", [&](TMemoryStream& s) { s.WriteBuffer(&byte, 1); }},
+        {"many writes",
+            [&](TMemoryStream& s) {
+                for (int i = 0; i < 50; ++i)
+                    s.WriteBuffer(&byte, 1);
+            }},
+        {"a new size", [](TMemoryStream& s) { s.SetSize(7); }},
+        {"a clear", [](TMemoryStream& s) { s.Clear(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Change);
+        TMemoryStream a;
+        TMemoryStream b;
+        a.WriteBuffer(&byte, 1);
+        b.WriteBuffer(&byte, 1);
+        EXPECT_NE(a.Generation(), b.Generation());
+        const quint64 before = a.Generation();
+        EXPECT_EQ(a.Generation(), before);
+        c.Apply(a);
+        const quint64 after = a.Generation();
+        EXPECT_NE(after, before);
+        EXPECT_NE(after, b.Generation());
+        c.Apply(a);
+        EXPECT_NE(a.Generation(), after);
+    }
 }
 
 TEST(Stream, CopyFromCountAndWholeStream)
