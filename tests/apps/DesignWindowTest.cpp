@@ -24,6 +24,7 @@
 #include "platform/ide/FormDesigner.h"
 #include "platform/ide/PropertyEditors.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/apps/DesignWindowFixture.h"
 #include "tests/support/DesignScreenshots.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/QStringPrinter.h"
@@ -94,38 +95,12 @@ public:
     }
 };
 
-class DesignWindowTest : public ::testing::Test {
+class DesignWindowTest : public TDesignWindowFixture {
 protected:
-    void SetUp() override
+    void RegisterPackages() override
     {
-        Screen->SetPixelsPerInch(96);
-        Scope = std::make_unique<TDesignRegistryScope>();
-        RegisterStandardControls();
         RegisterComponentEditor(TPanel::StaticClass(), ComponentEditorClass<TPanelVerbs>());
-        Clipboard().Clear();
-        Window = std::make_unique<TDesignWindow>();
-        Window->show();
-        Watch();
     }
-    void TearDown() override
-    {
-        Window.reset();
-        Clipboard().Clear();
-        Scope.reset();
-        Screen->SetPixelsPerInch(0);
-    }
-    // Counts the designer's Modified reports, keeping the window's own handling.
-    void Watch()
-    {
-        TFormDesigner* d = Window->Designer();
-        auto window = d->OnModified;
-        d->OnModified = [this, window] {
-            ++Modified;
-            window();
-        };
-    }
-    TFormDesigner* Designer() const { return Window->Designer(); }
-    TCustomForm* Form() const { return Designer()->Form(); }
     template <class T>
     T* Place(const QString& className, TWinControl* on, QPoint at)
     {
@@ -167,10 +142,6 @@ protected:
         emit list->activated(index);
         EXPECT_EQ(Designer()->Selection(), std::vector<TPersistent*>{c});
     }
-
-    std::unique_ptr<TDesignRegistryScope> Scope;
-    std::unique_ptr<TDesignWindow> Window;
-    int Modified = 0;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "report/QorUtil.h"
 #include "report/QorVar.h"
 #include "tests/support/PdfTools.h"
+#include "tests/apps/DesignWindowFixture.h"
 #include "tests/support/DesignScreenshots.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/QStringPrinter.h"
@@ -109,37 +110,9 @@ inline QString PdfText(const QString& file)
 
 // The kemdesign window with the standard controls and the report designer registered
 // as their packages' Register calls do.
-class ReportDesignTest : public ::testing::Test {
+class ReportDesignTest : public TDesignWindowFixture {
 protected:
-    void SetUp() override
-    {
-        Screen->SetPixelsPerInch(96);
-        Scope = std::make_unique<TDesignRegistryScope>();
-        RegisterStandardControls();
-        Register();
-        Clipboard().Clear();
-        Window = std::make_unique<TDesignWindow>();
-        Window->show();
-        Watch();
-    }
-    void TearDown() override
-    {
-        Window.reset();
-        Clipboard().Clear();
-        Scope.reset();
-        Screen->SetPixelsPerInch(0);
-    }
-    void Watch()
-    {
-        TFormDesigner* d = Window->Designer();
-        auto window = d->OnModified;
-        d->OnModified = [this, window] {
-            ++Modified;
-            window();
-        };
-    }
-    TFormDesigner* Designer() const { return Window->Designer(); }
-    TCustomForm* Form() const { return Designer()->Form(); }
+    void RegisterPackages() override { Register(); }
     template <class T>
     T* Find(const char* name) const
     {
@@ -255,8 +228,4 @@ protected:
     {
         return page->Bands() ? *page->Bands() : std::vector<TQorBand*>();
     }
-
-    std::unique_ptr<TDesignRegistryScope> Scope;
-    std::unique_ptr<TDesignWindow> Window;
-    int Modified = 0;
 };
