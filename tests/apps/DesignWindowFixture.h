@@ -3,6 +3,7 @@
 #pragma once
 
 #include "apps/kemdesign/DesignWindow.h"
+#include "apps/kemdesign/PropertyList.h"
 #include "apps/kemdesign/StandardControls.h"
 
 #include "platform/app/Screen.h"
@@ -10,6 +11,10 @@
 #include "platform/controls/Forms.h"
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/FormDesigner.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,23 @@ protected:
     }
     TFormDesigner* Designer() const { return Window->Designer(); }
     TCustomForm* Form() const { return Designer()->Form(); }
+    // Types text into the inspector's editor of the row and presses Enter.
+    void Type(const QString& path, const QString& text)
+    {
+        SCOPED_TRACE(path.toStdString());
+        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
+        ASSERT_NE(item, nullptr);
+        QWidget* editor = Window->Inspector()->BeginEdit(item);
+        ASSERT_NE(editor, nullptr);
+        auto* line = editor->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+        if (!line)
+            line = editor->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_EQ(item->text(1), text);
+    }
 
     std::unique_ptr<TDesignRegistryScope> Scope;
     std::unique_ptr<TDesignWindow> Window;

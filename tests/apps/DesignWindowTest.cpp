@@ -114,24 +114,12 @@ protected:
         EXPECT_FALSE(button->isChecked()) << "the palette lets go once the component is placed";
         return dynamic_cast<T*>(Designer()->Selection().front());
     }
-    // Types text into the inspector's editor of the row and presses Enter.
+    // Types text into the row's editor: one change of the form.
     void Type(const QString& path, const QString& text)
     {
-        SCOPED_TRACE(path.toStdString());
-        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
-        ASSERT_NE(item, nullptr);
-        QWidget* editor = Window->Inspector()->BeginEdit(item);
-        ASSERT_NE(editor, nullptr);
-        auto* line = editor->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
-        if (!line)
-            line = editor->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
         const int before = Modified;
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
+        TDesignWindowFixture::Type(path, text);
         EXPECT_EQ(Modified, before + 1);
-        EXPECT_EQ(item->text(1), text);
     }
     void Select(TComponent* c)
     {

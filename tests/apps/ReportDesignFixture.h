@@ -141,23 +141,6 @@ protected:
         EXPECT_FALSE(Designer()->Selection().empty());
         return Designer()->Selection().empty() ? nullptr : dynamic_cast<T*>(Designer()->Selection().front());
     }
-    // Types text into the inspector's editor of the row and presses Enter.
-    void Type(const QString& path, const QString& text)
-    {
-        SCOPED_TRACE(path.toStdString());
-        QTreeWidgetItem* item = Window->Inspector()->FindItem(path);
-        ASSERT_NE(item, nullptr);
-        QWidget* editor = Window->Inspector()->BeginEdit(item);
-        ASSERT_NE(editor, nullptr);
-        auto* line = editor->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
-        if (!line)
-            line = editor->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-        EXPECT_EQ(item->text(1), text);
-    }
     // The values the drop-down of a row offers.
     QStringList Offered(const QString& path)
     {
