@@ -73,13 +73,7 @@ protected:
     // The customers of a copy of the sample database and the sum of their credit limits.
     static QString Customers(const QString& path)
     {
-        TDatabase db(nullptr);
-        db.SetDatabaseName(path);
-        TQuery q(nullptr);
-        q.SetDatabase(&db);
-        q.SQL()->SetText(QStringLiteral("SELECT count(*) || ' ' || sum(CreditLimit) AS state FROM customers"));
-        q.Open();
-        return q.FieldByName(QStringLiteral("state"))->AsString();
+        return FirstValue(path, QStringLiteral("SELECT count(*) || ' ' || sum(CreditLimit) FROM customers"));
     }
     // Runs kemreport on the form from the current folder (no --database): its output.
     static TRunResult Run(const QString& form)
@@ -185,11 +179,7 @@ TEST_F(DesignDataTest, OpeningAFormNeverWritesToAPostgresDatabase)
         + "'\n    HostName = '" + server->HostName().toUtf8() + "'\n    Port = " + QByteArray::number(server->Port())
         + "\n    UserName = '" + server->UserName().toUtf8() + "'\n";
     auto rows = [&] {
-        TQuery count(nullptr);
-        count.SetDatabase(server.get());
-        count.SQL()->SetText(QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) AS state FROM %1").arg(table));
-        count.Open();
-        return count.FieldByName(QStringLiteral("state"))->AsString();
+        return FirstValue(server.get(), QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) FROM %1").arg(table));
     };
     for (const QString& sql : {QStringLiteral("INSERT INTO %1 VALUES (2001, ''New'') RETURNING CustNo, Company"),
              QStringLiteral("DELETE FROM %1 RETURNING CustNo, Company")}) {

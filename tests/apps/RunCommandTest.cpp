@@ -1160,12 +1160,8 @@ TEST_F(RunCommandTest, APostgresDatabaseInAFrameIsReadOnlyToo)
         + server->DatabaseName().toUtf8() + "'\n  HostName = '" + server->HostName().toUtf8() + "'\n  Port = "
         + QByteArray::number(server->Port()) + "\n  UserName = '" + server->UserName().toUtf8() + "'\nend\n";
     auto rows = [&] {
-        TQuery count(nullptr);
-        count.SetDatabase(server.get());
-        count.SQL()->SetText(
-            QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) AS state FROM %1").arg(QLatin1String(table)));
-        count.Open();
-        return count.FieldByName(QStringLiteral("state"))->AsString();
+        return FirstValue(
+            server.get(), QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) FROM %1").arg(QLatin1String(table)));
     };
     // A write is refused by the read-only transaction, or, for a master read forward
     // only through a server cursor, by the cursor, which takes no writing statement.

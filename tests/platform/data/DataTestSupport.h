@@ -51,6 +51,24 @@ inline std::unique_ptr<TDatabase> PostgresDatabase()
     return db;
 }
 
+// The first column of the first row a statement gives on the database, as text.
+inline QString FirstValue(TDatabase* database, const QString& sql)
+{
+    TQuery query(nullptr);
+    query.SetDatabase(database);
+    query.SQL()->SetText(sql);
+    query.Open();
+    return query.Fields()->Count() > 0 ? (*query.Fields())[0]->AsString() : QString();
+}
+
+// The same of an SQLite file.
+inline QString FirstValue(const QString& file, const QString& sql)
+{
+    TDatabase database(nullptr);
+    database.SetDatabaseName(file);
+    return FirstValue(&database, sql);
+}
+
 enum class Backend { Memory, SQLite, PostgreSQL };
 
 // A dataset of n rows (Id 1..n, Name "row<Id>") on one back end.

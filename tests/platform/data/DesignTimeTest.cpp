@@ -57,13 +57,7 @@ protected:
     }
     QString Customers() const
     {
-        TDatabase db(nullptr);
-        db.SetDatabaseName(Path);
-        TQuery q(nullptr);
-        q.SetDatabase(&db);
-        q.SQL()->SetText(QStringLiteral("SELECT count(*) || ' ' || sum(CreditLimit) AS state FROM customers"));
-        q.Open();
-        return q.FieldByName(QStringLiteral("state"))->AsString();
+        return FirstValue(Path, QStringLiteral("SELECT count(*) || ' ' || sum(CreditLimit) FROM customers"));
     }
 
     TSampleDatabase Sample;
