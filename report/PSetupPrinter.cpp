@@ -213,6 +213,23 @@ void TQorPageSetup::CopySettings()
     ReadFromKPS();
 }
 
+void TQorPageSetup::FollowPrinterPaper()
+{
+    if (FSize != psUseCurrent || TKemPrinterSetup::PrinterCount() == 0)
+        return;
+    TKemPrinterSetup current;
+    current.GetData();
+    double height = FUM->InTo(current.Length(), FUnits);
+    double width = FUM->InTo(current.Width(), FUnits);
+    if (FOrientation != poUseCurrent && (FOrientation == poLandscape) != (current.Orientation() == DMORIENT_LANDSCAPE))
+        std::swap(height, width);
+    if (height == FHeight && width == FWidth)
+        return;
+    FHeight = height;
+    FWidth = width;
+    PageRefresh();
+}
+
 void TQorPageSetup::SetKemPrinterSetup(const TKemPrinterSetup* setup)
 {
     FKemPrinterSetup->Assign(setup);
