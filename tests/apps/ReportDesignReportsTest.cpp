@@ -378,9 +378,9 @@ protected:
         EXPECT_EQ(all.indexOf(Squeezed(LevelFooter)) > levels, levels >= 0);
         // The label sections print theirs always: the footer sums up the findings, or
         // says that there were none or no labels.
-        const std::pair<const char*, QStringList> footers[] = {
-            {" Blank Label Errors", {BlankSummary, AllValid, QStringLiteral("There are no labels to check.")}},
-            {"  Misc Errors", {MiscSummary, NoMisc, QStringLiteral("There are no Labels to check.")}}};
+        const std::pair<const char*, QStringList> footers[]
+            = {{" Blank Label Errors", {BlankSummary, AllValid, QStringLiteral("There are no labels to check.")}},
+                {"  Misc Errors", {MiscSummary, NoMisc, QStringLiteral("There are no Labels to check.")}}};
         for (const auto& [header, texts] : footers) {
             const qsizetype found = all.indexOf(Squeezed(QLatin1String(header)));
             ASSERT_GE(found, 0) << header;

@@ -402,8 +402,8 @@ TEST_F(KemDiag, MiscellaneousFindingsOfALabelInTheirOrder)
         TQorLabel* label = c.make();
         const QString all = Diagnose();
         EXPECT_EQ(Count(all, QStringLiteral("  Misc Errors")), 1);
-        EXPECT_TRUE(all.endsWith(S(c.findings.isEmpty() ? QStringLiteral("  Misc Errors") + NoMisc
-                                                         : c.findings + MiscSummary)))
+        EXPECT_TRUE(
+            all.endsWith(S(c.findings.isEmpty() ? QStringLiteral("  Misc Errors") + NoMisc : c.findings + MiscSummary)))
             << all.toStdString();
         label->SetParent(nullptr);
         delete label;
@@ -444,10 +444,10 @@ TEST_F(KemDiag, APageWithoutLabelsSaysSoAndSkipsTheLevelChecks)
     guide->SetUpdateLevel(Foot->Updatelevel());
     const QString text = Diagnose(QStringLiteral("diagnostic-no-labels"));
     EXPECT_EQ(Shown, 1);
-    const QStringList order = {QStringLiteral("Severe Problems"), QStringLiteral("Possible Errors"),
-        QStringLiteral(" Blank Label Errors"), QStringLiteral("There are no labels to check."),
-        QStringLiteral("Suggestions and Hints"), QStringLiteral("  Misc Errors"),
-        QStringLiteral("There are no Labels to check.")};
+    const QStringList order
+        = {QStringLiteral("Severe Problems"), QStringLiteral("Possible Errors"), QStringLiteral(" Blank Label Errors"),
+            QStringLiteral("There are no labels to check."), QStringLiteral("Suggestions and Hints"),
+            QStringLiteral("  Misc Errors"), QStringLiteral("There are no Labels to check.")};
     qsizetype at = 0;
     for (const QString& part : order) {
         const qsizetype next = text.indexOf(S(part), at);
@@ -478,8 +478,8 @@ TEST_F(KemDiag, ACleanPageSaysSoInTheLabelSections)
     EXPECT_EQ(after(QStringLiteral(" Blank Label Errors")), AllValid);
     EXPECT_EQ(after(QStringLiteral("  Misc Errors")), NoMisc);
     EXPECT_EQ(texts.last(), NoMisc);
-    for (const QString& absent : {QStringLiteral(" DataSource Errors"), QStringLiteral(" UpdateLevel Errors"),
-             BlankSummary, MiscSummary})
+    for (const QString& absent :
+        {QStringLiteral(" DataSource Errors"), QStringLiteral(" UpdateLevel Errors"), BlankSummary, MiscSummary})
         EXPECT_FALSE(texts.contains(absent)) << absent.toStdString();
 }
 
