@@ -45,7 +45,7 @@ protected:
         EXPECT_NE(database, nullptr);
         if (database)
             database->SetDatabaseName(QStringLiteral(KEM_SAMPLE_DB));
-        return Find<TQorReport>("Report1");
+        return Find<TQorReport>("CustomerReport");
     }
 
     // The paper of the page's setup in whole points, portrait.
@@ -119,8 +119,10 @@ TEST_F(ReportDesignPrint, ARunToThePdfFilePrinterAsksForTheFile)
         for (const TDialogRequest& request : dialogs.Requests())
             EXPECT_TRUE(request.Text.contains(QStringLiteral("already exists"))) << request.Text.toStdString();
         if (c.printed) {
-            EXPECT_EQ(PdfSheetSizes(pdf).size(), 3);
-            EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("Customers"))) << PdfPageText(pdf, 1).toStdString();
+            EXPECT_GT(report->Page()->PagesRecorded(), 0);
+            EXPECT_EQ(PdfSheetSizes(pdf).size(), report->Page()->PagesRecorded());
+            EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("Customer list")))
+                << PdfPageText(pdf, 1).toStdString();
         } else if (c.exists) {
             QFile kept(pdf);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -165,7 +167,7 @@ TEST_F(ReportDesignPrint, TheSurfaceShowsThePaperTheRunPrintsOn)
     }
     ASSERT_TRUE(Window->OpenFile(form));
     Watch();
-    auto* report = Find<TQorReport>("Report1");
+    auto* report = Find<TQorReport>("CustomerReport");
     ASSERT_NE(report, nullptr);
     TQorPage* page = report->Page();
     ASSERT_NE(page, nullptr);

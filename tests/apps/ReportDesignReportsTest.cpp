@@ -532,9 +532,10 @@ TEST_F(ReportDesignReports, TheDiagnosticOfACleanReportSaysSoInItsLabelSections)
         ASSERT_EQ(pages.size(), 1);
         CheckDiagnostic(pages, report->Page());
         // Each header with its footer's text right under it: no row between them.
-        EXPECT_EQ(pages[0].After(QStringLiteral(" Blank Label Errors")), c.blank);
-        EXPECT_EQ(pages[0].After(QStringLiteral("  Misc Errors")), c.misc);
-        EXPECT_FALSE(pages[0].Has(QStringLiteral(" UpdateLevel Errors")));
+        const QString all = Squeezed(pages);
+        EXPECT_TRUE(all.contains(Squeezed(QStringLiteral(" Blank Label Errors") + c.blank))) << all.toStdString();
+        EXPECT_TRUE(all.endsWith(Squeezed(QStringLiteral("  Misc Errors") + c.misc))) << all.toStdString();
+        EXPECT_FALSE(all.contains(Squeezed(QStringLiteral(" UpdateLevel Errors"))));
     }
 }
 

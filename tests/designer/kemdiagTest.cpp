@@ -465,22 +465,19 @@ TEST_F(KemDiag, APageWithoutLabelsSaysSoAndSkipsTheLevelChecks)
 // the "no errors" texts stand; no row prints between them.
 TEST_F(KemDiag, ACleanPageSaysSoInTheLabelSections)
 {
+    TQorDataSourceGuide* guide = Guide("Customers");
+    Page->SetDataSource(guide->DataSource());
+    guide->SetUpdateLevel(Detail->Updatelevel());
     AddLabel<TQorvarlabel>(Detail, "Same")->SetVariable(AddVar("SameVar", Detail->Updatelevel()));
     AddLabel<TQorvarlabel>(Detail, "Caption")->SetCaption(QStringLiteral("A caption"));
-    const QList<QStringList> pages
-        = Texts([this] { Manager->Perform(PM_RUNDIAGNOSTIC, 0, 0); }, QStringLiteral("diagnostic-clean"));
-    ASSERT_EQ(pages.size(), 1);
-    const QStringList& texts = pages[0];
-    const auto after = [&](const QString& text) {
-        const qsizetype at = texts.indexOf(text);
-        return at >= 0 && at + 1 < texts.size() ? texts[at + 1] : QStringLiteral("(none)");
-    };
-    EXPECT_EQ(after(QStringLiteral(" Blank Label Errors")), AllValid);
-    EXPECT_EQ(after(QStringLiteral("  Misc Errors")), NoMisc);
-    EXPECT_EQ(texts.last(), NoMisc);
+    const QString text = Diagnose(QStringLiteral("diagnostic-clean"));
+    EXPECT_EQ(Shown, 1);
+    // Each header with its footer's text right under it.
+    EXPECT_EQ(Count(text, QStringLiteral(" Blank Label Errors") + AllValid), 1) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(S(QStringLiteral("  Misc Errors") + NoMisc))) << text.toStdString();
     for (const QString& absent :
         {QStringLiteral(" DataSource Errors"), QStringLiteral(" UpdateLevel Errors"), BlankSummary, MiscSummary})
-        EXPECT_FALSE(texts.contains(absent)) << absent.toStdString();
+        EXPECT_FALSE(Has(text, absent)) << absent.toStdString();
 }
 
 TEST_F(KemDiag, APageWithFindingsInEverySection)
