@@ -13,6 +13,7 @@
 class QImage;
 class TComponent;
 class TComponentPalette;
+class TCustomForm;
 class TFormDesigner;
 class TPropertyList;
 class TReportMenu;
@@ -59,7 +60,12 @@ protected:
 
 private:
     void Design(std::unique_ptr<TFormDesigner> designer, const QString& fileName);
+    // Moves a form that would show under this window to its right, where the window
+    // hides none of it.
+    void PlaceBeside(TCustomForm* form) const;
     void UpdateTitle();
+    // The file's name, or the form's while it has none.
+    QString DocumentName() const;
     void SaveAs();
     void Run(const std::function<void()>& action);
 
