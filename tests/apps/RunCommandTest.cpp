@@ -1115,7 +1115,9 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
             "range (-1048576 to 1048576) on line 113"},
         // A run that cannot start says why.
         {"huge-paper", FormWith("      PageSetup.Height = 3.0\n", "      PageSetup.Height = 1e30\n"), 1,
-            "huge-paper.dfm: Invalid floating point operation"},
+            "huge-paper.dfm: PageSetup.Height 1e+30 is out of range (-129.004 to 129.004)"},
+        {"widest-paper", FormWith("      PageSetup.Width = 3.0\n", "      PageSetup.Width = 1e308\n"), 1,
+            "widest-paper.dfm: PageSetup.Width 1e+308 is out of range (-129.004 to 129.004)"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
             "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
             "range (-1048576 to 1048576) on line 114"},
