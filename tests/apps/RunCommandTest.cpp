@@ -25,9 +25,11 @@
 #include "../support/PdfTools.h"
 #include "../support/QStringPrinter.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QProcess>
@@ -353,6 +355,61 @@ TEST_F(RunCommandTest, AFailedWriteNamesTheFileAndTheCauseInEveryFormat)
         ASSERT_EQ(::stat(QFile::encodeName(full).constData(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is still a device";
         EXPECT_FALSE(Printer().Printing());
+    }
+}
+
+// A link at --output is replaced by the output, whether it points at a file or at
+// nothing, in every format: what it pointed at is neither written nor made.
+TEST_F(RunCommandTest, ALinkAtTheOutputIsReplacedInEveryFormat)
+{
+    UsePdfPrinterOnly();
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
+    WriteBytes(theirs, "theirs");
+    const QString nowhere = elsewhere.filePath(QStringLiteral("nowhere"));
+    const QString output = Path(QStringLiteral("out"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        for (const QString& pointsAt : {theirs, nowhere}) {
+            SCOPED_TRACE(testing::Message() << to << " over a link to " << pointsAt.toStdString());
+            QFile::remove(output);
+            ASSERT_EQ(::symlink(QFile::encodeName(pointsAt).constData(), QFile::encodeName(output).constData()), 0);
+            const TCommandRun run
+                = RunForm({FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=out")});
+            ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(output).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself is replaced";
+            EXPECT_GT(st.st_size, 0);
+            EXPECT_EQ(ReadBytes(theirs), QByteArray("theirs"));
+            EXPECT_FALSE(QFile::exists(nowhere));
+            EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("theirs")});
+        }
+    }
+}
+
+// An I/O error at a write, the sync or the close of the new output fails the run with
+// the file and the cause, and the earlier output stays, with nothing beside it.
+TEST_F(RunCommandTest, AnIoErrorBeforeTheOutputIsInPlaceKeepsTheEarlierOne)
+{
+    UsePdfPrinterOnly();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+    const QString folder = Path(QStringLiteral("out"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        for (const TFileFault::TCall call : {TFileFault::Write, TFileFault::Sync, TFileFault::Close}) {
+            SCOPED_TRACE(testing::Message() << to << ", call " << call);
+            const QString target = folder + QStringLiteral("/earlier.") + QLatin1String(to);
+            WriteBytes(target, "earlier");
+            TFileFault fault(call, EIO, folder);
+            const TCommandRun run = RunForm(
+                {FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=") + target});
+            EXPECT_EQ(run.Code, 1);
+            EXPECT_EQ(run.Err.toStdString(),
+                (FormName + QStringLiteral(": Cannot write \"%1\": Input/output error\n").arg(target)).toStdString());
+            EXPECT_GT(fault.Hits(), 0);
+            EXPECT_EQ(ReadBytes(target), QByteArray("earlier"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+            QFile::remove(target);
+        }
     }
 }
 
