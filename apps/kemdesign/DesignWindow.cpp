@@ -169,6 +169,12 @@ void TDesignWindow::PlaceBeside(TCustomForm* form) const
 bool TDesignWindow::SaveFile(const QString& fileName)
 {
     try {
+        if (FDesigner->ChangedOnDisk(fileName)
+            && MessageDlg(QStringLiteral("%1 was changed by another program since it was read. Save over it?")
+                              .arg(QFileInfo(fileName).fileName()),
+                   mtWarning, {mbYes, mbNo})
+                != mrYes)
+            return false;
         FDesigner->SaveToFile(fileName);
     } catch (const Exception& e) {
         ShowException(e);

@@ -31,7 +31,8 @@ public:
     // Opens a form file; a file that does not read shows its message and leaves the
     // form being designed as it is. False when nothing was opened.
     bool OpenFile(const QString& fileName);
-    // Saves the form into the file; false (after showing the message) when that fails.
+    // Saves the form into the file; false (after showing the message) when that fails,
+    // or when the file changed on disk since it was read or saved and the user keeps it.
     bool SaveFile(const QString& fileName);
     // Asks whether to save the changes of the designed form: false when the user
     // cancels (or saving fails).
