@@ -106,24 +106,37 @@ void TQorDSVariableOptions::UpdateDSG(TQorDataSourceGuide* guide)
 {
     if (!guide)
         return;
+    // Only a change is told to the designer: looking at a form in sync leaves it unchanged.
+    bool changed = false;
     std::vector<TQorDBVar*> vars;
     FillDsgVarList(guide, vars);
     TStringList names;
     FillDsgFieldList(guide, names);
     if (names.Count() > 0)
         for (TQorDBVar* var : vars)
-            if (names.IndexOf(var->DataField()) < 0 && !KemIsAncestor(var))
+            if (names.IndexOf(var->DataField()) < 0 && !KemIsAncestor(var)) {
                 DeleteVar(var);
+                changed = true;
+            }
     FillDsgVarList(guide, vars);
+    const size_t kept = vars.size();
     if (guide->CreateVariables() && names.Count() > int(vars.size()))
         for (int i = 0; i < names.Count(); ++i)
             AddDbVar(guide, names.Strings(i));
     FillDsgVarList(guide, vars);
+    changed = changed || vars.size() != kept;
     for (TQorDBVar* var : vars) {
-        var->SetAutoVar(guide->CreateVariables());
-        var->SetUpdateLevel(guide->UpdateLevel());
+        if (var->AutoVar() != guide->CreateVariables()) {
+            var->SetAutoVar(guide->CreateVariables());
+            changed = true;
+        }
+        if (var->UpdateLevel() != guide->UpdateLevel()) {
+            var->SetUpdateLevel(guide->UpdateLevel());
+            changed = true;
+        }
     }
-    Modified();
+    if (changed)
+        Modified();
 }
 
 template <class T>

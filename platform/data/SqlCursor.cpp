@@ -89,15 +89,29 @@ QString CheckSqlite(
     return first;
 }
 
+// A value to bind on SQLite. Qt binds text as UTF-16, where SQLite takes a leading
+// U+FEFF (or U+FFFE) for a byte-order mark and drops it (or reads the rest swapped);
+// a mark of the native order put in front is the one it takes.
+QVariant SqliteBindValue(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    if (text.isEmpty() || (text.front() != QChar(0xFEFF) && text.front() != QChar(0xFFFE)))
+        return value;
+    return QVariant(QChar(0xFEFF) + text);
+}
+
 void CheckPostgres(const QSqlDatabase& db, const QString& sql);
 
 // Runs the statement; answers its text as run (on SQLite without what follows it).
 QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const QVariantList& values)
 {
-    const QString sql = IsSqlite(db) ? CheckSqlite(db, text) : text;
+    const bool sqlite = IsSqlite(db);
+    const QString sql = sqlite ? CheckSqlite(db, text) : text;
     // The driver sends a PostgreSQL text as it is, and the server runs each of its
     // statements, a COMMIT ending the snapshot among them.
-    if (!IsSqlite(db) && sql.contains(u';'))
+    if (!sqlite && sql.contains(u';'))
         CheckPostgres(db, sql);
     // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
     if (values.isEmpty()) {
@@ -108,7 +122,7 @@ QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const
     if (!query.prepare(sql))
         throw EDatabaseError(Message(query.lastError()));
     for (const QVariant& v : values)
-        query.addBindValue(v);
+        query.addBindValue(sqlite ? SqliteBindValue(v) : v);
     if (!query.exec())
         throw EDatabaseError(Message(query.lastError()));
     return sql;

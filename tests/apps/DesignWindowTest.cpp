@@ -577,7 +577,8 @@ TEST_F(DesignWindowTest, ADataAccessFormIsDesignedSavedAndReopened)
 
     QToolButton* databaseButton = Window->Palette()->Button(QStringLiteral("TDatabase"));
     ASSERT_NE(databaseButton, nullptr);
-    EXPECT_EQ(databaseButton->toolTip(), QStringLiteral("TDatabase"));
+    EXPECT_TRUE(databaseButton->toolTip().startsWith(QStringLiteral("Database (TDatabase)")))
+        << databaseButton->toolTip().toStdString();
     EXPECT_FALSE(databaseButton->icon().isNull()) << "the class's glyph";
     EXPECT_EQ(databaseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
     QToolButton* plain = Window->Palette()->Button(QStringLiteral("TButton"));

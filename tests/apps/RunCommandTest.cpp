@@ -25,10 +25,12 @@
 #include "../support/PdfTools.h"
 #include "../support/QStringPrinter.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileFaults.h"
 #include "tests/platform/data/DataTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QProcess>
@@ -356,6 +358,61 @@ TEST_F(RunCommandTest, AFailedWriteNamesTheFileAndTheCauseInEveryFormat)
         ASSERT_EQ(::stat(QFile::encodeName(full).constData(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is still a device";
         EXPECT_FALSE(Printer().Printing());
+    }
+}
+
+// A link at --output is replaced by the output, whether it points at a file or at
+// nothing, in every format: what it pointed at is neither written nor made.
+TEST_F(RunCommandTest, ALinkAtTheOutputIsReplacedInEveryFormat)
+{
+    UsePdfPrinterOnly();
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
+    WriteBytes(theirs, "theirs");
+    const QString nowhere = elsewhere.filePath(QStringLiteral("nowhere"));
+    const QString output = Path(QStringLiteral("out"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        for (const QString& pointsAt : {theirs, nowhere}) {
+            SCOPED_TRACE(testing::Message() << to << " over a link to " << pointsAt.toStdString());
+            QFile::remove(output);
+            ASSERT_EQ(::symlink(QFile::encodeName(pointsAt).constData(), QFile::encodeName(output).constData()), 0);
+            const TCommandRun run
+                = RunForm({FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=out")});
+            ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(output).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself is replaced";
+            EXPECT_GT(st.st_size, 0);
+            EXPECT_EQ(ReadBytes(theirs), QByteArray("theirs"));
+            EXPECT_FALSE(QFile::exists(nowhere));
+            EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("theirs")});
+        }
+    }
+}
+
+// An I/O error at a write, the sync or the close of the new output fails the run with
+// the file and the cause, and the earlier output stays, with nothing beside it.
+TEST_F(RunCommandTest, AnIoErrorBeforeTheOutputIsInPlaceKeepsTheEarlierOne)
+{
+    UsePdfPrinterOnly();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+    const QString folder = Path(QStringLiteral("out"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        for (const TFileFault::TCall call : {TFileFault::Write, TFileFault::Sync, TFileFault::Close}) {
+            SCOPED_TRACE(testing::Message() << to << ", call " << call);
+            const QString target = folder + QStringLiteral("/earlier.") + QLatin1String(to);
+            WriteBytes(target, "earlier");
+            TFileFault fault(call, EIO, folder);
+            const TCommandRun run = RunForm(
+                {FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=") + target});
+            EXPECT_EQ(run.Code, 1);
+            EXPECT_EQ(run.Err.toStdString(),
+                (FormName + QStringLiteral(": Cannot write \"%1\": Input/output error\n").arg(target)).toStdString());
+            EXPECT_GT(fault.Hits(), 0);
+            EXPECT_EQ(ReadBytes(target), QByteArray("earlier"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+            QFile::remove(target);
+        }
     }
 }
 
@@ -1287,7 +1344,9 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
             "range (-1048576 to 1048576) on line 113"},
         // A run that cannot start says why.
         {"huge-paper", FormWith("      PageSetup.Height = 3.0\n", "      PageSetup.Height = 1e30\n"), 1,
-            "huge-paper.dfm: Invalid floating point operation"},
+            "huge-paper.dfm: PageSetup.Height 1e+30 is out of range (-129.004 to 129.004)"},
+        {"widest-paper", FormWith("      PageSetup.Width = 3.0\n", "      PageSetup.Width = 1e308\n"), 1,
+            "widest-paper.dfm: PageSetup.Width 1e+308 is out of range (-129.004 to 129.004)"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
             "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
             "range (-1048576 to 1048576) on line 114"},
