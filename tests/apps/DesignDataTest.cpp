@@ -126,7 +126,8 @@ QByteArray Sql(const QByteArray& statement) { return "    SQL.Strings = (\n     
 // the same and keeps what it stores.
 TEST_F(DesignDataTest, OpeningAFormNeverWritesToItsDatabase)
 {
-    const QString database = CopyDatabase(QStringLiteral("sample.db"));
+    // A name the build's sample data does not hold: nothing else can be written.
+    const QString database = CopyDatabase(QStringLiteral("mine.db"));
     const QString state = Customers(database);
     const QString refused = QStringLiteral(
         ": Customers does not open: The statement would write to the database, which is open read-only");
@@ -144,7 +145,7 @@ TEST_F(DesignDataTest, OpeningAFormNeverWritesToItsDatabase)
         for (const bool connected : {false, true}) {
             SCOPED_TRACE(std::string(c.sql) + (connected ? ", stored as connected" : ""));
             const QString file = WriteForm(QStringLiteral("active.dfm"),
-                {{ExampleDb, ExampleDb + (connected ? "    Connected = True\n" : "")},
+                {{ExampleDb, "    DatabaseName = 'mine.db'\n" + QByteArray(connected ? "    Connected = True\n" : "")},
                     {ExampleSql, Sql(c.sql) + "    Active = True\n"}});
             const QStringList messages = Open(file);
             auto* query = Find<TQuery>("Customers");
