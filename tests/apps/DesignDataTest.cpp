@@ -78,16 +78,8 @@ protected:
     // Runs kemreport on the form from the current folder (no --database): its output.
     static TRunResult Run(const QString& form)
     {
-        QProcess program;
-        program.start(QStringLiteral(KEM_KEMREPORT),
+        return KemreportRun(
             {QStringLiteral("run"), form, QStringLiteral("--to=file"), QStringLiteral("--output=run.kem")});
-        TRunResult result;
-        if (!program.waitForFinished(120000))
-            return result;
-        result.Code = program.exitCode();
-        result.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
-        result.Err = QString::fromLocal8Bit(program.readAllStandardError());
-        return result;
     }
     // Chooses the file in the "..." dialog of the selected database's DatabaseName;
     // answers the file the dialog started at.

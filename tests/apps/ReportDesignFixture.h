@@ -86,13 +86,13 @@ struct TRunResult {
     QString Err;
 };
 
-inline TRunResult RunReport(const QString& form, const QString& pdf)
+// Runs kemreport with the arguments in the folder ("": the current one).
+inline TRunResult KemreportRun(const QStringList& arguments, const QString& folder = QString())
 {
     QProcess program;
-    program.setWorkingDirectory(QFileInfo(pdf).path());
-    program.start(QStringLiteral(KEM_KEMREPORT),
-        {QStringLiteral("run"), form, QStringLiteral("--to=pdf"), QStringLiteral("--output=") + pdf,
-            QStringLiteral("--database=") + QStringLiteral(KEM_SAMPLE_DB)});
+    if (!folder.isEmpty())
+        program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(KEM_KEMREPORT), arguments);
     TRunResult result;
     if (!program.waitForFinished(120000))
         return result;
@@ -100,6 +100,13 @@ inline TRunResult RunReport(const QString& form, const QString& pdf)
     result.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
     result.Err = QString::fromLocal8Bit(program.readAllStandardError());
     return result;
+}
+
+inline TRunResult RunReport(const QString& form, const QString& pdf)
+{
+    return KemreportRun({QStringLiteral("run"), form, QStringLiteral("--to=pdf"), QStringLiteral("--output=") + pdf,
+                            QStringLiteral("--database=") + QStringLiteral(KEM_SAMPLE_DB)},
+        QFileInfo(pdf).path());
 }
 
 // All the pages' text of a PDF.
