@@ -6,7 +6,9 @@
 #include "report/QorUtil.h"
 #include "report/QorVar.h"
 #include "platform/app/Dialogs.h"
+#include "platform/data/DBDataSet.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -32,16 +34,23 @@ int AutoVarCount(const TQorDataSourceGuide* guide)
 
 } // namespace
 
-void FillDsgFieldList(const TQorDataSourceGuide* guide, TStringList& list)
+QString FillDsgFieldList(const TQorDataSourceGuide* guide, TStringList& list)
 {
     list.Clear();
     if (!guide || !guide->DataSource() || !guide->DataSource()->DataSet())
-        return;
+        return {};
+    TDataSet* dataSet = guide->DataSource()->DataSet();
     try {
-        guide->DataSource()->DataSet()->GetFieldNames(&list);
-    } catch (const Exception&) {
+        dataSet->GetFieldNames(&list);
+    } catch (const Exception& e) {
         // A dataset that cannot list its fields counts as one without fields.
+        auto* sql = dynamic_cast<TDBDataSet*>(dataSet);
+        if (TDatabase* database = sql ? sql->Database() : nullptr; database && !database->Connected())
+            return QStringLiteral("%1 does not open the database \"%2\": %3")
+                .arg(database->Name(), database->DatabaseName(), e.Message());
+        return QStringLiteral("%1 does not open: %2").arg(dataSet->Name(), e.Message());
     }
+    return {};
 }
 
 void FillDsgVarList(const TQorDataSourceGuide* guide, std::vector<TQorDBVar*>& list)

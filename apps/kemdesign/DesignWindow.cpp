@@ -6,6 +6,7 @@
 #include "apps/kemdesign/ReportMenu.h"
 #include "platform/app/Dialogs.h"
 #include "platform/controls/Forms.h"
+#include "platform/data/StoredData.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -84,12 +85,18 @@ TDesignWindow::TDesignWindow()
     setGeometry(0, 0, std::max(330, FPalette->tabBar()->sizeHint().width() + 8), 640);
     FPreviousInspector = SetInspectorHandler(
         [this](TComponent* component, const QString& propertyName) { Inspect(component, propertyName); });
+    FPreviousFormFile = SetFormFileHandler([this](const TComponent* component) {
+        while (component && component->Owner())
+            component = component->Owner();
+        return FDesigner && component == FDesigner->Form() ? FFileName : QString();
+    });
     NewForm();
 }
 
 TDesignWindow::~TDesignWindow()
 {
     SetInspectorHandler(std::move(FPreviousInspector));
+    SetFormFileHandler(std::move(FPreviousFormFile));
     FInspector->SetDesigner(nullptr);
 }
 
@@ -153,6 +160,11 @@ bool TDesignWindow::OpenFile(const QString& fileName)
     }
     PlaceBeside(designer->Form());
     Design(std::move(designer), fileName);
+    const QStringList problems = OpenStoredData(FDesigner->Form(), fileName);
+    if (!problems.isEmpty())
+        MessageDlg(problems.join(u'\n')
+                + QStringLiteral("\n\nThe form is open: point DatabaseName at the database in the inspector."),
+            mtWarning, {mbOK});
     return true;
 }
 
@@ -169,6 +181,12 @@ void TDesignWindow::PlaceBeside(TCustomForm* form) const
 bool TDesignWindow::SaveFile(const QString& fileName)
 {
     try {
+        if (FDesigner->ChangedOnDisk(fileName)
+            && MessageDlg(QStringLiteral("%1 was changed by another program since it was read. Save over it?")
+                              .arg(QFileInfo(fileName).fileName()),
+                   mtWarning, {mbYes, mbNo})
+                != mrYes)
+            return false;
         FDesigner->SaveToFile(fileName);
     } catch (const Exception& e) {
         ShowException(e);
