@@ -5,6 +5,7 @@
 #include "apps/kemdesign/ComponentPalette.h"
 #include "apps/kemdesign/DesignWindow.h"
 #include "apps/kemdesign/PropertyList.h"
+#include "apps/kemdesign/ReportMenu.h"
 #include "apps/kemdesign/StandardControls.h"
 
 #include "designer/KemDrop.h"
@@ -43,6 +44,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTabWidget>
@@ -213,6 +216,36 @@ protected:
         DispatchPostedMessages();
         QApplication::processEvents();
     }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            DispatchPostedMessages();
+            QApplication::processEvents();
+        }
+    }
+
+    // Opens the window's Report menu and clicks the entry, with the mouse.
+    void ChooseFromMenu(const QString& caption)
+    {
+        QMenu* menu = Window->ReportMenu()->Menu();
+        QMenuBar* bar = Window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible()) << "the menu opens";
+        QAction* entry = Entry(caption);
+        ASSERT_NE(entry, nullptr) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        Settle();
+    }
+
+    QAction* Entry(const QString& caption) const
+    {
+        for (QAction* action : Window->ReportMenu()->Menu()->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    }
+
     static std::vector<TQorBand*> Bands(const TQorPage* page)
     {
         return page->Bands() ? *page->Bands() : std::vector<TQorBand*>();

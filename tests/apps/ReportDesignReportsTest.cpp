@@ -201,14 +201,6 @@ protected:
         return nullptr;
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            DispatchPostedMessages();
-            QApplication::processEvents();
-        }
-    }
-
     // A left click on the report's toolbar button with that hint.
     void ClickToolbar(TQorReport* report, const char* hint)
     {
@@ -216,28 +208,6 @@ protected:
         ASSERT_NE(button, nullptr) << hint;
         Click(report, QPoint(button->Left() + button->Width() / 2, button->Top() + button->Height() / 2));
         Settle();
-    }
-
-    // Opens the window's Report menu and clicks the entry, with the mouse.
-    void ChooseFromMenu(const QString& caption)
-    {
-        QMenu* menu = Window->ReportMenu()->Menu();
-        QMenuBar* bar = Window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        QApplication::processEvents();
-        ASSERT_TRUE(menu->isVisible()) << "the menu opens";
-        QAction* entry = Entry(caption);
-        ASSERT_NE(entry, nullptr) << caption.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        Settle();
-    }
-
-    QAction* Entry(const QString& caption) const
-    {
-        for (QAction* action : Window->ReportMenu()->Menu()->actions())
-            if (action->text() == caption)
-                return action;
-        return nullptr;
     }
 
     // The one page file that press made, saved under design-screenshots as name.kem and
