@@ -1557,7 +1557,9 @@ TEST_F(KemViewTest, TheViewerAnswersAgainAfterThePrintDialogs)
             QTimer::singleShot(300, openSetUp);
             clickOnToolBar(Viewer->sendprinter);
         });
-        QTimer::singleShot(30000, [&] {
+        // Bound to this pass: a later test must never meet it.
+        QObject forceScope;
+        QTimer::singleShot(30000, &forceScope, [&] {
             forced = true;
             if (QDialog* up = printerSetUp())
                 up->reject();
