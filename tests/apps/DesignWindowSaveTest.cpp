@@ -112,7 +112,7 @@ TEST_F(DesignWindowSaveTest, AnOpenedFormChangedOnDiskIsNotOverwrittenOnClose)
     dialogs.Answer(mrNo);  // but not over their file
     EXPECT_FALSE(Window->close());
     ASSERT_EQ(dialogs.Requests().size(), 2u);
-    EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to Form1?"));
+    EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to form1.dfm?"));
     EXPECT_EQ(dialogs.Requests()[1].Text,
         QStringLiteral("form1.dfm was changed by another program since it was read. Save over it?"));
     EXPECT_EQ(ReadBytes(file), QByteArray("theirs"));
