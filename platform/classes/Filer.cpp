@@ -839,6 +839,11 @@ void TWriter::WriteComponent(TComponent* component)
                 DestroyObject(Fresh);
         }
     } writing{*this, component, FAncestorRoot, FAncestor};
+    // What the reader would refuse is not written.
+    if (FObjectDepth > MaxFormNesting)
+        throw EWriteError(QStringLiteral("%1 is nested more than %2 levels deep, deeper than a form reads")
+                              .arg(DisplayPath(component))
+                              .arg(MaxFormNesting));
     component->Include(csWriting);
     TComponent* ancestor = nullptr;
     if (component->ComponentState().Contains(csInline)) {
@@ -858,7 +863,9 @@ void TWriter::WriteComponent(TComponent* component)
     WriteObjectHeader(component, ancestor && ancestor != writing.Fresh);
     const qsizetype body = FText.size();
     ++FDepth;
+    ++FObjectDepth;
     component->WriteState(*this);
+    --FObjectDepth;
     --FDepth;
     // An inherited component without differences is left out.
     if (ancestor && ancestor != writing.Fresh && FText.size() == body) {

@@ -212,6 +212,8 @@ private:
     QString FText;
     QString FPropPath;
     int FDepth = 0;
+    // The level of the component being written below the top-level one.
+    int FObjectDepth = 0;
     int FListDepth = 0;
     int FValueCount = 0;
     bool FInProperty = false;
