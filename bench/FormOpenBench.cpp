@@ -4,7 +4,8 @@
 // host's window (read, designed and shown, the events it posts handled), to close it
 // again, and to run it with `kemreport run --to file`, which reads the form the way the
 // command does; with each time its ratio to the time of the first count (linear growth
-// gives the ratio of the counts). The design host runs in this process on the
+// gives the ratio of the counts). Times are processor seconds, steadier than the clock
+// on a busy machine. The design host runs in this process on the
 // off-screen platform, with the standard controls and the report designer registered
 // as their packages register them. Usage: kem_bench_formopen [labels...]
 #include "apps/RunCommand.h"
@@ -17,7 +18,6 @@
 #include "platform/ide/FormDesigner.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -58,7 +58,15 @@ QString FormText(int labels, const QString& database)
     return text;
 }
 
-double Seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
+// Processor seconds since start.
+class TCpuTimer {
+public:
+    void Start() { FStart = CpuSeconds(); }
+    double Seconds() const { return CpuSeconds() - FStart; }
+
+private:
+    double FStart = 0;
+};
 
 struct TTimes {
     double Open = 0;
@@ -69,31 +77,31 @@ struct TTimes {
 TTimes Measure(const QString& form, const QString& output)
 {
     TTimes times;
-    QElapsedTimer timer;
+    TCpuTimer timer;
     {
         auto window = std::make_unique<TDesignWindow>();
         window->show();
         QCoreApplication::processEvents();
-        timer.start();
+        timer.Start();
         if (!window->OpenFile(form)) {
             std::fprintf(stderr, "%s does not open\n", qPrintable(form));
             std::exit(1);
         }
         QCoreApplication::processEvents();
-        times.Open = Seconds(timer);
-        timer.start();
+        times.Open = timer.Seconds();
+        timer.Start();
         window.reset();
         QCoreApplication::processEvents();
-        times.Close = Seconds(timer);
+        times.Close = timer.Seconds();
     }
     QString outText;
     QString errText;
     QTextStream out(&outText);
     QTextStream err(&errText);
-    timer.start();
+    timer.Start();
     const int code
         = RunCommand({form, QStringLiteral("--to=file"), QStringLiteral("--output=") + output}, out, err, false);
-    times.Run = Seconds(timer);
+    times.Run = timer.Seconds();
     if (code != 0) {
         err.flush();
         std::fprintf(stderr, "the run failed: %s\n", qPrintable(errText));
