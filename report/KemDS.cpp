@@ -34,15 +34,19 @@ bool TKemDataSource::OpenSource()
         query->SetUniDirectional(true);
         FMadeForwardOnly = true;
     }
+    // Open and Close, not Active: what the run opens and closes leaves the dataset's
+    // stored Active as it was at design time.
     try {
-        dataSet->SetActive(true);
-    } catch (const Exception&) {
+        dataSet->Open();
+    } catch (const Exception& e) {
         UnableToActivate = true;
+        OpenFailure = e.Message();
         RestoreDirection();
         return false;
     }
     CloseDataSource = dataSet->Active();
     UnableToActivate = !CloseDataSource;
+    OpenFailure.clear();
     if (!CloseDataSource)
         RestoreDirection();
     return CloseDataSource;
@@ -61,10 +65,11 @@ void TKemDataSource::RestoreDirection()
 void TKemDataSource::CloseSource()
 {
     UnableToActivate = false;
+    OpenFailure.clear();
     TDataSet* dataSet = DataSource ? DataSource->DataSet() : nullptr;
     if (CloseDataSource && dataSet && dataSet->Active()) {
         CloseDataSource = false;
-        dataSet->SetActive(false);
+        dataSet->Close();
     }
     RestoreDirection();
 }
@@ -114,6 +119,18 @@ bool TKemDataSourceManager::ActivateDataSource(TDataSource* dataSource, bool for
     DSList.Add(entry);
     FWatch->FreeNotification(dataSource);
     return entry->OpenSource();
+}
+
+void TKemDataSourceManager::RaiseOpenFailure(const TDataSource* dataSource) const
+{
+    for (int i = 0; i < DSList.Count(); ++i) {
+        const TKemDataSource* entry = Entry(i);
+        if (entry->DataSource != dataSource || !entry->UnableToActivate || entry->OpenFailure.isEmpty())
+            continue;
+        const TDataSet* dataSet = dataSource->DataSet();
+        const QString name = dataSet && !dataSet->Name().isEmpty() ? dataSet->Name() : QStringLiteral("The dataset");
+        throw EDatabaseError(QStringLiteral("%1 does not open: %2").arg(name, entry->OpenFailure));
+    }
 }
 
 void TKemDataSourceManager::CloseDataSources()

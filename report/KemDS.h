@@ -4,6 +4,8 @@
 #include "platform/classes/Object.h"
 #include "platform/rtl/Lists.h"
 
+#include <QString>
+
 #include <memory>
 
 class TDataSource;
@@ -21,8 +23,9 @@ public:
     ~TKemDataSource() override;
 
     // Opens the source's dataset unless it is open already; answers whether this entry
-    // opened it. A dataset that will not open sets UnableToActivate, without a message.
-    // With ForwardOnly set, a query it opens is opened unidirectional.
+    // opened it. A dataset that will not open sets UnableToActivate and keeps the cause
+    // in OpenFailure, without a message. With ForwardOnly set, a query it opens is
+    // opened unidirectional.
     bool OpenSource();
     // Closes the dataset if this entry opened it and it is still open; a query it made
     // unidirectional is made bidirectional again once closed.
@@ -33,6 +36,8 @@ public:
     // This entry opened the dataset and closes it.
     bool CloseDataSource = false;
     bool UnableToActivate = false;
+    // While UnableToActivate is set: the message of the failed open.
+    QString OpenFailure;
     // Asked for by the caller: the dataset is only walked forward while this entry
     // keeps it open.
     bool ForwardOnly = false;
@@ -55,6 +60,10 @@ public:
     // answer is whether its dataset is active now. Otherwise a new entry opens it,
     // as a unidirectional query when forwardOnly is set.
     bool ActivateDataSource(TDataSource* dataSource, bool forwardOnly = false);
+    // When the dataset of dataSource failed to open here, raises EDatabaseError naming
+    // the dataset and the cause ("Lines does not open: ..."), which says more than what
+    // the next move on the closed dataset would.
+    void RaiseOpenFailure(const TDataSource* dataSource) const;
     // Closes what the entries opened and frees them all. Every entry goes; the first
     // failure to close is raised afterwards.
     void CloseDataSources();

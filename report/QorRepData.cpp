@@ -87,7 +87,8 @@ void TQorPage::DataStart()
         if (FOnDataStart)
             FOnDataStart(this);
         if (dataSet && !FOnDataStart) {
-            FDataSourceManager->ActivateDataSource(GetDataSource(), ForwardOnlyMaster(dataSet));
+            if (!FDataSourceManager->ActivateDataSource(GetDataSource(), ForwardOnlyMaster(dataSet)))
+                FDataSourceManager->RaiseOpenFailure(GetDataSource());
             if (FDataRange == drAllRecords) {
                 if (!FNoRecordCount)
                     FRecords = QorRecordCount(dataSet);
@@ -198,8 +199,9 @@ void TQorSubDataBand::DataStart()
             FDataIsFinished = true;
             return;
         }
-        if (Page())
-            Page()->DataSourceManager()->ActivateDataSource(DataSource());
+        if (TKemDataSourceManager* manager = Page() ? Page()->DataSourceManager() : nullptr;
+            manager && !manager->ActivateDataSource(DataSource()))
+            manager->RaiseOpenFailure(DataSource());
         if (FDataRange == drAllRecords) {
             dataSet->First();
             FDataIsFinished = dataSet->Eof();

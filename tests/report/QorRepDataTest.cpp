@@ -378,21 +378,62 @@ TEST_F(QorRepDataStart, DatasetThatWillNotOpenIsShownOnceAndEndsTheData)
     TReportParts r = MakeReport(form.get());
     TCountedRows master(3);
     master.Refuse = true;
+    master.DataSet.SetName(QStringLiteral("Customers"));
     r.Page->SetDataSource(&master.Source);
     TShownExceptions shown;
     r.Page->DataStart();
     EXPECT_TRUE(r.Page->DataIsFinished());
-    EXPECT_EQ(shown.Messages.size(), 1) << shown.Messages.join(QLatin1Char('\n')).toStdString();
+    // The dataset's own cause, named, rather than what First on the closed dataset says.
+    const QStringList failure{QStringLiteral("Customers does not open: cannot open")};
+    EXPECT_EQ(shown.Messages, failure);
     auto* entry = static_cast<TKemDataSource*>(r.Page->DataSourceManager()->DSList[0]);
     EXPECT_TRUE(entry->UnableToActivate);
+    EXPECT_EQ(entry->OpenFailure, QStringLiteral("cannot open"));
 
-    // A sub-data band over it likewise ends at once.
+    // A sub-data band over it likewise ends at once, with the same message, and the
+    // dataset is not tried again.
     auto* band = MakeBand<TQorSubDataBand>(form.get(), r.Page, QStringLiteral("Sub"), r.Detail);
     band->SetDataSource(&master.Source);
     shown.Messages.clear();
     band->DataStart();
     EXPECT_TRUE(band->DataIsFinished());
-    EXPECT_EQ(shown.Messages.size(), 1);
+    EXPECT_EQ(shown.Messages, failure);
+    EXPECT_EQ(master.Openings, 1);
+
+    // Once the manager has closed its sources, the failure is forgotten.
+    entry->CloseSource();
+    EXPECT_EQ(entry->OpenFailure, QString());
+}
+
+// A sub-data query whose statement fails as the run first opens it, at the first
+// master record: every master record shows the query's own cause with its name, and
+// the master's records are all walked.
+TEST_F(QorRepDataStart, ASubDataQueryThatFailsToOpenNamesItselfAndItsCause)
+{
+    TNavData data(Backend::SQLite, false);
+    auto* detail = static_cast<TQuery*>(data.Detail.get());
+    detail->SetName(QStringLiteral("Orders"));
+    detail->SQL()->SetText(QStringLiteral("SELECT OrderNo, CustNo FROM orders WHERE CustNo = :CustNo "
+                                          "AND abs(:CustNo - 1005 - 9223372036854775807 - 1) >= 0"));
+    TFormPtr form = NewForm();
+    TReportParts r = MakeReport(form.get());
+    r.Page->SetDataSource(&data.MasterSource);
+    auto* band = MakeBand<TQorSubDataBand>(form.get(), r.Page, QStringLiteral("Sub"), r.Detail);
+    band->SetDataSource(&data.DetailSource);
+    TShownExceptions shown;
+    int masters = 0;
+    int details = 0;
+    for (r.Page->DataStart(); !r.Page->DataIsFinished(); r.Page->DataSkip()) {
+        ++masters;
+        for (band->DataStart(); !band->DataIsFinished(); band->DataSkip())
+            ++details;
+        band->DataFinish();
+    }
+    r.Page->DataFinish();
+    r.Page->DataSourceManager()->CloseDataSources();
+    EXPECT_EQ(masters, 4);
+    EXPECT_EQ(details, 0);
+    EXPECT_EQ(shown.Messages, QStringList(4, QStringLiteral("Orders does not open: integer overflow")));
 }
 
 TEST_F(QorRepDataStart, HandlerFailuresAreShownAndASkipGoesOn)

@@ -26,8 +26,7 @@ protected:
     {
         SqlExecute(Connection(), QStringLiteral("CREATE TABLE memos (Id INTEGER, Body TEXT)"), {});
         int id = 0;
-        // Literal text: SQLite would take a U+FEFF at the start of a bound value for
-        // the byte-order mark of its UTF-16.
+        // Literal text, so that what is read does not depend on how values are bound.
         for (const TMemoCase& c : MemoCases)
             SqlExecute(Connection(), QStringLiteral("INSERT INTO memos VALUES (?, %1)").arg(Literal(c.Value)), {++id});
     }
@@ -104,6 +103,42 @@ TEST_F(MemoTextTest, MemoFieldsReadBackTheStoredStrings)
         for (const auto& [stored, text] : kept)
             EXPECT_EQ(body->ReadStored(stored, [&] { return body->AsString(); }), text);
         q.Close();
+    }
+}
+
+// Text bound as a value is stored and compared as it is, also when it starts with what
+// UTF-16 takes for a byte-order mark: U+FEFF, or U+FFFE (the mark swapped). SQLite keeps
+// no U+FFFE, a noncharacter, and stores U+FFFD in its place; the rest is not read
+// in the swapped byte order.
+TEST_F(MemoTextTest, BoundTextKeepsWhatStartsIt)
+{
+    const QString swapped = QChar(0xFFFE) + QStringLiteral("text after a swapped mark");
+    const QString replaced = QChar(0xFFFD) + QStringLiteral("text after a swapped mark");
+    const struct {
+        QString Text;
+        QString Stored;
+    } cases[] = {
+        {QStringLiteral("\uFEFFtext after a mark"), QStringLiteral("\uFEFFtext after a mark")},
+        {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFF")},
+        {QStringLiteral("\uFEFF\uFEFFtwo marks"), QStringLiteral("\uFEFF\uFEFFtwo marks")},
+        {swapped, replaced},
+        {QStringLiteral("a mark \uFEFF inside"), QStringLiteral("a mark \uFEFF inside")},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+    };
+    SqlExecute(Connection(), QStringLiteral("CREATE TABLE bound (Id INTEGER, Body TEXT, Line VARCHAR(40))"), {});
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toUtf8().toHex(' ').toStdString());
+        SqlExecute(Connection(), QStringLiteral("INSERT INTO bound VALUES (?, ?, ?)"), {++id, c.Text, c.Text});
+        TSqlCursor cursor(
+            Connection(), QStringLiteral("SELECT Id, Body, Line, length(Line) FROM bound WHERE Line = ?"), {c.Text});
+        std::vector<QVariant> row;
+        ASSERT_TRUE(cursor.Next(row));
+        EXPECT_EQ(row[0].toInt(), id);
+        EXPECT_EQ(row[1].toByteArray(), c.Stored.toUtf8());
+        EXPECT_EQ(row[2].toString(), c.Stored);
+        EXPECT_EQ(row[3].toInt(), c.Stored.size());
+        EXPECT_FALSE(cursor.Next(row));
     }
 }
 
