@@ -24,6 +24,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -261,6 +262,55 @@ bool RunNeedsDisplay(const TCommandArguments& arguments)
     return arguments.Flag(PromptFlag) || Target(arguments)->To == TRunTo::Preview;
 }
 
+namespace {
+
+// Reads the form and runs its report; a stop that comes meanwhile leaves the rest undone
+// (what it answers then does not count: the caller reports the stop). stopRun is pointed
+// at the report's abort path while there is one.
+int RunForm(const TCommandArguments& parsed, QTextStream& out, QTextStream& err, bool progress,
+    const TRunSignals& runSignals, std::function<void()>& stopRun)
+{
+    TRunDestination destination(parsed, *Target(parsed));
+    destination.SelectPrinter();
+    const TRunFormPtr form = ReadRunForm(parsed.File, parsed.Option(QStringLiteral("database")));
+    TQorReport* report = FindRunReport(form.get(), parsed.File, parsed.Option(QStringLiteral("report")));
+    if (!report->Pages() || report->Pages()->empty())
+        throw Exception(QStringLiteral("%1: %2 has no page to run").arg(parsed.File, report->Name()));
+    TQorPage* page = report->Pages()->front();
+    CheckRunData(page, parsed.File);
+    for (const QString& warning : RunFormWarnings(form.get(), page, parsed.File))
+        err << warning << '\n';
+    err.flush();
+    if (runSignals.Caught())
+        return 0;
+    destination.Apply(page);
+    report->SetPrompt(parsed.Flag(PromptFlag));
+    TRunFailures failures(report, page);
+    stopRun = [report, page] { StopRun(report, page); };
+    const auto noStop = qScopeGuard([&stopRun] { stopRun = nullptr; });
+    TPassStart start;
+    try {
+        start = RunReport(report, page, progress ? &err : nullptr, runSignals);
+        if (!runSignals.Caught())
+            WaitForViewers(form.get());
+    } catch (const Exception& e) {
+        if (!runSignals.Caught())
+            throw Exception(KemFileErrorText(parsed.File, e.Message()));
+    }
+    if (runSignals.Caught())
+        return 0;
+    if (!failures.First().isEmpty())
+        throw Exception(KemFileErrorText(parsed.File, failures.First()));
+    if (!start.Started)
+        throw Exception(parsed.Flag(PromptFlag)
+                ? QStringLiteral("%1: the destination dialog was cancelled, nothing was made").arg(parsed.File)
+                : QStringLiteral("%1: %2 did not run").arg(parsed.File, report->Name()));
+    out << destination.Made(page, start.Destination, start.Copies) << '\n';
+    return 0;
+}
+
+} // namespace
+
 int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, bool progress)
 {
     const QString synopsis = QString::fromLatin1(RunSynopsis);
@@ -272,45 +322,24 @@ int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
     if (wrong)
         return CommandUsageError(QStringLiteral("run"), synopsis, *wrong, err);
     try {
-        TRunDestination destination(parsed, *Target(parsed));
-        destination.SelectPrinter();
-        const TRunFormPtr form = ReadRunForm(parsed.File, parsed.Option(QStringLiteral("database")));
-        TQorReport* report = FindRunReport(form.get(), parsed.File, parsed.Option(QStringLiteral("report")));
-        if (!report->Pages() || report->Pages()->empty())
-            throw Exception(QStringLiteral("%1: %2 has no page to run").arg(parsed.File, report->Name()));
-        TQorPage* page = report->Pages()->front();
-        CheckRunData(page, parsed.File);
-        for (const QString& warning : RunFormWarnings(form.get(), page, parsed.File))
-            err << warning << '\n';
-        destination.Apply(page);
-        report->SetPrompt(parsed.Flag(PromptFlag));
-        TRunFailures failures(report, page);
-        const TRunSignals runSignals([report, page] {
-            StopRun(report, page);
+        // Watched from the start: reading the form and opening its data may block as well.
+        std::function<void()> stopRun;
+        TRunSignals runSignals(parsed.File, [&stopRun] {
+            if (stopRun)
+                stopRun();
             CloseShownForms();
         });
-        TPassStart start;
+        int code = 0;
         try {
-            start = RunReport(report, page, progress ? &err : nullptr, runSignals);
-            if (!runSignals.Caught())
-                WaitForViewers(form.get());
-        } catch (const Exception& e) {
+            code = RunForm(parsed, out, err, progress, runSignals, stopRun);
+        } catch (const std::exception&) {
             // What a stop breaks off is no failure of its own.
             if (!runSignals.Caught())
-                throw Exception(KemFileErrorText(parsed.File, e.Message()));
+                throw;
         }
-        if (const int caught = runSignals.Caught()) {
-            err << parsed.File << ": stopped by " << TRunSignals::Name(caught) << '\n';
-            return 128 + caught;
-        }
-        if (!failures.First().isEmpty())
-            throw Exception(KemFileErrorText(parsed.File, failures.First()));
-        if (!start.Started)
-            throw Exception(parsed.Flag(PromptFlag)
-                    ? QStringLiteral("%1: the destination dialog was cancelled, nothing was made").arg(parsed.File)
-                    : QStringLiteral("%1: %2 did not run").arg(parsed.File, report->Name()));
-        out << destination.Made(page, start.Destination, start.Copies) << '\n';
-        return 0;
+        if (runSignals.Caught())
+            return runSignals.ReportStop(err);
+        return code;
     } catch (const Exception& e) {
         err << e.Message() << '\n';
         return 1;

@@ -14,19 +14,35 @@ bool Contains(const std::vector<TComponent*>& list, const TComponent* c)
     return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-void Erase(std::vector<TComponent*>& list, const TComponent* c)
+// The lists hold a component once. Components leave mostly from their end (the last
+// created is freed first), so the search starts there.
+void EraseOne(std::vector<TComponent*>& list, const TComponent* c)
 {
-    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    const auto found = std::find(list.rbegin(), list.rend(), c);
+    if (found != list.rend())
+        list.erase(std::next(found).base());
+}
+
+char16_t AsciiFolded(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
 }
 
 // Tells target and, recursively, everything it owns; those in skip were told already.
+// Of an insertion, a component that is being read (and what it owns) is not told: it
+// is read with the others and meets them in Loaded, and telling each of the components
+// read so far would make reading a form grow with the square of its size.
 // Indexes are re-checked at every step because a receiver may change the lists.
-void Broadcast(TComponent* target, TComponent* component, TOperation operation, const std::vector<TComponent*>& skip)
+void Broadcast(TComponent* target, TComponent* component, TOperation operation, const std::vector<TComponent*>& skip,
+    bool owner = true)
 {
+    if (operation == opInsert && !owner && target->ComponentState().Contains(csLoading))
+        return;
     if (!Contains(skip, target))
         target->Notification(component, operation);
     for (int i = 0; i < target->ComponentCount(); ++i)
-        Broadcast(target->Components(i), component, operation, skip);
+        Broadcast(target->Components(i), component, operation, skip, false);
 }
 
 // Set while the reader constructs a component, so that the component is loading from
@@ -45,6 +61,16 @@ struct TNextCreation {
 };
 
 } // namespace
+
+bool operator==(const TComponentNameKey& a, const TComponentNameKey& b) { return SameText(a.Name, b.Name); }
+
+size_t qHash(const TComponentNameKey& key, size_t seed) noexcept
+{
+    size_t h = seed;
+    for (QChar c : key.Name)
+        h = h * 31 + AsciiFolded(c);
+    return h;
+}
 
 KEM_CLASS_IMPL(TComponent)
 {
@@ -113,7 +139,7 @@ void TComponent::NotifyRemoval() noexcept
     while (!FFreeNotifies.empty()) {
         TComponent* partner = FFreeNotifies.back();
         FFreeNotifies.pop_back();
-        Erase(partner->FFreeNotifies, this);
+        EraseOne(partner->FFreeNotifies, this);
         partner->Notification(this, opRemove);
         told.push_back(partner);
     }
@@ -166,6 +192,15 @@ void TComponent::SetName(const QString& name)
     SetReference(false);
     ChangeName(name);
     SetReference(true);
+}
+
+void TComponent::ChangeName(const QString& name)
+{
+    if (FOwner && !FName.isEmpty())
+        FOwner->FNames.remove(TComponentNameKey{FName});
+    FName = name;
+    if (FOwner && !FName.isEmpty())
+        FOwner->FNames.insert(TComponentNameKey{FName}, this);
 }
 
 void TComponent::ValidateField(const TComponent* owner, const QString& name) const
@@ -228,10 +263,7 @@ TComponent* TComponent::FindComponent(const QString& name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->FName, name))
-            return c;
-    return nullptr;
+    return FNames.value(TComponentNameKey{name}, nullptr);
 }
 
 void TComponent::InsertComponent(TComponent* component)
@@ -247,6 +279,8 @@ void TComponent::InsertComponent(TComponent* component)
     if (component->FOwner)
         component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
+    if (!component->FName.isEmpty())
+        FNames.insert(TComponentNameKey{component->FName}, component);
     component->FOwner = this;
     component->SetReference(true);
     if (FComponentState.Contains(csDesigning))
@@ -266,7 +300,9 @@ void TComponent::RemoveComponent(TComponent* component)
 void TComponent::Detach(TComponent* component)
 {
     component->SetReference(false);
-    Erase(FComponents, component);
+    EraseOne(FComponents, component);
+    if (!component->FName.isEmpty())
+        FNames.remove(TComponentNameKey{component->FName});
     component->FOwner = nullptr;
 }
 
@@ -289,10 +325,15 @@ void TComponent::FreeNotification(TComponent* component)
 {
     if (!component || component == this)
         return;
-    if (!Contains(FFreeNotifies, component))
+    // Each is in the other's list or neither is: the shorter one tells (a reader's
+    // guard is the partner of every component it reads).
+    const bool linked = FFreeNotifies.size() <= component->FFreeNotifies.size()
+        ? Contains(FFreeNotifies, component)
+        : Contains(component->FFreeNotifies, this);
+    if (!linked) {
         FFreeNotifies.push_back(component);
-    if (!Contains(component->FFreeNotifies, this))
         component->FFreeNotifies.push_back(this);
+    }
     Include(csFreeNotification);
 }
 
@@ -300,8 +341,8 @@ void TComponent::RemoveFreeNotification(TComponent* component)
 {
     if (!component)
         return;
-    Erase(FFreeNotifies, component);
-    Erase(component->FFreeNotifies, this);
+    EraseOne(FFreeNotifies, component);
+    EraseOne(component->FFreeNotifies, this);
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}

@@ -4,6 +4,8 @@
 #include "platform/classes/Persistent.h"
 #include "platform/classes/Sets.h"
 
+#include <QHash>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,6 +29,14 @@ enum TComponentStateItem {
     csDesignInstance
 };
 using TComponentState = TSet<TComponentStateItem>;
+
+// A component name as a key: equal and hashed without regard to the case of ASCII
+// letters, as SameText compares.
+struct TComponentNameKey {
+    QString Name;
+    friend bool operator==(const TComponentNameKey& a, const TComponentNameKey& b);
+    friend size_t qHash(const TComponentNameKey& key, size_t seed) noexcept;
+};
 
 // A named, owned, streamable object. The owner keeps its components in creation
 // order, frees them with itself and tells every one of them about insertions and
@@ -89,7 +99,8 @@ public:
 
     // Sent to the owner and to every component of the same owner (and, in turn, to
     // what they own) when a component is inserted or removed, and to free-notification
-    // partners when one of them is freed.
+    // partners when one of them is freed. Components being read (csLoading) are not
+    // told of insertions among them.
     virtual void Notification(TComponent* component, TOperation operation);
     // Called once after a component and all its references are read; clears
     // csLoading. Overrides call the inherited version.
@@ -116,7 +127,7 @@ protected:
     virtual void ValidateRename(TComponent* component, const QString& currentName, const QString& newName);
     // The owner may refuse a component; raise to refuse.
     virtual void ValidateInsert(TComponent*) {}
-    void ChangeName(const QString& name) { FName = name; }
+    void ChangeName(const QString& name);
     // Sets csDestroying on this component and on everything it owns.
     void Destroying();
     // The unparenting step of Free, run after the removal notifications and before
@@ -147,5 +158,7 @@ private:
     std::intptr_t FTag = 0;
     TComponentState FComponentState;
     std::vector<TComponent*> FComponents;
+    // The named ones among FComponents, for FindComponent.
+    QHash<TComponentNameKey, TComponent*> FNames;
     std::vector<TComponent*> FFreeNotifies;
 };

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -52,10 +53,13 @@ void Erase(std::vector<T>& list, const T& value)
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-template <class T>
-bool Contains(const std::vector<T>& list, const T& value)
+// The components of the reader's lists go mostly in reverse order of reading: the
+// search starts from the end.
+void EraseFromEnd(std::vector<TComponent*>& list, const TComponent* value)
 {
-    return std::find(list.begin(), list.end(), value) != list.end();
+    const auto found = std::find(list.rbegin(), list.rend(), value);
+    if (found != list.rend())
+        list.erase(std::next(found).base());
 }
 
 QString QuoteString(const QString& s)
@@ -170,9 +174,10 @@ TReader::TReader() : FGuard(std::make_unique<TGuard>(*this)) {}
 
 TReader::~TReader()
 {
-    const std::vector<TComponent*> alive = FAlive;
-    for (TComponent* c : alive)
-        c->RemoveFreeNotification(FGuard.get());
+    // The guard's side of every link at once: one by one, each would search its list.
+    for (TComponent* c : FAlive)
+        Erase(c->FFreeNotifies, static_cast<TComponent*>(FGuard.get()));
+    FGuard->FFreeNotifies.clear();
 }
 
 void TReader::Error(const QString& problem, int line) const { throw EReadError(WithLine(problem, line)); }
@@ -188,21 +193,20 @@ void TReader::InvalidValue(const QString& path, int line)
 
 void TReader::Track(TComponent* component, bool created)
 {
-    if (!Contains(FAlive, component)) {
-        FAlive.push_back(component);
+    if (FAlive.insert(component).second)
         component->FreeNotification(FGuard.get());
-    }
     if (created)
         FCreated.push_back(component);
-    if (!Contains(FLoaded, component))
+    if (FLoadedSet.insert(component).second)
         FLoaded.push_back(component);
 }
 
 void TReader::Forget(TComponent* component)
 {
-    Erase(FAlive, component);
-    Erase(FCreated, component);
-    Erase(FLoaded, component);
+    FAlive.erase(component);
+    EraseFromEnd(FCreated, component);
+    if (FLoadedSet.erase(component) != 0)
+        EraseFromEnd(FLoaded, component);
     Erase(FRoots, component);
     for (auto it = FRenamed.begin(); it != FRenamed.end();)
         it = it.value() == component ? FRenamed.erase(it) : std::next(it);
@@ -215,14 +219,16 @@ void TReader::Discard() noexcept
 {
     FFixups.clear();
     FFrames.clear();
+    const std::unordered_set<TComponent*> created(FCreated.begin(), FCreated.end());
     for (TComponent* c : FLoaded)
-        if (!Contains(FCreated, c)) {
+        if (!created.contains(c)) {
             c->Exclude(csLoading);
             c->Exclude(csReading);
         }
     while (!FCreated.empty())
         DestroyObject(FCreated.back());
     FLoaded.clear();
+    FLoadedSet.clear();
     FRenamed.clear();
     FPasting = false;
 }
@@ -297,7 +303,7 @@ std::vector<TComponent*> TReader::ReadComponents(const QString& text, TComponent
     FCreated.clear();
     FRenamed.clear();
     FPasting = false;
-    std::erase_if(result, [this](TComponent* c) { return !Contains(FAlive, c); });
+    std::erase_if(result, [this](TComponent* c) { return !FAlive.contains(c); });
     return result;
 }
 
@@ -659,13 +665,14 @@ void TReader::CallLoaded()
 {
     const std::vector<TComponent*> loaded = FLoaded;
     for (TComponent* c : loaded) {
-        if (!Contains(FAlive, c))
+        if (!FAlive.contains(c))
             continue;
         c->Loaded();
-        if (Contains(FAlive, c))
+        if (FAlive.contains(c))
             c->Exclude(csLoading);
     }
     FLoaded.clear();
+    FLoadedSet.clear();
 }
 
 int TReader::Line() const
@@ -839,6 +846,11 @@ void TWriter::WriteComponent(TComponent* component)
                 DestroyObject(Fresh);
         }
     } writing{*this, component, FAncestorRoot, FAncestor};
+    // What the reader would refuse is not written.
+    if (FObjectDepth > MaxFormNesting)
+        throw EWriteError(QStringLiteral("%1 is nested more than %2 levels deep, deeper than a form reads")
+                              .arg(DisplayPath(component))
+                              .arg(MaxFormNesting));
     component->Include(csWriting);
     TComponent* ancestor = nullptr;
     if (component->ComponentState().Contains(csInline)) {
@@ -858,7 +870,9 @@ void TWriter::WriteComponent(TComponent* component)
     WriteObjectHeader(component, ancestor && ancestor != writing.Fresh);
     const qsizetype body = FText.size();
     ++FDepth;
+    ++FObjectDepth;
     component->WriteState(*this);
+    --FObjectDepth;
     --FDepth;
     // An inherited component without differences is left out.
     if (ancestor && ancestor != writing.Fresh && FText.size() == body) {

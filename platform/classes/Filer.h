@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TStream;
@@ -147,9 +148,10 @@ private:
     std::vector<TComponent*> FRoots;
     std::vector<TComponent*> FCreated;
     std::vector<TComponent*> FLoaded;
+    std::unordered_set<TComponent*> FLoadedSet;
     std::vector<TFixup> FFixups;
     std::vector<TFixup> FGlobalFixups;
-    std::vector<TComponent*> FAlive;
+    std::unordered_set<TComponent*> FAlive;
     std::vector<TFrame> FFrames;
     QString FPropName;
     bool FPropHandled = false;
@@ -212,6 +214,8 @@ private:
     QString FText;
     QString FPropPath;
     int FDepth = 0;
+    // The level of the component being written below the top-level one.
+    int FObjectDepth = 0;
     int FListDepth = 0;
     int FValueCount = 0;
     bool FInProperty = false;

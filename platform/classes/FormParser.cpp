@@ -20,9 +20,6 @@ struct TToken {
     int Line = 1;
 };
 
-// Nesting bound: deeper input is refused rather than exhausting the stack.
-constexpr int MaxDepth = 200;
-
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 int HexValue(QChar c)
@@ -81,12 +78,14 @@ private:
         Next();
         return s;
     }
+    // Deeper input is refused rather than exhausting the stack.
     void CheckDepth(int depth) const
     {
-        if (depth > MaxDepth)
+        if (depth > MaxFormNesting)
             Error(QStringLiteral("Nesting too deep"));
     }
 
+    // depth: the object's level below the top-level object.
     TFormObject ParseObject(int depth)
     {
         CheckDepth(depth);
@@ -119,12 +118,13 @@ private:
             else if (!obj.Children.empty())
                 Unexpected(QStringLiteral("'end'"));
             else
-                obj.Properties.push_back(ParseProperty(depth));
+                obj.Properties.push_back(ParseProperty(0));
         }
         Next();
         return obj;
     }
 
+    // depth: the level of values the property is in, 0 for an object's own.
     TFormProperty ParseProperty(int depth)
     {
         TFormProperty prop;

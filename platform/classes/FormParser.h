@@ -57,5 +57,9 @@ struct TFormObject {
     std::vector<TFormObject> Children;
 };
 
+// How deep form text nests: objects below the top-level object, and values (lists,
+// collections) inside a property. Deeper text is refused, and the writer refuses to write it.
+constexpr int MaxFormNesting = 200;
+
 // Parses one or more top-level objects. Raises EParserError "<problem> on line <n>".
 std::vector<TFormObject> ParseFormText(const QString& text);

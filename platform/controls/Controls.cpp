@@ -145,7 +145,11 @@ void TControl::Loaded()
         TakeParentFont();
     if (FParentColor)
         TakeParentColor();
-    RequestAlign();
+    // The parent's alignment places only its aligned controls, each of which asks for
+    // it here: an unaligned one asking too would make loading a parent of many
+    // controls grow with the square of their number.
+    if (FAlign != alNone)
+        RequestAlign();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)

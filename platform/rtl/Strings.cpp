@@ -124,7 +124,17 @@ int CompareText(const QString& a, const QString& b)
     return Sign(static_cast<int>(a.size() - b.size()));
 }
 
-bool SameText(const QString& a, const QString& b) { return CompareText(a, b) == 0; }
+bool SameText(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (pa[i] != pb[i] && AsciiUpper(pa[i]) != AsciiUpper(pb[i]))
+            return false;
+    return true;
+}
 
 int AnsiCompareStr(const QString& a, const QString& b)
 {

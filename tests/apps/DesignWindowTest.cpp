@@ -7,6 +7,7 @@
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/app/Screen.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormParser.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/ExtCtrls.h"
@@ -725,4 +726,51 @@ TEST_F(DesignWindowTest, AReportFormChangedInTheWindowRunsWithKemreport)
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), QStringLiteral("1 page to norway.kem\n"));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("norway.kem"))));
+}
+
+// A form of panels nested as deep as form text goes opens, is saved and opens again with
+// every panel in its place; a panel placed one level deeper makes Save fail with why,
+// and the saved file stays as it was.
+TEST_F(DesignWindowTest, PanelsNestedAsDeepAsFormsGoAreSavedAndReopened)
+{
+    QString text = QStringLiteral("object Form1: TForm\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n");
+    for (int level = 1; level <= MaxFormNesting; ++level)
+        text += QStringLiteral("object Panel%1: TPanel\nLeft = 1\nTop = 1\nWidth = %2\nHeight = %3\n")
+                    .arg(level)
+                    .arg(600 - level)
+                    .arg(440 - level);
+    text += QStringLiteral("end\n").repeated(MaxFormNesting + 1);
+    QTemporaryDir dir;
+    const QString opened = dir.filePath(QStringLiteral("nested.dfm"));
+    const QString saved = dir.filePath(QStringLiteral("saved.dfm"));
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    ASSERT_TRUE(Window->OpenFile(opened));
+    ASSERT_TRUE(Window->SaveFile(saved));
+    ASSERT_TRUE(Window->OpenFile(saved));
+    auto* deepest = dynamic_cast<TPanel*>(Form()->FindComponent(QStringLiteral("Panel200")));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->Width(), 400);
+    int levels = 0;
+    for (TControl* c = deepest; c != Form(); c = c->Parent()) {
+        ASSERT_NE(c, nullptr);
+        ++levels;
+    }
+    EXPECT_EQ(levels, MaxFormNesting);
+
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray savedBytes = savedFile.readAll();
+    savedFile.close();
+    Designer()->PlaceComponent(TPanel::StaticClass(), deepest, Point(0, 0));
+    TScriptedDialogs dialogs;
+    EXPECT_FALSE(Window->SaveFile(saved));
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].Text,
+        QStringLiteral("Panel201 is nested more than 200 levels deep, deeper than a form reads"));
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(savedFile.readAll(), savedBytes);
 }

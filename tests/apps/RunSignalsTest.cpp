@@ -11,8 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,18 +48,55 @@ protected:
 
     QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
 
-    // Starts the run with arguments and waits until it holds open a file that isSpill
-    // takes for its temporary file.
-    void StartAndWaitFor(const QStringList& arguments, const std::function<bool(const QString&)>& isSpill)
+    // Starts `run form` with arguments in the folder, with its own temporary folder.
+    void Start(const QString& form, const QStringList& arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
         Program.setProcessEnvironment(environment);
         Program.setWorkingDirectory(Dir.path());
-        Program.start(QStringLiteral(KEM_KEMREPORT),
-            QStringList{QStringLiteral("run"), QStringLiteral("customers.dfm")} + arguments);
+        Program.start(QStringLiteral(KEM_KEMREPORT), QStringList{QStringLiteral("run"), form} + arguments);
         ASSERT_TRUE(Program.waitForStarted(60000));
+    }
+
+    // Waits until the run's main thread sleeps in the kernel function named.
+    void WaitUntilWaitingIn(const QByteArray& function)
+    {
+        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(Program.processId()));
+        for (int tries = 0; tries < 1200; ++tries) {
+            if (wchan.open(QIODevice::ReadOnly) && wchan.readAll() == function)
+                return;
+            wchan.close();
+            ASSERT_EQ(Program.state(), QProcess::Running) << Program.readAllStandardError().toStdString();
+            QThread::msleep(50);
+        }
+        FAIL() << "the run never waited in " << function.constData();
+    }
+
+    // SIGTERM ends the run of form as a stop: its exit code, its message last.
+    void ExpectStoppedBySigterm(const QString& form)
+    {
+        ASSERT_EQ(::kill(pid_t(Program.processId()), SIGTERM), 0);
+        ASSERT_TRUE(Program.waitForFinished(60000)) << "the run goes on after SIGTERM";
+        EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Program.exitCode(), 143);
+        EXPECT_EQ(QString::fromLocal8Bit(Program.readAllStandardError()).toStdString(),
+            (form + QStringLiteral(": stopped by SIGTERM\n")).toStdString());
+    }
+
+    void WriteEarlier(const char* name, const QByteArray& bytes)
+    {
+        QFile earlier(Path(name));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write(bytes);
+    }
+
+    // Starts the run with arguments and waits until it holds open a file that isSpill
+    // takes for its temporary file.
+    void StartAndWaitFor(const QStringList& arguments, const std::function<bool(const QString&)>& isSpill)
+    {
+        Start(QStringLiteral("customers.dfm"), arguments);
         const QString fds = QStringLiteral("/proc/%1/fd").arg(Program.processId());
         for (int tries = 0; tries < 1200; ++tries) {
             for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::System | QDir::Files))
@@ -76,7 +120,172 @@ protected:
     QProcess Program;
 };
 
+// A PostgreSQL server that falls silent: it takes one connection on a port of its own
+// and answers nothing, or first lets the client log in and then answers nothing more.
+class TSilentServer {
+public:
+    TSilentServer()
+    {
+        FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (FListen < 0 || ::bind(FListen, reinterpret_cast<sockaddr*>(&address), size) != 0
+            || ::listen(FListen, 1) != 0 || ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "no server socket: " << std::strerror(errno);
+        FPort = ntohs(address.sin_port);
+    }
+    ~TSilentServer()
+    {
+        if (FClient >= 0)
+            ::close(FClient);
+        if (FListen >= 0)
+            ::close(FListen);
+    }
+    TSilentServer(const TSilentServer&) = delete;
+    TSilentServer& operator=(const TSilentServer&) = delete;
+
+    int Port() const { return FPort; }
+
+    // Takes the connection and reads the client's first packet; with logIn, refuses
+    // encryption, logs the client in and reads the start of its first query. True when
+    // the client is then waiting for an answer.
+    bool Serve(bool logIn)
+    {
+        if (!Wait(FListen))
+            return false;
+        FClient = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (FClient < 0)
+            return false;
+        for (;;) {
+            QByteArray head = Read(8);
+            if (head.size() < 8)
+                return false;
+            if (!logIn)
+                return true;
+            const quint32 length = At32(head, 0);
+            const quint32 code = At32(head, 4);
+            if (code == SslRequest || code == GssRequest) {
+                if (!Send("N"))
+                    return false;
+                continue;
+            }
+            if (Read(qsizetype(length) - 8).size() != qsizetype(length) - 8)
+                return false;
+            break;
+        }
+        const QByteArray answer = Message('R', Be32(0)) + Parameter("server_version", "15.0")
+            + Parameter("client_encoding", "UTF8") + Parameter("integer_datetimes", "on")
+            + Parameter("standard_conforming_strings", "on") + Message('K', Be32(4242) + Be32(1)) + Message('Z', "I");
+        return Send(answer) && Read(1).size() == 1;
+    }
+
+private:
+    static constexpr quint32 SslRequest = 80877103;
+    static constexpr quint32 GssRequest = 80877104;
+
+    static quint32 At32(const QByteArray& bytes, qsizetype at)
+    {
+        quint32 value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value << 8 | quint8(bytes[at + i]);
+        return value;
+    }
+    static QByteArray Be32(quint32 value)
+    {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(value >> (24 - 8 * i));
+        return bytes;
+    }
+    static QByteArray Message(char type, const QByteArray& body)
+    {
+        return QByteArray(1, type) + Be32(quint32(body.size() + 4)) + body;
+    }
+    static QByteArray Parameter(const char* name, const char* value)
+    {
+        return Message('S', QByteArray(name) + '\0' + QByteArray(value) + '\0');
+    }
+
+    static bool Wait(int socket)
+    {
+        pollfd p{socket, POLLIN, 0};
+        return ::poll(&p, 1, 60000) == 1;
+    }
+    QByteArray Read(qsizetype count)
+    {
+        QByteArray bytes;
+        while (bytes.size() < count && Wait(FClient)) {
+            char buffer[4096];
+            const ssize_t n = ::recv(FClient, buffer, size_t(std::min<qsizetype>(count - bytes.size(), 4096)), 0);
+            if (n <= 0)
+                break;
+            bytes.append(buffer, qsizetype(n));
+        }
+        return bytes;
+    }
+    bool Send(const QByteArray& bytes) const
+    {
+        return ::send(FClient, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+
+    int FListen = -1;
+    int FClient = -1;
+    int FPort = 0;
+};
+
 } // namespace
+
+// A run whose output is a FIFO without a reader waits in opening it; SIGTERM still ends
+// it as a stop, and leaves the FIFO as it was and no file beside it.
+TEST_F(RunSignalsTest, AStopEndsARunWaitingForAReaderOfItsOutput)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path("small.db")));
+    for (const char* target : {"file", "pdf", "rtf"}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Path("out.fifo")).constData(), 0600), 0);
+        Start(QStringLiteral("customers.dfm"),
+            {QStringLiteral("--to=") + QLatin1String(target), QStringLiteral("--output=out.fifo"),
+                QStringLiteral("--database=small.db")});
+        WaitUntilWaitingIn("wait_for_partner");
+        ExpectStoppedBySigterm(QStringLiteral("customers.dfm"));
+        struct stat fifo {};
+        ASSERT_EQ(::lstat(QFile::encodeName(Path("out.fifo")).constData(), &fifo), 0);
+        EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+            (QStringList{"customers.dfm", "out.fifo", "sample.db", "small.db"}));
+        EXPECT_EQ(QDir(Path("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        ASSERT_TRUE(QFile::remove(Path("out.fifo")));
+    }
+}
+
+// A database server that stops answering, while the run connects or after it has
+// logged in, keeps the run waiting; SIGTERM still ends it as a stop, and the earlier
+// page file stays whole.
+TEST_F(RunSignalsTest, AStopEndsARunWhoseDatabaseServerFallsSilent)
+{
+    const QByteArray sqlite = "    DatabaseName = 'sample.db'\n";
+    const QByteArray customers = ReadBytes(Path("customers.dfm"));
+    ASSERT_TRUE(customers.contains(sqlite));
+    WriteEarlier("out.kem", "the earlier run's pages");
+    for (bool logIn : {false, true}) {
+        SCOPED_TRACE(logIn ? "after logging in" : "while connecting");
+        TSilentServer server;
+        QByteArray form = customers;
+        form.replace(sqlite,
+            "    DriverName = 'PSQL'\n    DatabaseName = 'kem'\n    HostName = '127.0.0.1'\n    Port = "
+                + QByteArray::number(server.Port()) + "\n    UserName = 'kem'\n");
+        QFile file(Path("silent.dfm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(form);
+        file.close();
+        Start(QStringLiteral("silent.dfm"), {QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")});
+        ASSERT_TRUE(server.Serve(logIn)) << Program.readAllStandardError().toStdString();
+        ExpectStoppedBySigterm(QStringLiteral("silent.dfm"));
+        EXPECT_EQ(ReadBytes(Path("out.kem")), "the earlier run's pages");
+    }
+}
 
 // A stop keeps the page file of an earlier run whole, and no temporary file survives it:
 // SIGINT and SIGTERM end the run through its abort path, and not even SIGKILL leaves the

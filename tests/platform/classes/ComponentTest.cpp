@@ -276,6 +276,45 @@ TEST(Component, FindComponentIgnoresCase)
     EXPECT_EQ(owner.FindComponent(QString()), nullptr);
 }
 
+// The owner finds its components by the names they have now: renamed (the case of a
+// letter too), moved to another owner, unnamed or freed, and only letters A-Z match
+// without regard to case.
+TEST(Component, FindComponentFollowsRenamesMovesAndFrees)
+{
+    TComponent owner(nullptr);
+    TComponent other(nullptr);
+    TProbe* a = Probe(&owner, "Var1");
+    TProbe* b = Probe(&owner, "\u00c4rger");
+    TProbe* c = Probe(&owner, "Gone");
+    a->SetName(QStringLiteral("Total"));
+    b->SetName(QStringLiteral("\u00c4RGER"));
+    c->SetName(QString());
+    TProbe* moved = Probe(&owner, "Moved");
+    other.InsertComponent(moved);
+    TProbe* freed = Probe(&owner, "Freed");
+    Free(freed);
+    TProbe* reused = Probe(&owner, "var1");
+
+    const struct Case {
+        const char* name;
+        TComponent* found;
+    } cases[] = {
+        {"Var1", reused},
+        {"TOTAL", a},
+        {"total", a},
+        {"\u00c4rger", b},
+        {"\u00e4rger", nullptr},
+        {"Gone", nullptr},
+        {"Moved", nullptr},
+        {"Freed", nullptr},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(owner.FindComponent(QString::fromUtf8(k.name)), k.found) << k.name;
+    EXPECT_EQ(other.FindComponent(QStringLiteral("moved")), moved);
+    EXPECT_EQ(MessageOf([&] { c->SetName(QStringLiteral("TOTAL")); }),
+        QStringLiteral("A component named TOTAL already exists"));
+}
+
 TEST(Component, InsertAndRemoveNotifyEveryComponentOfTheOwner)
 {
     TComponent owner(nullptr);

@@ -510,6 +510,10 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
             "EParserError", "'end' expected on line 4"},
         {"deep nesting", QStringLiteral("object Form1: TSampleForm\n  Tag = ") + QString(300, QLatin1Char('(')),
             "EParserError", "Nesting too deep on line 2"},
+        {"objects nested far too deep",
+            QStringLiteral("object Form1: TSampleForm\n")
+                + QStringLiteral("object A: TSampleWidget\n").repeated(100000),
+            "EParserError", "Nesting too deep on line 202"},
         {"empty", "", "EParserError", "Object expected on line 1"},
         {"unknown float suffix", "object Form1: TSampleForm\n  object A: TSampleWidget\n    Ratio = 1.5x\n  end\nend\n",
             "EParserError", "Invalid number on line 3"},
@@ -529,6 +533,44 @@ TEST_F(Streaming, MalformedTextNamesTheProblemAndLineAndFreesWhatWasRead)
         EXPECT_EQ(message, QString::fromLatin1(c.message)) << c.what;
         EXPECT_EQ(TSampleWidget::Live, live) << c.what;
     }
+}
+
+// Widgets nested as deep as form text goes, the deepest with values nested inside its
+// properties, are written, read back whole and written again the same; one level more
+// is refused by the writer, naming the widget, and leaves the form as it was.
+TEST_F(Streaming, NestingAsDeepAsFormsGoIsWrittenAndReadAndDeeperIsRefused)
+{
+    TFormPtr form(NewForm());
+    TSampleWidget* deepest = nullptr;
+    for (int level = 1; level <= MaxFormNesting; ++level) {
+        auto* w = Add(form.get(), QStringLiteral("W%1").arg(level));
+        w->SetWidth(level);
+        w->SetParentWidget(deepest);
+        deepest = w;
+    }
+    As<TSampleColumn>(deepest->Columns()->Add())->SetTitle(QStringLiteral("deepest"));
+    deepest->Lines()->Add(QStringLiteral("line"));
+
+    QString text;
+    const TFormPtr read = RoundTrip(form.get(), &text);
+    auto* w = Widget(read.get(), "W200");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Width(), MaxFormNesting);
+    ASSERT_EQ(w->Columns()->Count(), 1);
+    EXPECT_EQ(As<TSampleColumn>(w->Columns()->Items(0))->Title(), QStringLiteral("deepest"));
+    ASSERT_EQ(w->Lines()->Count(), 1);
+    EXPECT_EQ(w->Lines()->Strings(0), QStringLiteral("line"));
+    int levels = 0;
+    for (TSampleWidget* p = w; p; p = p->ParentWidget())
+        ++levels;
+    EXPECT_EQ(levels, MaxFormNesting);
+    EXPECT_EQ(WriteComponentText(read.get()), text);
+
+    Add(form.get(), QStringLiteral("W201"))->SetParentWidget(deepest);
+    EXPECT_EQ(Failure([&] { WriteComponentText(form.get()); }),
+        std::make_pair(QStringLiteral("Exception"),
+            QStringLiteral("W201 is nested more than 200 levels deep, deeper than a form reads")));
+    EXPECT_FALSE(Widget(form.get(), "W1")->ComponentState().Contains(csWriting));
 }
 
 TEST_F(Streaming, FailedReadIntoAnExistingRootKeepsTheRootAndFreesTheRest)
