@@ -10,13 +10,13 @@
 #include "platform/data/DataClasses.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
+#include "platform/data/DatabaseFiles.h"
+#include "platform/data/StoredData.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,26 +67,30 @@ void SetStringProperty(TFormObject& node, const QString& name, const QString& va
     node.Properties.push_back(prop);
 }
 
-// What the form stores as open, to be opened once it has been read.
+// What the form stores as open, to be opened once it has been read. A component is
+// known by its path from the form, as ForEachOwned gives it.
 struct TStreamedOpen {
     std::vector<TFormObject*> Databases;
     std::set<QString> Connected;
     std::set<QString> Active;
 };
 
-void Prepare(TFormObject& node, TStreamedOpen& open)
+// owner: the path of the inline frame that owns node, with a dot; "" for the form's own.
+void Prepare(TFormObject& node, TStreamedOpen& open, const QString& owner = QString())
 {
+    const QString path = owner + node.Name.toUpper();
     if (Inherits(node, TQorReport::StaticClass()))
         TakeProperty(node, QStringLiteral("AutoRun"));
     if (Inherits(node, TDatabase::StaticClass())) {
         open.Databases.push_back(&node);
         if (TakeProperty(node, QStringLiteral("Connected")))
-            open.Connected.insert(node.Name);
+            open.Connected.insert(path);
     }
     if (Inherits(node, TDataSet::StaticClass()) && TakeProperty(node, QStringLiteral("Active")))
-        open.Active.insert(node.Name);
+        open.Active.insert(path);
+    const QString childOwner = node.Kind == fkInline ? path + QLatin1Char('.') : owner;
     for (TFormObject& child : node.Children)
-        Prepare(child, open);
+        Prepare(child, open, childOwner);
 }
 
 void PointAt(const QString& fileName, const std::vector<TFormObject*>& databases, const QString& database)
@@ -102,24 +106,6 @@ void PointAt(const QString& fileName, const std::vector<TFormObject*>& databases
         throw Exception(QStringLiteral("%1: no such database file").arg(database));
     SetStringProperty(*databases.front(), QStringLiteral("DriverName"), QStringLiteral("SQLITE"));
     SetStringProperty(*databases.front(), QStringLiteral("DatabaseName"), info.absoluteFilePath());
-}
-
-// The SQLite file a relative database name means: the file in the current folder, else
-// the one beside the form, else the one among the sample data of this program's build
-// (BUILD/resources/sample beside BUILD/apps), so that the example forms run wherever the
-// build is. A name found nowhere stays as it is.
-QString DatabaseFile(const QString& name, const QString& fileName)
-{
-    if (name.isEmpty() || name == QLatin1String(":memory:") || QFileInfo(name).isAbsolute() || QFileInfo::exists(name))
-        return name;
-    const QString candidates[] = {
-        QFileInfo(fileName).absoluteDir().filePath(name),
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../resources/sample/") + name),
-    };
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isFile())
-            return QFileInfo(candidate).absoluteFilePath();
-    return name;
 }
 
 // Connects read-only, in one snapshot for the whole run: both passes of a report read
@@ -139,38 +125,41 @@ void OpenDatabase(TDatabase* database, const QString& fileName, bool given)
     }
 }
 
-// Connects the databases the form stores as connected or its datasets use, read-only,
-// then opens the datasets it stores as active. given: --database named the database.
+// Makes every database the form reaches read-only, connects those it stores as
+// connected or its datasets use, each in its snapshot, then opens the datasets it
+// stores as active. A dataset of an inline frame may use a database of the form or of
+// another frame, and the form's a frame's: all are found before any opens. given:
+// --database named the database.
 void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open, bool given)
 {
     std::vector<TDatabase*> databases;
+    std::vector<TDataSet*> active;
     auto use = [&](TDatabase* database) {
         if (database && std::find(databases.begin(), databases.end(), database) == databases.end())
             databases.push_back(database);
     };
-    for (int i = 0; i < form->ComponentCount(); ++i) {
-        TComponent* component = form->Components(i);
-        auto* database = dynamic_cast<TDatabase*>(component);
-        if (database) {
+    ForEachOwned(form, [&](TComponent* component, const QString& path) {
+        if (auto* database = dynamic_cast<TDatabase*>(component)) {
             database->SetReadOnly(true);
             if (database->DriverName() == QLatin1String("SQLITE"))
                 database->SetDatabaseName(DatabaseFile(database->DatabaseName(), fileName));
+            if (open.Connected.count(path))
+                use(database);
         }
-        if (database && open.Connected.count(database->Name()))
-            use(database);
         if (auto* dataSet = dynamic_cast<TDBDataSet*>(component))
             use(dataSet->Database());
-    }
+        if (auto* dataSet = dynamic_cast<TDataSet*>(component); dataSet && open.Active.count(path))
+            active.push_back(dataSet);
+    });
     for (TDatabase* database : databases)
         OpenDatabase(database, fileName, given);
-    for (const QString& name : open.Active)
-        if (auto* dataSet = dynamic_cast<TDataSet*>(form->FindComponent(name))) {
-            try {
-                dataSet->Open();
-            } catch (const Exception& e) {
-                throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, name, e.Message()));
-            }
+    for (TDataSet* dataSet : active) {
+        try {
+            dataSet->Open();
+        } catch (const Exception& e) {
+            throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, dataSet->Name(), e.Message()));
         }
+    }
 }
 
 // The host's handlers give text: a variable of another type would fail in the run.

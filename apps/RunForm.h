@@ -19,8 +19,9 @@ using TRunFormPtr = TObjectPtr<TComponent>;
 // design host writes it. The command runs the report itself, so a report's AutoRun is
 // not read and the form is not shown; databases connect and datasets open (those the
 // form stores as connected or active) only after reading, each failure naming the
-// database and the form. Every database is read-only, and the connected ones each read
-// one snapshot until the form is freed. A relative SQLite database name is the file in
+// database and the form. Every database the form reaches (those of its inline frames,
+// at any depth, too) is read-only, and the connected ones each read one snapshot until
+// the form is freed. A relative SQLite database name is the file in
 // the current folder, else beside the form, else among the sample data of the program's
 // build (BUILD/resources/sample). database points the form's one database component at that SQLite file.
 // A root that is a TForm becomes the run's host form (TRunHostForm), whose handlers the

@@ -3,6 +3,7 @@
 
 #include "platform/app/GuiApplication.h"
 #include "platform/app/HeapSettings.h"
+#include "platform/rtl/FileCalls.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    FailWritesBeyondFileSizeLimit();
     KeepFreedHeap();
     TGuiApplication app(argc, argv);
     QTextStream out(stdout);

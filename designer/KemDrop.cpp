@@ -2,6 +2,7 @@
 #include "designer/KemDrop.h"
 
 #include "designer/PAGEMAN.h"
+#include "designer/QorVOpt.h"
 #include "report/QorCtrl.h"
 #include "report/QorRep.h"
 #include "report/QorUtil.h"
@@ -26,6 +27,9 @@
 #include <algorithm>
 
 namespace {
+
+// Between the window's caption and why the data source chosen gives no fields.
+const QString NoFields = QStringLiteral(" - no fields: ");
 
 // The glyph of each speed button, by the button's field name.
 const struct {
@@ -217,6 +221,8 @@ void TKemDropLabels::FillComboBoxes()
 void TKemDropLabels::VariableSelectionChange(TObject*)
 {
     KemVariableList->Items()->Clear();
+    SetCaption(Caption().section(NoFields, 0, 0));
+    KemVariableList->SetHint(QString());
     switch (VariableSelection->ItemIndex()) {
     case 0: FillAll(); break;
     case 1: FillExpr(); break;
@@ -297,6 +303,18 @@ void TKemDropLabels::FillAutoDB()
         auto* db = dynamic_cast<TQorDBVar*>(var);
         if (db && var->Id() == vidAutoDataVar && db->DataSource() == source)
             AddRow(db->DataField(), var);
+    }
+    // No variables because the data source gives no fields: the caption says why.
+    if (KemVariableList->Items()->Count() > 0 || !FPage->DataSourceList())
+        return;
+    for (const TQorDataSourceGuide* guide : *FPage->DataSourceList()) {
+        TStringList fields;
+        if (guide->DataSource() != source)
+            continue;
+        if (const QString why = FillDsgFieldList(guide, fields); !why.isEmpty()) {
+            SetCaption(Caption() + NoFields + why);
+            KemVariableList->SetHint(why);
+        }
     }
 }
 

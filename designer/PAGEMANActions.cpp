@@ -22,6 +22,18 @@ const QString InheritedMessage
 
 enum class TBandKind { None, SubData, Sub, HeadFoot, Overlay, Other };
 
+// Makes the row under a right click the list's selection; true when it changed.
+bool PickRowUnderPopup(TListBox* list, const TPopupMenu* menu)
+{
+    if (menu->PopupComponent() != list)
+        return false;
+    const int over = list->ItemAtPos(list->ScreenToClient(menu->PopupPoint()), true);
+    if (over < 0 || over == list->ItemIndex())
+        return false;
+    list->SetItemIndex(over);
+    return true;
+}
+
 TBandKind KindOf(const TQorBand* band)
 {
     if (!band)
@@ -104,6 +116,8 @@ void TQorPageManager::ShowNewBand(TQorBand* band)
 
 void TQorPageManager::BandListPopupPopup(TObject*)
 {
+    if (FPage && PickRowUnderPopup(BandList, BandListPopup))
+        BandListClick(this);
     const TQorBand* band = FPage ? SelectedBand() : nullptr;
     const TBandKind kind = KindOf(band);
     const bool pageFoot = band && band == FPage->PageFoot();
@@ -450,6 +464,8 @@ void TQorPageManager::BandListDragDrop(TObject*, TObject*, int x, int y)
 
 void TQorPageManager::GroupListPopupPopup(TObject*)
 {
+    if (FPage && PickRowUnderPopup(grouplist, GroupListPopup))
+        grouplistClick(this);
     const int index = GroupIndex();
     const int count = grouplist->Items()->Count();
     GroupAdd->SetEnabled(true);

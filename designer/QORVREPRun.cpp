@@ -42,5 +42,8 @@ void RunVReport(TQorPage* page, const std::vector<std::unique_ptr<TDsgItem>>& ds
                 form->lbForm->SetCaption(owner->Name());
         }
     }
+    // One short page: its modal preview would show under a progress window that only
+    // closes once the preview is closed.
+    form->QORVRpt->SetSuppressStatus(true);
     form->QORVRpt->Run();
 }

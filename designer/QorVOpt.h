@@ -307,8 +307,10 @@ private:
 };
 
 // Fills list with the field names of the guide's dataset; empty without a guide, data
-// source or dataset. A dataset that cannot list its fields leaves what it listed.
-void FillDsgFieldList(const TQorDataSourceGuide* guide, TStringList& list);
+// source or dataset. A dataset that cannot list its fields leaves what it listed, and
+// the answer says why (naming the database and its file when that did not open);
+// otherwise the answer is empty.
+QString FillDsgFieldList(const TQorDataSourceGuide* guide, TStringList& list);
 // Fills list with the page's automatic DB variables of the guide's data source, in the
 // page's variable order.
 void FillDsgVarList(const TQorDataSourceGuide* guide, std::vector<TQorDBVar*>& list);

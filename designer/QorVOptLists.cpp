@@ -4,6 +4,8 @@
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 #include "platform/app/Application.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/StringList.h"
@@ -71,6 +73,8 @@ void TQorDSVariableOptions::UpdateCFList()
 {
     clist->Items()->Clear();
     flist->Items()->Clear();
+    Panel1->SetCaption(QStringLiteral("Available Fields"));
+    flist->SetHint(QString());
     const TQorDataSourceGuide* guide = CurrentGuide();
     if (!guide || !guide->DataSource())
         return;
@@ -80,7 +84,11 @@ void TQorDSVariableOptions::UpdateCFList()
     for (const TQorDBVar* var : vars)
         defined << var->DataField();
     TStringList names;
-    FillDsgFieldList(guide, names);
+    // The field list's head says why a dataset gives no fields.
+    if (const QString why = FillDsgFieldList(guide, names); !why.isEmpty()) {
+        Panel1->SetCaption(QStringLiteral("No fields: ") + why);
+        flist->SetHint(why);
+    }
     for (const QString& field : defined)
         clist->Items()->Add(field);
     for (int i = 0; i < names.Count(); ++i)

@@ -6,7 +6,9 @@
 #include "report/QorUtil.h"
 #include "report/QorVar.h"
 #include "platform/app/Dialogs.h"
+#include "platform/data/DBDataSet.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -32,16 +34,23 @@ int AutoVarCount(const TQorDataSourceGuide* guide)
 
 } // namespace
 
-void FillDsgFieldList(const TQorDataSourceGuide* guide, TStringList& list)
+QString FillDsgFieldList(const TQorDataSourceGuide* guide, TStringList& list)
 {
     list.Clear();
     if (!guide || !guide->DataSource() || !guide->DataSource()->DataSet())
-        return;
+        return {};
+    TDataSet* dataSet = guide->DataSource()->DataSet();
     try {
-        guide->DataSource()->DataSet()->GetFieldNames(&list);
-    } catch (const Exception&) {
+        dataSet->GetFieldNames(&list);
+    } catch (const Exception& e) {
         // A dataset that cannot list its fields counts as one without fields.
+        auto* sql = dynamic_cast<TDBDataSet*>(dataSet);
+        if (TDatabase* database = sql ? sql->Database() : nullptr; database && !database->Connected())
+            return QStringLiteral("%1 does not open the database \"%2\": %3")
+                .arg(database->Name(), database->DatabaseName(), e.Message());
+        return QStringLiteral("%1 does not open: %2").arg(dataSet->Name(), e.Message());
     }
+    return {};
 }
 
 void FillDsgVarList(const TQorDataSourceGuide* guide, std::vector<TQorDBVar*>& list)
@@ -97,24 +106,37 @@ void TQorDSVariableOptions::UpdateDSG(TQorDataSourceGuide* guide)
 {
     if (!guide)
         return;
+    // Only a change is told to the designer: looking at a form in sync leaves it unchanged.
+    bool changed = false;
     std::vector<TQorDBVar*> vars;
     FillDsgVarList(guide, vars);
     TStringList names;
     FillDsgFieldList(guide, names);
     if (names.Count() > 0)
         for (TQorDBVar* var : vars)
-            if (names.IndexOf(var->DataField()) < 0 && !KemIsAncestor(var))
+            if (names.IndexOf(var->DataField()) < 0 && !KemIsAncestor(var)) {
                 DeleteVar(var);
+                changed = true;
+            }
     FillDsgVarList(guide, vars);
+    const size_t kept = vars.size();
     if (guide->CreateVariables() && names.Count() > int(vars.size()))
         for (int i = 0; i < names.Count(); ++i)
             AddDbVar(guide, names.Strings(i));
     FillDsgVarList(guide, vars);
+    changed = changed || vars.size() != kept;
     for (TQorDBVar* var : vars) {
-        var->SetAutoVar(guide->CreateVariables());
-        var->SetUpdateLevel(guide->UpdateLevel());
+        if (var->AutoVar() != guide->CreateVariables()) {
+            var->SetAutoVar(guide->CreateVariables());
+            changed = true;
+        }
+        if (var->UpdateLevel() != guide->UpdateLevel()) {
+            var->SetUpdateLevel(guide->UpdateLevel());
+            changed = true;
+        }
     }
-    Modified();
+    if (changed)
+        Modified();
 }
 
 template <class T>

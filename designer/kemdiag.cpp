@@ -23,9 +23,11 @@ KEM_CLASS_IMPL(TKemDiagForm)
     p.Method("BlankLabelsDataStart", &TKemDiagForm::BlankLabelsDataStart);
     p.Method("BlankLabelsDataSkip", &TKemDiagForm::BlankLabelsDataSkip);
     p.Method("BlankLabelsDataFilter", &TKemDiagForm::BlankLabelsDataFilter);
+    p.Method("BlankLabelsPrintWhen", &TKemDiagForm::BlankLabelsPrintWhen);
     p.Method("MiscDataStart", &TKemDiagForm::MiscDataStart);
     p.Method("MiscDataSkip", &TKemDiagForm::MiscDataSkip);
     p.Method("MiscDataFilter", &TKemDiagForm::MiscDataFilter);
+    p.Method("MiscPrintWhen", &TKemDiagForm::MiscPrintWhen);
     p.Method("blanklabsumGetData", &TKemDiagForm::blanklabsumGetData);
 }
 

@@ -9,6 +9,7 @@ class TComponent;
 class TDataSource;
 class TQorDataSourceGuide;
 class TQorExprVar;
+class TQorBand;
 class TQorGrouppage;
 class TQorLabel;
 class TQorReport;
@@ -16,7 +17,8 @@ class TQorVar;
 
 // The diagnostic report of a report's first group page: a report template of its own
 // (form resource TKEMDIAGFORM) whose sub-data bands walk the checked page's sub-data
-// bands and labels; each band's filter prints a record only for a finding.
+// bands and labels; each band's filter prints a record only for a finding. The label
+// sections print their header and footer also without a finding.
 class TKemDiagForm : public TForm {
     KEM_CLASS(TKemDiagForm, TForm)
 public:
@@ -45,15 +47,19 @@ public:
     void BlankLabelsDataStart(TObject* sender);
     void BlankLabelsDataSkip(TObject* sender);
     void BlankLabelsDataFilter(TObject* sender, bool& found);
+    void BlankLabelsPrintWhen(TQorBand* band, bool& print);
     void MiscDataStart(TObject* sender);
     void MiscDataSkip(TObject* sender);
     void MiscDataFilter(TObject* sender, bool& found);
+    void MiscPrintWhen(TQorBand* band, bool& print);
     void blanklabsumGetData(TQorVar* var);
 
 private:
     TQorExprVar& Var(const char* name) const;
     int LabelCount() const;
     TQorLabel* LabelAt(int index) const;
+    // Whether a label section's walk stands past its last label.
+    bool AtSectionEnd(int position) const;
     // Whether obj has no handler for one or both of OnDataStart and OnDataSkip.
     bool MissesDataEvents(const TObject* obj) const;
 

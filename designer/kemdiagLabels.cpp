@@ -106,24 +106,31 @@ QStringList MiscFindings(const TQorLabel& label)
 
 // --- "BlankLabels": labels that print nothing or not what they hold ---
 
+// Both label sections walk one position past the last label: the filter passes it only
+// when the section found nothing, so that its header and its footer's "no findings"
+// text print; the row band itself does not print there.
+
+bool TKemDiagForm::AtSectionEnd(int position) const { return position >= LabelCount(); }
+
 void TKemDiagForm::BlankLabelsDataStart(TObject* sender)
 {
     bl = 0;
-    const bool none = LabelCount() == 0;
-    static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(none);
-    if (none)
-        Var("blanklabsum").SetAsString(QStringLiteral("There are no labels to check."));
+    static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(false);
 }
 
 void TKemDiagForm::BlankLabelsDataSkip(TObject* sender)
 {
     ++bl;
-    if (bl >= LabelCount())
+    if (bl > LabelCount())
         static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(true);
 }
 
 void TKemDiagForm::BlankLabelsDataFilter(TObject*, bool& found)
 {
+    if (AtSectionEnd(bl)) {
+        found = !BlankLabError;
+        return;
+    }
     const QString finding = BlankLabelFinding(LabelAt(bl));
     found = !finding.isEmpty();
     if (!found)
@@ -131,6 +138,8 @@ void TKemDiagForm::BlankLabelsDataFilter(TObject*, bool& found)
     Var("BlanklabVar").SetAsString(finding);
     BlankLabError = true;
 }
+
+void TKemDiagForm::BlankLabelsPrintWhen(TQorBand*, bool& print) { print = !AtSectionEnd(bl); }
 
 void TKemDiagForm::blanklabsumGetData(TQorVar* var)
 {
@@ -145,6 +154,8 @@ void TKemDiagForm::blanklabsumGetData(TQorVar* var)
                 "or they can also be set to display variables, just like VarLabels used to. Make sure that either the")
             + QStringLiteral(" varlabels get valid variables, or they get a non-nil value for their lines property "
                              "before they print."));
+    else if (LabelCount() == 0)
+        var->SetAsString(QStringLiteral("There are no labels to check."));
     else
         var->SetAsString(QStringLiteral("All VarLabels Have valid variables. No errors to report."));
 }
@@ -154,21 +165,24 @@ void TKemDiagForm::blanklabsumGetData(TQorVar* var)
 void TKemDiagForm::MiscDataStart(TObject* sender)
 {
     m = 0;
-    const bool none = LabelCount() == 0;
-    static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(none);
-    if (none)
+    static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(false);
+    if (LabelCount() == 0)
         Var("MiscSumVar").SetAsString(QStringLiteral("There are no Labels to check."));
 }
 
 void TKemDiagForm::MiscDataSkip(TObject* sender)
 {
     ++m;
-    if (m >= LabelCount())
+    if (m > LabelCount())
         static_cast<TQorSubDataBand*>(sender)->SetDataIsFinished(true);
 }
 
 void TKemDiagForm::MiscDataFilter(TObject*, bool& found)
 {
+    if (AtSectionEnd(m)) {
+        found = !MiscError;
+        return;
+    }
     found = false;
     if (const TQorLabel* label = LabelAt(m)) {
         TMemoryStream text;
@@ -189,3 +203,5 @@ void TKemDiagForm::MiscDataFilter(TObject*, bool& found)
                 ? QStringLiteral("The above errors effect the appearance of your report, and should probably be fixed.")
                 : QStringLiteral("No miscellaneous errors to report."));
 }
+
+void TKemDiagForm::MiscPrintWhen(TQorBand*, bool& print) { print = !AtSectionEnd(m); }

@@ -15,9 +15,9 @@ class TStream;
 // sink keeps as text, is raised as EPrinter.
 void KemFilePrint(const QString& fileName);
 
-// Writes a file through write into a new file of the same folder, without a name where
-// the file system allows, and renames it onto fileName only when write returns: a failure
-// part way leaves the file that was there untouched and no temporary file behind. A
-// device or pipe of that name is written as it is. Raises EFCreateError or EWriteError
-// with the message Cannot write "FILE": cause.
+// Writes a file through write into a TReplacementFile of fileName and puts it in place
+// only when write returns: a failure part way leaves the file that was there untouched
+// and no temporary file behind. A link at fileName is replaced, a device or pipe written
+// as it is. Raises EFCreateError or EWriteError with the message Cannot write "FILE":
+// cause.
 void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>& write);

@@ -8,6 +8,7 @@
 #include "output/KemGoto.h"
 #include "output/KemMeter.h"
 #include "output/KemPStat.h"
+#include "output/KemPrintFile.h"
 #include "output/KemSetup.h"
 #include "output/KemUtil.h"
 #include "output/KemXport.h"
@@ -24,8 +25,6 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/GlyphResources.h"
-#include "platform/printers/PdfFileBackend.h"
-#include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Lists.h"
@@ -124,57 +123,6 @@ TKemExportFilter* ExportFilter(int index)
         return nullptr;
     return static_cast<TKemExportFilter*>(ExportFiltersList->Items(index));
 }
-
-// The file the "PDF file" printer writes, asked of the user for one print from the
-// viewer and forgotten after it, so that no later print writes there unasked.
-class TPrintFileChoice {
-public:
-    TPrintFileChoice() = default;
-    ~TPrintFileChoice()
-    {
-        if (FChosen)
-            Printer().SetPort(FPrevious);
-    }
-    TPrintFileChoice(const TPrintFileChoice&) = delete;
-    TPrintFileChoice& operator=(const TPrintFileChoice&) = delete;
-
-    // Asks when the selected printer is the file printer; false when the user cancels.
-    bool Ask(const TKemKemFile* file)
-    {
-        TPrinter& printer = Printer();
-        if (printer.PrinterIndex() < 0 || printer.Printers()[printer.PrinterIndex()] != TPdfFileBackend::PrinterName)
-            return true;
-        TSaveDialog dialog(nullptr);
-        dialog.SetTitle(QStringLiteral("Print To File"));
-        dialog.SetFilter(QStringLiteral("PDF File (*.pdf)|*.pdf"));
-        dialog.SetDefaultExt(QStringLiteral("pdf"));
-        dialog.SetOptions(dialog.Options() + TOpenOptions{ofOverwritePrompt});
-        dialog.SetInitialDir(KemViewerDir);
-        dialog.SetFileName(ProposedName(file));
-        if (!dialog.Execute())
-            return false;
-        QString device, driver;
-        TDeviceMode* mode = nullptr;
-        printer.GetPrinter(device, driver, FPrevious, mode);
-        printer.SetPort(dialog.FileName());
-        FChosen = true;
-        return true;
-    }
-
-private:
-    // The page file's own name, else its description, as a PDF file name.
-    static QString ProposedName(const TKemKemFile* file)
-    {
-        if (file && !file->FileName().isEmpty())
-            return ChangeFileExt(file->FileName(), QStringLiteral(".pdf"));
-        QString name = file ? file->Description().trimmed() : QString();
-        name.replace(u'/', u'_');
-        return (name.isEmpty() ? QStringLiteral("KemFile") : name) + QStringLiteral(".pdf");
-    }
-
-    QString FPrevious;
-    bool FChosen = false;
-};
 
 // Calls and clears an abort handler: it runs once, however often the user asks.
 void FireAbort(TNotifyEvent& event, TObject* sender)
@@ -765,8 +713,9 @@ void TKemViewer::sendprinterMouseDown(TObject*, TMouseButton button, TShiftState
 
 void TKemViewer::PrintPages(TKemPreview* preview, bool ignorePrinterSettings, int startPage, int endPage)
 {
-    TPrintFileChoice printFile;
-    if (!printFile.Ask(preview->KemFile()))
+    TKemPrintFileChoice printFile;
+    const TKemKemFile* file = preview->KemFile();
+    if (!printFile.Ask(KemPrintFileName(file ? file->FileName() : QString(), file ? file->Description() : QString())))
         return;
     FViewerMode = FViewerMode + TKemViewerMode{vmPrinting};
     UpdateControls();

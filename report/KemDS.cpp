@@ -34,8 +34,10 @@ bool TKemDataSource::OpenSource()
         query->SetUniDirectional(true);
         FMadeForwardOnly = true;
     }
+    // Open and Close, not Active: what the run opens and closes leaves the dataset's
+    // stored Active as it was at design time.
     try {
-        dataSet->SetActive(true);
+        dataSet->Open();
     } catch (const Exception& e) {
         UnableToActivate = true;
         OpenFailure = e.Message();
@@ -67,7 +69,7 @@ void TKemDataSource::CloseSource()
     TDataSet* dataSet = DataSource ? DataSource->DataSet() : nullptr;
     if (CloseDataSource && dataSet && dataSet->Active()) {
         CloseDataSource = false;
-        dataSet->SetActive(false);
+        dataSet->Close();
     }
     RestoreDirection();
 }

@@ -220,6 +220,9 @@ void TQorPageSetup::SetSize(TQorPaperSize value)
         FHeight = height;
     }
     FStoreHW = value == psCustom;
+    // At design time the page then shows the printer's paper, as it prints.
+    if (value == psUseCurrent && FPage && FPage->ComponentState().Contains(csDesigning) && !PageReading())
+        FollowPrinterPaper();
     PageRefresh();
 }
 

@@ -99,6 +99,10 @@ public:
     virtual void LoadSettings();
     // Reads the current printer into the page setup.
     virtual void CopySettings();
+    // With psUseCurrent and a printer installed, Height and Width become the current
+    // printer's paper in Orientation, the paper a run prints on; nothing else is read.
+    // A page at design time calls it, so that the surface shows the page that prints.
+    void FollowPrinterPaper();
     void WriteToKPS();
     void ReadFromKPS();
     // The owned printer setup takes setup's values, then the page setup reads them.

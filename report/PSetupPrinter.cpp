@@ -3,6 +3,7 @@
 
 #include "output/KemSetup.h"
 #include "platform/printers/DeviceMode.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,26 @@ TQorPaperSize QorPaperSizeOf(int code)
     return psUseCurrent;
 }
 
+namespace {
+
+// The longest side a device mode holds: 32767 tenths of a millimetre.
+constexpr double MaxPaperInches = 32767 / 254.0;
+
+// A custom paper side the printer setup can hold, else EPropertyError naming it with the
+// range in the page's units.
+void CheckPaperSide(const char* name, double value, TQorUnitMaster& um, TQorUnits units)
+{
+    const double most = um.InTo(MaxPaperInches, units);
+    if (!(std::abs(value) <= most))
+        throw EPropertyError(QStringLiteral("PageSetup.%1 %2 is out of range (%3 to %4)")
+                                 .arg(QLatin1String(name))
+                                 .arg(value)
+                                 .arg(-most)
+                                 .arg(most));
+}
+
+} // namespace
+
 void TQorPageSetup::WriteToKPS()
 {
     TKemPrinterSetup& kps = *FKemPrinterSetup;
@@ -122,6 +143,8 @@ void TQorPageSetup::WriteToKPS()
             kps.SetWidth(1.0);
         }
         if (FSize == psCustom || noPrinter) {
+            CheckPaperSide("Height", FHeight, *FUM, FUnits);
+            CheckPaperSide("Width", FWidth, *FUM, FUnits);
             kps.SetLength(FUM->ToIn(FHeight, FUnits));
             kps.SetWidth(FUM->ToIn(FWidth, FUnits));
         }
@@ -211,6 +234,23 @@ void TQorPageSetup::CopySettings()
 {
     FKemPrinterSetup->GetData();
     ReadFromKPS();
+}
+
+void TQorPageSetup::FollowPrinterPaper()
+{
+    if (FSize != psUseCurrent || TKemPrinterSetup::PrinterCount() == 0)
+        return;
+    TKemPrinterSetup current;
+    current.GetData();
+    double height = FUM->InTo(current.Length(), FUnits);
+    double width = FUM->InTo(current.Width(), FUnits);
+    if (FOrientation != poUseCurrent && (FOrientation == poLandscape) != (current.Orientation() == DMORIENT_LANDSCAPE))
+        std::swap(height, width);
+    if (height == FHeight && width == FWidth)
+        return;
+    FHeight = height;
+    FWidth = width;
+    PageRefresh();
 }
 
 void TQorPageSetup::SetKemPrinterSetup(const TKemPrinterSetup* setup)

@@ -22,6 +22,7 @@ class TBrush;
 class TDataSet;
 class TDataSource;
 class TKemDataSourceManager;
+class TKemPrintFileChoice;
 class TKemPrinter;
 class TKemViewer;
 class TList;
@@ -257,6 +258,9 @@ private:
     // The page hands over the printer's failure text.
     friend class TQorPage;
 
+    // A run the prompt sent to the "PDF file" printer asks for the file to write, unless
+    // one is set already; false when the user cancels.
+    bool AskPrintFile();
     // Whether the pass about to start shows a status window.
     bool WantsStatus() const;
     void ShowStatus();
@@ -291,6 +295,8 @@ private:
     bool FSavePrompt = false;
     TObjectPtr<TQorPageSetup> FSaveSetup;
     TObjectPtr<TKemOutput> FPrintTo;
+    // The file chosen for this run; forgotten when the run ends.
+    std::unique_ptr<TKemPrintFileChoice> FPrintFile;
     TForm* FStatusWin = nullptr;
     int FPassCount = 0;
     int FPass = 0;

@@ -329,6 +329,7 @@ void TQorPage::AddMainBands()
         {&TQorPage::SetPageFoot, "Page Footer", "PageFooterBand", 20, false, true},
         {&TQorPage::SetFoot, "Report Footer", "ReportFooterBand", 20, false, true},
     };
+    FPageSetup->FollowPrinterPaper();
     int top = 20;
     for (const TMainBand& main : mains) {
         TNewPart<TQorBand> band(Owner());
@@ -369,6 +370,7 @@ void TQorPage::Loaded()
         return;
     }
     SetBounds(Left(), Top(), Width(), Height());
+    FPageSetup->FollowPrinterPaper();
     OrderBands();
     ArrangeBands();
     if (FReport && FReport->RepDesign())

@@ -1,6 +1,7 @@
 // The report model: the report component and its pages.
 #include "report/QorRep.h"
 
+#include "output/KemPrintFile.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/Screen.h"
 #include "platform/classes/ClassRegistry.h"

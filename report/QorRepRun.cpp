@@ -3,6 +3,7 @@
 
 #include "output/KemFile.h"
 #include "output/KemPSet.h"
+#include "output/KemPrintFile.h"
 #include "output/KemSetup.h"
 #include "output/KemView.h"
 #include "platform/app/Application.h"
@@ -113,7 +114,7 @@ bool TQorReport::InitReport()
         KemResetPrinter();
         setup->LoadSettings();
         if (FPrompt)
-            result = PromptPrint(FGroupPage);
+            result = PromptPrint(FGroupPage) && AskPrintFile();
         // A custom paper keeps its own size through the read-back of the printer.
         if (setup->Size() == psCustom) {
             const double height = setup->Height();
@@ -155,6 +156,14 @@ bool TQorReport::PromptPrint(TQorPage* page)
     if (CustomPrompt)
         return AnsweredOrNo([&](bool& result) { CustomPrompt(page, result); });
     return QorAskDestination(page->PageSetup());
+}
+
+bool TQorReport::AskPrintFile()
+{
+    if (FGroupPage->PageSetup()->Destination() != destPrinter || !TKemPrintFileChoice::FileMissing())
+        return true;
+    FPrintFile = std::make_unique<TKemPrintFileChoice>();
+    return FPrintFile->Ask(KemPrintFileName(FGroupPage->KemFileName(), FGroupPage->Description()));
 }
 
 bool TQorReport::DoOnPromptPrint(TQorPage* page)
@@ -281,7 +290,10 @@ void TQorReport::Process()
 
 void TQorReport::EndReport()
 {
-    auto notPrinting = qScopeGuard([this] { FPrinting = false; });
+    auto notPrinting = qScopeGuard([this] {
+        FPrinting = false;
+        FPrintFile.reset();
+    });
     if (FSaveSetup) {
         const TObjectPtr<TQorPageSetup> saved = std::move(FSaveSetup);
         if (FGroupPage)

@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace {
@@ -29,12 +32,22 @@ QImage PaletteGlyph(const QString& className)
     }
 }
 
+// What a button's tooltip says: the class, and how it is placed.
+QString ButtonHint(const QString& caption, const QString& className)
+{
+    return QStringLiteral("%1 (%2)\nClick, then click the form where it goes.").arg(caption, className);
+}
+
 } // namespace
 
 TComponentPalette::TComponentPalette(QWidget* parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("ComponentPalette"));
     setDocumentMode(true);
+    // Page names are shown whole; tabs that do not fit scroll, the buttons of a page
+    // scroll below them.
+    tabBar()->setElideMode(Qt::ElideNone);
+    tabBar()->setUsesScrollButtons(true);
 }
 
 void TComponentPalette::Reload()
@@ -45,6 +58,11 @@ void TComponentPalette::Reload()
         delete page;
     }
     for (const QString& name : PalettePages()) {
+        auto* area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* page = new QWidget;
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(2, 2, 2, 2);
@@ -60,7 +78,7 @@ void TComponentPalette::Reload()
                 button->setIconSize(glyph.size());
                 button->setToolButtonStyle(Qt::ToolButtonIconOnly);
             }
-            button->setToolTip(cls->ClassName());
+            button->setToolTip(ButtonHint(caption, cls->ClassName()));
             button->setObjectName(cls->ClassName());
             button->setCheckable(true);
             row->addWidget(button);
@@ -76,7 +94,9 @@ void TComponentPalette::Reload()
             });
         }
         row->addStretch(1);
-        addTab(page, name);
+        area->setWidget(page);
+        area->setFixedHeight(page->sizeHint().height() + area->horizontalScrollBar()->sizeHint().height());
+        addTab(area, name);
     }
 }
 

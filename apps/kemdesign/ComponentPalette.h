@@ -9,8 +9,9 @@ class TClassInfo;
 
 // The component palette: a page per registered palette page, a button per component
 // class, showing the class's glyph when one is registered (its caption otherwise) with
-// the class name as tooltip. A pressed button stays down until the component is placed (or the button is
-// pressed again); OnChoose tells the class, null when none is chosen any more.
+// a tooltip naming the class and how it is placed. A page's buttons scroll below its tab.
+// A pressed button stays down until the component is placed (or the button is pressed
+// again); OnChoose tells the class, null when none is chosen any more.
 class TComponentPalette : public QTabWidget {
 public:
     explicit TComponentPalette(QWidget* parent = nullptr);

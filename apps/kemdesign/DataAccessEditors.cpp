@@ -6,12 +6,14 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/DBDataSet.h"
 #include "platform/data/Database.h"
+#include "platform/data/DatabaseFiles.h"
 #include "platform/data/Field.h"
 #include "platform/data/Table.h"
 #include "platform/ide/DesignRegistry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
@@ -41,7 +43,8 @@ void WithConnection(TDatabase* database, F&& list)
         database->Open();
     } catch (const EDatabaseError& e) {
         // The driver's message alone does not say which database it means.
-        throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(database->DatabaseName(), e.Message()));
+        throw EDatabaseError(QStringLiteral("%1 does not open the database \"%2\": %3")
+                                 .arg(database->Name(), database->DatabaseName(), e.Message()));
     }
     list();
 }
@@ -74,13 +77,25 @@ void TDatabaseNameProperty::Edit()
     dialog->SetTitle(QStringLiteral("Database File"));
     dialog->SetFilter(DatabaseFilter);
     dialog->SetOptions(dialog->Options() + TOpenOptions{ofPathMustExist, ofFileMustExist});
+    // The dialog starts at the file the name means now, found as a run finds it, or
+    // beside the form when it is found nowhere.
+    const QString formFile = FormFileOf(dynamic_cast<TComponent*>(GetComponent(0)));
     const QString current = GetValue();
     if (!current.isEmpty()) {
-        dialog->SetFileName(current);
-        dialog->SetInitialDir(QFileInfo(current).absolutePath());
+        QString found = DatabaseFile(current, formFile);
+        if (!QFileInfo::exists(found) && !formFile.isEmpty())
+            found = QFileInfo(formFile).absoluteDir().filePath(current);
+        const QFileInfo file(found);
+        dialog->SetFileName(file.absoluteFilePath());
+        dialog->SetInitialDir(file.absolutePath());
+    } else if (!formFile.isEmpty()) {
+        dialog->SetInitialDir(QFileInfo(formFile).absolutePath());
     }
-    if (dialog->Execute() && dialog->FileName() != current)
-        SetValue(dialog->FileName());
+    if (!dialog->Execute())
+        return;
+    const QString name = DatabaseNameFor(dialog->FileName(), formFile);
+    if (name != current)
+        SetValue(name);
 }
 
 TPropertyAttributes TTableNameProperty::GetAttributes()

@@ -5,8 +5,9 @@
 
 // The property editors of the data access components.
 
-// The file of an SQLite database, chosen in the file dialog ("..."); the name of a
-// database of another driver is typed.
+// The file of an SQLite database, chosen in the file dialog ("..."), which starts at
+// the file the name means now; a file beside the form file is stored by its bare name.
+// The name of a database of another driver is typed.
 class TDatabaseNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;

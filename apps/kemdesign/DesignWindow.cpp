@@ -6,6 +6,7 @@
 #include "apps/kemdesign/ReportMenu.h"
 #include "platform/app/Dialogs.h"
 #include "platform/controls/Forms.h"
+#include "platform/data/StoredData.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -16,15 +17,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScrollArea>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
-// Where a new form shows: to the right of the main window.
-constexpr int NewFormLeft = 340;
-constexpr int NewFormTop = 40;
+// Room left between the main window and a designed form placed beside it.
+constexpr int FormGap = 10;
+constexpr int FormTop = 40;
 
 const QString FormFilter = QStringLiteral("Form files (*.dfm);;All files (*)");
 
@@ -40,17 +43,12 @@ TDesignWindow::TDesignWindow()
             FDesigner->SetPlaceClass(cls);
     };
     // The palette above the inspector; a long palette page scrolls.
-    auto* paletteArea = new QScrollArea;
-    paletteArea->setWidget(FPalette);
-    paletteArea->setWidgetResizable(true);
-    paletteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    paletteArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paletteArea->setFixedHeight(FPalette->sizeHint().height() + 20);
+    FPalette->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     FInspector = new TPropertyList;
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(paletteArea);
+    layout->addWidget(FPalette);
     layout->addWidget(FInspector, 1);
     setCentralWidget(central);
 
@@ -83,15 +81,22 @@ TDesignWindow::TDesignWindow()
     FReportMenu = std::make_unique<TReportMenu>(this, [this] { return FDesigner.get(); });
     menuBar()->addMenu(FReportMenu->Menu());
 
-    setGeometry(0, 0, 330, 640);
+    // Wide enough for every palette page's name.
+    setGeometry(0, 0, std::max(330, FPalette->tabBar()->sizeHint().width() + 8), 640);
     FPreviousInspector = SetInspectorHandler(
         [this](TComponent* component, const QString& propertyName) { Inspect(component, propertyName); });
+    FPreviousFormFile = SetFormFileHandler([this](const TComponent* component) {
+        while (component && component->Owner())
+            component = component->Owner();
+        return FDesigner && component == FDesigner->Form() ? FFileName : QString();
+    });
     NewForm();
 }
 
 TDesignWindow::~TDesignWindow()
 {
     SetInspectorHandler(std::move(FPreviousInspector));
+    SetFormFileHandler(std::move(FPreviousFormFile));
     FInspector->SetDesigner(nullptr);
 }
 
@@ -140,8 +145,7 @@ void TDesignWindow::NewForm()
     if (!CloseQuery())
         return;
     auto designer = TFormDesigner::CreateNew(TForm::StaticClass());
-    TCustomForm* form = designer->Form();
-    form->SetBounds(NewFormLeft, NewFormTop, form->Width(), form->Height());
+    PlaceBeside(designer->Form());
     Design(std::move(designer), QString());
 }
 
@@ -154,13 +158,35 @@ bool TDesignWindow::OpenFile(const QString& fileName)
         ShowException(e);
         return false;
     }
+    PlaceBeside(designer->Form());
     Design(std::move(designer), fileName);
+    const QStringList problems = OpenStoredData(FDesigner->Form(), fileName);
+    if (!problems.isEmpty())
+        MessageDlg(problems.join(u'\n')
+                + QStringLiteral("\n\nThe form is open: point DatabaseName at the database in the inspector."),
+            mtWarning, {mbOK});
     return true;
+}
+
+void TDesignWindow::PlaceBeside(TCustomForm* form) const
+{
+    const QRect window = frameGeometry();
+    const QRect bounds(form->Left(), form->Top(), form->Width(), form->Height());
+    if (!bounds.intersects(window))
+        return;
+    form->SetBounds(
+        window.right() + 1 + FormGap, std::max(form->Top(), window.top() + FormTop), form->Width(), form->Height());
 }
 
 bool TDesignWindow::SaveFile(const QString& fileName)
 {
     try {
+        if (FDesigner->ChangedOnDisk(fileName)
+            && MessageDlg(QStringLiteral("%1 was changed by another program since it was read. Save over it?")
+                              .arg(QFileInfo(fileName).fileName()),
+                   mtWarning, {mbYes, mbNo})
+                != mrYes)
+            return false;
         FDesigner->SaveToFile(fileName);
     } catch (const Exception& e) {
         ShowException(e);
@@ -183,7 +209,7 @@ bool TDesignWindow::CloseQuery()
     if (!FDesigner || !FDesigner->IsModified())
         return true;
     const TModalResult answer = MessageDlg(
-        QStringLiteral("Save changes to %1?").arg(FDesigner->Form()->Name()), mtConfirmation, {mbYes, mbNo, mbCancel});
+        QStringLiteral("Save changes to %1?").arg(DocumentName()), mtConfirmation, {mbYes, mbNo, mbCancel});
     if (answer == mrCancel)
         return false;
     if (answer == mrNo)
@@ -207,12 +233,16 @@ void TDesignWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QString TDesignWindow::DocumentName() const
+{
+    return FFileName.isEmpty() ? FDesigner->Form()->Name() : QFileInfo(FFileName).fileName();
+}
+
 void TDesignWindow::UpdateTitle()
 {
     QString title = QStringLiteral("kemdesign");
     if (FDesigner) {
-        title += QStringLiteral(" - ")
-            + (FFileName.isEmpty() ? FDesigner->Form()->Name() : QFileInfo(FFileName).fileName());
+        title += QStringLiteral(" - ") + DocumentName();
         if (FDesigner->IsModified())
             title += QLatin1Char('*');
     }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include "platform/data/DatabaseFiles.h"
 #include "platform/ide/DesignIntf.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 class QImage;
 class TComponent;
 class TComponentPalette;
+class TCustomForm;
 class TFormDesigner;
 class TPropertyList;
 class TReportMenu;
@@ -28,9 +30,13 @@ public:
     // A new form "Form1" (after asking whether to save a changed one).
     void NewForm();
     // Opens a form file; a file that does not read shows its message and leaves the
-    // form being designed as it is. False when nothing was opened.
+    // form being designed as it is. False when nothing was opened. A database or
+    // dataset the form stores as open that does not open leaves the form open, with
+    // one message that names each and says why.
+    // The form's relative database names are found from the file (DatabaseFile).
     bool OpenFile(const QString& fileName);
-    // Saves the form into the file; false (after showing the message) when that fails.
+    // Saves the form into the file; false (after showing the message) when that fails,
+    // or when the file changed on disk since it was read or saved and the user keeps it.
     bool SaveFile(const QString& fileName);
     // Asks whether to save the changes of the designed form: false when the user
     // cancels (or saving fails).
@@ -59,7 +65,12 @@ protected:
 
 private:
     void Design(std::unique_ptr<TFormDesigner> designer, const QString& fileName);
+    // Moves a form that would show under this window to its right, where the window
+    // hides none of it.
+    void PlaceBeside(TCustomForm* form) const;
     void UpdateTitle();
+    // The file's name, or the form's while it has none.
+    QString DocumentName() const;
     void SaveAs();
     void Run(const std::function<void()>& action);
 
@@ -70,4 +81,5 @@ private:
     std::unique_ptr<TReportMenu> FReportMenu;
     QPointer<QMenu> FContextMenu;
     TInspectorHandler FPreviousInspector;
+    TFormFileHandler FPreviousFormFile;
 };

@@ -7,14 +7,19 @@
 #include "platform/ide/PropertyEditors.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 struct TPropertyList::TRow {
     std::unique_ptr<TPropertyEditor> Editor;
@@ -36,6 +41,46 @@ QTreeWidget* MakeTree(QWidget* parent)
     return tree;
 }
 
+// The height of a row: that of the tallest in-place editor, so that opening one moves
+// no row.
+int EditorRowHeight()
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    QToolButton more;
+    more.setText(QStringLiteral("..."));
+    return std::max({QLineEdit().sizeHint().height(), combo.sizeHint().height(), more.sizeHint().height()});
+}
+
+// Keys that move between rows, passed from the editor to the tree.
+class TRowKeys : public QObject {
+public:
+    TRowKeys(QTreeWidget* tree, QObject* parent) : QObject(parent), FTree(tree) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: break;
+        default: return false;
+        }
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        QKeyEvent copy(key->type(), key->key(), key->modifiers());
+        QApplication::sendEvent(FTree, &copy);
+        return true;
+    }
+
+private:
+    QTreeWidget* FTree;
+};
+
 QString PathOf(QTreeWidgetItem* item)
 {
     QStringList parts;
@@ -46,7 +91,7 @@ QString PathOf(QTreeWidgetItem* item)
 
 } // namespace
 
-TPropertyList::TPropertyList(QWidget* parent) : QWidget(parent)
+TPropertyList::TPropertyList(QWidget* parent) : QWidget(parent), FRowHeight(EditorRowHeight())
 {
     setObjectName(QStringLiteral("PropertyList"));
     auto* layout = new QVBoxLayout(this);
@@ -87,6 +132,7 @@ void TPropertyList::Rebuild()
 {
     FFilling = true;
     EndEdit();
+    ++FBuilds;
     FProperties->clear();
     FEvents->clear();
     FRows.clear();
@@ -127,6 +173,7 @@ void TPropertyList::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, std::uniq
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, editor->GetName());
+    item->setSizeHint(0, QSize(0, FRowHeight));
     auto row = std::make_unique<TRow>();
     row->Item = item;
     TPropertyEditor* e = editor.get();
@@ -151,6 +198,20 @@ void TPropertyList::RefreshValues()
     FFilling = true;
     FillComponents();
     FFilling = filling;
+    ShowStoredValue();
+}
+
+void TPropertyList::ShowStoredValue()
+{
+    if (!FEditing || !FEditing->treeWidget())
+        return;
+    QWidget* box = FEditing->treeWidget()->itemWidget(FEditing, 1);
+    if (auto* combo = box ? box->findChild<QComboBox*>() : nullptr) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentText(FEditing->text(1));
+    } else if (FTyping) {
+        FTyping->setText(FEditing->text(1));
+    }
 }
 
 QTreeWidgetItem* TPropertyList::FindItem(const QString& path, bool events) const
@@ -162,8 +223,42 @@ QTreeWidgetItem* TPropertyList::FindItem(const QString& path, bool events) const
     return nullptr;
 }
 
+bool TPropertyList::RowAlive(const TRow& row) const
+{
+    if (!FDesigner)
+        return false;
+    TComponent* root = FDesigner->GetRoot();
+    for (TPersistent* instance : row.Editor->Instances()) {
+        if (instance == root)
+            continue;
+        bool owned = false;
+        for (int i = 0; i < root->ComponentCount() && !owned; ++i)
+            owned = root->Components(i) == instance;
+        if (!owned)
+            return false;
+    }
+    return true;
+}
+
+void TPropertyList::CommitTyped()
+{
+    if (FCommitting || !FEditing || !FTyping || !FTyping->isModified())
+        return;
+    // The message of a refused value takes the focus: that leaves the editor again.
+    FCommitting = true;
+    const auto done = qScopeGuard([this] { FCommitting = false; });
+    FTyping->setModified(false);
+    Commit(FEditing, FTyping->text());
+}
+
 void TPropertyList::EndEdit()
 {
+    // A selection changed by freeing its components leaves nothing to set.
+    if (const TRow* row = RowOf(FEditing); row && RowAlive(*row))
+        CommitTyped();
+    if (FTyping)
+        FTyping->disconnect(this);
+    FTyping = nullptr;
     if (FEditing && FEditing->treeWidget()) {
         // Freed later by the tree: out of sight now.
         if (QWidget* editor = FEditing->treeWidget()->itemWidget(FEditing, 1))
@@ -178,7 +273,11 @@ QWidget* TPropertyList::BeginEdit(QTreeWidgetItem* item)
     TRow* row = RowOf(item);
     if (!row)
         return nullptr;
+    const int builds = FBuilds;
     EndEdit();
+    // Setting what was typed may have rebuilt the rows.
+    if (builds != FBuilds)
+        return nullptr;
     TPropertyEditor& editor = *row->Editor;
     const TPropertyAttributes attributes = editor.GetAttributes();
     const bool valueList = attributes.Contains(paValueList);
@@ -186,6 +285,7 @@ QWidget* TPropertyList::BeginEdit(QTreeWidgetItem* item)
     if (attributes.Contains(paReadOnly) && !valueList && !dialog)
         return nullptr;
     auto* box = new QWidget;
+    box->setFixedHeight(FRowHeight);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -218,7 +318,12 @@ QWidget* TPropertyList::BeginEdit(QTreeWidgetItem* item)
     }
     if (line) {
         line->setObjectName(QStringLiteral("ValueEdit"));
-        connect(line, &QLineEdit::returnPressed, this, [this, item, line] { Commit(item, line->text()); });
+        line->installEventFilter(new TRowKeys(item->treeWidget(), line));
+        connect(line, &QLineEdit::returnPressed, this, [this, item, line] {
+            line->setModified(false);
+            Commit(item, line->text());
+        });
+        connect(line, &QLineEdit::editingFinished, this, [this] { CommitTyped(); });
     }
     if (dialog) {
         auto* more = new QToolButton(box);
@@ -229,6 +334,9 @@ QWidget* TPropertyList::BeginEdit(QTreeWidgetItem* item)
     }
     item->treeWidget()->setItemWidget(item, 1, box);
     FEditing = item;
+    FTyping = line;
+    if (line)
+        line->setFocus(Qt::OtherFocusReason);
     return box;
 }
 
@@ -276,6 +384,7 @@ bool TPropertyList::ShowProperty(const QString& name)
     else
         tree->setCurrentItem(item);
     tree->scrollToItem(item);
-    tree->setFocus();
+    if (!FEditing)
+        tree->setFocus();
     return true;
 }

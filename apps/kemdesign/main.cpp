@@ -4,6 +4,7 @@
 
 #include "platform/app/GuiApplication.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileCalls.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,6 +14,7 @@
 // kemdesign [--package FILE]... [FORM.dfm]
 int main(int argc, char** argv)
 {
+    FailWritesBeyondFileSizeLimit();
     TGuiApplication app(argc, argv);
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();

@@ -257,6 +257,7 @@ TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
 void TPopupMenu::Popup(int x, int y)
 {
+    FPopupPoint = Point(x, y);
     FOnPopup(this);
     TMenuItem* chosen = Handler() ? Handler()(*this, x, y) : ShowQtMenu(*this, x, y);
     if (chosen)

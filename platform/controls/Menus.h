@@ -3,6 +3,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Events.h"
+#include "platform/graphics/Geometry.h"
 
 #include <QString>
 #include <functional>
@@ -126,6 +127,8 @@ public:
 
     // Fires OnPopup, shows the menu and clicks the chosen item.
     virtual void Popup(int x, int y);
+    // The screen point of the last Popup (where a right click was).
+    TPoint PopupPoint() const { return FPopupPoint; }
     TComponent* PopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* component);
     bool AutoPopup() const { return FAutoPopup; }
@@ -141,6 +144,7 @@ public:
 
 private:
     TComponent* FPopupComponent = nullptr;
+    TPoint FPopupPoint{};
     bool FAutoPopup = true;
     TNotifyEvent FOnPopup;
 };

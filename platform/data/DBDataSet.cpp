@@ -10,6 +10,36 @@
 
 KEM_CLASS_IMPL(TDBDataSet) { p.Component("Database", &TDBDataSet::Database, &TDBDataSet::SetDatabase); }
 
+namespace {
+
+// Closes again at its end a database that a read without opening the dataset (its
+// field definitions, a statement compiled) connects: such a read leaves the database
+// as connected as it was.
+class TReadConnection {
+public:
+    explicit TReadConnection(TDatabase* database) : FDatabase(database && !database->Connected() ? database : nullptr)
+    {
+    }
+    ~TReadConnection()
+    {
+        if (!FDatabase)
+            return;
+        try {
+            FDatabase->Close();
+        } catch (const std::exception&) {
+            // Closing a database no dataset has open only disconnects; an exception
+            // from its AfterDisconnect handler must not replace the read's own result.
+        }
+    }
+    TReadConnection(const TReadConnection&) = delete;
+    TReadConnection& operator=(const TReadConnection&) = delete;
+
+private:
+    TDatabase* FDatabase;
+};
+
+} // namespace
+
 TDBDataSet::TDBDataSet(TComponent* owner) : TDataSet(owner) {}
 
 TDBDataSet::~TDBDataSet()
@@ -81,6 +111,7 @@ std::unique_ptr<TSqlCursor> TDBDataSet::RunSelect()
 
 QStringList TDBDataSet::CheckSelect()
 {
+    const TReadConnection read(FDatabase);
     const QString connection = ConnectionName();
     QString sql;
     QVariantList values;
@@ -111,7 +142,11 @@ void TDBDataSet::InternalClose()
     FCount = -1;
 }
 
-void TDBDataSet::InternalInitFieldDefs() { FillFieldDefs(RunSelect()->Columns()); }
+void TDBDataSet::InternalInitFieldDefs()
+{
+    const TReadConnection read(FDatabase);
+    FillFieldDefs(RunSelect()->Columns());
+}
 
 int TDBDataSet::InternalFetch(int upTo)
 {

@@ -23,7 +23,8 @@ public:
     // Compiles the statement Open would run, without running it (connecting the
     // database when needed); raises EDatabaseError as Open would for a statement that
     // does not compile or is refused. Answers the names of the columns it would give
-    // where the database tells them without running it (SQLite), else nothing.
+    // where the database tells them without running it (SQLite), else nothing. A
+    // database this connects is closed again, as after reading the field definitions.
     QStringList CheckSelect();
 
 protected:

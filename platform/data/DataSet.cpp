@@ -15,7 +15,7 @@
 
 KEM_CLASS_IMPL(TDataSet)
 {
-    p.Boolean("Active", &TDataSet::Active, &TDataSet::SetActive).Default(false);
+    p.Boolean("Active", &TDataSet::StoredActive, &TDataSet::SetActive).Default(false);
     p.Event("BeforeOpen", &TDataSet::BeforeOpen, &TDataSet::SetBeforeOpen);
     p.Event("AfterOpen", &TDataSet::AfterOpen, &TDataSet::SetAfterOpen);
     p.Event("BeforeClose", &TDataSet::BeforeClose, &TDataSet::SetBeforeClose);
@@ -87,15 +87,21 @@ void TDataSet::SetActive(bool value)
         Open();
     else
         Close();
+    FDesignActive = value;
 }
+
+bool TDataSet::StoredActive() const { return ComponentState().Contains(csDesigning) ? FDesignActive : Active(); }
 
 void TDataSet::Loaded()
 {
     TComponent::Loaded();
-    if (FStreamedActive) {
-        FStreamedActive = false;
+    if (!FStreamedActive)
+        return;
+    FStreamedActive = false;
+    if (ComponentState().Contains(csDesigning))
+        FDesignActive = true;
+    else
         Open();
-    }
 }
 
 void TDataSet::Open()

@@ -37,6 +37,11 @@ public:
 
     bool Active() const { return FState != dsInactive; }
     void SetActive(bool value);
+    // The published Active: at design time what the form was read with or the user
+    // set, whatever the designer's reads open, close or fail to open meanwhile (the
+    // design host opens what the form stores as active after reading it); else
+    // Active().
+    bool StoredActive() const;
     // On failure nothing stays open and the exception carries the source's message.
     void Open();
     void Close();
@@ -166,6 +171,7 @@ private:
     std::uint64_t FSession = 0;
     bool FDefaultFields = false;
     bool FStreamedActive = false;
+    bool FDesignActive = false;
     int FDisableCount = 0;
     bool FEnableEventPending = false;
     TFields FFields;

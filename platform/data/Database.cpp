@@ -4,6 +4,7 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/DBDataSet.h"
+#include "platform/data/DatabaseFiles.h"
 #include "platform/data/SqlCursor.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -21,7 +22,7 @@ KEM_CLASS_IMPL(TDatabase)
     p.String("HostName", &TDatabase::HostName, &TDatabase::SetHostName).Default("");
     p.Integer("Port", &TDatabase::Port, &TDatabase::SetPort).Default(0);
     p.String("UserName", &TDatabase::UserName, &TDatabase::SetUserName).Default("");
-    p.Boolean("Connected", &TDatabase::Connected, &TDatabase::SetConnected).Default(false);
+    p.Boolean("Connected", &TDatabase::StoredConnected, &TDatabase::SetConnected).Default(false);
     p.Event("AfterConnect", &TDatabase::AfterConnect, &TDatabase::SetAfterConnect);
     p.Event("AfterDisconnect", &TDatabase::AfterDisconnect, &TDatabase::SetAfterDisconnect);
 }
@@ -130,15 +131,24 @@ void TDatabase::SetConnected(bool value)
         Open();
     else
         Close();
+    FDesignConnected = value;
+}
+
+bool TDatabase::StoredConnected() const
+{
+    return ComponentState().Contains(csDesigning) ? FDesignConnected : Connected();
 }
 
 void TDatabase::Loaded()
 {
     TComponent::Loaded();
-    if (FStreamedConnected) {
-        FStreamedConnected = false;
+    if (!FStreamedConnected)
+        return;
+    FStreamedConnected = false;
+    if (ComponentState().Contains(csDesigning))
+        FDesignConnected = true;
+    else
         Open();
-    }
 }
 
 void TDatabase::Open()
@@ -149,6 +159,8 @@ void TDatabase::Open()
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw EDatabaseError(QStringLiteral("The database driver %1 is not installed").arg(driver));
     const QString name = NewConnectionName();
+    // The design host only reads: a database being designed never writes.
+    const bool readOnly = FReadOnly || ComponentState().Contains(csDesigning);
     QString message;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
@@ -158,11 +170,11 @@ void TDatabase::Open()
             else {
                 // Open an existing file only: a mistyped name must not leave an empty
                 // database behind.
-                const QString path = QFileInfo(FDatabaseName).absoluteFilePath();
+                const QString path = QFileInfo(DatabaseFile(FDatabaseName, FormFileOf(this))).absoluteFilePath();
                 db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
-                    + (FReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
-                db.setConnectOptions(FReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
-                                               : QStringLiteral("QSQLITE_OPEN_URI"));
+                    + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+                db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
+                                              : QStringLiteral("QSQLITE_OPEN_URI"));
             }
         } else {
             db.setDatabaseName(FDatabaseName);
@@ -184,7 +196,7 @@ void TDatabase::Open()
         throw EDatabaseError(message);
     }
     FConnection = name;
-    if (FReadOnly && driver == QLatin1String("QPSQL")) {
+    if (readOnly && driver == QLatin1String("QPSQL")) {
         try {
             SqlExecute(FConnection, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), {});
         } catch (...) {

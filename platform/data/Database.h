@@ -11,7 +11,8 @@ class TDBDataSet;
 class TStrings;
 
 // A connection to an SQL database: DriverName "SQLITE" (DatabaseName is the file,
-// which must exist, or ":memory:") or "PSQL" (DatabaseName, HostName (a host or a
+// which must exist, or ":memory:"; a relative name is found as DatabaseFile finds it,
+// beside the form file FormFileOf tells) or "PSQL" (DatabaseName, HostName (a host or a
 // socket folder), Port, UserName). The password is set from code only: it is not a
 // published property, so it is never streamed, and no message contains it.
 // Failures raise EDatabaseError with the database's own message.
@@ -35,12 +36,18 @@ public:
     void SetPassword(const QString& password);
     // Opens the database read-only (set while disconnected): SQLite opens the file
     // read-only and refuses a statement that would write before it runs; PostgreSQL
-    // runs every transaction read-only, so the server refuses writes.
+    // runs every transaction read-only, so the server refuses writes. A database
+    // being designed always opens read-only.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
 
     bool Connected() const { return !FConnection.isEmpty(); }
     void SetConnected(bool value);
+    // The published Connected: at design time what the form was read with or the user
+    // set, whatever the designer's reads connect or fail to connect meanwhile (the
+    // design host opens what the form stores as connected after reading it); else
+    // Connected().
+    bool StoredConnected() const;
     void Open();
     // Closes the datasets that use the database first.
     void Close();
@@ -87,6 +94,7 @@ private:
     QString FPassword;
     QString FConnection;
     bool FStreamedConnected = false;
+    bool FDesignConnected = false;
     std::vector<TDBDataSet*> FDataSets;
     TNotifyEvent FAfterConnect;
     TNotifyEvent FAfterDisconnect;

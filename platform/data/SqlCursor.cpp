@@ -102,11 +102,17 @@ QVariant SqliteBindValue(const QVariant& value)
     return QVariant(QChar(0xFEFF) + text);
 }
 
+void CheckPostgres(const QSqlDatabase& db, const QString& sql);
+
 // Runs the statement; answers its text as run (on SQLite without what follows it).
 QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const QVariantList& values)
 {
     const bool sqlite = IsSqlite(db);
     const QString sql = sqlite ? CheckSqlite(db, text) : text;
+    // The driver sends a PostgreSQL text as it is, and the server runs each of its
+    // statements, a COMMIT ending the snapshot among them.
+    if (!sqlite && sql.contains(u';'))
+        CheckPostgres(db, sql);
     // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
     if (values.isEmpty()) {
         if (!query.exec(sql))
@@ -334,6 +340,17 @@ QByteArray ParameterText(const QVariant& value, int& format)
     }
 }
 
+// The error of a statement the server refused, with its code; a text of more than one
+// statement, which the server parses as one, is named as on SQLite.
+EDatabaseError PostgresError(PGconn* connection, const PGresult* result)
+{
+    const QString message = QString::fromUtf8(PQerrorMessage(connection)).simplified();
+    if (message.contains(QLatin1String("cannot insert multiple commands")))
+        return EDatabaseError(QStringLiteral("The SQL text holds more than one statement; a query runs one"));
+    const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    return EDatabaseError(message + (code ? QStringLiteral(" (%1)").arg(QLatin1String(code)) : QString()));
+}
+
 // Declares the server cursor name over the statement in the open transaction, whose
 // snapshot it reads, its values bound as parameters (SQL's own PREPARE takes no
 // DECLARE).
@@ -354,12 +371,20 @@ void DeclareCursor(PGconn* connection, const QByteArray& name, const QString& sq
     }
     const TPgResult result(PQexecParams(
         connection, text.constData(), int(texts.size()), nullptr, pointers.data(), lengths.data(), formats.data(), 0));
-    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-        const char* code = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
-        throw EDatabaseError((QString::fromUtf8(PQerrorMessage(connection))
-            + (code ? QStringLiteral("(%1)").arg(QLatin1String(code)) : QString()))
-                                 .simplified());
-    }
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw PostgresError(connection, result.get());
+}
+
+// Has the server parse the text as one unnamed prepared statement, which it refuses to
+// be more than one statement; nothing of the text runs.
+void CheckPostgres(const QSqlDatabase& db, const QString& sql)
+{
+    PGconn* connection = PostgresHandle(db);
+    if (!connection)
+        return;
+    const TPgResult result(PQprepare(connection, "", NumberedPlaceholders(sql).toUtf8().constData(), 0, nullptr));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw PostgresError(connection, result.get());
 }
 
 QByteArray NewCursorName()
@@ -598,9 +623,8 @@ QStringList SqlCheck(const QString& connection, const QString& sql)
         CheckSqlite(db, sql, &columns);
         return columns;
     }
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw EDatabaseError(Message(query.lastError()));
+    // Not the driver's prepare, which sends the text inside an SQL PREPARE as it is.
+    CheckPostgres(db, sql);
     return columns;
 }
 

@@ -11,11 +11,12 @@
 #include "platform/ide/DesignRegistry.h"
 #include "platform/ide/GrabHandles_p.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReplacementFile.h"
 #include "platform/rtl/StringList.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
@@ -199,23 +200,32 @@ std::unique_ptr<TFormDesigner> TFormDesigner::FromFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file %1: %2").arg(fileName, file.errorString()));
-    const QString text = DecodeFormText(file.readAll());
+    const QByteArray bytes = file.readAll();
+    std::unique_ptr<TFormDesigner> designer;
     try {
-        return FromText(text);
+        designer = FromText(DecodeFormText(bytes));
     } catch (const Exception& e) {
         throw EReadError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
     }
+    designer->FFileStamp = TFileStamp::Of(fileName, bytes);
+    return designer;
 }
 
 QString TFormDesigner::FormText() const { return WriteComponentText(FForm); }
 
 void TFormDesigner::SaveToFile(const QString& fileName)
 {
-    QSaveFile file(fileName);
     const QByteArray bytes = FormText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file %1: %2").arg(fileName, file.errorString()));
+    TReplacementFile file(fileName);
+    file.Stream().WriteBuffer(bytes.constData(), bytes.size());
+    file.Commit();
+    FFileStamp = TFileStamp::Of(fileName, bytes);
     FModified = false;
+}
+
+bool TFormDesigner::ChangedOnDisk(const QString& fileName) const
+{
+    return FFileStamp.FileName() == QFileInfo(fileName).absoluteFilePath() && FFileStamp.Changed();
 }
 
 void TFormDesigner::ShowForm()

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ide/DesignIntf.h"
+#include "platform/rtl/FileStamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,9 +51,13 @@ public:
     static std::unique_ptr<TFormDesigner> FromFile(const QString& fileName);
     // The form text as the form writer writes it.
     QString FormText() const;
-    // Writes the form text to the file (replacing it whole or not at all) and clears
-    // IsModified; raises EFCreateError "Cannot create file X: reason".
+    // Writes the form text to the file (replacing it whole or not at all, a link there
+    // too) and clears IsModified; raises EFCreateError or EWriteError "Cannot write "X":
+    // reason".
     void SaveToFile(const QString& fileName);
+    // Whether fileName is the file the form was read from or last saved to and another
+    // program has changed it since: replaced, rewritten or a link put in its place.
+    bool ChangedOnDisk(const QString& fileName) const;
     bool IsModified() const { return FModified; }
     TCustomForm* Form() const { return FForm; }
     // Shows the form's window in designing state, whatever its Visible.
@@ -161,6 +166,7 @@ private:
     TRect FKnownBounds;
     const TClassInfo* FPlaceClass = nullptr;
     bool FModified = false;
+    TFileStamp FFileStamp; // of the file read or saved last
     // A move by mouse in progress: where it started (form client point) and the
     // bounds the moved controls had then.
     bool FDragging = false;

@@ -3,53 +3,80 @@
 
 #include "platform/printers/StandardPapers.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Streams.h"
+#include "platform/rtl/ReplacementFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <memory>
 
 namespace {
 
-class TPdfFileJob : public TPrintJob {
+// Runs action, raising its failure as the printer's.
+template <typename F>
+auto AsPrinterFailure(F action)
+{
+    try {
+        return action();
+    } catch (const EPrinter&) {
+        throw;
+    } catch (const Exception& e) {
+        throw EPrinter(e.Message());
+    }
+}
+
+// The PDF writer's device onto a replacement of the output file. Qt's writer carries on
+// after a failed write, so the first failure is kept, fails every later write and is
+// raised at the end of the document.
+class TReplacementDevice : public QIODevice {
 public:
-    explicit TPdfFileJob(const QString& fileName)
+    explicit TReplacementDevice(const QString& fileName)
+        : FFile(AsPrinterFailure([&] { return std::make_unique<TReplacementFile>(fileName); }))
     {
-        // A device or pipe is written as it is: the save file would rename a new file
-        // onto it, replacing it.
-        const QFileInfo target(fileName);
-        if (target.exists() && !target.isFile() && !target.isDir())
-            FDirect = std::make_unique<QFile>(fileName);
-        else
-            FSave = std::make_unique<QSaveFile>(fileName);
-        if (!File().open(QIODevice::WriteOnly))
-            throw EPrinter(CannotWriteText(fileName, File().errorString()));
+        open(WriteOnly | Unbuffered);
     }
 
-    QIODevice* Output() override { return &File(); }
-    void StartPage(int, const TPageSetup&) override {}
-    void EndPage() override {}
-
-    void EndDoc() override
+    void Commit()
     {
-        const bool written = FSave ? FSave->commit() : FDirect->flush() && FDirect->error() == QFileDevice::NoError;
-        if (!written)
-            throw EPrinter(CannotWriteText(File().fileName(), File().errorString()));
+        if (!FFailure.isEmpty())
+            throw EPrinter(FFailure);
+        AsPrinterFailure([this] { FFile->Commit(); });
     }
 
-    void Abort() override
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 count) override
     {
-        if (FSave)
-            FSave->cancelWriting();
+        if (!FFailure.isEmpty())
+            return -1;
+        try {
+            FFile->Stream().WriteBuffer(data, count);
+        } catch (const Exception& e) {
+            FFailure = e.Message();
+            setErrorString(FFailure);
+            return -1;
+        }
+        return count;
     }
 
 private:
-    QFileDevice& File() const { return FSave ? static_cast<QFileDevice&>(*FSave) : *FDirect; }
+    std::unique_ptr<TReplacementFile> FFile;
+    QString FFailure;
+};
 
-    std::unique_ptr<QSaveFile> FSave;
-    std::unique_ptr<QFile> FDirect;
+class TPdfFileJob : public TPrintJob {
+public:
+    explicit TPdfFileJob(const QString& fileName) : FDevice(fileName) {}
+
+    QIODevice* Output() override { return &FDevice; }
+    void StartPage(int, const TPageSetup&) override {}
+    void EndPage() override {}
+    void EndDoc() override { FDevice.Commit(); }
+    // What was written is dropped with the job.
+    void Abort() override {}
+
+private:
+    TReplacementDevice FDevice;
 };
 
 void CheckName(const QString& printer)

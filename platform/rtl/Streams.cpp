@@ -2,6 +2,7 @@
 #include "platform/rtl/Streams.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -327,7 +328,7 @@ qint64 THandleStream::Write(const void* buffer, qint64 count)
 {
     qint64 total = 0;
     while (total < count) {
-        const ssize_t n = ::write(FHandle, static_cast<const char*>(buffer) + total,
+        const ssize_t n = FileCalls().Write(FHandle, static_cast<const char*>(buffer) + total,
             static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
         if (n < 0) {
             if (errno == EINTR)
@@ -339,6 +340,15 @@ qint64 THandleStream::Write(const void* buffer, qint64 count)
         total += n;
     }
     return total;
+}
+
+qint64 TCheckedHandleStream::Write(const void* buffer, qint64 count)
+{
+    errno = 0;
+    const qint64 written = THandleStream::Write(buffer, count);
+    if (count > 0 && written != count)
+        throw EWriteError(FFailure(SystemReason(errno != 0 ? errno : EIO)));
+    return written;
 }
 
 qint64 THandleStream::Seek(qint64 offset, TSeekOrigin origin)

@@ -8,7 +8,9 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -173,6 +175,22 @@ public:
 
 protected:
     int FHandle;
+};
+
+// A handle stream whose failing write raises EWriteError with the message failure makes
+// of the cause ("No space left on device"), so that no short write goes unnoticed.
+class TCheckedHandleStream : public THandleStream {
+public:
+    TCheckedHandleStream(int handle, std::function<QString(const QString& reason)> failure)
+        : THandleStream(handle),
+          FFailure(std::move(failure))
+    {
+    }
+
+    qint64 Write(const void* buffer, qint64 count) override;
+
+private:
+    std::function<QString(const QString&)> FFailure;
 };
 
 // Open modes. The share flags are accepted for compatibility and have no effect.

@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -45,7 +46,10 @@ QString TempDirectory()
 
 // FName is constructed before FStream, so Create can fill it in.
 TTempFile::TTempFile(const QString& prefix)
-    : FStream(Create(prefix, FName)),
+    : FStream(Create(prefix, FName),
+        [this](const QString& reason) {
+            return QStringLiteral("Cannot write a temporary file in \"%1\": %2").arg(QFileInfo(FName).path(), reason);
+        }),
       FNamed(::unlink(QFile::encodeName(FName).constData()) != 0)
 {
 }

@@ -11,7 +11,8 @@ QString TempDirectory();
 // A new unique file (mode 0600) in the temporary directory whose name begins with
 // prefix, held open. Its name is removed as soon as it is made, so that the file goes
 // with its descriptor however the process ends; Name is what it was called. Raises
-// EFCreateError.
+// EFCreateError; a failing write raises EWriteError "Cannot write a temporary file in
+// "DIR": cause".
 class TTempFile {
 public:
     explicit TTempFile(const QString& prefix);
@@ -25,7 +26,7 @@ public:
 
 private:
     QString FName;
-    THandleStream FStream;
+    TCheckedHandleStream FStream;
     bool FNamed = false; // the name could not be removed at once
 };
 

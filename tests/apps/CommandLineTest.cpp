@@ -98,8 +98,17 @@ TEST(CommandLine, AWrongArgumentIsNamed)
     }
 }
 
-// The program itself, started without a display: the viewer would wait for a window
-// nobody can see or close.
+// The environment of a plain shell without a display: no runtime folder either.
+QProcessEnvironment PlainShell()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(QLatin1String(variable));
+    return environment;
+}
+
+// The program itself, started from a plain shell: the viewer would wait for a window
+// nobody can see or close; the one line says why, and Qt adds nothing.
 TEST(CommandLine, ViewWithoutADisplaySaysSoAndEnds)
 {
     QTemporaryDir dir;
@@ -109,11 +118,8 @@ TEST(CommandLine, ViewWithoutADisplaySaysSoAndEnds)
     file.EndDoc();
     file.SaveToFile(name);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(variable));
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(PlainShell());
     program.start(QStringLiteral(KEM_KEMREPORT), {QStringLiteral("view"), name});
     ASSERT_TRUE(program.waitForStarted());
     const bool ended = program.waitForFinished(60000);
@@ -124,12 +130,27 @@ TEST(CommandLine, ViewWithoutADisplaySaysSoAndEnds)
     ASSERT_TRUE(ended) << "kemreport view waits without a display";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
-    // Qt may warn first, about the missing runtime folder for one.
-    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(err.endsWith(
-        QStringLiteral("kemreport view: needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n")))
-        << err.toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()),
+        QStringLiteral("kemreport view: needs a display, and there is none (set DISPLAY or WAYLAND_DISPLAY)\n"));
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
+// The design host from a plain shell writes only what it has to say: here its usage.
+TEST(CommandLine, TheDesignHostFromAPlainShellWritesOnlyItsOwnWords)
+{
+    QProcess program;
+    program.setProcessEnvironment(PlainShell());
+    program.start(QStringLiteral(KEM_KEMDESIGN), {QStringLiteral("--frob")});
+    ASSERT_TRUE(program.waitForStarted());
+    const bool ended = program.waitForFinished(60000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()),
+        QStringLiteral("usage: kemdesign [--package FILE]... [FORM.dfm]\n"));
 }
 
 } // namespace

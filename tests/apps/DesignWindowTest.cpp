@@ -520,7 +520,8 @@ TEST_F(DesignWindowTest, DataAccessEditorsOfferWhatTheDatabaseHolds)
         EXPECT_EQ(OfferedValues(Window->Inspector(), QStringLiteral("TableName")), QStringList());
         ASSERT_EQ(dialogs.Requests().size(), 1u);
         const QString& text = dialogs.Requests()[0].Text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open database /no/such/folder/none.db: ")))
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("Database1 does not open the database \"/no/such/folder/none.db\": ")))
             << text.toStdString();
     }
     Type(QStringLiteral("TableName"), QStringLiteral("orders"));
@@ -576,7 +577,8 @@ TEST_F(DesignWindowTest, ADataAccessFormIsDesignedSavedAndReopened)
 
     QToolButton* databaseButton = Window->Palette()->Button(QStringLiteral("TDatabase"));
     ASSERT_NE(databaseButton, nullptr);
-    EXPECT_EQ(databaseButton->toolTip(), QStringLiteral("TDatabase"));
+    EXPECT_TRUE(databaseButton->toolTip().startsWith(QStringLiteral("Database (TDatabase)")))
+        << databaseButton->toolTip().toStdString();
     EXPECT_FALSE(databaseButton->icon().isNull()) << "the class's glyph";
     EXPECT_EQ(databaseButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
     QToolButton* plain = Window->Palette()->Button(QStringLiteral("TButton"));

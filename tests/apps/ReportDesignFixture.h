@@ -198,12 +198,11 @@ protected:
         }
         return report;
     }
-    // Opens an example, its form where a new form shows.
+    // Opens an example; the window shows its form beside itself, where a new form shows.
     void OpenExample(const char* name)
     {
         ASSERT_TRUE(Window->OpenFile(QStringLiteral(KEM_SOURCE_DIR "/examples/") + QLatin1String(name)));
         Watch();
-        Form()->SetBounds(340, 40, Form()->Width(), Form()->Height());
         DispatchPostedMessages();
         QApplication::processEvents();
     }

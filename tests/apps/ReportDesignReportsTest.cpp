@@ -172,6 +172,8 @@ const QString BlankSummary = QStringLiteral(
     "their lines property before they print.");
 const QString MiscSummary
     = QStringLiteral("The above errors effect the appearance of your report, and should probably be fixed.");
+const QString AllValid = QStringLiteral("All VarLabels Have valid variables. No errors to report.");
+const QString NoMisc = QStringLiteral("No miscellaneous errors to report.");
 const QString LevelFooter = QStringLiteral("The above errors were caused by variables not having the same updatelevel "
                                            "as the bands on which they were used.");
 
@@ -371,13 +373,21 @@ protected:
                     bold |= text.Text == QLatin1String(section) && text.Bold;
             EXPECT_TRUE(bold) << section;
         }
-        // A section that found something ends with its footer; one that found nothing
-        // prints neither its header nor its footer.
-        const std::pair<const char*, QString> footers[] = {{" UpdateLevel Errors", LevelFooter},
-            {" Blank Label Errors", BlankSummary}, {"  Misc Errors", MiscSummary}};
-        for (const auto& [header, footer] : footers) {
+        // The level section prints its header and footer only over findings.
+        const qsizetype levels = all.indexOf(Squeezed(QStringLiteral(" UpdateLevel Errors")));
+        EXPECT_EQ(all.indexOf(Squeezed(LevelFooter)) > levels, levels >= 0);
+        // The label sections print theirs always: the footer sums up the findings, or
+        // says that there were none or no labels.
+        const std::pair<const char*, QStringList> footers[]
+            = {{" Blank Label Errors", {BlankSummary, AllValid, QStringLiteral("There are no labels to check.")}},
+                {"  Misc Errors", {MiscSummary, NoMisc, QStringLiteral("There are no Labels to check.")}}};
+        for (const auto& [header, texts] : footers) {
             const qsizetype found = all.indexOf(Squeezed(QLatin1String(header)));
-            EXPECT_EQ(all.indexOf(Squeezed(footer)) > found, found >= 0) << header;
+            ASSERT_GE(found, 0) << header;
+            int shown = 0;
+            for (const QString& text : texts)
+                shown += all.indexOf(Squeezed(text), found) > found ? 1 : 0;
+            EXPECT_EQ(shown, 1) << header;
         }
     }
 
@@ -487,6 +497,45 @@ TEST_F(ReportDesignReports, TheDiagnosticOfASeededFormShowsEachFinding)
         const qsizetype next = all.indexOf(Squeezed(part), at);
         EXPECT_GE(next, at) << "in this order";
         at = std::max(at, next);
+    }
+}
+
+// A report without findings, first without labels, then with a text label placed and
+// captioned in the window: its diagnostic's label sections say so, read from the page
+// file the run made.
+TEST_F(ReportDesignReports, TheDiagnosticOfACleanReportSaysSoInItsLabelSections)
+{
+    Window->NewForm();
+    Watch();
+    Form()->SetBounds(340, 40, 900, 700);
+    TQorReport* report = DropReport(QPoint(10, 10));
+    ASSERT_TRUE(report && report->Page() && report->Page()->Detail());
+    struct Case {
+        const char* name;
+        QString blank;
+        QString misc;
+    };
+    const Case cases[] = {
+        {"no labels", QStringLiteral("There are no labels to check."), QStringLiteral("There are no Labels to check.")},
+        {"a text label", AllValid, NoMisc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.blank == AllValid) {
+            ShowPalettePage(QStringLiteral("KemReporter"));
+            auto* label = Place<TQorvarlabel>(QStringLiteral("TQorvarlabel"), report->Page()->Detail(), QPoint(40, 4));
+            ASSERT_NE(label, nullptr);
+            Type(QStringLiteral("Caption"), QStringLiteral("Hello"));
+        }
+        const QList<TDrawnPage> pages = Previewed1([&] { ClickToolbar(report, "Run Diagnostic Report"); },
+            QStringLiteral("diagnostic-clean-%1").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+        ASSERT_EQ(pages.size(), 1);
+        CheckDiagnostic(pages, report->Page());
+        // Each header with its footer's text right under it: no row between them.
+        const QString all = Squeezed(pages);
+        EXPECT_TRUE(all.contains(Squeezed(QStringLiteral(" Blank Label Errors") + c.blank))) << all.toStdString();
+        EXPECT_TRUE(all.endsWith(Squeezed(QStringLiteral("  Misc Errors") + c.misc))) << all.toStdString();
+        EXPECT_FALSE(all.contains(Squeezed(QStringLiteral(" UpdateLevel Errors"))));
     }
 }
 

@@ -25,9 +25,12 @@
 #include "../support/PdfTools.h"
 #include "../support/QStringPrinter.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileFaults.h"
+#include "tests/platform/data/DataTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QProcess>
@@ -39,6 +42,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -355,6 +360,61 @@ TEST_F(RunCommandTest, AFailedWriteNamesTheFileAndTheCauseInEveryFormat)
         ASSERT_EQ(::stat(QFile::encodeName(full).constData(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is still a device";
         EXPECT_FALSE(Printer().Printing());
+    }
+}
+
+// A link at --output is replaced by the output, whether it points at a file or at
+// nothing, in every format: what it pointed at is neither written nor made.
+TEST_F(RunCommandTest, ALinkAtTheOutputIsReplacedInEveryFormat)
+{
+    UsePdfPrinterOnly();
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
+    WriteBytes(theirs, "theirs");
+    const QString nowhere = elsewhere.filePath(QStringLiteral("nowhere"));
+    const QString output = Path(QStringLiteral("out"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        for (const QString& pointsAt : {theirs, nowhere}) {
+            SCOPED_TRACE(testing::Message() << to << " over a link to " << pointsAt.toStdString());
+            QFile::remove(output);
+            ASSERT_EQ(::symlink(QFile::encodeName(pointsAt).constData(), QFile::encodeName(output).constData()), 0);
+            const TCommandRun run
+                = RunForm({FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=out")});
+            ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(output).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself is replaced";
+            EXPECT_GT(st.st_size, 0);
+            EXPECT_EQ(ReadBytes(theirs), QByteArray("theirs"));
+            EXPECT_FALSE(QFile::exists(nowhere));
+            EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("theirs")});
+        }
+    }
+}
+
+// An I/O error at a write, the sync or the close of the new output fails the run with
+// the file and the cause, and the earlier output stays, with nothing beside it.
+TEST_F(RunCommandTest, AnIoErrorBeforeTheOutputIsInPlaceKeepsTheEarlierOne)
+{
+    UsePdfPrinterOnly();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("out")));
+    const QString folder = Path(QStringLiteral("out"));
+    for (const char* to : {"file", "pdf", "rtf"}) {
+        for (const TFileFault::TCall call : {TFileFault::Write, TFileFault::Sync, TFileFault::Close}) {
+            SCOPED_TRACE(testing::Message() << to << ", call " << call);
+            const QString target = folder + QStringLiteral("/earlier.") + QLatin1String(to);
+            WriteBytes(target, "earlier");
+            TFileFault fault(call, EIO, folder);
+            const TCommandRun run = RunForm(
+                {FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=") + target});
+            EXPECT_EQ(run.Code, 1);
+            EXPECT_EQ(run.Err.toStdString(),
+                (FormName + QStringLiteral(": Cannot write \"%1\": Input/output error\n").arg(target)).toStdString());
+            EXPECT_GT(fault.Hits(), 0);
+            EXPECT_EQ(ReadBytes(target), QByteArray("earlier"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+            QFile::remove(target);
+        }
     }
 }
 
@@ -1028,6 +1088,179 @@ TEST_F(RunCommandTest, BothPassesReadOneStateOfTheDatabase)
     EXPECT_EQ(Summarize(Path(QStringLiteral("pages.kem"))).TextsPerPage, expected);
 }
 
+// The data components of customers.dfm: the database, the query and the source.
+const QByteArray FormData = "  object SampleDb: TDatabase\n"
+                            "    DatabaseName = 'sample.db'\n"
+                            "  end\n"
+                            "  object Customers: TQuery\n"
+                            "    Database = SampleDb\n"
+                            "    SQL.Strings = (\n"
+                            "      'SELECT CustNo, Company FROM customers ORDER BY CustNo')\n"
+                            "  end\n"
+                            "  object CustomersSource: TDataSource\n"
+                            "    DataSet = Customers\n"
+                            "  end\n";
+
+// The lines of text, each after indent.
+QByteArray Indented(const QByteArray& indent, const QByteArray& text)
+{
+    QByteArray out;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.isEmpty())
+            out += indent + line + '\n';
+    return out;
+}
+
+// Where a form keeps its database and its query: on the form, in an inline frame, in a
+// frame within a frame, or the query on the form over a frame's database.
+struct TDataPlace {
+    const char* name;
+    const char* databasePath; // the database from the form, through the frames
+    QByteArray data;          // what stands for FormData, "%SQL%" for the statement
+};
+
+// database: the database object's text; extra: properties added to the query.
+std::vector<TDataPlace> DataPlaces(const QByteArray& database, const QByteArray& extra)
+{
+    const auto query = [&](const QByteArray& indent, const QByteArray& databaseRef) {
+        return Indented(indent,
+            "object Customers: TQuery\n  Database = " + databaseRef + "\n" + extra
+                + "  SQL.Strings = (\n    '%SQL%')\nend\n");
+    };
+    const auto source = [](const QByteArray& dataSet) {
+        return "  object CustomersSource: TDataSource\n    DataSet = " + dataSet + "\n  end\n";
+    };
+    return {
+        {"on the form", "SampleDb", Indented("  ", database) + query("  ", "SampleDb") + source("Customers")},
+        {"in a frame", "Frame1.SampleDb",
+            "  inline Frame1: TFrame\n" + Indented("    ", database) + query("    ", "Frame1.SampleDb") + "  end\n"
+                + source("Frame1.Customers")},
+        {"in a frame within a frame", "Frame1.Frame2.SampleDb",
+            "  inline Frame1: TFrame\n    inline Frame2: TFrame\n" + Indented("      ", database)
+                + query("      ", "Frame1.Frame2.SampleDb") + "    end\n  end\n" + source("Frame1.Frame2.Customers")},
+        {"over a frame's database", "Frame1.SampleDb",
+            "  inline Frame1: TFrame\n" + Indented("    ", database) + "  end\n" + query("  ", "Frame1.SampleDb")
+                + source("Customers")},
+    };
+}
+
+// The component at a dotted path through the inline frames of form.
+TComponent* ComponentAt(TComponent* form, const QString& path)
+{
+    TComponent* found = form;
+    for (const QString& name : path.split(u'.'))
+        found = found ? found->FindComponent(name) : nullptr;
+    return found;
+}
+
+bool InTransaction(TDatabase* database)
+{
+    const QVariant handle = QSqlDatabase::database(database->ConnectionName(), false).driver()->handle();
+    return sqlite3_get_autocommit(*static_cast<sqlite3* const*>(handle.constData())) == 0;
+}
+
+// Every database a form reaches, in inline frames at any depth too, is read-only for the
+// run and read in its snapshot: a writing statement is refused, naming the query, whether
+// the page opens the query or the form stores it as active.
+TEST_F(RunCommandTest, ADatabaseInAFrameIsReadOnlyAndInTheSnapshotToo)
+{
+    const QByteArray sampleDb = "object SampleDb: TDatabase\n  DatabaseName = 'sample.db'\nend\n";
+    const QString state = DatabaseState();
+    for (const bool active : {false, true}) {
+        for (const TDataPlace& place : DataPlaces(sampleDb, active ? "  Active = True\n" : "")) {
+            SCOPED_TRACE(std::string(place.name) + (active ? ", stored as active" : ""));
+            const QByteArray& data = place.data;
+            const QByteArray select = QByteArray(data).replace("%SQL%", "SELECT CustNo, Company FROM customers");
+            WriteBytes(Path(QStringLiteral("f.dfm")), FormWith(FormData, select));
+            {
+                const TRunFormPtr form = ReadRunForm(QStringLiteral("f.dfm"), std::nullopt);
+                auto* database = dynamic_cast<TDatabase*>(ComponentAt(form.get(), QLatin1String(place.databasePath)));
+                ASSERT_NE(database, nullptr);
+                EXPECT_TRUE(database->ReadOnly());
+                ASSERT_TRUE(database->Connected());
+                EXPECT_TRUE(InTransaction(database));
+            }
+            const TCommandRun read
+                = RunForm({QStringLiteral("f.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=f.kem")});
+            EXPECT_EQ(read.Code, 0) << read.Err.toStdString();
+            EXPECT_EQ(read.Out, QStringLiteral("3 pages to f.kem\n"));
+            for (const char* sql : {"DELETE FROM customers RETURNING CustNo, Company",
+                     "UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company"}) {
+                SCOPED_TRACE(sql);
+                WriteBytes(Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(data).replace("%SQL%", sql)));
+                const TCommandRun run
+                    = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
+                EXPECT_EQ(run.Code, 1);
+                EXPECT_EQ(run.Err.toStdString(),
+                    "w.dfm: Customers does not open: The statement would write to the database, which is open "
+                    "read-only\n");
+                EXPECT_EQ(DatabaseState(), state);
+                EXPECT_FALSE(QFile::exists(Path(QStringLiteral("w.kem"))));
+            }
+        }
+    }
+}
+
+// On PostgreSQL the server refuses the write of a query in a frame: the run's
+// transactions are read-only.
+TEST_F(RunCommandTest, APostgresDatabaseInAFrameIsReadOnlyToo)
+{
+    std::unique_ptr<TDatabase> server = PostgresDatabase();
+    if (!server)
+        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
+    // A table of this process's own: test programs share the server.
+    const QByteArray table = "kem_frame_rows_" + QByteArray::number(QCoreApplication::applicationPid());
+    server->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+    server->Execute(QStringLiteral("CREATE TABLE %1 (CustNo INTEGER, Company VARCHAR(30))").arg(QLatin1String(table)));
+    auto drop = qScopeGuard([&] { server->Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))); });
+    server->Execute(
+        QStringLiteral("INSERT INTO %1 VALUES (1001, 'First'), (1002, 'Second')").arg(QLatin1String(table)));
+    const QByteArray pgDb = "object SampleDb: TDatabase\n  DriverName = 'PSQL'\n  DatabaseName = '"
+        + server->DatabaseName().toUtf8() + "'\n  HostName = '" + server->HostName().toUtf8() + "'\n  Port = "
+        + QByteArray::number(server->Port()) + "\n  UserName = '" + server->UserName().toUtf8() + "'\nend\n";
+    auto rows = [&] {
+        TQuery count(nullptr);
+        count.SetDatabase(server.get());
+        count.SQL()->SetText(
+            QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) AS state FROM %1").arg(QLatin1String(table)));
+        count.Open();
+        return count.FieldByName(QStringLiteral("state"))->AsString();
+    };
+    // A write is refused by the read-only transaction, or, for a master read forward
+    // only through a server cursor, by the cursor, which takes no writing statement.
+    const QStringList refused{QStringLiteral("in a read-only transaction"), QStringLiteral("CURSOR FOR")};
+    struct Case {
+        QByteArray sql;
+        QStringList causes; // one of them is in the message
+    };
+    const Case cases[] = {
+        {"INSERT INTO " + table + " VALUES (2001, ''New'') RETURNING CustNo, Company", refused},
+        {"DELETE FROM " + table + " RETURNING CustNo, Company", refused},
+        // Statements after the first would end the snapshot and make the session writable.
+        {"SELECT CustNo, Company FROM " + table
+                + "; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; COMMIT; DELETE FROM " + table
+                + " RETURNING CustNo, Company",
+            {QStringLiteral("The SQL text holds more than one statement; a query runs one")}},
+    };
+    for (const bool active : {false, true}) {
+        for (const TDataPlace& place : DataPlaces(pgDb, active ? "  Active = True\n" : "")) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(place.name) + (active ? ", stored as active: " : ": ") + c.sql.toStdString());
+                WriteBytes(
+                    Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(place.data).replace("%SQL%", c.sql)));
+                const TCommandRun run
+                    = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
+                EXPECT_EQ(run.Code, 1);
+                EXPECT_TRUE(run.Err.startsWith(QStringLiteral("w.dfm: Customers does not open: "))
+                    && std::any_of(c.causes.begin(), c.causes.end(),
+                        [&](const QString& cause) { return run.Err.contains(cause); }))
+                    << run.Err.toStdString();
+                EXPECT_EQ(rows(), QStringLiteral("2 2003"));
+            }
+        }
+    }
+}
+
 // Hostile values of a form: each fails with its cause, or runs to a sound page file.
 TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
 {
@@ -1117,7 +1350,9 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
             "range (-1048576 to 1048576) on line 113"},
         // A run that cannot start says why.
         {"huge-paper", FormWith("      PageSetup.Height = 3.0\n", "      PageSetup.Height = 1e30\n"), 1,
-            "huge-paper.dfm: Invalid floating point operation"},
+            "huge-paper.dfm: PageSetup.Height 1e+30 is out of range (-129.004 to 129.004)"},
+        {"widest-paper", FormWith("      PageSetup.Width = 3.0\n", "      PageSetup.Width = 1e308\n"), 1,
+            "widest-paper.dfm: PageSetup.Width 1e+308 is out of range (-129.004 to 129.004)"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
             "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
             "range (-1048576 to 1048576) on line 114"},

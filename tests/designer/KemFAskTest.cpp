@@ -1,8 +1,17 @@
 #include "designer/KemFAsk.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/Screen.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiDevice.h"
+#include "platform/graphics/Canvas.h"
+#include "tests/support/DesignScreenshots.h"
 #include "tests/support/QStringPrinter.h"
+
+#include <QImage>
+#include <QScopeGuard>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -86,5 +95,41 @@ TEST_F(KemFAskTest, OnlyOkClearsCanceled)
         EXPECT_FALSE(Ask->Visible());
         EXPECT_TRUE(Ask->Shrink->Checked());
         EXPECT_FALSE(Ask->Wrap->Checked()) << "the choices are one group";
+    }
+}
+
+// The question's texts are whole at the usual screen resolutions: each label is as wide
+// as its text measured in its font, each button as its widget asks, and the window holds
+// them all.
+TEST_F(KemFAskTest, EveryTextFitsTheWindowAt96And120PixelsPerInch)
+{
+    for (const int ppi : {96, 120}) {
+        SCOPED_TRACE(ppi);
+        Screen->SetPixelsPerInch(ppi);
+        const auto restore = qScopeGuard([] { Screen->SetPixelsPerInch(0); });
+        Ask.reset(new TKemFastAskForm(Application));
+        Ask->Show();
+        for (TLabel* label : {Ask->Label1, Ask->Label2}) {
+            SCOPED_TRACE(label->Caption().toStdString());
+            HDC dc = GdiCreateRecordingDC(GdiScreenDeviceInfo());
+            TCanvas canvas;
+            canvas.SetHandle(dc);
+            canvas.Font()->Assign(label->Font());
+            const int text = canvas.TextWidth(label->Caption());
+            canvas.SetHandle(nullptr);
+            DeleteDC(dc);
+            EXPECT_GE(label->Width(), text);
+            EXPECT_LE(label->Left() + label->Width(), Ask->ClientWidth());
+        }
+        for (TWinControl* control : std::initializer_list<TWinControl*>{
+                 Ask->Wrap, Ask->Shrink, Ask->Delete, Ask->Ignore, Ask->OkBtn, Ask->CancelBtn}) {
+            SCOPED_TRACE(control->Name().toStdString());
+            ASSERT_NE(control->Widget(), nullptr);
+            EXPECT_GE(control->Width(), control->Widget()->sizeHint().width());
+            EXPECT_LE(control->Left() + control->Width(), Ask->ClientWidth());
+            EXPECT_LE(control->Top() + control->Height(), Ask->ClientHeight());
+        }
+        EXPECT_TRUE(Ask->GrabImage().save(DesignScreenshotPath(QStringLiteral("overflow-question-%1.png").arg(ppi))));
+        Ask->Hide();
     }
 }

@@ -7,6 +7,7 @@
 #include "output/KemPrev.h"
 #include "output/KemView.h"
 #include "report/QorDest.h"
+#include "report/QorStat.h"
 #include "tests/support/DesignScreenshots.h"
 #include "tests/support/ImageDC.h"
 
@@ -28,6 +29,8 @@ struct TPrintedText {
 struct TSummaryRun {
     int Asked = 0;
     int Shown = 0;
+    // A print-status window was up while the viewer showed.
+    bool StatusWithViewer = false;
     QList<QStringList> Calls;
 
     QList<TPrintedText> Printed() const
@@ -109,6 +112,10 @@ protected:
             }
             auto& viewer = dynamic_cast<TKemViewer&>(form);
             ++run.Shown;
+            for (int i = 0; i < Application->ComponentCount(); ++i)
+                if (auto* status = dynamic_cast<TFormPrintStatus*>(Application->Components(i));
+                    status && status->Visible())
+                    run.StatusWithViewer = true;
             TKemKemFile* file = viewer.LeftPreview->KemFile();
             for (int page = 1; file && page <= file->PageCount(); ++page) {
                 TRecordingDC dc(96);

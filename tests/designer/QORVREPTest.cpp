@@ -52,6 +52,7 @@ TEST_F(QORVREPTest, EverySectionPrintsItsTitleAndOneRowPerListEntry)
         const TSummaryRun run = Print();
         EXPECT_EQ(run.Asked, 1);
         ASSERT_EQ(run.Shown, 1);
+        EXPECT_FALSE(run.StatusWithViewer) << "no progress window stays over the preview";
         const QStringList texts = run.Texts();
         // The detail names the form, the report and the page.
         EXPECT_EQ(run.After(QStringLiteral("Form Name")), QStringList{Form->Name()});

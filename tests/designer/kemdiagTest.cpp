@@ -20,6 +20,8 @@ const QString BlankSummary = QStringLiteral(
     "lines property before they print.");
 const QString MiscSummary
     = QStringLiteral("The above errors effect the appearance of your report, and should probably be fixed.");
+const QString AllValid = QStringLiteral("All VarLabels Have valid variables. No errors to report.");
+const QString NoMisc = QStringLiteral("No miscellaneous errors to report.");
 const QString StretchOnFixedBand = QStringLiteral(
     "The label L has its Stretch property  set to True, but the Stretch property of its band is false.   This may be "
     "intentional, but be sure that if L needs to stretch, that Detail is tall enough to allow it to grow as tall as it "
@@ -298,12 +300,16 @@ TEST_F(KemDiag, BlankLabelsAreReportedOnceByTheFirstMatchingRow)
         SCOPED_TRACE(c.name);
         TQorLabel* label = c.make();
         const QString text = Diagnose();
-        EXPECT_EQ(Has(text, QStringLiteral(" Blank Label Errors")), !c.finding.isEmpty());
+        // The section's header and footer print with and without a finding.
+        EXPECT_EQ(Count(text, QStringLiteral(" Blank Label Errors")), 1);
         if (!c.finding.isEmpty()) {
             const qsizetype at = text.indexOf(S(c.finding));
             ASSERT_GE(at, 0);
             // The finding, then straight away the footer's explanation.
             EXPECT_EQ(text.mid(at + S(c.finding).size(), S(BlankSummary).size()), S(BlankSummary));
+        } else {
+            // The header, then straight away the footer's "no errors" text.
+            EXPECT_TRUE(Has(text, QStringLiteral(" Blank Label Errors") + AllValid));
         }
         label->SetParent(nullptr);
         delete label;
@@ -395,10 +401,10 @@ TEST_F(KemDiag, MiscellaneousFindingsOfALabelInTheirOrder)
         Detail->SetStretch(c.stretchingBand);
         TQorLabel* label = c.make();
         const QString all = Diagnose();
-        EXPECT_EQ(Has(all, QStringLiteral("  Misc Errors")), !c.findings.isEmpty());
-        if (!c.findings.isEmpty()) {
-            EXPECT_TRUE(all.endsWith(S(c.findings + MiscSummary))) << all.toStdString();
-        }
+        EXPECT_EQ(Count(all, QStringLiteral("  Misc Errors")), 1);
+        EXPECT_TRUE(
+            all.endsWith(S(c.findings.isEmpty() ? QStringLiteral("  Misc Errors") + NoMisc : c.findings + MiscSummary)))
+            << all.toStdString();
         label->SetParent(nullptr);
         delete label;
     }
@@ -429,18 +435,49 @@ TEST_F(KemDiag, MiscFindingsAreUtf16TextWithItsByteOrderMark)
     EXPECT_TRUE(Has(text, findings));
 }
 
-TEST_F(KemDiag, APageWithoutLabelsSkipsTheLabelSectionsAndTheLevelChecks)
+// Without labels the label sections say so under their headers, and the level checks,
+// the page's own included, are skipped.
+TEST_F(KemDiag, APageWithoutLabelsSaysSoAndSkipsTheLevelChecks)
 {
     TQorDataSourceGuide* guide = Guide("Customers");
     Page->SetDataSource(guide->DataSource());
     guide->SetUpdateLevel(Foot->Updatelevel());
     const QString text = Diagnose(QStringLiteral("diagnostic-no-labels"));
     EXPECT_EQ(Shown, 1);
-    for (const char* section : {"Severe Problems", "Possible Errors", "Suggestions and Hints"})
-        EXPECT_TRUE(Has(text, QLatin1String(section))) << section;
-    for (const char* header : {" DataSource Errors", " UpdateLevel Errors", " Blank Label Errors", "  Misc Errors"})
-        EXPECT_FALSE(Has(text, QLatin1String(header))) << header;
-    EXPECT_FALSE(Has(text, QStringLiteral("The DataSources updatelevel")));
+    const QStringList order
+        = {QStringLiteral("Severe Problems"), QStringLiteral("Possible Errors"), QStringLiteral(" Blank Label Errors"),
+            QStringLiteral("There are no labels to check."), QStringLiteral("Suggestions and Hints"),
+            QStringLiteral("  Misc Errors"), QStringLiteral("There are no Labels to check.")};
+    qsizetype at = 0;
+    for (const QString& part : order) {
+        const qsizetype next = text.indexOf(S(part), at);
+        EXPECT_GE(next, at) << part.toStdString();
+        at = std::max(at, next);
+    }
+    EXPECT_TRUE(text.endsWith(S(QStringLiteral("  Misc Errors There are no Labels to check."))))
+        << "the rows of the section print nothing";
+    for (const QString& absent : {QStringLiteral(" DataSource Errors"), QStringLiteral(" UpdateLevel Errors"),
+             QStringLiteral("The DataSources updatelevel"), AllValid, NoMisc})
+        EXPECT_FALSE(Has(text, absent)) << absent.toStdString();
+}
+
+// A page without findings: the label sections print their headers and footers, in which
+// the "no errors" texts stand; no row prints between them.
+TEST_F(KemDiag, ACleanPageSaysSoInTheLabelSections)
+{
+    TQorDataSourceGuide* guide = Guide("Customers");
+    Page->SetDataSource(guide->DataSource());
+    guide->SetUpdateLevel(Detail->Updatelevel());
+    AddLabel<TQorvarlabel>(Detail, "Same")->SetVariable(AddVar("SameVar", Detail->Updatelevel()));
+    AddLabel<TQorvarlabel>(Detail, "Caption")->SetCaption(QStringLiteral("A caption"));
+    const QString text = Diagnose(QStringLiteral("diagnostic-clean"));
+    EXPECT_EQ(Shown, 1);
+    // Each header with its footer's text right under it.
+    EXPECT_EQ(Count(text, QStringLiteral(" Blank Label Errors") + AllValid), 1) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(S(QStringLiteral("  Misc Errors") + NoMisc))) << text.toStdString();
+    for (const QString& absent :
+        {QStringLiteral(" DataSource Errors"), QStringLiteral(" UpdateLevel Errors"), BlankSummary, MiscSummary})
+        EXPECT_FALSE(Has(text, absent)) << absent.toStdString();
 }
 
 TEST_F(KemDiag, APageWithFindingsInEverySection)
@@ -484,8 +521,7 @@ TEST_F(KemDiag, ExampleFormsAreChecked)
 
 // The diagnostic's edge cases as one table: each row seeds the fixture's page and
 // names the texts the report must show once, those it must not show, and the values
-// template variables give when read while it is shown. A label section without findings prints
-// neither its header nor its footer, so the "no errors" summaries show only there.
+// template variables give when read while it is shown.
 class KemDiagEdgeCase : public KemDiag, public testing::WithParamInterface<size_t> {
 public:
     struct TCase {
@@ -576,8 +612,7 @@ const std::vector<KemDiagEdgeCase::TCase>& KemDiagEdgeCase::Cases()
             {QStringLiteral("All VarLabels Have valid variables. No errors to report.")},
             {{"blanklabsum", BlankSummary}}},
         {"NoBlankLabel", [](KemDiagEdgeCase& t) { t.VarLabel(t.Detail, t.AddVar("Same", t.Detail->Updatelevel())); },
-            {}, {BlankSummary, QStringLiteral(" Blank Label Errors")},
-            {{"blanklabsum", QStringLiteral("All VarLabels Have valid variables. No errors to report.")}}},
+            {AllValid, QStringLiteral(" Blank Label Errors")}, {BlankSummary}, {{"blanklabsum", AllValid}}},
     };
     return cases;
 }

@@ -3,7 +3,12 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
+#include "tests/support/FileFaults.h"
+
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,29 @@ TEST(KemStream, SpillsOnlyWhenTheMemoryPartIsPastTheLimit)
     char first[3];
     stream.ReadBuffer(first, 3);
     EXPECT_EQ(std::string(first, 3), "abc");
+}
+
+// A full temporary folder fails the spill with the folder and the cause.
+TEST(KemStream, AFailedSpillNamesTheTemporaryFolderAndTheCause)
+{
+    QTemporaryDir dir;
+    const QByteArray old = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    auto restore = qScopeGuard([&] { old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", old); });
+    TKemStream stream;
+    stream.SetMaxMemUsage(100);
+    const auto bytes = Bytes(60, 'a');
+    stream.WriteBuffer(bytes.data(), 60);
+    stream.WriteBuffer(bytes.data(), 60);
+    TFileFault full(TFileFault::Write, ENOSPC, dir.path());
+    try {
+        stream.WriteBuffer(bytes.data(), 60);
+        FAIL() << "no exception";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(),
+            QStringLiteral("Cannot write a temporary file in \"%1\": No space left on device").arg(dir.path()));
+    }
+    EXPECT_GT(full.Hits(), 0);
 }
 
 TEST(KemStream, ReadAheadBufferOverTheSpilledPart)

@@ -247,6 +247,48 @@ TEST_F(PageSetupTest, SetOrientationTakesThePrinterSetupsPaper)
     EXPECT_DOUBLE_EQ(custom.Height(), 11);
 }
 
+// The paper a run prints on when the setup keeps the printer's: the printer's (A4 here),
+// turned for a set orientation; a size of its own, or no printer, keeps the setup's.
+TEST_F(PageSetupTest, FollowPrinterPaperTakesTheCurrentPrintersSheet)
+{
+    struct TCase {
+        const char* Name;
+        bool Printer;
+        TQorPaperSize Size;
+        TQorPaperOrientation Orientation;
+        TQorUnits Units;
+        double Width;
+        double Height;
+    };
+    const double a4Width = 210 / 25.4;
+    const double a4Height = 297 / 25.4;
+    const TCase cases[] = {
+        {"no printer", false, psUseCurrent, poUseCurrent, unitInches, 8.5, 11},
+        {"the printer's paper", true, psUseCurrent, poUseCurrent, unitInches, a4Width, a4Height},
+        {"portrait", true, psUseCurrent, poPortrait, unitInches, a4Width, a4Height},
+        {"landscape", true, psUseCurrent, poLandscape, unitInches, a4Height, a4Width},
+        {"in millimetres", true, psUseCurrent, poUseCurrent, unitMiliMeters, 210, 297},
+        {"a size of its own", true, psLetter, poUseCurrent, unitInches, 8.5, 11},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Printer)
+            Install600();
+        TQorPageSetup setup;
+        if (c.Size != psUseCurrent)
+            setup.SetSize(c.Size);
+        if (c.Orientation != poUseCurrent)
+            setup.SetOrientation(c.Orientation);
+        setup.SetWidth(8.5);
+        setup.SetHeight(11);
+        setup.SetUnits(c.Units);
+        setup.FollowPrinterPaper();
+        EXPECT_NEAR(setup.Width(), c.Width, 1e-6);
+        EXPECT_NEAR(setup.Height(), c.Height, 1e-6);
+        EXPECT_EQ(setup.Size(), c.Size);
+    }
+}
+
 TEST_F(PageSetupTest, SetUnitsConvertsLengthsAndTheDensity)
 {
     TComponent page(nullptr);

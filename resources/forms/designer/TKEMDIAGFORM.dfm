@@ -427,6 +427,7 @@ object KemDiagForm: TKemDiagForm
         OnDataStart = BlankLabelsDataStart
         OnDataSkip = BlankLabelsDataSkip
         OnDataFilter = BlankLabelsDataFilter
+        OnPrintWhen = BlankLabelsPrintWhen
         object varBlankLabels: TQorvarlabel
           Left = 10
           Top = 2
@@ -532,6 +533,7 @@ object KemDiagForm: TKemDiagForm
         OnDataStart = MiscDataStart
         OnDataSkip = MiscDataSkip
         OnDataFilter = MiscDataFilter
+        OnPrintWhen = MiscPrintWhen
         object varMisc: TQorvarlabel
           Left = 10
           Top = 2

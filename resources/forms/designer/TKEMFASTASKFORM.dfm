@@ -60,7 +60,7 @@ object KemFastAskForm: TKemFastAskForm
     TabOrder = 3
   end
   object OkBtn: TButton
-    Left = 72
+    Left = 144
     Top = 156
     Width = 75
     Height = 25
@@ -70,7 +70,7 @@ object KemFastAskForm: TKemFastAskForm
     OnClick = OkBtnClick
   end
   object CancelBtn: TButton
-    Left = 176
+    Left = 232
     Top = 156
     Width = 75
     Height = 25

@@ -8,12 +8,19 @@
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/Exceptions.h"
 
+#include "tests/support/FileBytes.h"
+#include "tests/support/FileFaults.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
+
 
 struct FormDesignerTest : TDesignFixture {
     void SetUp() override
@@ -197,6 +204,49 @@ TEST_F(FormDesignerTest, SavedFormReopensWithTheSameText)
     EXPECT_TRUE(reopened->Form()->ComponentState().Contains(csDesigning));
     EXPECT_FALSE(reopened->Form()->ComponentState().Contains(csLoading));
     EXPECT_FALSE(reopened->IsModified());
+}
+
+// A save that fails at a write, the sync or the close leaves the earlier file and
+// says which file and why; a link at the name is replaced, what it points at untouched.
+TEST_F(FormDesignerTest, ASaveReplacesTheFileWholeOrNotAtAll)
+{
+    Designer->PlaceComponent(TButton::StaticClass(), nullptr, Point(16, 16));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("form1.dfm"));
+    struct Case {
+        TFileFault::TCall call;
+        int error;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {TFileFault::Write, ENOSPC, "No space left on device"},
+        {TFileFault::Sync, EIO, "Input/output error"},
+        {TFileFault::Close, EDQUOT, "Disk quota exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        ASSERT_TRUE(WriteFileBytes(file, "earlier"));
+        TFileFault fault(c.call, c.error, dir.path());
+        try {
+            Designer->SaveToFile(file);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot write \"%1\": %2").arg(file, QLatin1String(c.cause)));
+        }
+        EXPECT_GT(fault.Hits(), 0);
+        EXPECT_TRUE(Designer->IsModified());
+        EXPECT_EQ(ReadBytes(file), QByteArray("earlier"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("form1.dfm")});
+    }
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("theirs.dfm"));
+    ASSERT_TRUE(WriteFileBytes(theirs, "theirs"));
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::link(theirs, file));
+    Designer->SaveToFile(file);
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(ReadBytes(file), Designer->FormText().toUtf8());
+    EXPECT_EQ(ReadBytes(theirs), QByteArray("theirs"));
 }
 
 TEST_F(FormDesignerTest, CutAndPasteRenameOnAClash)

@@ -2,6 +2,8 @@
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/TempFile.h"
 
+#include "tests/support/FileFaults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,4 +118,20 @@ TEST_F(TempDirTest, MissingDirectoryRaises)
             << e.Message().toStdString();
     }
     EXPECT_THROW(CreateTempFile(QStringLiteral("Kem")), EFCreateError);
+}
+
+// A full temporary folder fails a write with the folder and the cause, not just "Stream
+// write error".
+TEST_F(TempDirTest, AFailedWriteNamesTheFolderAndTheCause)
+{
+    TTempFile file(QStringLiteral("Kem"));
+    TFileFault full(TFileFault::Write, ENOSPC, FDir.path());
+    try {
+        file.Stream().WriteBuffer("page", 4);
+        FAIL() << "no exception";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(),
+            QStringLiteral("Cannot write a temporary file in \"%1\": No space left on device").arg(FDir.path()));
+    }
+    EXPECT_EQ(full.Hits(), 1);
 }

@@ -1,0 +1,13 @@
+// The system calls through which files are written.
+#include "platform/rtl/FileCalls.h"
+
+#include <csignal>
+#include <unistd.h>
+
+TFileCalls& FileCalls()
+{
+    static TFileCalls calls{::write, ::fsync, ::close};
+    return calls;
+}
+
+void FailWritesBeyondFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }

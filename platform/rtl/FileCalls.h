@@ -1,0 +1,21 @@
+// The system calls through which files are written.
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+
+// The calls that write, sync and close a file. Tests replace them to make a call fail as
+// a full disk or a failing device would.
+struct TFileCalls {
+    ssize_t (*Write)(int handle, const void* buffer, std::size_t count);
+    int (*Sync)(int handle);
+    int (*Close)(int handle);
+};
+
+// The calls in use: the system's unless replaced.
+TFileCalls& FileCalls();
+
+// Makes a write beyond the process's file size limit (ulimit -f) fail with "File too
+// large", which the writers report and recover from, instead of SIGXFSZ ending the
+// process without a word. A program calls it first thing.
+void FailWritesBeyondFileSizeLimit();

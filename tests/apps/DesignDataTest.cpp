@@ -1,0 +1,381 @@
+// The design host's data access: read-only, the form's stored state kept whatever the
+// designer reads, a database that does not open named without losing the form, and
+// database names found as a run finds them.
+#include "tests/apps/ReportDesignFixture.h"
+
+#include "designer/PAGEMAN.h"
+#include "designer/QorVOpt.h"
+
+#include "platform/data/DatabaseFiles.h"
+#include "tests/platform/data/DataTestSupport.h"
+#include "tests/support/FileBytes.h"
+
+#include <QScopeGuard>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TChanges = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// Each test has a folder of its own holding copies of the sample database; the current
+// folder is another, so that nothing is found there by chance.
+class DesignDataTest : public ReportDesignTest {
+protected:
+    void SetUp() override
+    {
+        ReportDesignTest::SetUp();
+        ASSERT_TRUE(Dir.isValid() && Elsewhere.isValid());
+        Before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(Elsewhere.path()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(Before);
+        ReportDesignTest::TearDown();
+    }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    // A writable copy of the sample database in the test's folder.
+    QString CopyDatabase(const QString& name) const
+    {
+        const QString path = Path(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    // The example customer list with the changes made, written into the test's folder.
+    QString WriteForm(const QString& name, const TChanges& changes) const
+    {
+        QByteArray text = ReadBytes(QStringLiteral(KEM_SOURCE_DIR "/examples/customer-list.dfm"));
+        for (const auto& [before, after] : changes) {
+            EXPECT_TRUE(text.contains(before)) << before.toStdString();
+            text.replace(before, after);
+        }
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        return path;
+    }
+    // Opens the form file in the window; answers the texts of the messages it shows.
+    QStringList Open(const QString& file)
+    {
+        TScriptedDialogs dialogs;
+        EXPECT_TRUE(Window->OpenFile(file));
+        Watch();
+        QStringList texts;
+        for (const TDialogRequest& request : dialogs.Requests())
+            texts << request.Text;
+        return texts;
+    }
+    // The customers of a copy of the sample database and the sum of their credit limits.
+    static QString Customers(const QString& path)
+    {
+        TDatabase db(nullptr);
+        db.SetDatabaseName(path);
+        TQuery q(nullptr);
+        q.SetDatabase(&db);
+        q.SQL()->SetText(QStringLiteral("SELECT count(*) || ' ' || sum(CreditLimit) AS state FROM customers"));
+        q.Open();
+        return q.FieldByName(QStringLiteral("state"))->AsString();
+    }
+    // Runs kemreport on the form from the current folder (no --database): its output.
+    static TRunResult Run(const QString& form)
+    {
+        QProcess program;
+        program.start(QStringLiteral(KEM_KEMREPORT),
+            {QStringLiteral("run"), form, QStringLiteral("--to=file"), QStringLiteral("--output=run.kem")});
+        TRunResult result;
+        if (!program.waitForFinished(120000))
+            return result;
+        result.Code = program.exitCode();
+        result.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        result.Err = QString::fromLocal8Bit(program.readAllStandardError());
+        return result;
+    }
+    // Chooses the file in the "..." dialog of the selected database's DatabaseName;
+    // answers the file the dialog started at.
+    QString ChooseDatabase(const QString& file)
+    {
+        QString started;
+        TCommonDialog::THandler previous = TCommonDialog::SetHandler([&](TCommonDialog& dialog) {
+            auto& open = dynamic_cast<TOpenDialog&>(dialog);
+            started = open.FileName();
+            open.SetFileName(file);
+            return true;
+        });
+        auto restore = qScopeGuard([&] { TCommonDialog::SetHandler(previous); });
+        ClickDialogButton(QStringLiteral("DatabaseName"));
+        return started;
+    }
+
+    QTemporaryDir Dir;
+    QTemporaryDir Elsewhere;
+    QString Before;
+};
+
+const QByteArray ExampleSql = "    SQL.Strings = (\n"
+                              "      'SELECT CustNo, Company, Contact, City, Country, Phone,'\n"
+                              "      '  CreditLimit, Since, Active'\n"
+                              "      'FROM customers'\n"
+                              "      'ORDER BY Company')\n";
+const QByteArray ExampleDb = "    DatabaseName = 'sample.db'\n";
+
+QByteArray Sql(const QByteArray& statement) { return "    SQL.Strings = (\n      '" + statement + "')\n"; }
+
+} // namespace
+
+// Opening a form runs what it stores as active read-only: a statement that would write
+// is refused, naming the query, and leaves the database as it was; the form opens all
+// the same and keeps what it stores.
+TEST_F(DesignDataTest, OpeningAFormNeverWritesToItsDatabase)
+{
+    const QString database = CopyDatabase(QStringLiteral("sample.db"));
+    const QString state = Customers(database);
+    const QString refused = QStringLiteral(
+        ": Customers does not open: The statement would write to the database, which is open read-only");
+    struct Case {
+        const char* sql;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"SELECT CustNo, Company FROM customers", true},
+        {"DELETE FROM customers RETURNING CustNo, Company", false},
+        {"UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company", false},
+        {"INSERT INTO customers (CustNo, Company) VALUES (2001, ''New'') RETURNING CustNo, Company", false},
+    };
+    for (const Case& c : cases) {
+        for (const bool connected : {false, true}) {
+            SCOPED_TRACE(std::string(c.sql) + (connected ? ", stored as connected" : ""));
+            const QString file = WriteForm(QStringLiteral("active.dfm"),
+                {{ExampleDb, ExampleDb + (connected ? "    Connected = True\n" : "")},
+                    {ExampleSql, Sql(c.sql) + "    Active = True\n"}});
+            const QStringList messages = Open(file);
+            auto* query = Find<TQuery>("Customers");
+            ASSERT_NE(query, nullptr);
+            EXPECT_EQ(query->Active(), c.opens);
+            if (c.opens) {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+            } else {
+                ASSERT_EQ(messages.size(), 1);
+                EXPECT_TRUE(messages[0].startsWith(file + refused)) << messages[0].toStdString();
+            }
+            EXPECT_EQ(Customers(database), state);
+            const QString text = Designer()->FormText();
+            EXPECT_TRUE(text.contains(QStringLiteral("    Active = True\n"))) << "what the form stores is kept";
+            EXPECT_EQ(text.contains(QStringLiteral("    Connected = True\n")), connected);
+        }
+    }
+}
+
+// On PostgreSQL the design host's transactions are read-only: the server refuses it.
+TEST_F(DesignDataTest, OpeningAFormNeverWritesToAPostgresDatabase)
+{
+    std::unique_ptr<TDatabase> server = PostgresDatabase();
+    if (!server)
+        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
+    const QString table = QStringLiteral("kem_design_rows_%1").arg(QCoreApplication::applicationPid());
+    server->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    server->Execute(QStringLiteral("CREATE TABLE %1 (CustNo INTEGER, Company VARCHAR(30))").arg(table));
+    auto drop = qScopeGuard([&] { server->Execute(QStringLiteral("DROP TABLE %1").arg(table)); });
+    server->Execute(QStringLiteral("INSERT INTO %1 VALUES (1001, 'First'), (1002, 'Second')").arg(table));
+    const QByteArray pgDb = "    DriverName = 'PSQL'\n    DatabaseName = '" + server->DatabaseName().toUtf8()
+        + "'\n    HostName = '" + server->HostName().toUtf8() + "'\n    Port = " + QByteArray::number(server->Port())
+        + "\n    UserName = '" + server->UserName().toUtf8() + "'\n";
+    auto rows = [&] {
+        TQuery count(nullptr);
+        count.SetDatabase(server.get());
+        count.SQL()->SetText(QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) AS state FROM %1").arg(table));
+        count.Open();
+        return count.FieldByName(QStringLiteral("state"))->AsString();
+    };
+    for (const QString& sql : {QStringLiteral("INSERT INTO %1 VALUES (2001, ''New'') RETURNING CustNo, Company"),
+             QStringLiteral("DELETE FROM %1 RETURNING CustNo, Company")}) {
+        SCOPED_TRACE(sql.toStdString());
+        const QString file = WriteForm(QStringLiteral("pg.dfm"),
+            {{ExampleDb, pgDb}, {ExampleSql, Sql(sql.arg(table).toUtf8()) + "    Active = True\n"}});
+        const QStringList messages = Open(file);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(file + QStringLiteral(": Customers does not open: "))
+            && messages[0].contains(QStringLiteral("in a read-only transaction")))
+            << messages[0].toStdString();
+        EXPECT_EQ(rows(), QStringLiteral("2 2003"));
+    }
+}
+
+// Reading fields for the designer's lists connects the database for the read only: the
+// form's Connected stays as stored, whether the database opened or not.
+TEST_F(DesignDataTest, DesignTimeReadsLeaveConnectedAsStored)
+{
+    CopyDatabase(QStringLiteral("sample.db"));
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "stored as connected" : "stored as closed");
+        const QString file = WriteForm(
+            QStringLiteral("reads.dfm"), {{ExampleDb, ExampleDb + (connected ? "    Connected = True\n" : "")}});
+        EXPECT_TRUE(Open(file).isEmpty());
+        auto* database = Find<TDatabase>("SampleDb");
+        auto* query = Find<TQuery>("Customers");
+        auto* var = Find<TQorDBVar>("varCompany");
+        ASSERT_TRUE(database && query && var);
+        EXPECT_EQ(database->Connected(), connected);
+        // The reads of the inspector's lists, the label-drop window and a preview.
+        EXPECT_NE(var->FieldDataType(), ftUnknown);
+        TStringList names;
+        query->GetFieldNames(&names);
+        EXPECT_EQ(names.IndexOf(QStringLiteral("Company")), 1);
+        EXPECT_EQ(database->Connected(), connected) << "a read closes what it connected";
+        const QString text = Designer()->FormText();
+        query->Open();
+        query->Close();
+        EXPECT_EQ(text.contains(QStringLiteral("Connected")), connected) << text.toStdString();
+        EXPECT_EQ(Designer()->FormText(), text);
+        Designer()->SelectComponent(database);
+        EXPECT_EQ(Window->Inspector()->FindItem(QStringLiteral("Connected"))->text(1),
+            connected ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+}
+
+// A saved form whose database has moved opens, with one message naming the form file,
+// the database component and its file; the database is pointed elsewhere in the
+// inspector, and the form saved so runs with kemreport.
+TEST_F(DesignDataTest, AFormWhoseDatabaseMovedOpensAndRunsAfterRepointing)
+{
+    const QString file = WriteForm(QStringLiteral("moved.dfm"),
+        {{ExampleDb, "    DatabaseName = 'moved.db'\n    Connected = True\n"},
+            {ExampleSql, ExampleSql + "    Active = True\n"}});
+    const QStringList messages = Open(file);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(
+        file + QStringLiteral(": SampleDb does not open the database \"moved.db\": unable to open database file\n")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("point DatabaseName at the database in the inspector")));
+    ASSERT_NE(Find<TQorReport>("CustomerReport"), nullptr);
+    const QString opened = Designer()->FormText();
+    for (const char* kept : {"    DatabaseName = 'moved.db'\n    Connected = True\n", "    Active = True\n"})
+        EXPECT_TRUE(opened.contains(QLatin1String(kept))) << "nothing of the form is lost: " << kept;
+
+    // Beside the form, the database is stored by its bare name.
+    CopyDatabase(QStringLiteral("found.db"));
+    Designer()->SelectComponent(Find<TDatabase>("SampleDb"));
+    EXPECT_EQ(ChooseDatabase(Path(QStringLiteral("found.db"))), Path(QStringLiteral("moved.db")))
+        << "a file found nowhere: the chooser starts beside the form";
+    EXPECT_EQ(Find<TDatabase>("SampleDb")->DatabaseName(), QStringLiteral("found.db"));
+    ASSERT_TRUE(Window->SaveFile(file));
+    const QString saved = QString::fromUtf8(ReadBytes(file));
+    EXPECT_TRUE(saved.contains(QStringLiteral("DatabaseName = 'found.db'\n    Connected = True\n")))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("Active = True\n")));
+    const TRunResult run = Run(file);
+    EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.endsWith(QStringLiteral(" to run.kem\n"))) << run.Out.toStdString();
+    EXPECT_TRUE(Open(file).isEmpty()) << "it opens again without a word";
+    EXPECT_TRUE(Find<TQuery>("Customers")->Active());
+}
+
+// A relative database name is found as a run finds it: in the current folder, else
+// beside the form, else among the build's sample data; the chooser stores a database
+// beside the form by its bare name and any other by its path.
+TEST_F(DesignDataTest, ABareDatabaseNameIsFoundBesideTheForm)
+{
+    const QString beside = CopyDatabase(QStringLiteral("forms/beside.db"));
+    {
+        TDatabase db(nullptr);
+        db.SetDatabaseName(beside);
+        db.Execute(QStringLiteral("DELETE FROM customers WHERE CustNo > 1005"));
+    }
+    const QString other = CopyDatabase(QStringLiteral("data/other.db"));
+    const QString file
+        = WriteForm(QStringLiteral("forms/beside.dfm"), {{ExampleDb, "    DatabaseName = 'beside.db'\n"}});
+    {
+        TDatabase db(nullptr);
+        db.SetDatabaseName(CopyDatabase(QStringLiteral("here.db")));
+        db.Execute(QStringLiteral("DELETE FROM customers WHERE CustNo > 1003"));
+    }
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("here.db")), Elsewhere.filePath(QStringLiteral("here.db"))));
+    struct Case {
+        const char* name;
+        const char* customers; // what the query reads there
+    };
+    const Case cases[] = {
+        {"here.db", "3"},    // the current folder
+        {"beside.db", "5"},  // beside the form
+        {"sample.db", "12"}, // the build's sample data
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString form = WriteForm(QStringLiteral("forms/named.dfm"),
+            {{ExampleDb, "    DatabaseName = '" + QByteArray(c.name) + "'\n"},
+                {ExampleSql, Sql("SELECT count(*) AS n FROM customers") + "    Active = True\n"}});
+        EXPECT_TRUE(Open(form).isEmpty());
+        auto* query = Find<TQuery>("Customers");
+        ASSERT_TRUE(query && query->Active());
+        EXPECT_EQ(query->FieldByName(QStringLiteral("n"))->AsString(), QLatin1String(c.customers));
+        const TRunResult run = Run(form);
+        EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
+    }
+
+    EXPECT_TRUE(Open(file).isEmpty());
+    Designer()->SelectComponent(Find<TDatabase>("SampleDb"));
+    struct Choice {
+        QString file;
+        QString stored;
+    };
+    const Choice choices[] = {
+        {other, other},
+        {beside, QStringLiteral("beside.db")},
+    };
+    QString current = beside;
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.file.toStdString());
+        EXPECT_EQ(ChooseDatabase(choice.file), current);
+        EXPECT_EQ(Find<TDatabase>("SampleDb")->DatabaseName(), choice.stored);
+        current = choice.file;
+    }
+}
+
+// A data source whose database does not open gives no fields; the data control center's
+// field list and the label-drop window say why, naming the database and its file.
+TEST_F(DesignDataTest, AnEmptyFieldListSaysWhy)
+{
+    const QString file = WriteForm(QStringLiteral("gone.dfm"), {{ExampleDb, "    DatabaseName = 'gone.db'\n"}});
+    EXPECT_TRUE(Open(file).isEmpty()) << "nothing stored as open: nothing to say on opening";
+    auto* report = Find<TQorReport>("CustomerReport");
+    ASSERT_NE(report, nullptr);
+    auto* design = dynamic_cast<TQorReportDesign*>(report->RepDesign());
+    ASSERT_NE(design, nullptr);
+    const QString why = QStringLiteral("SampleDb does not open the database \"gone.db\": unable to open database file");
+
+    TScriptedDialogs dialogs;
+    Click(report, QPoint(design->DataButton()->Left() + 10, design->DataButton()->Top() + 10));
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    auto* manager = dynamic_cast<TQorPageManager*>(report->Pages()->front()->PageManager());
+    ASSERT_TRUE(manager && manager->DataControl());
+    TQorDSVariableOptions* center = manager->DataControl();
+    EXPECT_EQ(center->flist->Items()->Count(), 0);
+    EXPECT_EQ(center->Panel1->Caption(), QStringLiteral("No fields: ") + why);
+    EXPECT_EQ(center->flist->Hint(), why);
+    center->Close();
+
+    Click(report, QPoint(design->AutoLabelButton()->Left() + 10, design->AutoLabelButton()->Top() + 10));
+    DispatchPostedMessages();
+    QApplication::processEvents();
+    auto* drop = dynamic_cast<TKemDropLabels*>(design->DropForm());
+    ASSERT_NE(drop, nullptr);
+    TStrings* choices = drop->VariableSelection->Items();
+    int source = -1;
+    for (int i = 0; i < choices->Count(); ++i)
+        if (choices->Strings(i).endsWith(QLatin1String("CustomersSource")))
+            source = i;
+    ASSERT_GE(source, 0) << choices->Text().toStdString();
+    const QString caption = drop->Caption();
+    drop->VariableSelection->SetItemIndex(source);
+    drop->VariableSelectionChange(drop->VariableSelection);
+    EXPECT_EQ(drop->KemVariableList->Items()->Count(), 0);
+    EXPECT_EQ(drop->Caption(), caption + QStringLiteral(" - no fields: ") + why);
+    drop->VariableSelection->SetItemIndex(0);
+    drop->VariableSelectionChange(drop->VariableSelection);
+    EXPECT_EQ(drop->Caption(), caption) << "another choice: the plain caption";
+}

@@ -1,0 +1,135 @@
+// Where the kemdesign window puts the designed form, what its palette shows and how it
+// asks about unsaved changes.
+#include "apps/kemdesign/ComponentPalette.h"
+#include "apps/kemdesign/DesignWindow.h"
+
+#include "platform/app/ScriptedDialogs.h"
+#include "platform/controls/StdCtrls.h"
+#include "tests/apps/DesignWindowFixture.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesignHostTest : public TDesignWindowFixture {
+protected:
+    QRect FormRect() const { return QRect(Form()->Left(), Form()->Top(), Form()->Width(), Form()->Height()); }
+    // A form file with a button, stored at a place.
+    static QString FormFile(const QTemporaryDir& dir, const char* name, int left, int top)
+    {
+        const QString file = dir.filePath(QLatin1String(name));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("object Stored: TForm\n  Left = %1\n  Top = %2\n  Width = 300\n  Height = 200\n"
+                                 "  object Button1: TButton\n    Left = 8\n    Top = 8\n  end\nend\n")
+                      .arg(left)
+                      .arg(top)
+                      .toUtf8());
+        return file;
+    }
+};
+
+TEST_F(DesignHostTest, AFormShowsClearOfTheDesignWindow)
+{
+    Window->NewForm();
+    const QRect window = Window->frameGeometry();
+    EXPECT_FALSE(FormRect().intersects(window)) << "a new form";
+    const int newLeft = Form()->Left();
+    const int newTop = Form()->Top();
+
+    QTemporaryDir dir;
+    struct Case {
+        const char* file;
+        int left, top;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"corner.dfm", 0, 0, true},
+        {"under.dfm", 100, 300, true},
+        {"beside.dfm", window.right() + 200, 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Window->OpenFile(FormFile(dir, c.file, c.left, c.top)));
+        EXPECT_FALSE(FormRect().intersects(Window->frameGeometry()));
+        if (c.moved) {
+            EXPECT_EQ(Form()->Left(), newLeft) << "where a new form goes";
+            EXPECT_EQ(Form()->Top(), std::max(c.top, newTop));
+        } else {
+            EXPECT_EQ(FormRect().topLeft(), QPoint(c.left, c.top)) << "a form clear of the window stays";
+        }
+        EXPECT_FALSE(Designer()->IsModified()) << "placing it changes nothing to save";
+    }
+}
+
+TEST_F(DesignHostTest, TheSaveQuestionNamesTheFile)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* how;
+        bool fromFile;
+        QString named;
+    };
+    const Case cases[] = {
+        {"a new form", false, QStringLiteral("Form1")},
+        {"an opened file", true, QStringLiteral("named.dfm")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.fromFile) {
+            ASSERT_TRUE(Window->OpenFile(FormFile(dir, "named.dfm", 400, 40)));
+        }
+        Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(40, 40));
+        TScriptedDialogs dialogs;
+        dialogs.Answer(mrCancel);
+        EXPECT_FALSE(Window->CloseQuery());
+        ASSERT_EQ(dialogs.Requests().size(), 1u);
+        EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to %1?").arg(c.named));
+        dialogs.Answer(mrNo);
+        EXPECT_TRUE(Window->CloseQuery());
+    }
+}
+
+TEST_F(DesignHostTest, ThePaletteShowsEveryPageNameAndScrollsOnlyItsButtons)
+{
+    TComponentPalette* palette = Window->Palette();
+    QTabBar* tabs = palette->tabBar();
+    ASSERT_GE(palette->count(), 2);
+    for (int i = 0; i < palette->count(); ++i) {
+        SCOPED_TRACE(palette->tabText(i).toStdString());
+        const QRect tab = tabs->tabRect(i);
+        EXPECT_GE(tab.width(), tabs->fontMetrics().horizontalAdvance(palette->tabText(i))) << "the page name is whole";
+        EXPECT_LE(tabs->mapTo(Window.get(), tab.topRight()).x(), Window->width()) << "and in the window";
+    }
+    // A page too long for the window scrolls its buttons; the tabs stay.
+    Window->resize(120, Window->height());
+    QApplication::processEvents();
+    palette->setCurrentIndex(0);
+    auto* area = qobject_cast<QScrollArea*>(palette->currentWidget());
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the buttons do not fit";
+    const QPoint tabsAt = tabs->mapTo(Window.get(), QPoint(0, 0));
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->mapTo(Window.get(), QPoint(0, 0)), tabsAt);
+    EXPECT_TRUE(tabs->isVisible());
+
+    // A button's tooltip says more than the class name.
+    QToolButton* button = palette->Button(QStringLiteral("TButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("TButton")));
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("click the form"))) << button->toolTip().toStdString();
+}
+
+} // namespace
