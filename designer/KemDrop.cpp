@@ -235,10 +235,6 @@ void TKemDropLabels::VariableSelectionChange(TObject*)
     KemVariableList->SetHeight(KemVariableList->Items()->Count() * 13 / columns + 13);
 }
 
-namespace {
-
-} // namespace
-
 void TKemDropLabels::AddRow(const QString& text, TQorVar* var)
 {
     KemVariableList->Items()->AddObject(text, var);

@@ -44,6 +44,9 @@ extern "C" void Register()
     RegisterNoIcon(parts);
     RegisterPackageClasses(parts);
 
+    // Pages and sub-data bands publish no data set (one stored by earlier versions is
+    // read and dropped); a page or band class that still publishes one gets the editor
+    // that points to the data source.
     RegisterPropertyEditor(
         TDataSet::StaticClass(), Class<TQorGrouppage>(), {}, PropertyEditorClass<TQorDataSetProperty>());
     RegisterPropertyEditor(

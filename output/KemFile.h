@@ -418,8 +418,6 @@ private:
     TKemExportFilter* FExportFilter = nullptr;
     float FVersion = KemFileVersion;
     qint64 FRecordsOffset = 0;
-    int FDevX = 0;
-    int FDevY = 0;
 };
 
 // The sink that draws one page on a given device context.

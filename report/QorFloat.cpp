@@ -2,9 +2,9 @@
 #include "report/QorFloat.h"
 
 #include "platform/classes/PropertyBuilder.h"
-#include "platform/rtl/FloatFormat.h"
-#include "platform/rtl/Parse.h"
-#include "report/QorData_p.h"
+#include "report/QorCalcData_p.h"
+
+template class TQorCalcData<TQorFloat, TQorCalc>;
 
 KEM_CLASS_IMPL(TQorFloat) {}
 
@@ -25,34 +25,4 @@ double TQorFloat::GetValueFloat() const
 
 void TQorFloat::SetValueFloat(double value) { FCalc.SetValue(value); }
 
-QString TQorFloat::GetAsString() const { return FloatToStr(ValueFloat()); }
-int TQorFloat::GetAsInteger() const { return QorTruncToInteger(ValueFloat()); }
-double TQorFloat::GetAsFloat() const { return ValueFloat(); }
-bool TQorFloat::GetAsBoolean() const { return ValueFloat() != 0.0; }
-void TQorFloat::SetAsString(const QString& value) { SetValueFloat(StrToFloat(value)); }
-void TQorFloat::SetAsInteger(int value) { SetValueFloat(value); }
-void TQorFloat::SetAsFloat(double value) { SetValueFloat(value); }
-void TQorFloat::SetAsBoolean(bool value) { SetValueFloat(value ? 1.0 : 0.0); }
-
 void TQorFloat::SetValue(const void* Value) { SetValueFloat(Checked(static_cast<const double*>(Value), "SetValue")); }
-
-void TQorFloat::SetData(const TQorData* Data)
-{
-    const TQorFloat* cast = QorCast<const TQorFloat>(Data);
-    const TQorFloat& source = Checked(cast ? cast : As<TQorFloat>(Data), "SetData");
-    if (&source == this)
-        return;
-    const TQorCalc& from = source.FCalc;
-    FCalc.SetValue(from.Value());
-    FCalc.SetSum(from.Sum());
-    FCalc.SetCount(from.Count());
-    FCalc.SetMin(from.Min());
-    FCalc.SetMax(from.Max());
-    FIsNull = source.IsNull();
-}
-
-void TQorFloat::Reset()
-{
-    FCalc.Reset();
-    FIsNull = false;
-}

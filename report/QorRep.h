@@ -526,6 +526,15 @@ public:
     std::vector<TQorSubDataBand*>& PrintDataList() { return FPrintDataList; }
     std::vector<TQorLevel*>& UpdateBandLevelList() { return FUpdateBandLevelList; }
     std::vector<TQorOverlayBand*>& OverLayList() { return FOverLayList; }
+    // The bands whose lists are being printed, outermost first.
+    const std::vector<TQorBand*>& PrintList() const { return FPrintList; }
+    // From InitReport to UnInitReport, one band list per main, group, attached and
+    // overlay band (a band's ListPos is its index) and the main bands in print order;
+    // null otherwise.
+    const std::vector<std::vector<TQorBand*>>* PageList() const { return FPageList.get(); }
+    const std::vector<TQorBand*>* MainList() const { return FMainList.get(); }
+    // Kept for application code that reads it; no run fills it, so it is always null.
+    const std::vector<TQorBand*>* Grouplist() const { return FGroupList.get(); }
 
     const TQorOnUpdateStatus& OnUpdateStatus() const { return FOnUpdateStatus; }
     void SetOnUpdateStatus(TQorOnUpdateStatus e) { FOnUpdateStatus = std::move(e); }
@@ -734,7 +743,7 @@ private:
     bool FOmitLastPgFt = false;
     TQorDataRange FDataRange = drAllRecords;
     bool FCloseDataSet = false;
-    std::unique_ptr<TList> FGroupList;
+    std::unique_ptr<std::vector<TQorBand*>> FGroupList;
     std::unique_ptr<std::vector<std::vector<TQorBand*>>> FPageList;
     std::unique_ptr<std::vector<TQorBand*>> FMainList;
     // A page file taken over by OnPreview or CustomPreview: the handler's to free.
@@ -1159,6 +1168,11 @@ public:
     bool CheckBroken();
     // Creates the header and footer bands with their levels on parent.
     void AddBands(TWinControl* parent);
+    // Print the header (then the group no longer counts as broken) or the footer band
+    // whole at the page's position; a band the group lacks prints nothing. The page
+    // prints group bands through its band lists; these serve application code.
+    void PrintHead(TQorPage* page);
+    void PrintFoot(TQorPage* page);
     // Removes and frees both bands with their levels.
     void DeleteBands();
     // Frees the group past its delete guard; a failure keeps the group and is dropped.
@@ -1184,6 +1198,8 @@ private:
     TQorBand* FHeader = nullptr;
     TQorBand* FFooter = nullptr;
     TNotifyEvent FOnCheckBroken;
+    bool FShowHead = true;
+    bool FShowFoot = true;
     bool FBroken = false;
     int FLevel = 0;
     QString FGroupName;

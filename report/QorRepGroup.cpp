@@ -102,6 +102,21 @@ void TQorGroup::AddBands(TWinControl* parent)
     SetName(Name());
 }
 
+void TQorGroup::PrintHead(TQorPage* page)
+{
+    if (!FShowHead)
+        return;
+    if (FHeader)
+        FHeader->Print(page);
+    FBroken = false;
+}
+
+void TQorGroup::PrintFoot(TQorPage* page)
+{
+    if (FShowFoot && FFooter)
+        FFooter->Print(page);
+}
+
 void TQorGroup::DeleteBands()
 {
     for (TQorBand** field : {&FHeader, &FFooter}) {

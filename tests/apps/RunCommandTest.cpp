@@ -247,8 +247,10 @@ TEST_F(RunCommandTest, RunsTheFirstReportIntoAPageFile)
     EXPECT_TRUE(run.Err.isEmpty()) << "no progress without a terminal";
     const TPageFileSummary summary = Summarize(Path(QStringLiteral("out.kem")));
     EXPECT_EQ(summary.Pages, 3);
-    // Page header, four customers and the page footer on every page.
-    EXPECT_EQ(summary.FillsPerPage, QList<int>({24, 24, 24}));
+    // Page header, four customers and the page footer on every page, each band's
+    // border four filled rectangles.
+    const int bandsPerPage = 1 + 4 + 1;
+    EXPECT_EQ(summary.FillsPerPage, QList<int>(3, 4 * bandsPerPage));
     EXPECT_EQ(summary.TextsPerPage, CustomerPages(12));
     EXPECT_EQ(Files(), QStringList({FormName, QStringLiteral("out.kem"), QStringLiteral("sample.db")}));
 }

@@ -58,11 +58,37 @@ protected:
 
 } // namespace
 
+// Memos in a row are 10 pixels apart. Three fit the page, also when the third ends on
+// its last pixel, and the drop asks nothing; one pixel further, or a fourth memo,
+// overflows and asks once (answered: keep them as they are).
 TEST_F(KemDropArrangeTest, ThePageIsWideEnoughForThreeMemosInARow)
 {
-    EXPECT_EQ(Memo, 192);
-    EXPECT_GE(W, 10 + 3 * 192 + 2 * 10);
-    EXPECT_LT(W, 4 * 192 + 3 * 10) << "four memos in a row overflow";
+    ASSERT_EQ(Memo, 192);
+    const int lastFit = W - (3 * Memo + 2 * 10);
+    ASSERT_GE(lastFit, 10);
+    const struct {
+        int Count;
+        int X;
+        int Asked;
+    } cases[] = {{3, 10, 0}, {3, lastFit, 0}, {3, lastFit + 1, 1}, {4, 10, 1}};
+    Answer = &TKemFastAskForm::Ignore;
+    SetLayout(Horizontal);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Count << " memos from " << c.X);
+        Asked = 0;
+        DropMemos(c.Count, c.X, 0);
+        EXPECT_EQ(Asked, c.Asked);
+        const auto values = ValueLabels(Detail);
+        ASSERT_EQ(values.size(), size_t(c.Count));
+        const int right = values.back()->Left() + values.back()->Width();
+        EXPECT_EQ(right, c.X + c.Count * Memo + (c.Count - 1) * 10) << "one row";
+        EXPECT_EQ(right <= W, c.Asked == 0);
+        Window->SpeedButton1Click(nullptr);
+        EXPECT_EQ(Page->Labels(), nullptr);
+        Detail->SetHeight(20);
+        for (const char* name : {"A", "B", "C", "D"})
+            DestroyObject(Form->FindComponent(QLatin1String(name)));
+    }
 }
 
 // Each arranger's positions for three labels dropped at (10, 4); captions are measured,

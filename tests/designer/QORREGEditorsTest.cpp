@@ -264,6 +264,11 @@ TEST_F(QorRegEditorsTest, BandsAndTheirLevelsAndGuideSourcesAreReadOnlySubProper
 
 TEST_F(QorRegEditorsTest, ADataSetPropertyOnlyTellsThatDataSetsAreNoLongerSupported)
 {
+    // The report's own classes publish none: the editor serves classes that still do.
+    for (const TClassInfo* info : {&TQorGrouppage::StaticClass(), &TQorSubDataBand::StaticClass()})
+        EXPECT_EQ(info->FindProperty(QStringLiteral("DataSet")), nullptr) << info->ClassName().toStdString();
+    EXPECT_NE(TDataSetPage::StaticClass().FindProperty(QStringLiteral("DataSet")), nullptr);
+
     auto* page = Make<TDataSetPage>(Make<TQorReport>(Form, "Report3"), "Page3");
     auto* data = Make<TMemDataSet>(nullptr, "Orders");
     page->SetDataSet(data);

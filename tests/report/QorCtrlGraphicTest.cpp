@@ -362,6 +362,8 @@ TEST_F(QorCtrlGraphic, GraphicLabelsAreAbsentFromRichText)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     TQorRtfFile rtf(folder.filePath(QStringLiteral("graphic.rtf")));
+    // What the writer holds before any label: the opening of its first paragraph.
+    const QByteArray before = rtf.Stream();
     const std::vector<TQorLabel*> labels = {
         MakeLabel<TQorLine>(Parts.Detail, "Line1", 0, 0, 20, 10),
         MakeLabel<TQorShape>(Parts.Detail, "Shape1", 20, 0, 20, 10),
@@ -377,7 +379,7 @@ TEST_F(QorCtrlGraphic, GraphicLabelsAreAbsentFromRichText)
         label->PrintRtf(Page, &rtf, 0);
         EXPECT_TRUE(label->EndPrint());
     }
-    EXPECT_EQ(rtf.Stream(), QByteArray("\\pard\\plain \\f1\\fs16 "));
+    EXPECT_EQ(rtf.Stream(), before) << "no label wrote anything";
 }
 
 TEST_F(QorCtrlGraphic, BoundLabelsNameTheirVariableAndDropItWhenItGoes)

@@ -160,8 +160,9 @@ TEST(QorFormat, LowerCaseHhMmIsAnOrdinaryFloatPattern)
     TQorFloat v;
     v.SetValueFloat(0.0625);
     EXPECT_EQ(special.FormatAsString(v), QStringLiteral("01:30"));
-    EXPECT_EQ(ordinary.FormatAsString(v), FormatFloat(QStringLiteral("hh:mm"), 0.0625));
-    EXPECT_NE(ordinary.FormatAsString(v), QStringLiteral("01:30"));
+    // A float pattern without digit placeholders: every character of it is a literal
+    // and no digit of the value shows.
+    EXPECT_EQ(ordinary.FormatAsString(v), QStringLiteral("hh:mm"));
 }
 
 QByteArray Bytes(TStream* stream)

@@ -229,6 +229,50 @@ TEST_F(QorRepBandPrint, PrintDrawsBackgroundBorderAndLabelsAtThePagePosition)
     }
 }
 
+// Application code prints a group's header or footer band whole at the page's
+// position; printing the header takes the break as dealt with. A group without its
+// bands prints nothing.
+TEST_F(QorRepBandPrint, AGroupPrintsItsHeaderOrFooterBand)
+{
+    auto* group = Make<TQorGroup>(Form.get(), Page, QStringLiteral("Group1"));
+    group->SetBroken(true);
+    group->PrintFoot(Page);
+    EXPECT_TRUE(group->Broken());
+    group->PrintHead(Page);
+    EXPECT_FALSE(group->Broken());
+    EXPECT_TRUE(Dc.Calls().isEmpty()) << qPrintable(Dc.Calls().join(QLatin1Char('\n')));
+
+    group->AddBands(Page);
+    MakeLabel(group->Header(), "HeadLabel", 10, 5, 65, 17);
+    MakeLabel(group->Footer(), "FootLabel", 10, 5, 65, 17);
+    const struct {
+        const char* what;
+        void (TQorGroup::*print)(TQorPage*);
+        TQorBand* band;
+        const char* text;
+        bool brokenAfter;
+    } cases[] = {
+        {"header", &TQorGroup::PrintHead, group->Header(), "TextOutW(60,68,\"HeadLabel\")", false},
+        {"footer", &TQorGroup::PrintFoot, group->Footer(), "TextOutW(60,68,\"FootLabel\")", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TEvents events;
+        Count(c.band, events);
+        group->SetBroken(true);
+        Dc.Clear();
+        (group->*c.print)(Page);
+        EXPECT_EQ(Texts(), QStringList{QString::fromLatin1(c.text)});
+        EXPECT_EQ(group->Broken(), c.brokenAfter);
+        ExpectPrintedOnce(c.band, events);
+        // A band that does not print leaves nothing either.
+        c.band->SetVisible(false);
+        Dc.Clear();
+        (group->*c.print)(Page);
+        EXPECT_EQ(Texts(), QStringList());
+    }
+}
+
 TEST_F(QorRepBandPrint, ALabelFreedWhileTheBandPrintsIsNotPrinted)
 {
     TQorBand* band = Band(40);

@@ -181,4 +181,52 @@ TEST_P(QorRepGenerateCases, LogsEveryBandPrint)
 INSTANTIATE_TEST_SUITE_P(Cases, QorRepGenerateCases, testing::ValuesIn(GenerateCases),
     [](const testing::TestParamInfo<TGenerateCase>& info) { return std::string(info.param.Name); });
 
+using QorRepGenerate = QorRepRunTest;
+
+QString BandNames(const std::vector<TQorBand*>& bands)
+{
+    QStringList names;
+    for (const TQorBand* band : bands)
+        names << band->Name();
+    return names.join(QLatin1Char(' '));
+}
+
+// While a run lasts the page shows its band lists: one per main, group, attached and
+// overlay band (each band's ListPos its index), the main bands in print order, and the
+// stack of the lists being printed; before and after it there are none.
+TEST_F(QorRepGenerate, ThePageShowsItsBandListsWhileARunLasts)
+{
+    AddRecords({{1, 1}});
+    TQorGroup* group = AddGroup();
+    TQorSubDataBand* sub = AddSubData(1);
+    AddOverlay(QStringLiteral("Overlay"), true, 0);
+    const TQorPage* page = R.Page;
+    EXPECT_EQ(page->PageList(), nullptr);
+    EXPECT_EQ(page->MainList(), nullptr);
+    QString mainList;
+    QStringList bandLists;
+    QStringList printing;
+    R.Detail->SetOnBeforePrint(TQorBandPrintEvent([&](TQorBand*) {
+        ASSERT_NE(page->PageList(), nullptr);
+        ASSERT_NE(page->MainList(), nullptr);
+        mainList = BandNames(*page->MainList());
+        for (const TQorBand* band : {R.Detail, group->Header(), static_cast<TQorBand*>(sub)})
+            bandLists << BandNames(page->PageList()->at(std::size_t(band->ListPos())));
+        bandLists << QString::number(page->PageList()->size());
+        printing << BandNames(page->PrintList());
+    }));
+    sub->SetOnBeforePrint(TQorBandPrintEvent([&](TQorBand*) { printing << BandNames(page->PrintList()); }));
+    R.Report->Run();
+    EXPECT_EQ(mainList, QStringLiteral("Head PageHead Group1Header Detail Group1Footer PageFoot Foot"));
+    // Seven main bands, the sub-data band and the overlay.
+    EXPECT_EQ(bandLists,
+        QStringList({QStringLiteral("Detail Sub"), QStringLiteral("Group1Header"), QStringLiteral("Sub"),
+            QStringLiteral("9")}));
+    EXPECT_EQ(printing, QStringList({QStringLiteral("Detail"), QStringLiteral("Detail Sub")}));
+    EXPECT_EQ(page->PageList(), nullptr);
+    EXPECT_EQ(page->MainList(), nullptr);
+    EXPECT_TRUE(page->PrintList().empty());
+    EXPECT_EQ(page->Grouplist(), nullptr) << "no run fills it";
+}
+
 } // namespace

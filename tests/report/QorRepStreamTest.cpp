@@ -1,5 +1,6 @@
 #include "tests/report/QorRepFixture.h"
 
+#include "platform/data/MemDataSet.h"
 #include "platform/rtl/StringList.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +247,13 @@ TEST_F(QorRepStream, PageGroupLevelAndVariableValues)
 
 TEST_F(QorRepStream, LegacyAndCaseInsensitiveValuesAreRead)
 {
+    // The data sets the legacy values name are there, so that taking them would show.
+    RegisterClass<TMemDataSet>();
     TFormPtr form = ReadForm(QStringLiteral("object Form1: TForm\n"
+                                            "  object Table1: TMemDataSet\n"
+                                            "  end\n"
+                                            "  object Table2: TMemDataSet\n"
+                                            "  end\n"
                                             "  object Report1: TQorReport\n"
                                             "    object Page1: TQorGrouppage\n"
                                             "      DataSet = Table1\n"
@@ -265,7 +272,9 @@ TEST_F(QorRepStream, LegacyAndCaseInsensitiveValuesAreRead)
     EXPECT_EQ(var->Id(), vidDBVar);
     EXPECT_TRUE(var->AutoVar());
     EXPECT_EQ(Find<TQorPage>(form.get(), "Page1")->NoDsgList()->Count(), 0);
+    EXPECT_EQ(Find<TQorPage>(form.get(), "Page1")->DataSet(), nullptr) << "the stored data set is dropped";
     EXPECT_EQ(Find<TQorSubDataBand>(form.get(), "Sub1")->DataSource(), nullptr);
+    EXPECT_EQ(Find<TQorSubDataBand>(form.get(), "Sub1")->DataSet(), nullptr);
     const QString text = WriteComponentText(form.get());
     EXPECT_FALSE(text.contains(QStringLiteral(" DataSet = "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ID = vidDBVar"))) << text.toStdString();
