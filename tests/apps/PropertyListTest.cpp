@@ -21,7 +21,7 @@
 
 namespace {
 
-class InspectorTest : public TDesignWindowFixture {
+class PropertyListTest : public TDesignWindowFixture {
 protected:
     void SetUp() override
     {
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(InspectorTest, TheFirstClickOnAValueTakesTheKeys)
+TEST_F(PropertyListTest, TheFirstClickOnAValueTakesTheKeys)
 {
     QTreeWidgetItem* caption = Row("Caption");
     ASSERT_NE(caption, nullptr);
@@ -84,7 +84,7 @@ TEST_F(InspectorTest, TheFirstClickOnAValueTakesTheKeys)
     EXPECT_EQ(QApplication::focusWidget(), EditorOf(caption));
 }
 
-TEST_F(InspectorTest, WhatIsTypedIsSetWhenTheEditorIsLeft)
+TEST_F(PropertyListTest, WhatIsTypedIsSetWhenTheEditorIsLeft)
 {
     auto* button = dynamic_cast<TButton*>(Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(8, 8)));
     ASSERT_NE(button, nullptr);
@@ -125,7 +125,7 @@ TEST_F(InspectorTest, WhatIsTypedIsSetWhenTheEditorIsLeft)
     EXPECT_EQ(Modified, before);
 }
 
-TEST_F(InspectorTest, ARefusedValueShowsWhyAndThenTheStoredValue)
+TEST_F(PropertyListTest, ARefusedValueShowsWhyAndThenTheStoredValue)
 {
     const QString width = QString::number(Form()->Width());
     struct Case {
@@ -160,7 +160,7 @@ TEST_F(InspectorTest, ARefusedValueShowsWhyAndThenTheStoredValue)
     }
 }
 
-TEST_F(InspectorTest, TheEditorShowsTheValueADialogStored)
+TEST_F(PropertyListTest, TheEditorShowsTheValueADialogStored)
 {
     auto* database = Designer()->PlaceComponent(TDatabase::StaticClass(), nullptr, Point(8, 8));
     ASSERT_NE(database, nullptr);
@@ -189,7 +189,7 @@ TEST_F(InspectorTest, TheEditorShowsTheValueADialogStored)
     EXPECT_EQ(dynamic_cast<TDatabase*>(database)->DatabaseName(), stored);
 }
 
-TEST_F(InspectorTest, RowsKeepTheirHeightAndPlaceWhileAnEditorIsOpen)
+TEST_F(PropertyListTest, RowsKeepTheirHeightAndPlaceWhileAnEditorIsOpen)
 {
     std::vector<QTreeWidgetItem*> rows;
     for (QTreeWidgetItem* item = Tree()->topLevelItem(0); item; item = Tree()->itemBelow(item))
