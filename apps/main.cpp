@@ -4,8 +4,8 @@
 #include "platform/app/GuiApplication.h"
 #include "platform/app/HeapSettings.h"
 #include "platform/rtl/FileCalls.h"
+#include "platform/rtl/SystemFileNames.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -19,7 +19,9 @@ int main(int argc, char** argv)
     TGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // Decoded so that a file name reaches the file system as it was given, UTF-8 or not.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << FileNameFromSystem(QByteArray(argv[i]));
     return RunCommandLine(arguments, out, err, app.Headless(), isatty(fileno(stderr)) == 1);
 }

@@ -3,6 +3,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileCalls.h"
+#include "platform/rtl/ReplacementGate.h"
+#include "platform/rtl/SystemFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,7 @@ mode_t CreationMode()
 // or digits, so that one whose process is gone is known for a leftover.
 QByteArray NamePrefix(const QString& target)
 {
-    return QFile::encodeName(target) + ".~" + QByteArray::number(::getpid()) + '.';
+    return SystemFileName(target) + ".~" + QByteArray::number(::getpid()) + '.';
 }
 
 QByteArray RandomSuffix()
@@ -74,7 +76,7 @@ void RemoveLeftovers(const QString& target)
 
 TReplacementFile::TReplacementFile(const QString& fileName) : FTarget(QFileInfo(fileName).absoluteFilePath())
 {
-    const QByteArray target = QFile::encodeName(FTarget);
+    const QByteArray target = SystemFileName(FTarget);
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
@@ -86,7 +88,7 @@ TReplacementFile::TReplacementFile(const QString& fileName) : FTarget(QFileInfo(
         FHandle = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     } else {
         RemoveLeftovers(FTarget);
-        const QByteArray folder = QFile::encodeName(QFileInfo(FTarget).absolutePath());
+        const QByteArray folder = SystemFileName(QFileInfo(FTarget).absolutePath());
         FHandle = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (FHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             FName = NamePrefix(FTarget) + "XXXXXX";
@@ -141,7 +143,9 @@ void TReplacementFile::Commit()
         Fail(errno);
     if (FInPlace)
         return;
-    if (::rename(FName.constData(), QFile::encodeName(FTarget).constData()) != 0)
+    if (!PassReplacementGate())
+        Abort();
+    if (::rename(FName.constData(), SystemFileName(FTarget).constData()) != 0)
         Fail(errno);
     FName.clear();
 }
