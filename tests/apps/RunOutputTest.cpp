@@ -190,24 +190,27 @@ QString OpenFile(int handle)
     return n > 0 ? QFile::decodeName(QByteArray(target, n)) : QString();
 }
 
-// Raises signal as the new output is synced, the last step before it is named and
-// renamed into place: only a replacement is synced.
+// Raises SIGTERM as the new output is put in place: as it is synced, the last step
+// before the rename (only a replacement is synced), or at the rename itself.
 class TSignalAtTheRename {
 public:
-    TSignalAtTheRename(int signal, const QString& folder)
+    enum TWhen { BeforeTheRename, AtTheRename };
+
+    TSignalAtTheRename(TWhen when, const QString& folder)
         : FPrevious(FileCalls()),
-          FSignal(signal),
           FFolder(QDir(folder).canonicalPath() + u'/')
     {
         Current() = this;
-        FileCalls().Sync = [](int handle) {
-            TSignalAtTheRename& self = *Current();
-            if (OpenFile(handle).startsWith(self.FFolder)) {
-                ++self.FRaised;
-                std::raise(self.FSignal);
-            }
-            return self.FPrevious.Sync(handle);
-        };
+        if (when == BeforeTheRename)
+            FileCalls().Sync = [](int handle) {
+                Current()->RaiseIn(OpenFile(handle));
+                return Current()->FPrevious.Sync(handle);
+            };
+        else
+            FileCalls().Rename = [](const char* from, const char* to) {
+                Current()->RaiseIn(QFile::decodeName(to));
+                return Current()->FPrevious.Rename(from, to);
+            };
     }
     TSignalAtTheRename(const TSignalAtTheRename&) = delete;
     TSignalAtTheRename& operator=(const TSignalAtTheRename&) = delete;
@@ -226,32 +229,45 @@ private:
         return current;
     }
 
+    void RaiseIn(const QString& file)
+    {
+        if (!file.startsWith(FFolder))
+            return;
+        ++FRaised;
+        std::raise(SIGTERM);
+    }
+
     TFileCalls FPrevious;
-    int FSignal;
     QString FFolder;
     int FRaised = 0;
 };
 
-// A stop that comes as the output is being put in place wins: the earlier output stays,
-// nothing is left beside it, and the run ends as stopped.
-TEST_F(RunOutputTest, AStopAtTheRenameKeepsTheEarlierOutput)
+// A stop that comes as the output is put in place either wins or does not count, never
+// both: before the rename the earlier output stays, with nothing beside it, and the run
+// ends as stopped; at the rename the new output is in place and the run ends as a success.
+TEST_F(RunOutputTest, AStopAtTheRenameIsEitherAStopOrASuccess)
 {
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("out")));
     const QString folder = Path(QStringLiteral("out"));
-    for (const char* to : {"file", "pdf", "rtf"}) {
-        SCOPED_TRACE(to);
-        const QString target = folder + QStringLiteral("/earlier.") + QLatin1String(to);
-        ASSERT_TRUE(WriteFileBytes(target, "earlier"));
-        TSignalAtTheRename stop(SIGTERM, folder);
-        const TCommandRun run
-            = RunForm({TheForm, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=") + target});
-        EXPECT_EQ(stop.Raised(), 1);
-        EXPECT_EQ(run.Code, 128 + SIGTERM);
-        EXPECT_EQ(run.Err.toStdString(), (TheForm + QStringLiteral(": stopped by SIGTERM\n")).toStdString());
-        EXPECT_TRUE(run.Out.isEmpty());
-        EXPECT_EQ(ReadBytes(target), QByteArray("earlier"));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
-        QFile::remove(target);
+    for (const TSignalAtTheRename::TWhen when :
+        {TSignalAtTheRename::BeforeTheRename, TSignalAtTheRename::AtTheRename}) {
+        for (const char* to : {"file", "pdf", "rtf"}) {
+            SCOPED_TRACE(testing::Message() << to << (when == TSignalAtTheRename::AtTheRename ? " at" : " before"));
+            const bool stopped = when == TSignalAtTheRename::BeforeTheRename;
+            const QString target = folder + QStringLiteral("/earlier.") + QLatin1String(to);
+            ASSERT_TRUE(WriteFileBytes(target, "earlier"));
+            TSignalAtTheRename stop(when, folder);
+            const TCommandRun run
+                = RunForm({TheForm, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=") + target});
+            EXPECT_EQ(stop.Raised(), 1);
+            EXPECT_EQ(run.Code, stopped ? 128 + SIGTERM : 0);
+            EXPECT_EQ(run.Err.toStdString(),
+                stopped ? (TheForm + QStringLiteral(": stopped by SIGTERM\n")).toStdString() : std::string());
+            EXPECT_EQ(run.Out.isEmpty(), stopped);
+            EXPECT_EQ(ReadBytes(target) == "earlier", stopped);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+            QFile::remove(target);
+        }
     }
 }
 
