@@ -2,6 +2,7 @@
 #include "apps/PrintCommand.h"
 
 #include "apps/CommandArguments.h"
+#include "apps/OutputChecks.h"
 
 #include "output/KemFile.h"
 #include "output/KemFileError.h"
@@ -66,6 +67,9 @@ int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& er
         return CommandUsageError(QStringLiteral("print"), QString::fromLatin1(PrintSynopsis), *wrong, err);
     try {
         const QString where = SelectPrinter(parsed);
+        if (const std::optional<QString> output = parsed.Option(QStringLiteral("output")))
+            RefuseOutputOverInputs(
+                parsed.File, *output, {{parsed.File, QStringLiteral("the page file being printed")}});
         TKemKemFile file;
         file.LoadFromFile(parsed.File);
         TKemPrinter printer;

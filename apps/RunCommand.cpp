@@ -95,11 +95,15 @@ public:
         if (FTarget.OutputKind && !output)
             throw Exception(QStringLiteral("%1: --to %2 needs --output %3")
                                 .arg(FArguments.File, QLatin1String(FTarget.Name), QLatin1String(FTarget.OutputKind)));
-        if (FTarget.To == TRunTo::Printer || FTarget.To == TRunTo::Pdf) {
-            ::SelectPrinter(FArguments);
-        } else if (const std::optional<QString> name = FArguments.Option(PrinterOption)) {
-            // The printer whose papers and margins the report is laid out for.
-            Printer().SetPrinter(*name, QString(), QString(), nullptr);
+        try {
+            if (FTarget.To == TRunTo::Printer || FTarget.To == TRunTo::Pdf) {
+                ::SelectPrinter(FArguments);
+            } else if (const std::optional<QString> name = FArguments.Option(PrinterOption)) {
+                // The printer whose papers and margins the report is laid out for.
+                Printer().SetPrinter(*name, QString(), QString(), nullptr);
+            }
+        } catch (const EPrinter& e) {
+            throw EPrinter(QStringLiteral("%1: %2").arg(FArguments.File, e.Message()));
         }
     }
 
@@ -273,6 +277,8 @@ int RunForm(const TCommandArguments& parsed, QTextStream& out, QTextStream& err,
     TRunDestination destination(parsed, *Target(parsed));
     destination.SelectPrinter();
     const TRunFormPtr form = ReadRunForm(parsed.File, parsed.Option(QStringLiteral("database")));
+    if (const std::optional<QString> output = parsed.Option(OutputOption))
+        RefuseOutputOverInputs(parsed.File, *output, RunInputs(form.get(), parsed.File));
     TQorReport* report = FindRunReport(form.get(), parsed.File, parsed.Option(QStringLiteral("report")));
     if (!report->Pages() || report->Pages()->empty())
         throw Exception(QStringLiteral("%1: %2 has no page to run").arg(parsed.File, report->Name()));

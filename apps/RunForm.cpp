@@ -14,6 +14,7 @@
 #include "platform/data/StoredData.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SystemFileNames.h"
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 
@@ -21,8 +22,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,19 +182,33 @@ void CheckHandlerTypes(TComponent* form, const QString& fileName)
     }
 }
 
+// Opens the form file by the very bytes of its name, which need not be UTF-8.
+void OpenFormFile(const QString& fileName, QFile& file)
+{
+    const int handle = ::open(SystemFileName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (handle < 0 || ::fstat(handle, &st) != 0) {
+        const int error = errno;
+        if (handle >= 0)
+            ::close(handle);
+        throw Exception(error == ENOENT
+                ? QStringLiteral("%1: no such file").arg(fileName)
+                : QStringLiteral("%1: %2").arg(fileName, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(handle);
+        throw Exception(QStringLiteral("%1: a folder, not a form file").arg(fileName));
+    }
+    file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 } // namespace
 
 TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& database)
 {
     RegisterFormClasses();
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        throw Exception(QStringLiteral("%1: no such file").arg(fileName));
-    if (info.isDir())
-        throw Exception(QStringLiteral("%1: a folder, not a form file").arg(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    QFile file;
+    OpenFormFile(fileName, file);
     const auto named
         = [&fileName](const Exception& e) { return Exception(QStringLiteral("%1: %2").arg(fileName, e.Message())); };
     std::vector<TFormObject> nodes;

@@ -1,6 +1,8 @@
 // Reads the form file of a run.
 #pragma once
 
+#include "apps/OutputChecks.h"
+
 #include "platform/classes/Object.h"
 
 #include <QString>
@@ -8,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TComponent;
 class TQorPage;
@@ -44,3 +47,7 @@ void CheckRunData(const TQorPage* page, const QString& fileName);
 // never change), a database variable whose field its dataset does not have, a total
 // label without a level (which prints its variable's name). The run goes on.
 QStringList RunFormWarnings(TComponent* form, const TQorPage* page, const QString& fileName);
+
+// The files a run of the form reads: the form file and the SQLite file of each of its
+// databases (those of its inline frames too).
+std::vector<TCommandInput> RunInputs(TComponent* form, const QString& fileName);

@@ -2,8 +2,10 @@
 #include "apps/RunForm.h"
 
 #include "platform/data/DBDataSet.h"
+#include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/data/StoredData.h"
 #include "platform/rtl/Exceptions.h"
 #include "report/QorCtrl.h"
 #include "report/QorRep.h"
@@ -89,4 +91,16 @@ QStringList RunFormWarnings(TComponent* form, const TQorPage* page, const QStrin
                          label->TotalVariable() ? label->TotalVariable()->Name() : QStringLiteral("its total")));
     }
     return warnings;
+}
+
+std::vector<TCommandInput> RunInputs(TComponent* form, const QString& fileName)
+{
+    std::vector<TCommandInput> inputs{{fileName, QStringLiteral("the form file")}};
+    ForEachOwned(form, [&inputs](TComponent* component, const QString&) {
+        if (auto* database = dynamic_cast<TDatabase*>(component);
+            database && database->DriverName() == QLatin1String("SQLITE"))
+            inputs.push_back({database->DatabaseName(),
+                QStringLiteral("the database file \"%1\" of %2").arg(database->DatabaseName(), database->Name())});
+    });
+    return inputs;
 }

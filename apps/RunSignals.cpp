@@ -1,12 +1,15 @@
-// SIGINT and SIGTERM while a report runs.
+// SIGINT, SIGTERM and SIGHUP while a report runs.
 #include "apps/RunSignals.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReplacementGate.h"
 
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <semaphore.h>
 #include <thread>
@@ -21,26 +25,49 @@
 
 namespace {
 
-constexpr std::array<int, 2> Signals = {SIGINT, SIGTERM};
+constexpr std::array<int, 3> Signals = {SIGINT, SIGTERM, SIGHUP};
 
-volatile std::sig_atomic_t CaughtSignal = 0;
+// The first signal, 0 before one came, or InPlace once the output is in place: a signal
+// that comes then does not count. Lock-free, for the handler.
+constexpr int InPlace = -1;
+std::atomic<int> CaughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // The pipe that wakes the event loop: the handler writes, the notifier reads.
 int WakeRead = -1;
 int WakeWrite = -1;
 // Wakes the watchdog; sem_post is safe in a handler.
-sem_t* WakeWatchdog = nullptr;
+std::atomic<sem_t*> WakeWatchdog{nullptr};
+static_assert(std::atomic<sem_t*>::is_always_lock_free);
+// Whether each signal was watched (not ignored when the run started), and its handler then.
+std::array<bool, Signals.size()> Watched{};
 std::array<struct sigaction, Signals.size()> Saved{};
 
 extern "C" void NoteSignal(int signal)
 {
     const int saved = errno;
-    if (CaughtSignal == 0)
-        CaughtSignal = signal;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(WakeWrite, &byte, 1);
-    if (WakeWatchdog)
-        ::sem_post(WakeWatchdog);
+    int none = 0;
+    if (CaughtSignal.compare_exchange_strong(none, signal)) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(WakeWrite, &byte, 1);
+        if (sem_t* wake = WakeWatchdog.load())
+            ::sem_post(wake);
+    }
     errno = saved;
+}
+
+// The replacement gate while a run is watched: the output goes in place unless a stop came.
+bool PutInPlace()
+{
+    int none = 0;
+    return CaughtSignal.compare_exchange_strong(none, InPlace);
+}
+
+std::size_t Index(int signal)
+{
+    std::size_t i = 0;
+    while (i + 1 < Signals.size() && Signals[i] != signal)
+        ++i;
+    return i;
 }
 
 [[noreturn]] void CannotWatch()
@@ -79,12 +106,12 @@ public:
             throw;
         }
         ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-        WakeWatchdog = &FWake;
+        WakeWatchdog.store(&FWake);
     }
 
     ~TWatchdog()
     {
-        WakeWatchdog = nullptr;
+        WakeWatchdog.store(nullptr);
         {
             const std::lock_guard lock(FMutex);
             FOver = true;
@@ -98,30 +125,35 @@ public:
     TWatchdog(const TWatchdog&) = delete;
     TWatchdog& operator=(const TWatchdog&) = delete;
 
-    // The message of a stop, written once: by the run or by the watchdog.
+    // The message of a stop, written once: by the run or by the watchdog. Written outside
+    // the lock, so that a blocked standard error never holds up the watchdog.
     void Report(QTextStream& err, int signal)
     {
-        const std::lock_guard lock(FMutex);
-        if (FReported)
-            return;
-        FReported = true;
+        {
+            const std::lock_guard lock(FMutex);
+            if (FReported)
+                return;
+            FReported = true;
+        }
         err << FMessages[Index(signal)];
         err.flush();
     }
 
 private:
-    static std::size_t Index(int signal) { return signal == Signals[0] ? 0 : 1; }
-
     void Watch()
     {
         while (::sem_wait(&FWake) != 0 && errno == EINTR) {}
         std::unique_lock lock(FMutex);
         if (FChanged.wait_for(lock, std::chrono::milliseconds(StopGraceMs), [this] { return FOver; }))
             return;
-        const int signal = CaughtSignal;
+        const int signal = CaughtSignal.load();
         if (!FReported) {
+            // Only what standard error takes at once: a full pipe must not keep the end away.
             const QByteArray& message = FMessages[Index(signal)];
-            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message.constData(), size_t(message.size()));
+            pollfd out{STDERR_FILENO, POLLOUT, 0};
+            if (::poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) != 0) {
+                [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message.constData(), size_t(message.size()));
+            }
         }
         ::_exit(128 + signal);
     }
@@ -142,7 +174,7 @@ TRunSignals::TRunSignals(const QString& file, std::function<void()> onSignal) : 
         CannotWatch();
     WakeRead = ends[0];
     WakeWrite = ends[1];
-    CaughtSignal = 0;
+    CaughtSignal.store(0);
     try {
         FWatchdog = std::make_unique<TWatchdog>(file);
     } catch (...) {
@@ -158,14 +190,21 @@ TRunSignals::TRunSignals(const QString& file, std::function<void()> onSignal) : 
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a call blocked in the kernel returns EINTR, and the run stops there.
     action.sa_flags = 0;
-    for (std::size_t i = 0; i < Signals.size(); ++i)
-        ::sigaction(Signals[i], &action, &Saved[i]);
+    for (std::size_t i = 0; i < Signals.size(); ++i) {
+        ::sigaction(Signals[i], nullptr, &Saved[i]);
+        Watched[i] = Saved[i].sa_handler != SIG_IGN;
+        if (Watched[i])
+            ::sigaction(Signals[i], &action, nullptr);
+    }
+    FSavedGate = SetReplacementGate(PutInPlace);
 }
 
 TRunSignals::~TRunSignals()
 {
+    SetReplacementGate(FSavedGate);
     for (std::size_t i = 0; i < Signals.size(); ++i)
-        ::sigaction(Signals[i], &Saved[i], nullptr);
+        if (Watched[i])
+            ::sigaction(Signals[i], &Saved[i], nullptr);
     FWatchdog.reset();
     FNotifier.reset();
     ::close(WakeRead);
@@ -173,13 +212,20 @@ TRunSignals::~TRunSignals()
     WakeRead = WakeWrite = -1;
 }
 
-int TRunSignals::Caught() const { return CaughtSignal; }
+int TRunSignals::Caught() const { return std::max(CaughtSignal.load(), 0); }
 
-const char* TRunSignals::Name(int number) { return number == SIGINT ? "SIGINT" : "SIGTERM"; }
+const char* TRunSignals::Name(int number)
+{
+    switch (number) {
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "SIGTERM";
+    }
+}
 
 int TRunSignals::ReportStop(QTextStream& err)
 {
-    const int signal = CaughtSignal;
+    const int signal = Caught();
     FWatchdog->Report(err, signal);
     return 128 + signal;
 }

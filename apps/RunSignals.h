@@ -1,5 +1,7 @@
-// SIGINT and SIGTERM while a report runs.
+// SIGINT, SIGTERM and SIGHUP while a report runs.
 #pragma once
+
+#include "platform/rtl/ReplacementGate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +12,8 @@
 class QSocketNotifier;
 class QTextStream;
 
-// SIGINT and SIGTERM while a report runs: the handler only notes the signal, and the run
+// SIGINT, SIGTERM and SIGHUP while a report runs (one the process ignored when the run
+// started, as under nohup, stays ignored): the handler only notes the signal, and the run
 // acts on it where that is safe. OnSignal is called from the event loop as soon as it
 // runs (a modal viewer closes there); Caught tells the generation, which may not run the
 // event loop for a while, to stop at its next page. A call blocked in the kernel (a FIFO
@@ -18,8 +21,10 @@ class QTextStream;
 // still not over StopGrace after the signal (blocked in a library call that waits on,
 // such as a database server that does not answer) is ended by a watchdog with the same
 // message and exit code; its temporary files have no name on disk and the earlier output
-// is replaced only at the end, so ending there loses nothing. The earlier handlers come
-// back when the object goes. One at a time.
+// is replaced only at the end, so ending there loses nothing. The output goes in place
+// through the replacement gate, which decides between a stop and the output: a stop that
+// came first keeps the earlier file, and one that comes after the output is in place does
+// not count. The earlier handlers come back when the object goes. One at a time.
 class TRunSignals {
 public:
     static constexpr int StopGraceMs = 500;
@@ -30,9 +35,9 @@ public:
     TRunSignals(const TRunSignals&) = delete;
     TRunSignals& operator=(const TRunSignals&) = delete;
 
-    // The first signal that came, or 0.
+    // The first signal that came before the output went in place, or 0.
     int Caught() const;
-    // "SIGINT" or "SIGTERM".
+    // "SIGINT", "SIGTERM" or "SIGHUP".
     static const char* Name(int number);
     // Writes "FILE: stopped by SIGNAL" to err unless the watchdog has, and answers the exit
     // code of a stop (128 + the signal). Only after Caught.
@@ -46,4 +51,5 @@ private:
     std::function<void()> FOnSignal;
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unique_ptr<TWatchdog> FWatchdog;
+    TReplacementGate FSavedGate = nullptr;
 };

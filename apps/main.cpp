@@ -5,8 +5,8 @@
 #include "platform/app/HeapSettings.h"
 #include "platform/app/OpenFilesLimit.h"
 #include "platform/rtl/FileCalls.h"
+#include "platform/rtl/SystemFileNames.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     TGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // Decoded so that a file name reaches the file system as it was given, UTF-8 or not.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << FileNameFromSystem(QByteArray(argv[i]));
     return RunCommandLine(arguments, out, err, app.Headless(), isatty(fileno(stderr)) == 1);
 }

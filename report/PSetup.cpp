@@ -58,8 +58,9 @@ KEM_CLASS_IMPL(TQorPageSetup)
     p.Integer("SourceNum", &S::SourceNum, &S::FSourceNum).Default(0);
     p.Enum("Duplex", &S::Duplex, &S::SetDuplex).Default(pdUseCurrent);
     p.Integer("Copies", &S::Copies, &S::SetCopies).Default(1);
-    p.Float("Height", &S::Height, &S::SetHeight).Default(0.0);
-    p.Float("Width", &S::Width, &S::SetWidth).Default(0.0);
+    // Always written: a new page setup holds a paper of its own, so 0 is no default.
+    p.Float("Height", &S::Height, &S::SetHeight);
+    p.Float("Width", &S::Width, &S::SetWidth);
     p.Enum("PrintQuality", &S::PrintQuality, &S::FPrintQuality).Default(pqUseCurrent);
     p.Enum("TrueTypeOption", &S::TrueTypeOption, &S::SetTrueTypeOption).Default(ttUseCurrent);
     // The margins travel as defined values, left out when 0.5.

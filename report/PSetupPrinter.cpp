@@ -6,7 +6,6 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 // The page setup's side of the printer: its values to and from the device-mode codes that
@@ -111,16 +110,15 @@ namespace {
 // The longest side a device mode holds: 32767 tenths of a millimetre.
 constexpr double MaxPaperInches = 32767 / 254.0;
 
-// A custom paper side the printer setup can hold, else EPropertyError naming it with the
-// range in the page's units.
+// A custom paper side the printer setup can hold, which a page can be laid out on (more
+// than 0), else EPropertyError naming it with the range in the page's units.
 void CheckPaperSide(const char* name, double value, TQorUnitMaster& um, TQorUnits units)
 {
     const double most = um.InTo(MaxPaperInches, units);
-    if (!(std::abs(value) <= most))
-        throw EPropertyError(QStringLiteral("PageSetup.%1 %2 is out of range (%3 to %4)")
+    if (!(value > 0 && value <= most))
+        throw EPropertyError(QStringLiteral("PageSetup.%1 %2 is out of range (more than 0, up to %3)")
                                  .arg(QLatin1String(name))
                                  .arg(value)
-                                 .arg(-most)
                                  .arg(most));
 }
 

@@ -3,8 +3,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SystemFileNames.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -26,11 +26,11 @@ QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 // removed as soon as it is open.
 int CreateUnnamed(const QString& target)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = SystemFileName(QFileInfo(target).absolutePath());
     const int handle = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (handle >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return handle;
-    QByteArray path = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
+    QByteArray path = SystemFileName(target + QStringLiteral(".XXXXXX"));
     const int named = ::mkostemp(path.data(), O_CLOEXEC);
     if (named >= 0 && ::unlink(path.constData()) != 0) {
         const int error = errno;

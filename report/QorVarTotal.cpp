@@ -46,9 +46,12 @@ void TQorTotalvar::SetVariable(TQorVar* value)
     if (value == FVariable)
         return;
     // A total may sum a total, but a chain of totals that leads back here never ends.
+    QString chain;
     for (const TQorVar* source = value; source;) {
         if (source == this)
-            throw EPropertyError(QStringLiteral("%1 cannot total itself").arg(Name()));
+            throw EPropertyError(chain.isEmpty() ? QStringLiteral("%1 cannot total itself").arg(Name())
+                                                 : QStringLiteral("%1 cannot total %2").arg(Name(), chain + Name()));
+        chain += source->Name() + QStringLiteral(", which totals ");
         const auto* total = dynamic_cast<const TQorTotalvar*>(source);
         source = total ? total->Variable() : nullptr;
     }

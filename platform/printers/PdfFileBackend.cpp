@@ -4,9 +4,11 @@
 #include "platform/printers/StandardPapers.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ReplacementFile.h"
+#include "platform/rtl/Streams.h"
 
 #include <QIODevice>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -49,10 +51,15 @@ protected:
     {
         if (!FFailure.isEmpty())
             return -1;
+        // Nothing is thrown into Qt's writer, which does not unwind cleanly.
         try {
             FFile->Stream().WriteBuffer(data, count);
         } catch (const Exception& e) {
             FFailure = e.Message();
+        } catch (const std::exception& e) {
+            FFailure = CannotWriteText(FFile->FileName(), QString::fromUtf8(e.what()));
+        }
+        if (!FFailure.isEmpty()) {
             setErrorString(FFailure);
             return -1;
         }

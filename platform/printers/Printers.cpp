@@ -7,6 +7,7 @@
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -65,6 +66,21 @@ TGdiDeviceInfo DeviceInfoOf(const TPrinterMetrics& m)
     return info;
 }
 
+// Ends painting. The PDF writer writes the document's tail as it ends, and memory may run
+// out there; the painter is then ended without its engine, so that neither an abort nor
+// its destructor writes again (and fails again, where nothing may throw).
+void EndPainting(QPainter& painter)
+{
+    try {
+        painter.end();
+    } catch (...) {
+        if (QPaintEngine* engine = painter.paintEngine())
+            engine->setActive(false);
+        painter.end();
+        throw;
+    }
+}
+
 } // namespace
 
 std::vector<std::shared_ptr<TPrinterBackend>> TPrinter::StandardBackends()
@@ -81,8 +97,12 @@ struct TPrinter::TDocument {
     {
         if (Dc)
             DeleteDC(Dc);
-        if (Painter.isActive())
-            Painter.end();
+        try {
+            if (Painter.isActive())
+                EndPainting(Painter);
+        } catch (...) {
+            // A destructor never throws; the document is lost either way.
+        }
     }
 };
 
@@ -367,7 +387,7 @@ void TPrinter::EndDoc()
         FJob->EndPage();
         DeleteDC(FDocument->Dc);
         FDocument->Dc = nullptr;
-        FDocument->Painter.end();
+        EndPainting(FDocument->Painter);
         FJob->EndDoc();
     } catch (...) {
         FinishDocument();
@@ -382,7 +402,13 @@ void TPrinter::Abort()
         throw EPrinter(SNotPrinting);
     DeleteDC(FDocument->Dc);
     FDocument->Dc = nullptr;
-    FDocument->Painter.end();
+    try {
+        EndPainting(FDocument->Painter);
+    } catch (...) {
+        // Ending writes the rest of a document that is dropped: its failure (memory that
+        // ran out, as it may have for the run) changes nothing, and an abort on the way
+        // out of a failure must not fail.
+    }
     try {
         FJob->Abort();
     } catch (...) {

@@ -1,7 +1,7 @@
 // File-name parts, with '/' separating directories.
 #include "platform/rtl/FileNames.h"
 
-#include <QFile>
+#include "platform/rtl/SystemFileNames.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@ QByteArray SystemName(const QString& fileName)
 {
     if (fileName.isEmpty() || fileName.contains(QChar(0)))
         return {};
-    return QFile::encodeName(fileName);
+    return SystemFileName(fileName);
 }
 
 } // namespace

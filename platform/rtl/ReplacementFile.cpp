@@ -4,6 +4,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileCalls.h"
 #include "platform/rtl/ReplacementFileNames.h"
+#include "platform/rtl/ReplacementGate.h"
+#include "platform/rtl/SystemFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +69,7 @@ bool IsStandardOutput(const QString& fileName)
 
 TReplacementFile::TReplacementFile(const QString& fileName, TLinks links)
     : FTarget(QFileInfo(fileName).absoluteFilePath()),
-      FPath(QFile::encodeName(FTarget))
+      FPath(SystemFileName(FTarget))
 {
     if (const int descriptor = DescriptorNamed(FTarget); descriptor >= 0) {
         OpenInPlace(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
@@ -241,6 +243,8 @@ void TReplacementFile::CopyToNamed()
 // after, so that the rename too survives a crash.
 void TReplacementFile::PutInPlace()
 {
+    if (!PassReplacementGate())
+        Abort();
     if (FileCalls().Rename(FName.constData(), FPath.constData()) != 0)
         Fail(errno);
     FName.clear();

@@ -3,9 +3,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileCalls.h"
+#include "platform/rtl/SystemFileNames.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -63,7 +63,7 @@ int OpenFile(const QString& fileName, unsigned mode)
         errno = EINVAL; // a name cut short at the NUL would designate another file
         return -1;
     }
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = SystemFileName(fileName);
     if ((mode & fmCreate) == fmCreate)
         return ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     int access = 0;

@@ -20,6 +20,7 @@
 #include "report/QorStat.h"
 #include "report/QorVar.h"
 
+#include "CommandRun.h"
 #include "../output/FakePrinterFixture.h"
 #include "../support/OfficeTools.h"
 #include "../support/PdfTools.h"
@@ -50,22 +51,6 @@
 #include <sys/sysmacros.h>
 
 namespace {
-
-struct TCommandRun {
-    int Code;
-    QString Out;
-    QString Err;
-};
-
-TCommandRun RunForm(const QStringList& arguments, bool progress = false)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunCommand(arguments, o, e, progress);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
 
 void WriteBytes(const QString& name, const QByteArray& bytes)
 {
@@ -839,12 +824,13 @@ TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
         {QStringList{QStringLiteral("inttype.dfm")} + out, 1,
             QStringLiteral("inttype.dfm: PagesVar1 needs DataType = dtypeString for its handler PageOfPages\n")},
         {{FormName, QStringLiteral("--to=printer"), QStringLiteral("--printer=Nowhere")}, 1,
-            QStringLiteral("Printer \"Nowhere\" is not installed\n")},
+            FormName + QStringLiteral(": Printer \"Nowhere\" is not installed\n")},
         {{FormName, QStringLiteral("--to=file"), QStringLiteral("--printer=Nowhere"), QStringLiteral("--output=a.kem")},
-            1, QStringLiteral("Printer \"Nowhere\" is not installed\n")},
+            1, FormName + QStringLiteral(": Printer \"Nowhere\" is not installed\n")},
         {{FormName, QStringLiteral("--to=pdf"), QStringLiteral("--printer=") + printer,
              QStringLiteral("--output=a.pdf")},
-            1, QStringLiteral("--output writes through the \"PDF file\" printer, not \"%1\"\n").arg(printer)},
+            1,
+            FormName + QStringLiteral(": --output writes through the \"PDF file\" printer, not \"%1\"\n").arg(printer)},
         {{FormName, QStringLiteral("--to=file")}, 1,
             FormName + QStringLiteral(": --to file needs --output FILE.kem\n")},
         {{FormName, QStringLiteral("--to=pdf")}, 1, FormName + QStringLiteral(": --to pdf needs --output FILE.pdf\n")},
@@ -1312,7 +1298,9 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
         {"total-of-itself", totals("Total1", ""), 1,
             "total-of-itself.dfm: Invalid property value for Total1.Variable: Total1 cannot total itself on line 171"},
         {"total-cycle", totals("Total2", "Total1"), 1,
-            "total-cycle.dfm: Invalid property value for Total2.Variable: Total2 cannot total itself on line 177"},
+            "total-cycle.dfm: Invalid property value for Total2.Variable: Total2 cannot total Total1, which totals "
+            "Total2 "
+            "on line 177"},
         {"far-label", FormWith(label, label + "          Top = 2147483647\n"), 1,
             "far-label.dfm: Invalid property value for CustNoLabel1.Top: Top 2147483647 is out of range "
             "(-1048576 to 1048576) on line 114"},
@@ -1346,9 +1334,9 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
             "range (-1048576 to 1048576) on line 113"},
         // A run that cannot start says why.
         {"huge-paper", FormWith("      PageSetup.Height = 3.0\n", "      PageSetup.Height = 1e30\n"), 1,
-            "huge-paper.dfm: PageSetup.Height 1e+30 is out of range (-129.004 to 129.004)"},
+            "huge-paper.dfm: PageSetup.Height 1e+30 is out of range (more than 0, up to 129.004)"},
         {"widest-paper", FormWith("      PageSetup.Width = 3.0\n", "      PageSetup.Width = 1e308\n"), 1,
-            "widest-paper.dfm: PageSetup.Width 1e+308 is out of range (-129.004 to 129.004)"},
+            "widest-paper.dfm: PageSetup.Width 1e+308 is out of range (more than 0, up to 129.004)"},
         {"far-margin", FormWith(label, label + "          BorderMargin = -2000000000\n"), 1,
             "far-margin.dfm: Invalid property value for CustNoLabel1.BorderMargin: BorderMargin -2000000000 is out of "
             "range (-1048576 to 1048576) on line 114"},

@@ -1,4 +1,7 @@
+#include "apps/RunSignals.h"
+
 #include "platform/data/Database.h"
+#include "platform/rtl/ReplacementGate.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
@@ -6,7 +9,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -14,6 +19,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
 #include <poll.h>
@@ -288,7 +294,7 @@ TEST_F(RunSignalsTest, AStopEndsARunWhoseDatabaseServerFallsSilent)
 }
 
 // A stop keeps the page file of an earlier run whole, and no temporary file survives it:
-// SIGINT and SIGTERM end the run through its abort path, and not even SIGKILL leaves the
+// SIGINT, SIGTERM and SIGHUP end the run through its abort path, and not even SIGKILL leaves the
 // temporary file behind.
 TEST_F(RunSignalsTest, AStoppedRunLeavesTheEarlierFileAndNoTemporaryFile)
 {
@@ -300,6 +306,7 @@ TEST_F(RunSignalsTest, AStoppedRunLeavesTheEarlierFileAndNoTemporaryFile)
     } cases[] = {
         {SIGINT, QProcess::NormalExit, 130, "customers.dfm: stopped by SIGINT\n"},
         {SIGTERM, QProcess::NormalExit, 143, "customers.dfm: stopped by SIGTERM\n"},
+        {SIGHUP, QProcess::NormalExit, 129, "customers.dfm: stopped by SIGHUP\n"},
         {SIGKILL, QProcess::CrashExit, -1, ""},
     };
     for (const Case& c : cases) {
@@ -344,4 +351,50 @@ TEST_F(RunSignalsTest, AKilledRtfRunLeavesNoFileBesideTheTarget)
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList{"customers.dfm", "out.rtf", "sample.db"}));
     EXPECT_EQ(QDir(Path("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A standard error that takes nothing more (a full pipe nobody reads) holds up the stop
+// message, but not the end: the watchdog ends the run as a stop all the same.
+TEST_F(RunSignalsTest, AStopEndsTheRunThoughStandardErrorIsFull)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const auto closeEnds = qScopeGuard([&] {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    });
+    const QByteArray filler(4096, 'x');
+    while (::write(ends[1], filler.constData(), size_t(filler.size())) > 0) {}
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_EQ(::fcntl(ends[1], F_SETFL, 0), 0) << "the run's writes block";
+    const int full = ends[1];
+    Program.setChildProcessModifier([full] { ::dup2(full, STDERR_FILENO); });
+    StartAndWaitForTheSpill();
+    ASSERT_EQ(::kill(pid_t(Program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(Program.waitForFinished(20000)) << "the run waits on its standard error";
+    EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program.exitCode(), 143);
+}
+
+// The replacement gate decides between a stop and the output: a signal that comes once
+// the output may go in place does not count, and one that came before holds it back.
+TEST(RunSignalsGate, AStopComesBeforeTheOutputIsInPlaceOrNotAtAll)
+{
+    {
+        TRunSignals watch(QStringLiteral("a.dfm"), nullptr);
+        EXPECT_TRUE(PassReplacementGate());
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        EXPECT_EQ(watch.Caught(), 0) << "the output won";
+    }
+    {
+        TRunSignals watch(QStringLiteral("a.dfm"), nullptr);
+        ASSERT_EQ(std::raise(SIGINT), 0);
+        EXPECT_FALSE(PassReplacementGate());
+        EXPECT_EQ(watch.Caught(), SIGINT);
+        QString err;
+        QTextStream stream(&err);
+        EXPECT_EQ(watch.ReportStop(stream), 130);
+        EXPECT_EQ(err, QStringLiteral("a.dfm: stopped by SIGINT\n"));
+    }
+    EXPECT_TRUE(PassReplacementGate()) << "no gate once the run is over";
 }

@@ -168,6 +168,19 @@ TEST_F(PageSetupStreamTest, EveryStoredValueRoundTrips)
     EXPECT_EQ(Text(*back), text);
 }
 
+// Sides of 0 (which a run refuses) are written as they are, so that a form saved again
+// keeps what it held rather than falling back to a new setup's paper.
+TEST_F(PageSetupStreamTest, SidesOfZeroAreKept)
+{
+    for (const char* sides : {"  PageSetup.Size = psCustom\n  PageSetup.Height = 0.0\n  PageSetup.Width = 0.0\n",
+             "  PageSetup.Height = 0.0\n  PageSetup.Width = 8.5\n"}) {
+        SCOPED_TRACE(sides);
+        const auto back = ReadBack(HolderText(sides));
+        EXPECT_EQ(back->PageSetup()->Height(), 0.0);
+        EXPECT_EQ(Text(*back), HolderText(sides));
+    }
+}
+
 TEST_F(PageSetupStreamTest, PixelsPerUnitOfOlderFilesIsReadAndDropped)
 {
     const auto back = ReadBack(HolderText("  PageSetup.PixelsPerUnit = 600.0\n"
