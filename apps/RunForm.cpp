@@ -102,6 +102,8 @@ void PointAt(const QString& fileName, const std::vector<TFormObject*>& databases
                       .arg(fileName)
                       .arg(databases.size()));
     const QFileInfo info(database);
+    if (info.isDir())
+        throw Exception(QStringLiteral("%1: is a folder").arg(database));
     if (!info.isFile())
         throw Exception(QStringLiteral("%1: no such database file").arg(database));
     SetStringProperty(*databases.front(), QStringLiteral("DriverName"), QStringLiteral("SQLITE"));

@@ -3,6 +3,7 @@
 
 #include "platform/app/GuiApplication.h"
 #include "platform/app/HeapSettings.h"
+#include "platform/app/OpenFilesLimit.h"
 #include "platform/rtl/FileCalls.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    RequireOpenFiles("kemreport");
     FailWritesBeyondFileSizeLimit();
     KeepFreedHeap();
     TGuiApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "apps/kemdesign/DesignWindow.h"
 
 #include "platform/app/GuiApplication.h"
+#include "platform/app/OpenFilesLimit.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileCalls.h"
 
@@ -14,6 +15,7 @@
 // kemdesign [--package FILE]... [FORM.dfm]
 int main(int argc, char** argv)
 {
+    RequireOpenFiles("kemdesign");
     FailWritesBeyondFileSizeLimit();
     TGuiApplication app(argc, argv);
     QTextStream err(stderr);

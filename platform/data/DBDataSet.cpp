@@ -38,6 +38,23 @@ private:
     TDatabase* FDatabase;
 };
 
+// Reads the record after the fetched ones of the dataset. The first record is read on
+// opening, whose failure the opener names; a later one fails where the dataset's user
+// reads on, and its failure names the dataset and the record.
+bool NextRow(const TDBDataSet& dataSet, TSqlCursor& cursor, std::vector<QVariant>& row, int fetched)
+{
+    try {
+        return cursor.Next(row);
+    } catch (const EDatabaseError& e) {
+        if (fetched == 0)
+            throw;
+        throw EDatabaseError(QStringLiteral("%1 cannot read record %2: %3")
+                                 .arg(dataSet.Name().isEmpty() ? dataSet.ClassName() : dataSet.Name())
+                                 .arg(fetched + 1)
+                                 .arg(e.Message()));
+    }
+}
+
 } // namespace
 
 TDBDataSet::TDBDataSet(TComponent* owner) : TDataSet(owner) {}
@@ -151,7 +168,7 @@ void TDBDataSet::InternalInitFieldDefs()
 int TDBDataSet::InternalFetch(int upTo)
 {
     while (FCursor && FFetched <= upTo) {
-        if (!FCursor->Next(FNextRow)) {
+        if (!NextRow(*this, *FCursor, FNextRow, FFetched)) {
             FCursor.reset();
             FCount = FFetched;
             break;

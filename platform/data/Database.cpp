@@ -6,6 +6,7 @@
 #include "platform/data/DBDataSet.h"
 #include "platform/data/DatabaseFiles.h"
 #include "platform/data/SqlCursor.h"
+#include "platform/data/SqliteFailures_p.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
@@ -164,13 +165,14 @@ void TDatabase::Open()
     QString message;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        QString path;
         if (driver == QLatin1String("QSQLITE")) {
             if (FDatabaseName == QLatin1String(":memory:"))
                 db.setDatabaseName(FDatabaseName);
             else {
                 // Open an existing file only: a mistyped name must not leave an empty
                 // database behind.
-                const QString path = QFileInfo(DatabaseFile(FDatabaseName, FormFileOf(this))).absoluteFilePath();
+                path = QFileInfo(DatabaseFile(FDatabaseName, FormFileOf(this))).absoluteFilePath();
                 db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
                     + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
                 db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
@@ -189,6 +191,12 @@ void TDatabase::Open()
             message = error.databaseText().trimmed();
             if (message.isEmpty())
                 message = error.driverText().trimmed();
+            if (!path.isEmpty())
+                message = SqliteOpenFailure(path, message);
+        } else if (!path.isEmpty()) {
+            // SQLite reads the file first when a statement runs: what keeps it from
+            // being read (a journal to roll back, a missing -shm file) is told now.
+            message = SqliteReadFailure(SqliteHandle(db));
         }
     }
     if (!message.isEmpty()) {

@@ -1,6 +1,7 @@
 // Statement execution over a named Qt SQL connection, for the SQL datasets.
 #include "platform/data/SqlCursor.h"
 
+#include "platform/data/SqliteFailures_p.h"
 #include "platform/rtl/Encodings.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -38,14 +39,6 @@ QSqlDatabase Connection(const QString& name)
 
 bool IsSqlite(const QSqlDatabase& db) { return db.driver()->dbmsType() == QSqlDriver::SQLite; }
 
-sqlite3* SqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 struct TStatementFinalizer {
     void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
 };
@@ -68,7 +61,7 @@ QString CheckSqlite(
     const int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, &tail);
     TSqliteStatement stmt(raw);
     if (rc != SQLITE_OK)
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+        throw EDatabaseError(SqliteFailure(handle));
     const QString first = QString::fromUtf8(text.constData(), tail ? tail - text.constData() : text.size());
     if (tail && *tail) {
         sqlite3_stmt* rawNext = nullptr;
@@ -104,6 +97,17 @@ QVariant SqliteBindValue(const QVariant& value)
 
 void CheckPostgres(const QSqlDatabase& db, const QString& sql);
 
+// The message of the query's failure; on SQLite with its cause, read before another
+// statement runs on the connection.
+QString QueryFailure(const QSqlDatabase& db, const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    sqlite3* handle = SqliteHandle(db);
+    if (handle && error.nativeErrorCode() == QString::number(sqlite3_extended_errcode(handle)))
+        return SqliteFailure(handle);
+    return Message(error);
+}
+
 // Runs the statement; answers its text as run (on SQLite without what follows it).
 QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const QVariantList& values)
 {
@@ -116,15 +120,15 @@ QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const
     // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
     if (values.isEmpty()) {
         if (!query.exec(sql))
-            throw EDatabaseError(Message(query.lastError()));
+            throw EDatabaseError(QueryFailure(db, query));
         return sql;
     }
     if (!query.prepare(sql))
-        throw EDatabaseError(Message(query.lastError()));
+        throw EDatabaseError(QueryFailure(db, query));
     for (const QVariant& v : values)
         query.addBindValue(sqlite ? SqliteBindValue(v) : v);
     if (!query.exec())
-        throw EDatabaseError(Message(query.lastError()));
+        throw EDatabaseError(QueryFailure(db, query));
     return sql;
 }
 
@@ -191,7 +195,7 @@ QString SqliteError(sqlite3_stmt* stmt, int result)
 {
     if (result == SQLITE_ERROR)
         sqlite3_reset(stmt);
-    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))).trimmed();
+    return SqliteFailure(sqlite3_db_handle(stmt));
 }
 
 // Columns without a declared type (expressions) take the type of what they hold.
@@ -454,8 +458,10 @@ struct TSqlCursor::TImpl {
     TSqliteStatement Own;
     // The result of the step ahead of the rows read: a stepped statement goes on to the
     // next row as soon as it has given one, so that after the last row it lets go of
-    // the row's data (and the table) while the row stays current.
+    // the row's data (and the table) while the row stays current. A failure's message
+    // is taken with it: the next statement on the connection replaces SQLite's.
     std::optional<int> Pending;
+    QString PendingError;
     // The server cursor a batched statement is read from, and the rows of its batch.
     QByteArray CursorName;
     int Fetched = 0;
@@ -558,8 +564,11 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
 void TSqlCursor::StepAhead()
 {
     d->Pending = sqlite3_step(d->Statement);
-    if (*d->Pending == SQLITE_DONE)
-        ReleaseStatement();
+    if (*d->Pending == SQLITE_ROW)
+        return;
+    if (*d->Pending != SQLITE_DONE)
+        d->PendingError = SqliteError(d->Statement, *d->Pending);
+    ReleaseStatement();
 }
 
 bool TSqlCursor::TakeStep(int result, std::vector<QVariant>& row)
@@ -574,10 +583,9 @@ bool TSqlCursor::TakeStep(int result, std::vector<QVariant>& row)
         return true;
     }
     d->Finished = true;
-    const QString error = result == SQLITE_DONE || !stmt ? QString() : SqliteError(stmt, result);
     ReleaseStatement();
     if (result != SQLITE_DONE)
-        throw EDatabaseError(error);
+        throw EDatabaseError(d->PendingError);
     return false;
 }
 
