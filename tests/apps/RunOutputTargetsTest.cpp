@@ -66,14 +66,15 @@ protected:
     QString Before;
 };
 
-// What dump says of the page file name holds.
+// What dump says of the pages the page file name holds, from their count on: the
+// header before it holds the output's name.
 QString DumpOf(const QString& name)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
     DumpCommand({name}, o, e);
     o.flush();
-    return out + err;
+    return out.mid(out.indexOf(QStringLiteral("\npages "))) + err;
 }
 
 // Reads all that comes through handle until it is closed, in a thread of its own.
@@ -108,9 +109,10 @@ private:
 // file: the writer writes it where it can seek and copies it when whole.
 TEST_F(RunOutputTargetsTest, APageFileGoesWholeToAPipeOrAFifo)
 {
+    InstallStandard();
     ASSERT_EQ(Run("file", QStringLiteral("reference.kem")), 0);
     const QString reference = DumpOf(QStringLiteral("reference.kem"));
-    ASSERT_TRUE(reference.startsWith(QStringLiteral("pages "))) << reference.toStdString();
+    ASSERT_TRUE(reference.startsWith(QStringLiteral("\npages 3\n"))) << reference.toStdString();
 
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
@@ -119,14 +121,14 @@ TEST_F(RunOutputTargetsTest, APageFileGoesWholeToAPipeOrAFifo)
     EXPECT_EQ(Run("file", QStringLiteral("/dev/fd/%1").arg(ends[1]), &err), 0) << err.toStdString();
     ::close(ends[1]);
     ASSERT_TRUE(WriteFileBytes(Dir.filePath(QStringLiteral("piped.kem")), pipe.Bytes()));
-    EXPECT_EQ(DumpOf(QStringLiteral("piped.kem")), reference);
+    EXPECT_EQ(DumpOf(QStringLiteral("piped.kem")).toStdString(), reference.toStdString());
 
     const QString fifo = Dir.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     TPipeReader reader([&] { return ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_CLOEXEC); });
     EXPECT_EQ(Run("file", QStringLiteral("fifo"), &err), 0) << err.toStdString();
     ASSERT_TRUE(WriteFileBytes(Dir.filePath(QStringLiteral("fifo.kem")), reader.Bytes()));
-    EXPECT_EQ(DumpOf(QStringLiteral("fifo.kem")), reference);
+    EXPECT_EQ(DumpOf(QStringLiteral("fifo.kem")).toStdString(), reference.toStdString());
 }
 
 // Every output named by an open descriptor is written through it, into the file it is
