@@ -10,6 +10,7 @@
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReplacementFile.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -52,6 +53,11 @@ QString PrintedText(int pages, int copies, const QString& where)
     return text + QStringLiteral(" to ") + where;
 }
 
+QTextStream& MadeStream(const std::optional<QString>& output, QTextStream& out, QTextStream& err)
+{
+    return output && IsStandardOutput(*output) ? err : out;
+}
+
 int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     TCommandArguments parsed;
@@ -71,7 +77,8 @@ int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& er
         }
         if (!printer.ExceptionText().isEmpty())
             throw EPrinter(printer.ExceptionText());
-        out << PrintedText(file.PageCount(), file.KemPrinterSetup().Copies(), where) << '\n';
+        MadeStream(parsed.Option(QStringLiteral("output")), out, err)
+            << PrintedText(file.PageCount(), file.KemPrinterSetup().Copies(), where) << '\n';
         return 0;
     } catch (const EKemFileError& e) {
         err << e.UserText() << '\n';

@@ -305,7 +305,8 @@ int RunForm(const TCommandArguments& parsed, QTextStream& out, QTextStream& err,
         throw Exception(parsed.Flag(PromptFlag)
                 ? QStringLiteral("%1: the destination dialog was cancelled, nothing was made").arg(parsed.File)
                 : QStringLiteral("%1: %2 did not run").arg(parsed.File, report->Name()));
-    out << destination.Made(page, start.Destination, start.Copies) << '\n';
+    MadeStream(parsed.Option(OutputOption), out, err)
+        << destination.Made(page, start.Destination, start.Copies) << '\n';
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // A trace for application code, switched on by KEMDEBUG.
 #include "output/KemDeb.h"
+#include "output/KemUtilFile.h"
 
 #include "platform/app/Application.h"
 #include "platform/classes/PropertyBuilder.h"
@@ -107,7 +108,7 @@ void TStatList::SaveToLog(TObject* sender)
         return;
     const std::unique_ptr<TSaveDialog> dialog(new TSaveDialog(nullptr));
     if (dialog->Execute())
-        list->Items()->SaveToFile(dialog->FileName());
+        KemReplaceFile(dialog->FileName(), [list](TStream& file) { list->Items()->SaveToStream(file); });
 }
 
 void TStatList::Notification(TComponent* component, TOperation operation)

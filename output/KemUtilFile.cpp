@@ -6,6 +6,7 @@
 #include "output/KemFilePrinter.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ReplacementFile.h"
+#include "platform/rtl/TempFile.h"
 
 void KemFilePrint(const QString& fileName)
 {
@@ -25,6 +26,13 @@ void KemFilePrint(const QString& fileName)
 void KemReplaceFile(const QString& fileName, const std::function<void(TStream&)>& write)
 {
     TReplacementFile file(fileName);
-    write(file.Stream());
+    if (file.Seekable()) {
+        write(file.Stream());
+    } else {
+        // The writers go back to fill in sizes and offsets: a pipe gets the file once whole.
+        TTempFile whole(QStringLiteral("kem-output-"));
+        write(whole.Stream());
+        file.Stream().CopyFrom(whole.Stream(), 0);
+    }
     file.Commit();
 }

@@ -216,7 +216,11 @@ QString TFormDesigner::FormText() const { return WriteComponentText(FForm); }
 void TFormDesigner::SaveToFile(const QString& fileName)
 {
     const QByteArray bytes = FormText().toUtf8();
-    TReplacementFile file(fileName);
+    // A form opened through a link is saved to the file the link points to; a link put
+    // there since is replaced like any other file there.
+    const bool throughLink
+        = FFileStamp.FileName() == QFileInfo(fileName).absoluteFilePath() && FFileStamp.StillTheSameLink();
+    TReplacementFile file(fileName, throughLink ? TReplacementFile::WriteThroughLink : TReplacementFile::ReplaceLink);
     file.Stream().WriteBuffer(bytes.constData(), bytes.size());
     file.Commit();
     FFileStamp = TFileStamp::Of(fileName, bytes);

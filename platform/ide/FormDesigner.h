@@ -52,8 +52,9 @@ public:
     // The form text as the form writer writes it.
     QString FormText() const;
     // Writes the form text to the file (replacing it whole or not at all, a link there
-    // too) and clears IsModified; raises EFCreateError or EWriteError "Cannot write "X":
-    // reason".
+    // too, unless it is the link the form was read or saved through: then the file it
+    // points to) and clears IsModified; raises EFCreateError or EWriteError "Cannot write
+    // "X": reason", "Permission denied" for a file the user may not write.
     void SaveToFile(const QString& fileName);
     // Whether fileName is the file the form was read from or last saved to and another
     // program has changed it since: replaced, rewritten or a link put in its place.

@@ -2,11 +2,13 @@
 #include "platform/rtl/FileCalls.h"
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 TFileCalls& FileCalls()
 {
-    static TFileCalls calls{::write, ::fsync, ::close};
+    static TFileCalls calls{::write, ::fsync, ::close, ::linkat, std::rename};
     return calls;
 }
 

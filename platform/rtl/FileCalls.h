@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <sys/types.h>
 
-// The calls that write, sync and close a file. Tests replace them to make a call fail as
-// a full disk or a failing device would.
+// The calls that write, sync, close, link and rename a file. Tests replace them to make a
+// call fail as a full disk, a failing device or a system without /proc would, or to see
+// the order in which they come.
 struct TFileCalls {
     ssize_t (*Write)(int handle, const void* buffer, std::size_t count);
     int (*Sync)(int handle);
     int (*Close)(int handle);
+    int (*LinkAt)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    int (*Rename)(const char* from, const char* to);
 };
 
 // The calls in use: the system's unless replaced.

@@ -48,6 +48,13 @@ TFileStamp TFileStamp::Of(const QString& fileName, const QByteArray& bytes)
     return stamp;
 }
 
+bool TFileStamp::StillTheSameLink() const
+{
+    struct stat st {};
+    return FType == S_IFLNK && ::lstat(QFile::encodeName(FFileName).constData(), &st) == 0 && S_ISLNK(st.st_mode)
+        && st.st_dev == FDevice && st.st_ino == FInode;
+}
+
 bool TFileStamp::Changed() const
 {
     if (FFileName.isEmpty())

@@ -17,6 +17,9 @@ public:
     // Whether another file, a link or other bytes are at the name now. Nothing there is
     // no change: saving loses nothing then.
     bool Changed() const;
+    // Whether the name was a link when stamped and is that same link still: saving then
+    // writes the file it points to.
+    bool StillTheSameLink() const;
 
 private:
     QString FFileName;

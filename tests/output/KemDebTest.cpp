@@ -4,10 +4,14 @@
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
+#include "tests/support/ExceptionMessage.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +19,8 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -162,6 +168,39 @@ TEST_F(TKemDebTest, DoubleClickSavesTheLinesToTheChosenFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
         (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+// The lines are saved as every output is: a write that fails keeps the earlier file,
+// and a link at the name is replaced, never written through.
+TEST_F(TKemDebTest, SavingTheLinesReplacesTheFileWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.filePath(QStringLiteral("trace.log"));
+    const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
+    ASSERT_TRUE(WriteFileBytes(path, "earlier"));
+    ASSERT_TRUE(WriteFileBytes(theirs, "theirs"));
+    EnableKemDebug();
+    DebugStatus(QStringLiteral("one"));
+    TListBox* list = TraceList()->MyList();
+    TCommonDialog::THandler old = TCommonDialog::SetHandler([&](TCommonDialog& d) {
+        static_cast<TSaveDialog&>(d).SetFileName(path);
+        return true;
+    });
+    {
+        TFileFault full(TFileFault::Write, ENOSPC, dir.path());
+        EXPECT_EQ(MessageOf([&] { list->DblClick(); }),
+            QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_GT(full.Hits(), 0);
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("earlier"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(theirs, path));
+    list->DblClick();
+    TCommonDialog::SetHandler(old);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(ReadBytes(path).startsWith("one"));
+    EXPECT_EQ(ReadBytes(theirs), QByteArray("theirs"));
 }
 
 // Run in a child process, where the library is loaded with KEMDEBUG as the parent set it.

@@ -1,4 +1,4 @@
-// Makes the file layer's writes, syncs or closes fail for the files of one folder.
+// Makes the file layer's calls fail for the files of one folder, or traces them.
 #pragma once
 
 #include "platform/rtl/FileCalls.h"
@@ -7,16 +7,28 @@
 #include <QDir>
 #include <QFile>
 
+#include <QStringList>
+
 #include <cerrno>
 #include <climits>
 #include <unistd.h>
 
+// The file a descriptor is open on, as /proc names it.
+inline QByteArray DescriptorPath(int handle)
+{
+    char target[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(handle);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    return n > 0 ? QByteArray(target, n) : QByteArray();
+}
+
 // While it lives, every call of one kind on a descriptor of a file in folder (named or
-// not yet named) fails with error, as a full disk or a failing device makes it; a close
-// still closes. Hits counts the failures made, so that a test knows the call was reached.
+// not yet named), or a link or rename to a name there, fails with error, as a full disk,
+// a failing device or a system without /proc makes it; a close still closes. Hits counts
+// the failures made, so that a test knows the call was reached.
 class TFileFault {
 public:
-    enum TCall { Write, Sync, Close };
+    enum TCall { Write, Sync, Close, Link, Rename };
 
     TFileFault(TCall call, int error, const QString& folder)
         : FPrevious(FileCalls()),
@@ -40,6 +52,14 @@ public:
             errno = error;
             return -1;
         };
+        calls.LinkAt = [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+            return Current()->FailsOn(TFileFault::Link, to)
+                ? -1
+                : Current()->FPrevious.LinkAt(fromFolder, from, toFolder, to, flags);
+        };
+        calls.Rename = [](const char* from, const char* to) {
+            return Current()->FailsOn(TFileFault::Rename, to) ? -1 : Current()->FPrevious.Rename(from, to);
+        };
     }
     TFileFault(const TFileFault&) = delete;
     TFileFault& operator=(const TFileFault&) = delete;
@@ -59,14 +79,10 @@ private:
     }
 
     // Whether call on handle is to fail; errno is set then.
-    bool Fails(TCall call, int handle)
+    bool Fails(TCall call, int handle) { return call == FCall && FailsOn(call, DescriptorPath(handle)); }
+    bool FailsOn(TCall call, const QByteArray& path)
     {
-        if (call != FCall)
-            return false;
-        char target[PATH_MAX];
-        const QByteArray link = "/proc/self/fd/" + QByteArray::number(handle);
-        const ssize_t n = ::readlink(link.constData(), target, sizeof target);
-        if (n <= 0 || !QByteArray(target, n).startsWith(FFolder))
+        if (call != FCall || !path.startsWith(FFolder))
             return false;
         ++FHits;
         errno = FError;
@@ -78,4 +94,42 @@ private:
     int FError;
     QByteArray FFolder;
     int FHits = 0;
+};
+
+// While it lives, records the syncs and renames of the file layer, in order: "sync PATH"
+// (a file not yet named shows as /proc shows it) and "rename FROM TO".
+class TFileCallTrace {
+public:
+    TFileCallTrace() : FPrevious(FileCalls())
+    {
+        Current() = this;
+        TFileCalls& calls = FileCalls();
+        calls.Sync = [](int handle) {
+            Current()->FCalls << QStringLiteral("sync ") + QFile::decodeName(DescriptorPath(handle));
+            return Current()->FPrevious.Sync(handle);
+        };
+        calls.Rename = [](const char* from, const char* to) {
+            Current()->FCalls << QStringLiteral("rename %1 %2").arg(QFile::decodeName(from), QFile::decodeName(to));
+            return Current()->FPrevious.Rename(from, to);
+        };
+    }
+    TFileCallTrace(const TFileCallTrace&) = delete;
+    TFileCallTrace& operator=(const TFileCallTrace&) = delete;
+    ~TFileCallTrace()
+    {
+        FileCalls() = FPrevious;
+        Current() = nullptr;
+    }
+
+    const QStringList& Calls() const { return FCalls; }
+
+private:
+    static TFileCallTrace*& Current()
+    {
+        static TFileCallTrace* current = nullptr;
+        return current;
+    }
+
+    TFileCalls FPrevious;
+    QStringList FCalls;
 };
