@@ -40,18 +40,15 @@ private:
 
 // Reads the record after the fetched ones of the dataset. The first record is read on
 // opening, whose failure the opener names; a later one fails where the dataset's user
-// reads on, and its failure names the dataset and the record.
+// reads on, and its failure names the dataset (when it has a name).
 bool NextRow(const TDBDataSet& dataSet, TSqlCursor& cursor, std::vector<QVariant>& row, int fetched)
 {
     try {
         return cursor.Next(row);
     } catch (const EDatabaseError& e) {
-        if (fetched == 0)
+        if (fetched == 0 || dataSet.Name().isEmpty())
             throw;
-        throw EDatabaseError(QStringLiteral("%1 cannot read record %2: %3")
-                                 .arg(dataSet.Name().isEmpty() ? dataSet.ClassName() : dataSet.Name())
-                                 .arg(fetched + 1)
-                                 .arg(e.Message()));
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(dataSet.Name(), e.Message()));
     }
 }
 

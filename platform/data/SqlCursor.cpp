@@ -97,17 +97,6 @@ QVariant SqliteBindValue(const QVariant& value)
 
 void CheckPostgres(const QSqlDatabase& db, const QString& sql);
 
-// The message of the query's failure; on SQLite with its cause, read before another
-// statement runs on the connection.
-QString QueryFailure(const QSqlDatabase& db, const QSqlQuery& query)
-{
-    const QSqlError error = query.lastError();
-    sqlite3* handle = SqliteHandle(db);
-    if (handle && error.nativeErrorCode() == QString::number(sqlite3_extended_errcode(handle)))
-        return SqliteFailure(handle);
-    return Message(error);
-}
-
 // Runs the statement; answers its text as run (on SQLite without what follows it).
 QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const QVariantList& values)
 {
@@ -120,15 +109,15 @@ QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const
     // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
     if (values.isEmpty()) {
         if (!query.exec(sql))
-            throw EDatabaseError(QueryFailure(db, query));
+            throw EDatabaseError(Message(query.lastError()));
         return sql;
     }
     if (!query.prepare(sql))
-        throw EDatabaseError(QueryFailure(db, query));
+        throw EDatabaseError(Message(query.lastError()));
     for (const QVariant& v : values)
         query.addBindValue(sqlite ? SqliteBindValue(v) : v);
     if (!query.exec())
-        throw EDatabaseError(QueryFailure(db, query));
+        throw EDatabaseError(Message(query.lastError()));
     return sql;
 }
 

@@ -441,7 +441,7 @@ TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
         const TCommandRun run = RunForm({QStringLiteral("late.dfm"), QStringLiteral("--to"), QLatin1String(to),
             QStringLiteral("--output"), target});
         EXPECT_EQ(run.Code, 1);
-        EXPECT_EQ(run.Err, QStringLiteral("late.dfm: integer overflow\n"));
+        EXPECT_EQ(run.Err, QStringLiteral("late.dfm: Customers: integer overflow\n"));
         EXPECT_TRUE(run.Out.isEmpty());
         EXPECT_EQ(ReadBytes(Path(target)), QByteArray("earlier"));
         EXPECT_FALSE(Printer().Printing());

@@ -108,7 +108,7 @@ TEST_F(RunDatabaseFailuresTest, ADamagedRowNamesItsQueryAndTheCause)
     DamageSecondRow(damaged, QStringLiteral("orders"));
     const TRun run = RunInvoices(damaged);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err.toStdString(), "invoices.dfm: Orders cannot read record 2: database disk image is malformed\n");
+    EXPECT_EQ(run.Err.toStdString(), "invoices.dfm: Orders: database disk image is malformed\n");
 }
 
 // A file that does not open as a database says why: what it is, or what the system

@@ -57,8 +57,7 @@ TEST(SqliteFailureTest, ADamagedRowNamesTheQueryAndSqlitesCause)
         orders.Open();
         EXPECT_EQ(orders.FieldByName(QStringLiteral("OrderNo"))->AsInteger(), 5001);
         EXPECT_EQ(FirstValue(&db, QStringLiteral("SELECT count(*) FROM customers")), QStringLiteral("12"));
-        EXPECT_EQ(MessageOf([&] { orders.Next(); }),
-            QStringLiteral("Orders cannot read record 2: database disk image is malformed"));
+        EXPECT_EQ(MessageOf([&] { orders.Next(); }), QStringLiteral("Orders: database disk image is malformed"));
     }
 }
 
