@@ -4,6 +4,7 @@
 #include "output/KemTypes.h"
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/gdi/Dib.h"
 #include "platform/graphics/GraphicClasses.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/Numbers.h"
@@ -48,6 +49,8 @@ std::unique_ptr<TGraphic> TryLoad(TGraphicClass graphicClass, TStream& stream, q
         stream.SetPosition(position);
         graphic->LoadFromStream(stream);
         return graphic;
+    } catch (const EImageTooLarge&) {
+        throw;
     } catch (const Exception&) {
         stream.SetPosition(position);
         return nullptr;
@@ -194,6 +197,16 @@ void TKemBitmap::InitBitmap()
         Clear();
     }
     FBitmapStream.SetPosition(0);
+    // A bitmap whose bits hold all it claims is refused for its size; one that cannot
+    // hold them draws nothing, as any damaged bitmap.
+    if (FBitmapType == kbtNone)
+        return;
+    const int bitCount = FBitmapType == kbtWindows ? FInfoHeader.biBitCount : FCoreHeader.bcBitCount;
+    const bool compressed
+        = FBitmapType == kbtWindows && (FInfoHeader.biCompression == BI_RLE8 || FInfoHeader.biCompression == BI_RLE4);
+    const qint64 height = std::abs(qint64(FHeight));
+    if (compressed || (qint64(FWidth) * bitCount + 31) / 32 * 4 * height <= FBitsSize)
+        CheckImageSize(QStringLiteral("Bitmap"), FWidth, height);
 }
 
 void TKemBitmap::CreateBitmapInfo()

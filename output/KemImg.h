@@ -27,7 +27,8 @@ bool KemIsIcon(TStream* stream);
 
 // A picture of the kind the bytes hold (bitmap, metafile, icon, PNG, GIF, JPEG, or any
 // format the image readers know), loaded from the stream after any graphic-field
-// header; null when no kind reads it. Failed trials are dropped silently.
+// header; null when no kind reads it. Failed trials are dropped silently, but an
+// image beyond the size limit raises EImageTooLarge.
 std::unique_ptr<TGraphic> KemGetGraphic(TStream* stream);
 
 class TKemImage : public TObject {
@@ -47,7 +48,7 @@ public:
 
     void Clear();
     // A BMP file from the stream's position to its end; anything but a "BM" file leaves
-    // the bitmap empty.
+    // the bitmap empty. A bitmap beyond the image size limit raises EImageTooLarge.
     void LoadFromStream(TStream& stream);
     // Stretches the bitmap over rect, whose right and bottom edges are drawn.
     void StretchDraw(HDC hnd, const TRect& rect);

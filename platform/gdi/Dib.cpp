@@ -6,14 +6,24 @@
 
 #include <QImage>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
+#include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr std::int64_t MaxPixels = std::int64_t(1) << 28;
-
 [[noreturn]] void Fail(const char* message) { throw EInvalidGraphic(QString::fromLatin1(message)); }
+
+// An image of the area's size; running out of memory is an error, not an empty picture.
+QImage NewImage(const QSize& area, QImage::Format format)
+{
+    QImage image(area, format);
+    if (image.isNull())
+        throw EOutOfMemory(
+            QStringLiteral("Not enough memory for a bitmap of %1 x %2 pixels").arg(area.width()).arg(area.height()));
+    return image;
+}
 
 DWORD Dword(const BYTE* p) { return qFromLittleEndian<quint32>(p); }
 WORD Word(const BYTE* p) { return qFromLittleEndian<quint16>(p); }
@@ -159,8 +169,7 @@ TDib Parse(const BYTE* info, std::size_t size)
     } else {
         Fail("Bitmap header size is not supported");
     }
-    if (std::int64_t(dib.Width) * dib.Height > MaxPixels || dib.Width > 65535 || dib.Height > 65535)
-        Fail("Bitmap is too large");
+    CheckImageSize(QStringLiteral("Bitmap"), dib.Width, dib.Height);
     std::size_t tableSize = colors * tableEntry;
     if (size < dib.InfoSize || size - dib.InfoSize < tableSize)
         Fail("Bitmap colour table is truncated");
@@ -183,31 +192,61 @@ QRgb PaletteColor(const TDib& dib, unsigned index)
 
 int ImageRow(const TDib& dib, int dataRow) { return dib.TopDown ? dataRow : dib.Height - 1 - dataRow; }
 
-QImage DecodeUncompressed(const TDib& dib, const BYTE* bits, std::size_t size)
+// Where each source pixel of one axis goes among the sampled ones: the samples of
+// source index i are Order[First[i]] up to Order[First[i + 1]].
+struct TAxisMap {
+    std::vector<int> Order;
+    std::vector<int> First;
+};
+
+TAxisMap InverseOf(const std::vector<int>& samples, int length)
+{
+    TAxisMap map;
+    map.First.assign(std::size_t(length) + 1, 0);
+    for (int s : samples)
+        if (s >= 0 && s < length)
+            ++map.First[std::size_t(s) + 1];
+    for (std::size_t i = 1; i < map.First.size(); ++i)
+        map.First[i] += map.First[i - 1];
+    map.Order.resize(std::size_t(map.First.back()));
+    std::vector<int> next(map.First.begin(), map.First.end() - 1);
+    for (std::size_t j = 0; j < samples.size(); ++j)
+        if (samples[j] >= 0 && samples[j] < length)
+            map.Order[std::size_t(next[std::size_t(samples[j])]++)] = int(j);
+    return map;
+}
+
+QImage DecodeUncompressed(
+    const TDib& dib, const BYTE* bits, std::size_t size, const std::vector<int>& columns, const std::vector<int>& rows)
 {
     std::size_t stride = ((std::size_t(dib.Width) * dib.BitCount + 31) / 32) * 4;
     if (!bits || size / stride < std::size_t(dib.Height))
         Fail("Bitmap data is truncated");
-    QImage image(dib.Width, dib.Height, QImage::Format_RGB32);
-    if (image.isNull())
-        Fail("Bitmap is too large");
-    for (int row = 0; row < dib.Height; ++row) {
-        const BYTE* line = bits + std::size_t(row) * stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(ImageRow(dib, row)));
-        for (int x = 0; x < dib.Width; ++x) {
+    QImage image = NewImage(QSize(int(columns.size()), int(rows.size())), QImage::Format_RGB32);
+    image.fill(0);
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        if (rows[j] < 0 || rows[j] >= dib.Height)
+            continue;
+        const BYTE* line = bits + std::size_t(ImageRow(dib, rows[j])) * stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(j)));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int x = columns[i];
+            if (x < 0 || x >= dib.Width)
+                continue;
+            QRgb& pixel = out[i];
             switch (dib.BitCount) {
-            case 1: out[x] = PaletteColor(dib, (line[x / 8] >> (7 - x % 8)) & 1); break;
-            case 4: out[x] = PaletteColor(dib, (line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F); break;
-            case 8: out[x] = PaletteColor(dib, line[x]); break;
+            case 1: pixel = PaletteColor(dib, (line[x / 8] >> (7 - x % 8)) & 1); break;
+            case 4: pixel = PaletteColor(dib, (line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F); break;
+            case 8: pixel = PaletteColor(dib, line[x]); break;
             case 16: {
                 DWORD p = Word(line + 2 * x);
-                out[x] = qRgb(dib.Red.Channel(p), dib.Green.Channel(p), dib.Blue.Channel(p));
+                pixel = qRgb(dib.Red.Channel(p), dib.Green.Channel(p), dib.Blue.Channel(p));
                 break;
             }
-            case 24: out[x] = qRgb(line[3 * x + 2], line[3 * x + 1], line[3 * x]); break;
+            case 24: pixel = qRgb(line[3 * x + 2], line[3 * x + 1], line[3 * x]); break;
             default: {
                 DWORD p = Dword(line + 4 * x);
-                out[x] = qRgb(dib.Red.Channel(p), dib.Green.Channel(p), dib.Blue.Channel(p));
+                pixel = qRgb(dib.Red.Channel(p), dib.Green.Channel(p), dib.Blue.Channel(p));
                 break;
             }
             }
@@ -216,16 +255,17 @@ QImage DecodeUncompressed(const TDib& dib, const BYTE* bits, std::size_t size)
     return image;
 }
 
-QImage DecodeRle(const TDib& dib, const BYTE* bits, std::size_t size)
+QImage DecodeRle(
+    const TDib& dib, const BYTE* bits, std::size_t size, const std::vector<int>& columns, const std::vector<int>& rows)
 {
     if (dib.SizeImage && dib.SizeImage < size)
         size = dib.SizeImage;
     if (!bits && size)
         Fail("Bitmap data is truncated");
-    QImage image(dib.Width, dib.Height, QImage::Format_ARGB32);
-    if (image.isNull())
-        Fail("Bitmap is too large");
+    QImage image = NewImage(QSize(int(columns.size()), int(rows.size())), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
+    const TAxisMap across = InverseOf(columns, dib.Width);
+    const TAxisMap down = InverseOf(rows, dib.Height);
     bool four = dib.Compression == BI_RLE4;
     std::size_t pos = 0;
     int x = 0, row = 0;
@@ -236,7 +276,13 @@ QImage DecodeRle(const TDib& dib, const BYTE* bits, std::size_t size)
     auto put = [&](unsigned index) {
         if (x >= dib.Width || row >= dib.Height)
             Fail("Bitmap run-length data runs past the image");
-        reinterpret_cast<QRgb*>(image.scanLine(ImageRow(dib, row)))[x++] = PaletteColor(dib, index);
+        const auto y = std::size_t(ImageRow(dib, row));
+        const auto column = std::size_t(x++);
+        for (int r = down.First[y]; r < down.First[y + 1]; ++r) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(down.Order[std::size_t(r)]));
+            for (int c = across.First[column]; c < across.First[column + 1]; ++c)
+                line[across.Order[std::size_t(c)]] = PaletteColor(dib, index);
+        }
     };
     while (pos < size) {
         need(2);
@@ -274,18 +320,52 @@ QImage DecodeRle(const TDib& dib, const BYTE* bits, std::size_t size)
 
 } // namespace
 
+void CheckImageSize(const QString& kind, std::int64_t width, std::int64_t height)
+{
+    if (width * height <= MaxImagePixels && width <= MaxImageSide && height <= MaxImageSide)
+        return;
+    throw EImageTooLarge(QStringLiteral("%1 of %2 x %3 pixels is too large (at most %4 pixels, %5 a side)")
+                             .arg(kind)
+                             .arg(width)
+                             .arg(height)
+                             .arg(MaxImagePixels)
+                             .arg(MaxImageSide));
+}
+
 std::size_t DibInfoSize(const void* info, std::size_t size)
 {
     return Parse(static_cast<const BYTE*>(info), size).InfoSize;
 }
 
-QImage DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize)
+QSize DibSize(const void* info, std::size_t size)
+{
+    const TDib dib = Parse(static_cast<const BYTE*>(info), size);
+    return QSize(dib.Width, dib.Height);
+}
+
+QImage DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize,
+    const std::vector<int>& columns, const std::vector<int>& rows)
 {
     TDib dib = Parse(static_cast<const BYTE*>(info), infoSize);
     const auto* data = static_cast<const BYTE*>(bits);
     if (dib.Compression == BI_RLE8 || dib.Compression == BI_RLE4)
-        return DecodeRle(dib, data, bitsSize);
-    return DecodeUncompressed(dib, data, bitsSize);
+        return DecodeRle(dib, data, bitsSize, columns, rows);
+    return DecodeUncompressed(dib, data, bitsSize, columns, rows);
+}
+
+QImage DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize, const QRect& area)
+{
+    std::vector<int> columns(std::size_t(std::max(area.width(), 0)));
+    std::vector<int> rows(std::size_t(std::max(area.height(), 0)));
+    std::iota(columns.begin(), columns.end(), area.left());
+    std::iota(rows.begin(), rows.end(), area.top());
+    return DecodeDib(info, infoSize, bits, bitsSize, columns, rows);
+}
+
+QImage DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize)
+{
+    const QSize size = DibSize(info, infoSize);
+    return DecodeDib(info, infoSize, bits, bitsSize, QRect(QPoint(0, 0), size));
 }
 
 QImage DecodeDib(const void* data, std::size_t size)

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class QImage;
 
@@ -17,6 +21,19 @@ class QImage;
 // image answered is top-down; pixels an RLE bitmap skips are fully transparent, all
 // others opaque.
 
+// The largest image held or drawn: 64 million pixels (8 192 x 8 192; an A4 page scanned
+// at 600 dpi has 35 million), and no side longer than 65 535 pixels.
+inline constexpr std::int64_t MaxImagePixels = std::int64_t(1) << 26;
+inline constexpr int MaxImageSide = 65535;
+// An image refused for its size rather than its data.
+class EImageTooLarge : public EInvalidGraphic {
+public:
+    using EInvalidGraphic::EInvalidGraphic;
+};
+// Raises EImageTooLarge "<kind> of W x H pixels is too large (...)" for an image beyond
+// those limits.
+void CheckImageSize(const QString& kind, std::int64_t width, std::int64_t height);
+
 // The size of the header, masks and colour table at the start of `info` (what the
 // bits follow in a packed bitmap). Raises EInvalidGraphic as DecodeDib does.
 std::size_t DibInfoSize(const void* info, std::size_t size);
@@ -25,5 +42,15 @@ std::size_t DibInfoSize(const void* info, std::size_t size);
 QImage DecodeDib(const QByteArray& packed);
 QImage DecodeDib(const void* data, std::size_t size);
 
+// The width and height of the bitmap a header describes (checked as DecodeDib checks).
+QSize DibSize(const void* info, std::size_t size);
+
 // Header with its masks and colour table, and the bits, held apart.
 QImage DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize);
+// Only the pixels at the given columns and rows (top-down): pixel (i, j) of the image
+// answered is the bitmap's pixel (columns[i], rows[j]), 0 where that lies outside the
+// bitmap. The bits are checked as a whole all the same.
+QImage DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize,
+    const std::vector<int>& columns, const std::vector<int>& rows);
+// The pixels of area, given as its columns and rows.
+QImage DecodeDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize, const QRect& area);

@@ -1,7 +1,13 @@
 // Block transfers and raster operations between device contexts.
+#include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiContext_p.h"
 
+#include "platform/rtl/Exceptions.h"
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -119,6 +125,137 @@ QRect DestRect(TGdiDC& dc, int x, int y, int width, int height, bool& flipX, boo
     return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
 }
 
+// The device pixels a context shows: its bitmap, or the caller's paint device as the
+// context's device pixels lie on it; within the clip. None for a context that draws on
+// nothing.
+std::optional<QRect> ShownBounds(TGdiDC& dc)
+{
+    QRect bounds;
+    if (dc.Target == TGdiTarget::Memory) {
+        const QImage* image = dc.Image();
+        if (!image)
+            return std::nullopt;
+        bounds = image->rect();
+    } else if (dc.Target == TGdiTarget::Painter && dc.Painter && dc.Painter->device()) {
+        const QPaintDevice* device = dc.Painter->device();
+        bool invertible = false;
+        const QTransform toDevice
+            = (dc.Session.Painter ? dc.Session.Base : dc.Painter->transform()).inverted(&invertible);
+        if (!invertible)
+            return std::nullopt;
+        bounds = toDevice.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+        if (dc.Session.Painter && dc.Session.OwnerClip)
+            bounds &= dc.Session.OwnerClip->boundingRect();
+    } else {
+        return std::nullopt;
+    }
+    if (dc.State.Clip)
+        bounds &= dc.State.Clip->boundingRect();
+    return bounds;
+}
+
+// The source pixels along one axis that cover the device pixels [low, high) of a
+// destination span: one for each device pixel, nearest its centre, where sampled (the
+// source shrunk), else each source pixel that reaches into the span; in device order.
+struct TAxis {
+    std::vector<int> Samples;
+    double Start = 0; // device pixels the samples cover
+    double Length = 0;
+};
+
+TAxis SampleAxis(int destStart, int destLength, int fromStart, int fromLength, int low, int high, bool flip, bool thin)
+{
+    const double scale = double(destLength) / fromLength;
+    auto source = [&](int at) { return flip ? fromStart + fromLength - 1 - at : fromStart + at; };
+    TAxis axis;
+    if (thin && scale < 1) {
+        for (int v = low; v < high; ++v)
+            axis.Samples.push_back(
+                source(std::clamp(int(std::floor((v + 0.5 - destStart) / scale)), 0, fromLength - 1)));
+        axis.Start = low;
+        axis.Length = high - low;
+        return axis;
+    }
+    // Source pixels counted in device order from the start of the span.
+    const int first = std::clamp(int(std::floor((low - destStart) / scale)), 0, fromLength - 1);
+    const int last = std::clamp(int(std::ceil((high - destStart) / scale)), first + 1, fromLength);
+    for (int at = first; at < last; ++at)
+        axis.Samples.push_back(source(at));
+    axis.Start = destStart + first * scale;
+    axis.Length = (last - first) * scale;
+    return axis;
+}
+
+// An image that was to be made; a null one means that memory ran out.
+QImage Allocated(QImage image, const QSize& size)
+{
+    if (image.isNull())
+        throw EOutOfMemory(
+            QStringLiteral("Not enough memory for an image of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+    return image;
+}
+
+// The image drawn over target as the device pixels of visible show it.
+QImage Rendered(const QImage& image, const QRectF& target, const QRect& visible, bool smooth)
+{
+    QImage shown = Allocated(
+        QImage(visible.size(), image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32), visible.size());
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.translate(-visible.topLeft());
+    painter.drawImage(target, image);
+    return shown;
+}
+
+// Block transfers carry no alpha: translucent pixels are laid on paper white.
+QImage OnWhite(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage opaque = Allocated(QImage(image.size(), QImage::Format_RGB32), image.size());
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    return opaque;
+}
+
+// Draws a picture of the size given as StretchBlt from a bitmap holding it would;
+// pixels(sampling) answers only the pixels that the sampling names.
+BOOL StretchPixels(HDC hdc, int x, int y, int width, int height, const QSize& size,
+    const std::function<QImage(const TGdiSampling&)>& pixels)
+{
+    TGdiDC* dc = GdiFindDC(hdc);
+    if (!dc)
+        return 0;
+    bool fx, fy;
+    const QRect dest = DestRect(*dc, x, y, width, height, fx, fy);
+    if (dc->Recording()) {
+        // Logged as the transfer from a bitmap that it stands for.
+        TGdiSampling whole;
+        whole.Columns.resize(std::size_t(size.width()));
+        whole.Rows.resize(std::size_t(size.height()));
+        std::iota(whole.Columns.begin(), whole.Columns.end(), 0);
+        std::iota(whole.Rows.begin(), whole.Rows.end(), 0);
+        HBITMAP bitmap = GdiCreateBitmapFromImage(OnWhite(pixels(whole)));
+        HDC source = CreateCompatibleDC(hdc);
+        HGDIOBJ previous = SelectObject(source, bitmap);
+        const BOOL done = StretchBlt(hdc, x, y, width, height, source, 0, 0, size.width(), size.height(), SRCCOPY);
+        SelectObject(source, previous);
+        DeleteDC(source);
+        DeleteObject(bitmap);
+        return done;
+    }
+    const std::optional<TGdiSampling> sampling = GdiSampling(*dc, dest, QRect(QPoint(0, 0), size), fx, fy);
+    if (!sampling)
+        return 1;
+    QImage part = OnWhite(pixels(*sampling));
+    if (dc->Target == TGdiTarget::Memory && dc->State.Bitmap && dc->State.Bitmap->BitsPixel == 1)
+        part = GdiToMonochrome(part, RGB(255, 255, 255));
+    return GdiTransferImage(*dc, *sampling, part, SRCCOPY);
+}
+
 } // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
@@ -170,36 +307,107 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC hdcSource, int
     bool fx, fy, sx, sy;
     QRect dest = DestRect(*dc, x, y, width, height, fx, fy);
     QRect from = DestRect(*source, xSource, ySource, sourceWidth, sourceHeight, sx, sy);
-    if (dest.isEmpty() || from.isEmpty())
+    const std::optional<TGdiSampling> sampling = GdiSampling(*dc, dest, from, fx != sx, fy != sy);
+    if (!sampling)
         return 1;
-    QImage part = source->State.Bitmap->Image.copy(from);
+    QImage part = GdiSampled(source->State.Bitmap->Image, *sampling);
     bool sourceMono = source->State.Bitmap->BitsPixel == 1;
     bool destMono = dc->Target == TGdiTarget::Memory && dc->State.Bitmap && dc->State.Bitmap->BitsPixel == 1;
     if (sourceMono && !destMono)
         part = GdiColorizeMonochrome(part, dc->State.TextColor, dc->State.BkColor);
     else if (!sourceMono && destMono)
         part = GdiToMonochrome(part, source->State.BkColor);
-    return GdiTransferImage(*dc, dest, part.mirrored(fx != sx, fy != sy), rop);
+    return GdiTransferImage(*dc, *sampling, part, rop);
 }
 
-BOOL GdiTransferImage(TGdiDC& dc, const QRect& dest, QImage part, DWORD rop)
+std::optional<TGdiSampling> GdiSampling(TGdiDC& dc, const QRect& dest, const QRect& from, bool flipX, bool flipY)
 {
-    if (dest.isEmpty() || part.isNull())
-        return 1;
-    if (part.size() != dest.size())
-        part = part.scaled(dest.size(), Qt::IgnoreAspectRatio,
-            dc.State.StretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation);
-    if (QImage* image = dc.Image(); image && rop != SRCCOPY) {
-        part = part.convertToFormat(QImage::Format_RGB32);
-        RasterOnImage(dc, *image, dest, &part, rop);
+    if (dest.isEmpty() || from.isEmpty())
+        return std::nullopt;
+    const std::optional<QRect> bounds = ShownBounds(dc);
+    if (!bounds)
+        return std::nullopt;
+    const QRect visible = dest & *bounds;
+    if (visible.isEmpty())
+        return std::nullopt;
+    const bool thin = dc.State.StretchMode != HALFTONE;
+    TAxis across = SampleAxis(
+        dest.left(), dest.width(), from.left(), from.width(), visible.left(), visible.right() + 1, flipX, thin);
+    TAxis down = SampleAxis(
+        dest.top(), dest.height(), from.top(), from.height(), visible.top(), visible.bottom() + 1, flipY, thin);
+    TGdiSampling sampling;
+    sampling.Columns = std::move(across.Samples);
+    sampling.Rows = std::move(down.Samples);
+    sampling.Target = QRectF(across.Start, down.Start, across.Length, down.Length);
+    sampling.Visible = visible;
+    return sampling;
+}
+
+QImage GdiSampled(const QImage& image, const TGdiSampling& sampling)
+{
+    const QSize size(int(sampling.Columns.size()), int(sampling.Rows.size()));
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage source = Allocated(image.convertToFormat(format), image.size());
+    QImage sampled = Allocated(QImage(size, format), size);
+    sampled.fill(0);
+    for (int j = 0; j < size.height(); ++j) {
+        const int y = sampling.Rows[std::size_t(j)];
+        if (y < 0 || y >= source.height())
+            continue;
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(sampled.scanLine(j));
+        for (int i = 0; i < size.width(); ++i) {
+            const int x = sampling.Columns[std::size_t(i)];
+            if (x >= 0 && x < source.width())
+                out[i] = in[x];
+        }
+    }
+    return sampled;
+}
+
+BOOL GdiTransferImage(TGdiDC& dc, const TGdiSampling& sampling, QImage image, DWORD rop)
+{
+    image = Allocated(std::move(image), QSize(int(sampling.Columns.size()), int(sampling.Rows.size())));
+    const bool smooth = dc.State.StretchMode == HALFTONE;
+    const QSize most(int(std::ceil(sampling.Target.width())), int(std::ceil(sampling.Target.height())));
+    if (smooth && (image.width() > most.width() || image.height() > most.height()))
+        image = Allocated(
+            image.scaled(image.size().boundedTo(most), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), most);
+    if (QImage* bitmap = dc.Image(); bitmap && rop != SRCCOPY) {
+        // The raster operation meets the source pixel by pixel where it is seen.
+        const QImage opaque = Allocated(image.convertToFormat(QImage::Format_RGB32), image.size());
+        const QImage shown = Rendered(opaque, sampling.Target, sampling.Visible, smooth);
+        RasterOnImage(dc, *bitmap, sampling.Visible, &shown, rop);
         return 1;
     }
     if (rop == NOTSRCCOPY)
-        part.invertPixels();
+        image.invertPixels();
     TGdiPaintScope scope(dc);
-    if (scope.Active())
-        scope.Painter().drawImage(dest.topLeft(), part);
+    if (scope.Active()) {
+        scope.SetRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        scope.Painter().drawImage(sampling.Target, image);
+    }
     return 1;
+}
+
+BOOL GdiStretchImage(HDC hdc, int x, int y, int width, int height, const QImage& image)
+{
+    if (image.isNull())
+        return 0;
+    return StretchPixels(hdc, x, y, width, height, image.size(),
+        [&image](const TGdiSampling& sampling) { return GdiSampled(image, sampling); });
+}
+
+BOOL GdiStretchPackedDib(HDC hdc, int x, int y, int width, int height, const void* info, std::size_t infoSize,
+    const void* bits, std::size_t bitsSize)
+{
+    try {
+        return StretchPixels(hdc, x, y, width, height, DibSize(info, infoSize), [&](const TGdiSampling& sampling) {
+            return DecodeDib(info, infoSize, bits, bitsSize, sampling.Columns, sampling.Rows);
+        });
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
 }
 
 BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop)

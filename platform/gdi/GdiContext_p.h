@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QRect>
 #include <optional>
+#include <vector>
 
 // Device contexts behind HDC handles, private to the device layer.
 
@@ -165,9 +166,28 @@ int GdiPenDeviceWidth(const TGdiDC& dc, const TGdiPen& pen);
 // the mix mode draws nothing (R2_NOP).
 bool GdiApplyMix(TGdiDC& dc, QPainter& painter, bool hasImage, QColor& color);
 
-// Draws an image into a device rectangle, scaled by the stretch mode, with a raster
-// operation (pixel-exact on image targets; copies elsewhere).
-BOOL GdiTransferImage(TGdiDC& dc, const QRect& dest, QImage image, DWORD rop);
+// What a source rectangle stretched over a device rectangle shows on a context: the
+// source pixels to draw, one column and row of them for each device pixel seen where
+// the source is shrunk (under any stretch mode but HALFTONE), else each source pixel
+// seen; in device order, so mirroring is done by the order.
+struct TGdiSampling {
+    std::vector<int> Columns; // source column of each pixel to draw
+    std::vector<int> Rows;
+    QRectF Target; // device pixels those cover
+    QRect Visible; // device pixels drawn: within the target's bounds and clip
+};
+// None when nothing of dest is seen (or the context draws on nothing). flipX and flipY
+// tell that the source is mirrored onto dest.
+std::optional<TGdiSampling> GdiSampling(TGdiDC& dc, const QRect& dest, const QRect& from, bool flipX, bool flipY);
+// The pixels of image that a sampling draws; 0 for those outside the image.
+QImage GdiSampled(const QImage& image, const TGdiSampling& sampling);
+
+// Draws image, the pixels that sampling names, over its target with a raster operation
+// (pixel-exact on image targets; copies elsewhere). Under HALFTONE an image with more
+// pixels than its target covers is scaled down smoothly first, so that no device holds
+// more pixels of a picture than it shows. A null image (an allocation that failed)
+// raises EOutOfMemory.
+BOOL GdiTransferImage(TGdiDC& dc, const TGdiSampling& sampling, QImage image, DWORD rop);
 
 // Log line helpers.
 QString GdiDescribe(const TGdiObject& object);

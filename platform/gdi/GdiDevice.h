@@ -4,6 +4,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 
 class QImage;
@@ -72,3 +73,13 @@ void GdiClearRecordedCalls(HDC hdc);
 HBITMAP GdiCreateBitmapFromImage(const QImage& image);
 QImage GdiBitmapImage(HBITMAP bitmap);
 QImage GdiSelectedBitmapImage(HDC hdc);
+
+// Draws an image over a logical rectangle as StretchBlt (SRCCOPY) from a bitmap holding
+// it would, translucent pixels laid on white; only the part of the image that is seen
+// is copied, and no more of its pixels than the device shows there.
+BOOL GdiStretchImage(HDC hdc, int x, int y, int width, int height, const QImage& image);
+// The same for a packed bitmap (header with masks and colour table, and bits), whose
+// run-length skipped pixels are white: only the pixels seen are decoded. Answers 0 for
+// a bitmap that cannot be read.
+BOOL GdiStretchPackedDib(HDC hdc, int x, int y, int width, int height, const void* info, std::size_t infoSize,
+    const void* bits, std::size_t bitsSize);

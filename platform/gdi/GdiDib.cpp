@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -25,7 +26,7 @@ bool BottomUp(const BITMAPINFO* info, DWORD infoSize)
 }
 
 // The source rectangle in top-down image rows, normalised, with its mirroring.
-QRect SourceRect(const QImage& image, bool bottomUp, int x, int y, int width, int height, bool& flipX, bool& flipY)
+QRect SourceRect(const QSize& image, bool bottomUp, int x, int y, int width, int height, bool& flipX, bool& flipY)
 {
     flipX = width < 0;
     flipY = height < 0;
@@ -46,6 +47,22 @@ QImage Decode(const BITMAPINFO* info, DWORD infoSize, const void* bits, DWORD bi
     }
 }
 
+// Only the pixels a sampling draws; a sampling of nothing still has the bits checked,
+// on one pixel. Null for a bitmap that cannot be read.
+QImage Decode(const BITMAPINFO* info, DWORD infoSize, const void* bits, DWORD bitsSize, UINT usage,
+    const std::optional<TGdiSampling>& sampling)
+{
+    if (!info || usage != DIB_RGB_COLORS)
+        return QImage();
+    try {
+        if (!sampling)
+            return DecodeDib(info, infoSize, bits, bitsSize, QRect(0, 0, 1, 1));
+        return DecodeDib(info, infoSize, bits, bitsSize, sampling->Columns, sampling->Rows);
+    } catch (const EInvalidGraphic&) {
+        return QImage();
+    }
+}
+
 } // namespace
 
 int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSource, int ySource,
@@ -58,10 +75,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         || std::abs(std::int64_t(sourceWidth)) > limit || std::abs(std::int64_t(sourceHeight)) > limit
         || std::abs(std::int64_t(xSource)) > limit || std::abs(std::int64_t(ySource)) > limit)
         return 0;
-    QImage image = Decode(info, infoSize, bits, bitsSize, usage);
-    if (image.isNull())
-        return 0;
     if (dc->Recording()) {
+        QImage image = Decode(info, infoSize, bits, bitsSize, usage);
+        if (image.isNull())
+            return 0;
         dc->Record(QStringLiteral("StretchDIBits(%1,%2,%3,%4,%5,%6,%7,%8,%9,0x%10)")
                        .arg(xDest)
                        .arg(yDest)
@@ -74,15 +91,27 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
                        .arg(Describe(image), QString::number(rop, 16).toUpper().rightJustified(8, QLatin1Char('0'))));
         return std::abs(sourceHeight);
     }
+    QSize size;
+    try {
+        size = DibSize(info, infoSize);
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
     bool sx, sy;
-    QRect from = SourceRect(image, BottomUp(info, infoSize), xSource, ySource, sourceWidth, sourceHeight, sx, sy);
+    QRect from = SourceRect(size, BottomUp(info, infoSize), xSource, ySource, sourceWidth, sourceHeight, sx, sy);
     POINT a = dc->ToDevice(xDest, yDest);
     POINT b = dc->ToDevice((long long)xDest + destWidth, (long long)yDest + destHeight);
     bool fx = b.x < a.x, fy = b.y < a.y;
     QRect dest(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
     if (from.isEmpty() || dest.isEmpty())
         return 0;
-    GdiTransferImage(*dc, dest, image.copy(from).mirrored(fx != sx, fy != sy), rop);
+    // Only the pixels drawn are decoded: a huge bitmap in a small place costs what it shows.
+    const std::optional<TGdiSampling> sampling = GdiSampling(*dc, dest, from, fx != sx, fy != sy);
+    QImage image = Decode(info, infoSize, bits, bitsSize, usage, sampling);
+    if (image.isNull())
+        return 0;
+    if (sampling)
+        GdiTransferImage(*dc, *sampling, image, rop);
     return std::abs(sourceHeight);
 }
 
@@ -142,11 +171,12 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
         return int(lines);
     }
     bool sx, sy;
-    QRect from = SourceRect(image, bottomUp, xSource, ySource, int(width), int(height), sx, sy);
+    QRect from = SourceRect(image.size(), bottomUp, xSource, ySource, int(width), int(height), sx, sy);
     POINT a = dc->ToDevice(xDest, yDest);
     QRect dest(a.x, a.y, from.width(), from.height());
     if (from.isEmpty())
         return 0;
-    GdiTransferImage(*dc, dest, image.copy(from), SRCCOPY);
+    if (const std::optional<TGdiSampling> sampling = GdiSampling(*dc, dest, from, false, false))
+        GdiTransferImage(*dc, *sampling, GdiSampled(image, *sampling), SRCCOPY);
     return int(lines);
 }

@@ -13,9 +13,15 @@
 namespace {
 
 constexpr int FileHeaderSize = 14;
-constexpr qint64 MaxPixels = qint64(1) << 28;
 
 QString Invalid() { return QStringLiteral("Bitmap image is not valid"); }
+
+QImage Allocated(QImage image, int width, int height)
+{
+    if (image.isNull())
+        throw EOutOfMemory(QStringLiteral("Not enough memory for a bitmap of %1 x %2 pixels").arg(width).arg(height));
+    return image;
+}
 
 quint32 Dword(const unsigned char* p)
 {
@@ -32,10 +38,24 @@ void PutDword(QByteArray& out, quint32 v)
 
 QImage WhiteImage(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        throw EInvalidGraphic(Invalid());
+    QImage image = Allocated(QImage(width, height, QImage::Format_RGB32), width, height);
     image.fill(Qt::white);
+    return image;
+}
+
+// Pixels a run-length bitmap skips are white; the others are opaque already.
+QImage SkippedWhite(QImage image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    image = Allocated(image.convertToFormat(QImage::Format_ARGB32), image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) == 0)
+                line[x] = 0xFFFFFFFFu;
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }
 
@@ -63,6 +83,7 @@ protected:
     void CreateHandle() override
     {
         // A canvas is handed out to draw on: the loaded file no longer tells the pixels.
+        FBitmap.Realize();
         if (!FBitmap.FReading)
             FBitmap.FFile.clear();
         HDC dc = CreateCompatibleDC(nullptr);
@@ -106,10 +127,41 @@ void TBitmap::Replace(const QImage& image)
     Changed();
 }
 
+void TBitmap::Hold(const QByteArray& file, qsizetype infoEnd, qsizetype bitsAt, const QSize& size)
+{
+    ReleaseCanvasHandle();
+    if (FHandle)
+        DeleteObject(FHandle);
+    FHandle = nullptr;
+    FFile = file;
+    FInfoEnd = infoEnd;
+    FBitsAt = bitsAt;
+    FWidth = size.width();
+    FHeight = size.height();
+    Changed();
+}
+
+void TBitmap::Realize() const
+{
+    if (FHandle || FFile.isEmpty() || Empty())
+        return;
+    const char* file = FFile.constData();
+    const QImage image = SkippedWhite(DecodeDib(file + FileHeaderSize, std::size_t(FInfoEnd - FileHeaderSize),
+        file + FBitsAt, std::size_t(FFile.size() - FBitsAt)));
+    FHandle = GdiCreateBitmapFromImage(image);
+}
+
+HBITMAP TBitmap::Handle() const
+{
+    Realize();
+    return FHandle;
+}
+
 void TBitmap::SetSize(int width, int height)
 {
-    if (width < 0 || height < 0 || qint64(width) * height > MaxPixels)
+    if (width < 0 || height < 0)
         throw EInvalidGraphic(Invalid());
+    CheckImageSize(QStringLiteral("Bitmap"), width, height);
     if (width == FWidth && height == FHeight)
         return;
     if (width == 0 || height == 0) {
@@ -119,9 +171,9 @@ void TBitmap::SetSize(int width, int height)
         return;
     }
     QImage image = WhiteImage(width, height);
-    if (FHandle) {
+    if (HBITMAP previous = Handle()) {
         QPainter painter(&image);
-        painter.drawImage(0, 0, GdiBitmapImage(FHandle));
+        painter.drawImage(0, 0, GdiBitmapImage(previous));
     }
     Replace(image);
 }
@@ -133,21 +185,31 @@ TCanvas* TBitmap::Canvas()
     return FCanvas.get();
 }
 
-QImage TBitmap::Image() const { return FHandle ? GdiBitmapImage(FHandle) : QImage(); }
+QImage TBitmap::Image() const
+{
+    HBITMAP handle = Handle();
+    return handle ? GdiBitmapImage(handle) : QImage();
+}
 
 void TBitmap::SetImage(const QImage& image)
 {
-    if (!image.isNull() && qint64(image.width()) * image.height() > MaxPixels)
-        throw EInvalidGraphic(Invalid());
-    Replace(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32));
+    if (!image.isNull())
+        CheckImageSize(QStringLiteral("Bitmap"), image.width(), image.height());
+    Replace(image.isNull() ? QImage()
+                           : Allocated(image.convertToFormat(QImage::Format_RGB32), image.width(), image.height()));
 }
 
 void TBitmap::Assign(const TPersistent* source)
 {
     if (const auto* bitmap = dynamic_cast<const TBitmap*>(source)) {
-        if (bitmap != this) {
+        if (bitmap == this)
+            return;
+        if (bitmap->FHandle || bitmap->FFile.isEmpty()) {
             SetImage(bitmap->Image());
             FFile = bitmap->FFile;
+        } else {
+            // A bitmap still held as its file is copied as that file.
+            Hold(bitmap->FFile, bitmap->FInfoEnd, bitmap->FBitsAt, QSize(bitmap->FWidth, bitmap->FHeight));
         }
         return;
     }
@@ -183,31 +245,28 @@ void TBitmap::LoadFromStream(TStream& stream)
     }
     QByteArray packed(qsizetype(size - FileHeaderSize), Qt::Uninitialized);
     stream.ReadBuffer(packed.data(), packed.size());
-    QImage image;
+    std::size_t infoSize = 0;
+    std::size_t bitsAt = 0;
+    QSize dimensions;
     try {
-        const std::size_t infoSize = DibInfoSize(packed.constData(), std::size_t(packed.size()));
-        std::size_t bitsAt = infoSize;
+        infoSize = DibInfoSize(packed.constData(), std::size_t(packed.size()));
+        bitsAt = infoSize;
         if (bitsOffset != 0) {
             if (bitsOffset < FileHeaderSize + infoSize || qint64(bitsOffset) > size)
                 throw EInvalidGraphic(Invalid());
             bitsAt = bitsOffset - FileHeaderSize;
         }
-        image
-            = DecodeDib(packed.constData(), infoSize, packed.constData() + bitsAt, std::size_t(packed.size()) - bitsAt);
+        dimensions = DibSize(packed.constData(), infoSize);
+        // The bits are checked whole, decoding a single pixel: a damaged file is refused
+        // here, not when it is first drawn.
+        DecodeDib(packed.constData(), infoSize, packed.constData() + bitsAt, std::size_t(packed.size()) - bitsAt,
+            QRect(0, 0, 1, 1));
     } catch (...) {
         stream.SetPosition(start);
         throw;
     }
-    // Pixels a run-length bitmap skips are white.
-    if (image.hasAlphaChannel()) {
-        QImage opaque = WhiteImage(image.width(), image.height());
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = opaque;
-    }
-    SetImage(image);
-    FFile = QByteArray(reinterpret_cast<const char*>(header), FileHeaderSize) + packed;
+    Hold(QByteArray(reinterpret_cast<const char*>(header), FileHeaderSize) + packed,
+        qsizetype(FileHeaderSize + infoSize), qsizetype(FileHeaderSize + bitsAt), dimensions);
 }
 
 void TBitmap::SaveToStream(TStream& stream)
@@ -217,8 +276,8 @@ void TBitmap::SaveToStream(TStream& stream)
         return;
     }
     const QImage image = Image();
-    const int width = FHandle ? FWidth : 0;
-    const int height = FHandle ? FHeight : 0;
+    const int width = image.isNull() ? 0 : FWidth;
+    const int height = image.isNull() ? 0 : FHeight;
     const int stride = ((width * 24 + 31) / 32) * 4;
     const quint32 bitsSize = quint32(stride) * quint32(height);
     QByteArray out;
@@ -253,8 +312,15 @@ void TBitmap::SaveToStream(TStream& stream)
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
 {
-    if (!FHandle)
+    if (Empty())
         return;
+    if (!FHandle && canvas.CopyMode() == SRCCOPY) {
+        const char* file = FFile.constData();
+        GdiStretchPackedDib(canvas.Handle(), rect.left, rect.top, RectWidth(rect), RectHeight(rect),
+            file + FileHeaderSize, std::size_t(FInfoEnd - FileHeaderSize), file + FBitsAt,
+            std::size_t(FFile.size() - FBitsAt));
+        return;
+    }
     TCanvas* own = Canvas();
     // A context made only to draw from must not outlive the drawing: the next drawing
     // on the canvas makes a new one, which tells the bitmap that its pixels change.

@@ -3,8 +3,6 @@
 
 #include "platform/gdi/GdiDevice.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,24 +11,9 @@ void DrawImageOnDC(HDC dc, const TRect& rect, const QImage& image)
 {
     if (image.isNull())
         return;
-    // Block transfers carry no alpha: translucent pixels are laid on paper white.
-    QImage opaque = image;
-    if (image.hasAlphaChannel()) {
-        opaque = QImage(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, image);
-    }
-    HBITMAP bitmap = GdiCreateBitmapFromImage(opaque);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, bitmap);
     const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), source, 0, 0, image.width(), image.height(),
-        SRCCOPY);
+    GdiStretchImage(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), image);
     SetStretchBltMode(dc, previousMode);
-    SelectObject(source, previous);
-    DeleteDC(source);
-    DeleteObject(bitmap);
 }
 
 QSize DeviceSizeOf(HDC dc, const TRect& rect)

@@ -2,6 +2,7 @@
 #include "platform/graphics/RasterImage.h"
 
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/gdi/Dib.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ImageDraw_p.h"
 #include "platform/rtl/Streams.h"
@@ -88,6 +89,11 @@ void TRasterImage::LoadFromStream(TStream& stream)
     QImageReader reader(&buffer, Format());
     reader.setDecideFormatFromContent(Format().isEmpty());
     reader.setAutoDetectImageFormat(Format().isEmpty());
+    // The size is known before the pixels are: an image beyond the limit is refused
+    // for it, and one within it is never refused for its memory alone.
+    if (const QSize size = reader.size(); size.isValid())
+        CheckImageSize(QStringLiteral("Image"), size.width(), size.height());
+    reader.setAllocationLimit(int(MaxImagePixels * 8 / (1024 * 1024)));
     QImage image = reader.read();
     if (image.isNull() || (Format().isEmpty() && reader.format() == "svg"))
         throw EInvalidGraphic(InvalidMessage());

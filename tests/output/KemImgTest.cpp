@@ -1,10 +1,16 @@
 #include "output/KemImg.h"
 
+#include "output/KemFile.h"
+#include "output/KemFileError.h"
+#include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiDevice.h"
 #include "platform/graphics/Graphic.h"
 #include "tests/platform/graphics/Fixtures.h"
+#include "tests/support/ImageDC.h"
+#include "tests/support/PeakMemory.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace fixtures;
@@ -363,4 +369,58 @@ TEST(KemBitmap, LyingHeadersDrawNothingAndReadNothingBeyond)
     // Fewer than 14 bytes cannot hold a file header.
     TBytesStream tiny(QByteArray("BM12"));
     EXPECT_THROW(bitmap.LoadFromStream(tiny), EReadError);
+}
+
+namespace {
+
+// A page file of one page whose only record stretches the bitmap over 100 x 20 pixels
+// at the top left; loaded back.
+void PageWithBitmap(const QByteArray& bmp, TKemKemFile& loaded)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("bitmap.kem"));
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    TBytesStream data(bmp);
+    file.StretchDrawBitmap(Rect(0, 0, 99, 19), data);
+    file.EndDoc();
+    file.SaveToFile(name);
+    loaded.LoadFromFile(name);
+}
+
+} // namespace
+
+TEST(KemBitmap, AHugeRunLengthBitmapCostsWhatItShows)
+{
+    // 8 192 x 8 192 pixels in a few bytes; decoded whole they would take 256 MiB.
+    TKemKemFile file;
+    PageWithBitmap(RunLengthBmp(8192), file);
+    EXPECT_LT(PeakGrowthMiB([&] { KemCheckPage(file, 1); }), 32) << "checking the page decodes no pixels";
+    TImageDC page(200, 100);
+    EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(page.DC, 1); }), 32) << "drawing it decodes what it shows";
+    EXPECT_TRUE(page.IsWhite(150, 50));
+}
+
+TEST(KemBitmap, ABitmapBeyondTheSizeLimitIsRefusedWithItsSize)
+{
+    const QString message
+        = QStringLiteral("Bitmap of 16384 x 16384 pixels is too large (at most 67108864 pixels, 65535 a side)");
+    TKemBitmap bitmap;
+    TBytesStream in(RunLengthBmp(16384));
+    try {
+        bitmap.LoadFromStream(in);
+        ADD_FAILURE() << "loaded";
+    } catch (const EImageTooLarge& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    TKemKemFile file;
+    PageWithBitmap(RunLengthBmp(16384), file);
+    try {
+        KemCheckPage(file, 1);
+        ADD_FAILURE() << "the page was played";
+    } catch (const EKemFileError& e) {
+        EXPECT_EQ(e.UserText(), QStringLiteral("page 1 is damaged: ") + message);
+    }
 }

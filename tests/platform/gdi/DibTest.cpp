@@ -165,6 +165,48 @@ TEST(DibTest, EveryDepthAndCompressionDecodes)
     }
 }
 
+TEST(DibTest, AnAreaDecodesAsThatAreaOfTheWholeBitmap)
+{
+    for (const auto& f : Fixtures()) {
+        SCOPED_TRACE(f.Name);
+        const QImage whole = DecodeDib(f.Packed);
+        const char* data = f.Packed.constData();
+        const std::size_t infoSize = DibInfoSize(data, size_t(f.Packed.size()));
+        for (const QRect& area : {QRect(0, 0, 3, 2), QRect(1, 0, 2, 1), QRect(2, 1, 1, 1), QRect(0, 1, 3, 1)}) {
+            const QImage part = DecodeDib(data, infoSize, data + infoSize, size_t(f.Packed.size()) - infoSize, area);
+            EXPECT_EQ(Pixels(part), Pixels(whole.copy(area)));
+        }
+        // Mirrored, thinned out and partly outside the bitmap, whose pixels there are 0.
+        const QImage sampled
+            = DecodeDib(data, infoSize, data + infoSize, size_t(f.Packed.size()) - infoSize, {2, 0, 3}, {1, -1});
+        ASSERT_EQ(sampled.size(), QSize(3, 2));
+        const QRgb o = whole.hasAlphaChannel() ? 0u : K;
+        EXPECT_EQ(Pixels(sampled), (std::vector<QRgb>{whole.pixel(2, 1), whole.pixel(0, 1), o, o, o, o}));
+    }
+}
+
+TEST(DibTest, ABitmapBeyondTheSizeLimitIsRefusedWithItsSize)
+{
+    // Run-length bitmaps of a few bytes: two short runs, every other pixel skipped.
+    const QByteArray runs = Bytes({10, 1, 0, 0, 10, 1, 0, 1});
+    const QByteArray huge = InfoHeader(16384, 16384, 8, BI_RLE8, 2) + Quads({R, G});
+    try {
+        DecodeDib(huge + runs);
+        ADD_FAILURE() << "a bitmap of 16384 x 16384 pixels was decoded";
+    } catch (const EImageTooLarge& e) {
+        EXPECT_EQ(e.Message(),
+            QStringLiteral("Bitmap of 16384 x 16384 pixels is too large (at most 67108864 pixels, 65535 a side)"));
+    }
+    EXPECT_THROW(DibSize(huge.constData(), size_t(huge.size())), EImageTooLarge);
+    EXPECT_THROW(DecodeDib(InfoHeader(65536, 1, 8, BI_RLE8, 2) + Quads({R, G}) + runs), EImageTooLarge);
+    const QByteArray largest = InfoHeader(8192, 8192, 8, BI_RLE8, 2) + Quads({R, G});
+    EXPECT_EQ(DibSize(largest.constData(), size_t(largest.size())), QSize(8192, 8192));
+    const QImage corner = DecodeDib(
+        largest.constData(), size_t(largest.size()), runs.constData(), size_t(runs.size()), QRect(0, 8190, 12, 2));
+    EXPECT_EQ(corner.pixel(0, 1), G);
+    EXPECT_EQ(corner.pixel(11, 1), 0u) << "a skipped pixel is transparent";
+}
+
 TEST(DibTest, MonochromeUsesItsTwoColours)
 {
     // Rows of 3 pixels in one byte each, padded to 4 bytes: top 1 0 1, bottom 0 1 0.

@@ -74,6 +74,23 @@ inline QByteArray Bmp24()
     return BuildBmp(bmp);
 }
 
+// An 8-bit run-length bitmap of side x side pixels in a few bytes: two red runs of 10
+// pixels in the bottom rows, every other pixel skipped.
+inline QByteArray RunLengthBmp(int side)
+{
+    TBmp bmp;
+    bmp.Width = bmp.Height = side;
+    bmp.BitCount = 8;
+    bmp.Compression = 1; // BI_RLE8
+    bmp.ClrUsed = 2;
+    bmp.Colors = {0x000000, 0xFF0000};
+    bmp.Bits = QByteArray::fromHex("0A01"
+                                   "0000"
+                                   "0A01"
+                                   "0001");
+    return BuildBmp(bmp);
+}
+
 // A 1 x 1 GIF of one black pixel.
 inline QByteArray Gif()
 {

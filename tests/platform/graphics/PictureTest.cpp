@@ -7,7 +7,9 @@
 #include "platform/graphics/RasterImage.h"
 #include "platform/rtl/Streams.h"
 #include "tests/platform/graphics/Fixtures.h"
+#include "platform/gdi/Dib.h"
 #include "tests/support/ImageDC.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QBuffer>
@@ -510,4 +512,65 @@ TEST(Bitmap, KeepsTheLoadedFileUntilItsPixelsChange)
     // So is a resized one.
     copy.SetSize(4, 1);
     EXPECT_EQ(saved(copy)[28], 24);
+}
+
+TEST(Bitmap, AHugeRunLengthFileIsHeldAsStoredAndDrawsOnlyWhatIsSeen)
+{
+    const QByteArray file = RunLengthBmp(8192);
+    TBitmap bitmap;
+    TImageDC target(64, 64);
+    TCanvas canvas;
+    canvas.SetHandle(target.DC);
+    // Its pixels would take 256 MiB; loading and drawing its bottom corner take little.
+    const double grown = PeakGrowthMiB([&] {
+        TBytesStream in(file);
+        bitmap.LoadFromStream(in);
+        canvas.Draw(0, 64 - 8192, &bitmap);
+    });
+    EXPECT_EQ(bitmap.Width(), 8192);
+    EXPECT_EQ(bitmap.Height(), 8192);
+    EXPECT_LT(grown, 64);
+    EXPECT_EQ(target.InkOf(0xFF0000), QRect(0, 62, 10, 2));
+    EXPECT_EQ(target.Pixel(11, 63), 0xFFFFFFu) << "a skipped pixel is white";
+    TBytesStream out;
+    bitmap.SaveToStream(out);
+    EXPECT_EQ(out.Bytes(), file);
+}
+
+TEST(Bitmap, AHeldFileGivesItsPixelsWhenAskedFor)
+{
+    TBitmap bitmap;
+    TBytesStream in(RunLengthBmp(16));
+    bitmap.LoadFromStream(in);
+    TBitmap copy;
+    copy.Assign(&bitmap);
+    copy.SetSize(12, 16);
+    const QImage image = copy.Image();
+    EXPECT_EQ(image.pixel(9, 15) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(9, 14) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(10, 15) & 0xFFFFFF, 0xFFFFFFu) << "a skipped pixel is white";
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(bitmap.Handle(), nullptr);
+    EXPECT_EQ(bitmap.Image().pixel(3, 15) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(Bitmap, ABitmapBeyondTheSizeLimitIsRefusedWithItsSize)
+{
+    const QString message
+        = QStringLiteral("Bitmap of 16384 x 16384 pixels is too large (at most 67108864 pixels, 65535 a side)");
+    TBitmap bitmap(5, 6);
+    TBytesStream in(RunLengthBmp(16384));
+    try {
+        bitmap.LoadFromStream(in);
+        ADD_FAILURE() << "loaded";
+    } catch (const EImageTooLarge& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    EXPECT_EQ(bitmap.Width(), 5);
+    try {
+        bitmap.SetSize(16384, 16384);
+        ADD_FAILURE() << "resized";
+    } catch (const EImageTooLarge& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
 }
