@@ -4,6 +4,7 @@
 #include "apps/RunForm_p.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormFile.h"
 #include "platform/classes/FormParser.h"
 #include "platform/classes/Streaming.h"
 #include "platform/controls/StandardControls.h"
@@ -211,9 +212,10 @@ TRunFormPtr ReadRunForm(const QString& fileName, const std::optional<QString>& d
     OpenFormFile(fileName, file);
     const auto named
         = [&fileName](const Exception& e) { return Exception(QStringLiteral("%1: %2").arg(fileName, e.Message())); };
+    const QByteArray bytes = ReadFormFile(file, fileName);
     std::vector<TFormObject> nodes;
     try {
-        nodes = ParseFormText(DecodeFormText(file.readAll()));
+        nodes = ParseFormText(DecodeFormText(bytes));
     } catch (const Exception& e) {
         throw named(e);
     }

@@ -45,7 +45,9 @@ QString FaceName(const LOGFONTW& log)
 }
 
 // A character of text as the document holds it: the ANSI byte, an escaped brace or
-// backslash, or a Unicode word (a signed 16-bit value) with "?" as its fallback.
+// backslash, a line break or tab as its control word, or a Unicode word (a signed 16-bit
+// value) with "?" as its fallback. Other control characters have no place in a document
+// and are left out.
 void AppendTextChar(QByteArray& out, QChar c)
 {
     const char16_t code = c.unicode();
@@ -53,6 +55,16 @@ void AppendTextChar(QByteArray& out, QChar c)
         out.append('\\').append(char(code));
         return;
     }
+    if (code == u'\n' || code == u'\r') {
+        out.append("\\line ");
+        return;
+    }
+    if (code == u'\t') {
+        out.append("\\tab ");
+        return;
+    }
+    if (code < 0x20 || code == 0x7F)
+        return;
     if (code < 0x80) {
         out.append(char(code));
         return;
@@ -165,8 +177,12 @@ void TQorRtfFile::EndBorder()
 
 void TQorRtfFile::TextOut(const QString& text)
 {
-    for (const QChar c : text)
-        AppendTextChar(FStream, c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // CR LF is one line break, as CR or LF alone is.
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        AppendTextChar(FStream, text[i]);
+    }
     KeepBodySmall();
 }
 

@@ -83,7 +83,8 @@ public:
     virtual void StartBorder();
     virtual void EndBorder();
     // Label text: backslashes and braces are escaped, characters outside the ANSI code
-    // page written as Unicode words with "?" for readers that cannot show them.
+    // page written as Unicode words with "?" for readers that cannot show them; a line
+    // break (CR LF, CR or LF) is "\line", a tab "\tab", other control characters are left out.
     virtual void TextOut(const QString& text);
     // The stream's whole content, from its start, as rich text of its own.
     virtual void TextOutStream(TStream& stream);

@@ -3,7 +3,10 @@
 
 #include "platform/app/Screen.h"
 #include "platform/classes/PropertyBuilder.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -11,6 +14,38 @@ namespace {
 
 constexpr const char* DefaultFontName = "Tahoma";
 constexpr int DefaultFontSize = 8;
+
+// The largest point size a font is kept at: what a 16-bit size field holds, as in the
+// page file.
+constexpr int MaxFontPoints = 65535;
+
+// The published Height (read from a form, set in an inspector) refuses a height whose
+// point size cannot be kept.
+void SetCheckedHeight(TFont& font, int height)
+{
+    const int limit = int(std::int64_t(MaxFontPoints) * font.PixelsPerInch() / 72);
+    if (height < -limit || height > limit)
+        throw EPropertyError(QStringLiteral("Height %1 is out of range (%2 to %3)").arg(height).arg(-limit).arg(limit));
+    font.SetHeight(height);
+}
+
+// The character height of a font whose height is a cell height: the cell less the
+// internal leading of the face that draws it.
+int CharacterHeight(const LOGFONTW& log)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HFONT font = CreateFontIndirectW(&log);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    auto release = qScopeGuard([&] {
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        DeleteDC(dc);
+    });
+    TEXTMETRICW metrics{};
+    if (!GetTextMetricsW(dc, &metrics))
+        return log.lfHeight;
+    return metrics.tmHeight - metrics.tmInternalLeading;
+}
 
 QString FaceName(const LOGFONTW& log)
 {
@@ -26,7 +61,7 @@ KEM_CLASS_IMPL(TFont)
 {
     p.Integer("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdentTable());
     p.Integer("Color", &TFont::Color, &TFont::SetColor).Idents(ColorIdentTable());
-    p.Integer("Height", &TFont::Height, &TFont::SetHeight);
+    p.Integer("Height", &TFont::Height, &SetCheckedHeight);
     p.String("Name", &TFont::Name, &TFont::SetName);
     p.Integer("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
     p.Enum("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
@@ -154,7 +189,14 @@ void TFont::SetHeight(int height)
     DescriptionChanged();
 }
 
-int TFont::Size() const { return FPixelsPerInch > 0 ? -MulDiv(FHeight, 72, FPixelsPerInch) : 0; }
+int TFont::Size() const
+{
+    if (FPixelsPerInch <= 0)
+        return 0;
+    if (FHeight > 0)
+        return MulDiv(CharacterHeight(LogFont()), 72, FPixelsPerInch);
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
+}
 
 void TFont::SetSize(int size) { SetHeight(-MulDiv(size, FPixelsPerInch, 72)); }
 

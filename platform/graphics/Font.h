@@ -33,7 +33,8 @@ public:
     // Negative: the em height in pixels at PixelsPerInch; positive: the cell height.
     int Height() const { return FHeight; }
     void SetHeight(int height);
-    // Points: -MulDiv(Height, 72, PixelsPerInch).
+    // Points of the character height: -MulDiv(Height, 72, PixelsPerInch) for an em
+    // height; for a cell height, that cell less the internal leading of its face.
     int Size() const;
     void SetSize(int size);
     // The resolution that Height refers to; changing it keeps Height, so Size follows.

@@ -2,6 +2,7 @@
 #include "platform/ide/FormDesigner.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/FormFile.h"
 #include "platform/classes/FormParser.h"
 #include "platform/classes/Streaming.h"
 #include "platform/controls/Clipbrd.h"
@@ -200,7 +201,7 @@ std::unique_ptr<TFormDesigner> TFormDesigner::FromFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file %1: %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadFormFile(file, fileName);
     std::unique_ptr<TFormDesigner> designer;
     try {
         designer = FromText(DecodeFormText(bytes));

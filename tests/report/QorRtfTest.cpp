@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+using namespace std::string_view_literals;
+
 namespace {
 
 void WriteBytes(const QString& fileName, const QByteArray& bytes)
@@ -36,6 +40,9 @@ std::unique_ptr<TFont> MakeFont(const QString& name, int size, TFontStyles style
     font->SetPitch(pitch);
     return font;
 }
+
+// Text that may hold U+0000.
+QString Text(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 // Files in folder that this process holds open after their names were removed.
 QStringList OpenUnnamedFiles(const QString& folder)
@@ -182,6 +189,11 @@ TEST_F(QorRtfTest, EscapesTextThatWouldBreakTheDocument)
         // Outside it: a signed 16-bit value per UTF-16 unit, "?" for readers without Unicode.
         {QStringLiteral("\u03A9\u4E2D\u0142"), "\\u937?\\u20013?\\u322?"},
         {QString::fromUtf8("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?"},
+        // Line breaks of every kind break the line once; a tab is the tab word.
+        {QStringLiteral("one\ntwo\r\nthree\rfour\n\nsix"), "one\\line two\\line three\\line four\\line \\line six"},
+        {QStringLiteral("a\tb"), "a\\tab b"},
+        // Other control characters have no place in the document.
+        {Text(u"nul\u0000 bell\u0007 esc\u001B del\u007F."sv), "nul bell esc del."},
     };
     for (const auto& c : cases) {
         TQorRtfFile rtf(FilePath(QStringLiteral("a.rtf")));
@@ -199,6 +211,16 @@ TEST_F(QorRtfTest, ReaderGetsTheEscapedTextBack)
     rtf.NewParagraph();
     rtf.Finish();
     ExpectReadsAs(file, text + QLatin1Char('\n'));
+}
+
+TEST_F(QorRtfTest, ReaderGetsTheLineBreaksOfAText)
+{
+    const QString file = FilePath(QStringLiteral("lines.rtf"));
+    TQorRtfFile rtf(file);
+    rtf.TextOut(Text(u"Total\r\n12\u0000 orders\nend"sv));
+    rtf.NewParagraph();
+    rtf.Finish();
+    ExpectReadsAs(file, QStringLiteral("Total\n12 orders\nend\n"));
 }
 
 TEST_F(QorRtfTest, CopiesARichTextStreamWholeAndRaw)

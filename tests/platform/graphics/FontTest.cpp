@@ -2,6 +2,8 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
+#include "platform/rtl/Numbers.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/ImageDC.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -57,6 +59,76 @@ TEST(Font, SizeAndHeightFollowTheResolution)
     EXPECT_EQ(font.Height(), -16);
     EXPECT_EQ(font.Size(), 6);
     EXPECT_THROW(font.SetPixelsPerInch(0), EInvalidArgument);
+}
+
+// A positive height is the cell height of the face: its size is that of its characters,
+// the cell less the internal leading, as for the em height that makes the same cell.
+TEST(Font, APositiveHeightIsACellAndItsSizeThatOfItsCharacters)
+{
+    TImageDC dc(4, 4);
+    for (const char* name : {"Liberation Sans", "Liberation Serif", "DejaVu Sans"}) {
+        for (int size : {6, 8, 12, 36, 200}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(size));
+            TFont em;
+            em.SetName(QLatin1String(name));
+            em.SetPixelsPerInch(96);
+            em.SetSize(size);
+            const HGDIOBJ previous = SelectObject(dc.DC, em.Handle());
+            TEXTMETRICW metrics{};
+            ASSERT_TRUE(GetTextMetricsW(dc.DC, &metrics));
+            SelectObject(dc.DC, previous);
+            ASSERT_GT(metrics.tmInternalLeading, 0);
+            TFont cell;
+            cell.SetName(QLatin1String(name));
+            cell.SetPixelsPerInch(96);
+            cell.SetHeight(metrics.tmHeight);
+            EXPECT_NEAR(cell.Size(), size, 1);
+        }
+    }
+    // The smallest and largest cells that forms hold keep characters of some size.
+    for (int height : {1, 5, 10000}) {
+        TFont font;
+        font.SetPixelsPerInch(96);
+        font.SetHeight(height);
+        EXPECT_GT(font.Size(), 0) << height;
+        EXPECT_LE(font.Size(), MulDiv(height, 72, 96)) << height;
+    }
+}
+
+// A height set as a property (read from a form, typed into an inspector) is kept at a
+// point size that 16 bits hold.
+TEST(Font, APublishedHeightBeyondSixteenBitsOfPointsIsRefused)
+{
+    struct Case {
+        int PixelsPerInch;
+        int Height;
+        QString Message; // empty: taken
+    } cases[] = {
+        {96, -87380, {}},
+        {96, 87380, {}},
+        {96, 10000, {}},
+        {96, 5, {}},
+        {96, -87381, QStringLiteral("Height -87381 is out of range (-87380 to 87380)")},
+        {96, 87381, QStringLiteral("Height 87381 is out of range (-87380 to 87380)")},
+        {96, -2147483647 - 1, QStringLiteral("Height -2147483648 is out of range (-87380 to 87380)")},
+        {600, -546125, {}},
+        {600, -546126, QStringLiteral("Height -546126 is out of range (-546125 to 546125)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Height);
+        TFont font;
+        font.SetPixelsPerInch(c.PixelsPerInch);
+        const int before = font.Height();
+        const QString message = MessageOf([&] { SetOrdProp(&font, QStringLiteral("Height"), c.Height); });
+        if (c.Message.isEmpty()) {
+            EXPECT_EQ(message, QStringLiteral("<no exception>"));
+            EXPECT_EQ(font.Height(), c.Height);
+            EXPECT_LE(font.Size(), 65535);
+        } else {
+            EXPECT_EQ(message, c.Message);
+            EXPECT_EQ(font.Height(), before);
+        }
+    }
 }
 
 TEST(Font, HandleDescribesEveryProperty)
