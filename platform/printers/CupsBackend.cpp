@@ -25,8 +25,6 @@ constexpr TBinKeyword BinKeywords[] = {
     // clang-format on
 };
 
-QString NotInstalled(const QString& printer) { return QStringLiteral("Printer \"%1\" is not installed").arg(printer); }
-
 QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
 // The destinations of the server, freed with the object.
@@ -48,7 +46,7 @@ public:
         const QByteArray instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
         cups_dest_t* dest = cupsGetDest(name.constData(), slash < 0 ? nullptr : instance.constData(), FCount, FDests);
         if (!dest)
-            throw EPrinter(NotInstalled(printer));
+            throw EPrinter(PrinterNotInstalled(printer));
         return dest;
     }
 

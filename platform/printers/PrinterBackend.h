@@ -84,3 +84,6 @@ public:
     virtual std::unique_ptr<TPrintJob> StartDoc(const QString& printer, const QString& title, const TDeviceMode& mode)
         = 0;
 };
+
+// The message of a printer that no printing system offers.
+QString PrinterNotInstalled(const QString& printer);

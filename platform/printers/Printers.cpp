@@ -13,9 +13,12 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace {
+QString PrinterNotInstalled(const QString& printer)
+{
+    return QStringLiteral("Printer \"%1\" is not installed").arg(printer);
+}
 
-QString NotInstalled(const QString& printer) { return QStringLiteral("Printer \"%1\" is not installed").arg(printer); }
+namespace {
 
 int ToPixels(int tenthsOfMillimetre, int dpi) { return int(std::lround(tenthsOfMillimetre * double(dpi) / 254.0)); }
 
@@ -284,7 +287,7 @@ TPrinterCapabilities TPrinter::CapabilitiesOf(const QString& printer) const
 {
     const int index = int(FPrinters.indexOf(printer));
     if (index < 0)
-        throw EPrinter(NotInstalled(printer));
+        throw EPrinter(PrinterNotInstalled(printer));
     return FInstalled[size_t(index)].Backend->Capabilities(printer);
 }
 
@@ -438,7 +441,7 @@ void TPrinter::SetPrinter(const QString& device, const QString&, const QString& 
             QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(device)),
                 QRegularExpression::CaseInsensitiveOption)));
     if (index < 0)
-        throw EPrinter(NotInstalled(device));
+        throw EPrinter(PrinterNotInstalled(device));
     if (index != FIndex) {
         CheckNotPrinting();
         Select(index);
