@@ -3,6 +3,7 @@
 #include "apps/kemdesign/ComponentPalette.h"
 #include "apps/kemdesign/DesignWindow.h"
 
+#include "platform/app/Messages.h"
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "tests/apps/DesignWindowFixture.h"
@@ -97,6 +98,89 @@ TEST_F(DesignHostTest, TheSaveQuestionNamesTheFile)
         EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to %1?").arg(c.named));
         dialogs.Answer(mrNo);
         EXPECT_TRUE(Window->CloseQuery());
+    }
+}
+
+// The form window's own close button closes the form as the document, after the save
+// question when it was changed; the window stays, without a form.
+TEST_F(DesignHostTest, TheFormWindowsCloseButtonClosesTheForm)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* how;
+        bool change;
+        int answer; // to "Save changes to closing.dfm?"; 0: not asked
+        bool closed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"unchanged", false, 0, true, false},
+        {"changed, cancelled", true, mrCancel, false, false},
+        {"changed, not saved", true, mrNo, true, false},
+        {"changed, saved", true, mrYes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString file = FormFile(dir, "closing.dfm", 400, 40);
+        ASSERT_TRUE(Window->OpenFile(file));
+        if (c.change)
+            Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(40, 40));
+        TScriptedDialogs dialogs;
+        if (c.answer)
+            dialogs.Answer(c.answer);
+        QWidget* window = Form()->Widget();
+        ASSERT_NE(window, nullptr);
+        window->close();
+        QApplication::processEvents();
+        DispatchPostedMessages();
+        ASSERT_EQ(dialogs.Requests().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to closing.dfm?"));
+        }
+        EXPECT_EQ(Window->Designer() == nullptr, c.closed);
+        EXPECT_EQ(
+            Window->windowTitle(), c.closed ? QStringLiteral("kemdesign") : QStringLiteral("kemdesign - closing.dfm*"));
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().contains("Button2"), c.saved);
+        // Saving without a form does nothing; a new form can follow.
+        if (c.closed) {
+            EXPECT_TRUE(Window->CloseQuery());
+            Window->NewForm();
+            ASSERT_NE(Window->Designer(), nullptr);
+            Watch();
+        }
+    }
+}
+
+// A new form nobody changed goes without the save question, whatever is opened next
+// or when the program ends.
+TEST_F(DesignHostTest, AnUntouchedNewFormIsClosedWithoutAQuestion)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* how;
+        std::function<void()> next;
+    };
+    const Case cases[] = {
+        {"another file opened", [&] { ASSERT_TRUE(Window->OpenFile(FormFile(dir, "next.dfm", 400, 40))); }},
+        {"a new form", [&] { Window->NewForm(); }},
+        {"the program ending", [&] { EXPECT_TRUE(Window->close()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Window->show();
+        Window->NewForm();
+        ASSERT_NE(Window->Designer(), nullptr);
+        // What the window system does to a window just shown: move and size it.
+        QWidget* window = Form()->Widget();
+        window->move(window->x() + 5, window->y() + 7);
+        QApplication::processEvents();
+        DispatchPostedMessages();
+        EXPECT_FALSE(Designer()->IsModified());
+        TScriptedDialogs dialogs;
+        c.next();
+        EXPECT_TRUE(dialogs.Requests().empty()) << dialogs.Requests().front().Text.toStdString();
     }
 }
 
