@@ -5,7 +5,10 @@
 
 #include "platform/app/Messages.h"
 #include "platform/app/ScriptedDialogs.h"
+#include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/data/Database.h"
+#include "platform/ide/ComponentIcons_p.h"
 #include "tests/apps/DesignWindowFixture.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -182,6 +185,48 @@ TEST_F(DesignHostTest, AnUntouchedNewFormIsClosedWithoutAQuestion)
         c.next();
         EXPECT_TRUE(dialogs.Requests().empty()) << dialogs.Requests().front().Text.toStdString();
     }
+}
+
+// A form window smaller than its form scrolls to every part of it (a control stored
+// invisible shows while designed and counts too), and the icons of components without a
+// surface stay off the controls, reached by scrolling as well.
+TEST_F(DesignHostTest, ASmallFormWindowScrollsAndItsIconsStayOffTheControls)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.dfm"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("object Large: TForm\n  Left = 400\n  Top = 40\n  Width = 900\n  Height = 700\n"
+              "  object Data: TDatabase\n  end\n"
+              "  object Surface: TPanel\n    Left = 0\n    Top = 0\n    Width = 860\n    Height = 620\n"
+              "    Visible = False\n  end\nend\n");
+    out.close();
+    ASSERT_TRUE(Window->OpenFile(file));
+    auto* surface = dynamic_cast<TControl*>(Form()->FindComponent(QStringLiteral("Surface")));
+    TComponent* data = Form()->FindComponent(QStringLiteral("Data"));
+    ASSERT_TRUE(surface && data);
+    Form()->SetBounds(Form()->Left(), Form()->Top(), 500, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form()->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_TRUE(Form()->VertScrollBar()->IsScrollBarVisible());
+    QWidget* icon = Designer()->IconOf(data);
+    ASSERT_NE(icon, nullptr);
+    const auto onSurface = [&] {
+        const TPoint at = surface->ClientToScreen(Point(0, 0));
+        const TPoint form = Form()->ClientToScreen(Point(0, 0));
+        return QRect(at.x - form.x + Form()->ClientOrigin().x, at.y - form.y + Form()->ClientOrigin().y,
+            surface->Width(), surface->Height());
+    };
+    EXPECT_FALSE(icon->geometry().intersects(onSurface())) << "the icon is below the panel";
+    // Scrolled to the end, the panel's corner and the icon are in the window.
+    Form()->HorzScrollBar()->SetPosition(Form()->HorzScrollBar()->Range());
+    Form()->VertScrollBar()->SetPosition(Form()->VertScrollBar()->Range());
+    QApplication::processEvents();
+    const QRect client(
+        Form()->ClientOrigin().x, Form()->ClientOrigin().y, Form()->ClientWidth(), Form()->ClientHeight());
+    EXPECT_TRUE(client.contains(onSurface().bottomRight())) << "the panel's far corner";
+    EXPECT_TRUE(client.contains(icon->geometry())) << "the icon";
+    EXPECT_FALSE(icon->geometry().intersects(onSurface()));
 }
 
 TEST_F(DesignHostTest, ThePaletteShowsEveryPageNameAndScrollsOnlyItsButtons)
