@@ -225,6 +225,9 @@ TEST_F(DesignHostTest, ASmallFormWindowScrollsAndItsIconsStayOffTheControls)
     const QRect client(
         Form()->ClientOrigin().x, Form()->ClientOrigin().y, Form()->ClientWidth(), Form()->ClientHeight());
     EXPECT_TRUE(client.contains(onSurface().bottomRight())) << "the panel's far corner";
+    // The icons scroll with the form: at the left, below the panel.
+    Form()->HorzScrollBar()->SetPosition(0);
+    QApplication::processEvents();
     EXPECT_TRUE(client.contains(icon->geometry())) << "the icon";
     EXPECT_FALSE(icon->geometry().intersects(onSurface()));
 }
