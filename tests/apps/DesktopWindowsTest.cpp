@@ -254,7 +254,10 @@ TEST_F(DesktopWindowsOnDisplay, EveryWindowIsPlacedByItsFrame)
     DispatchPostedMessages();
     QApplication::processEvents();
     SetModalHandler(nullptr);
-    EXPECT_GE(checked, 2) << "the lines editor and the viewer";
+    EXPECT_GE(checked, 1) << "the lines editor";
+    // The viewer the run shows.
+    WaitPlaced();
+    ExpectFramesOnScreen("the viewer");
 }
 
 } // namespace
