@@ -124,8 +124,12 @@ void TKemDropLabels::SetPage(TQorPage* page)
     if (FPage)
         FPage->RemoveFreeNotification(this);
     FPage = page;
-    if (FPage)
-        FPage->FreeNotification(this);
+    if (!FPage)
+        return;
+    FPage->FreeNotification(this);
+    // Beside the report, where it hides none of the report's toolbar or bands.
+    if (TCustomForm* report = GetParentForm(FPage))
+        PlaceBeside(*this, *report);
 }
 
 void TKemDropLabels::Notification(TComponent* component, TOperation operation)

@@ -6,6 +6,7 @@
 #include "apps/kemdesign/ReportMenu.h"
 #include "platform/app/Dialogs.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/WindowPlacement.h"
 #include "platform/data/StoredData.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QTreeWidget>
@@ -24,6 +26,9 @@
 #include <algorithm>
 
 namespace {
+
+// Room kept for the title bar and borders of a window the window system has not framed yet.
+constexpr int FrameAllowance = 40;
 
 // Room left between the main window and a designed form placed beside it.
 constexpr int FormGap = 10;
@@ -60,12 +65,15 @@ TDesignWindow::TDesignWindow()
             OpenFile(name);
     });
     file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] {
+        if (!FDesigner)
+            return;
         if (FFileName.isEmpty())
             SaveAs();
         else
             SaveFile(FFileName);
     });
     file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveAs(); });
+    file->addAction(QStringLiteral("&Close"), this, [this] { CloseForm(); });
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -81,8 +89,12 @@ TDesignWindow::TDesignWindow()
     FReportMenu = std::make_unique<TReportMenu>(this, [this] { return FDesigner.get(); });
     menuBar()->addMenu(FReportMenu->Menu());
 
-    // Wide enough for every palette page's name.
-    setGeometry(0, 0, std::max(330, FPalette->tabBar()->sizeHint().width() + 8), 640);
+    // Wide enough for every palette page's name, as tall as the screen's free area lets
+    // it be, and placed by its frame: its title bar at the area's top left.
+    const QRect area = screen()->availableGeometry();
+    resize(std::max(330, FPalette->tabBar()->sizeHint().width() + 8), std::min(640, area.height() - FrameAllowance));
+    move(area.topLeft());
+    KeepFrameOnScreen(this);
     FPreviousInspector = SetInspectorHandler(
         [this](TComponent* component, const QString& propertyName) { Inspect(component, propertyName); });
     FPreviousFormFile = SetFormFileHandler([this](const TComponent* component) {
@@ -130,6 +142,7 @@ void TDesignWindow::Design(std::unique_ptr<TFormDesigner> designer, const QStrin
         FReportMenu->Update();
     };
     d->OnShowInspector = [this] { ShowInspector(); };
+    d->OnCloseRequest = [this] { CloseForm(); };
     d->OnPlaced = [this](TComponent*) { FPalette->Release(); };
     d->OnContextMenu
         = [this](TComponent* component, TPoint at) { BuildContextMenu(component)->popup(QPoint(at.x, at.y)); };
@@ -171,11 +184,19 @@ bool TDesignWindow::OpenFile(const QString& fileName)
 void TDesignWindow::PlaceBeside(TCustomForm* form) const
 {
     const QRect window = frameGeometry();
+    const QMargins frame = ExpectedFrame(form->Widget());
     const QRect bounds(form->Left(), form->Top(), form->Width(), form->Height());
-    if (!bounds.intersects(window))
+    if (!bounds.marginsAdded(frame).intersects(window))
         return;
-    form->SetBounds(
-        window.right() + 1 + FormGap, std::max(form->Top(), window.top() + FormTop), form->Width(), form->Height());
+    // To the right of the window at the form's own height, as far as the screen has
+    // room; where that would hide it under the window, on whichever side has room.
+    const QRect area = AvailableArea(this);
+    QRect placed(window.right() + 1 + FormGap + frame.left(), std::max(bounds.top(), window.top() + FormTop),
+        bounds.width(), bounds.height());
+    placed = FitFrameInside(placed, frame, area);
+    if (placed.marginsAdded(frame).intersects(window))
+        placed = BesideFrame(window, bounds.size(), frame, area);
+    form->SetBounds(placed.left(), placed.top(), form->Width(), form->Height());
 }
 
 bool TDesignWindow::SaveFile(const QString& fileName)
@@ -199,6 +220,8 @@ bool TDesignWindow::SaveFile(const QString& fileName)
 
 void TDesignWindow::SaveAs()
 {
+    if (!FDesigner)
+        return;
     const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), FFileName, FormFilter);
     if (!name.isEmpty())
         SaveFile(name);
@@ -221,15 +244,24 @@ bool TDesignWindow::CloseQuery()
     return SaveFile(FFileName);
 }
 
+bool TDesignWindow::CloseForm()
+{
+    if (!CloseQuery())
+        return false;
+    FInspector->SetDesigner(nullptr);
+    FDesigner.reset();
+    FFileName.clear();
+    FReportMenu->Update();
+    UpdateTitle();
+    return true;
+}
+
 void TDesignWindow::closeEvent(QCloseEvent* event)
 {
-    if (!CloseQuery()) {
+    if (!CloseForm()) {
         event->ignore();
         return;
     }
-    FInspector->SetDesigner(nullptr);
-    FDesigner.reset();
-    FReportMenu->Update();
     event->accept();
 }
 

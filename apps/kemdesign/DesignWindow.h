@@ -41,6 +41,10 @@ public:
     // Asks whether to save the changes of the designed form: false when the user
     // cancels (or saving fails).
     bool CloseQuery();
+    // Closes the designed form (File, Close, or the form window's close button) after
+    // CloseQuery; the window stays without a form until one is made or opened. False
+    // when the user cancels.
+    bool CloseForm();
     const QString& FileName() const { return FFileName; }
 
     TFormDesigner* Designer() const { return FDesigner.get(); }
@@ -65,8 +69,8 @@ protected:
 
 private:
     void Design(std::unique_ptr<TFormDesigner> designer, const QString& fileName);
-    // Moves a form that would show under this window to its right, where the window
-    // hides none of it.
+    // Moves a form that would show under this window beside it (to its right where the
+    // screen has room), where the window hides none of it.
     void PlaceBeside(TCustomForm* form) const;
     void UpdateTitle();
     // The file's name, or the form's while it has none.

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 struct TPropertyList::TRow {
     std::unique_ptr<TPropertyEditor> Editor;
@@ -79,6 +81,28 @@ protected:
 
 private:
     QTreeWidget* FTree;
+};
+
+// A double click on a value with an editor opens the editor, as "..." does, instead of
+// selecting a word of the value's text.
+class TDialogClicks : public QObject {
+public:
+    TDialogClicks(std::function<void()> open, QObject* parent) : QObject(parent), FOpen(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick
+            || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        // The editor may rebuild the rows and so delete this filter: it runs once
+        // the event is over.
+        QMetaObject::invokeMethod(this, FOpen, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    std::function<void()> FOpen;
 };
 
 QString PathOf(QTreeWidgetItem* item)
@@ -326,6 +350,10 @@ QWidget* TPropertyList::BeginEdit(QTreeWidgetItem* item)
         connect(line, &QLineEdit::editingFinished, this, [this] { CommitTyped(); });
     }
     if (dialog) {
+        auto* clicks = new TDialogClicks([this, item] { EditRow(item); }, box);
+        for (QWidget* w : box->findChildren<QWidget*>())
+            w->installEventFilter(clicks);
+        box->installEventFilter(clicks);
         auto* more = new QToolButton(box);
         more->setText(QStringLiteral("..."));
         more->setObjectName(QStringLiteral("ValueDialog"));

@@ -9,6 +9,7 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/OwnScrollBars.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/controls/WindowPlacement.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
@@ -221,7 +222,10 @@ void TScrollingWinControl::CalcAutoRange()
     int bottom = 0;
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
-        if (!c->Visible())
+        // A designed control shows whatever its Visible, unless its style says otherwise.
+        const bool designVisible
+            = c->ComponentState().Contains(csDesigning) && !c->ControlStyle().Contains(csNoDesignVisible);
+        if (!c->Visible() && !designVisible)
             continue;
         if (c->Align() != alRight && c->Align() != alClient && c->Align() != alTop && c->Align() != alBottom)
             right = std::max(right, c->Left() + c->Width() + FHorzScrollBar->Position());
@@ -229,7 +233,7 @@ void TScrollingWinControl::CalcAutoRange()
             bottom = std::max(bottom, c->Top() + c->Height() + FVertScrollBar->Position());
     }
     FHorzScrollBar->SetRange(right);
-    FVertScrollBar->SetRange(bottom);
+    FVertScrollBar->SetRange(bottom > 0 ? bottom + RoomBelowControls() : 0);
     FUpdatingRange = false;
 }
 
@@ -246,6 +250,7 @@ void TScrollingWinControl::ScrollBy(int dx, int dy)
     EnableAlign();
     FUpdatingRange = false;
     Invalidate();
+    Scrolled();
 }
 
 void TScrollingWinControl::ScrollInView(TControl* control)
@@ -409,6 +414,17 @@ void TCustomForm::Unparent()
         }
     }
     TScrollingWinControl::Unparent();
+}
+
+int TCustomForm::RoomBelowControls()
+{
+    return FDesigner && ComponentState().Contains(csDesigning) ? FDesigner->RoomBelowControls() : 0;
+}
+
+void TCustomForm::Scrolled()
+{
+    if (FDesigner && ComponentState().Contains(csDesigning))
+        FDesigner->Scrolled();
 }
 
 void TCustomForm::Loaded()
@@ -654,6 +670,7 @@ QWidget* TCustomForm::CreateWidget(QWidget*)
 {
     QWidget* w = TScrollingWinControl::CreateWidget(nullptr);
     w->setWindowTitle(Caption());
+    KeepFrameOnScreen(w);
     // A form made by ShowModal is modal from its first showing.
     if (FModal)
         w->setWindowModality(Qt::ApplicationModal);

@@ -85,6 +85,10 @@ protected:
     // Brings the native scroll bars in line with the two bars' state.
     void UpdateScrollBars();
     void CalcAutoRange();
+    // Room below the children that the vertical range takes in.
+    virtual int RoomBelowControls() { return 0; }
+    // The children were scrolled.
+    virtual void Scrolled() {}
 
 private:
     // Which bars are shown now.
@@ -131,6 +135,12 @@ public:
     // A component joined (opInsert, while only its TComponent part exists) or is
     // leaving (opRemove) the components the designed form owns.
     virtual void Notification(TComponent*, TOperation) {}
+    // The height the designer keeps below the designed form's controls for what it
+    // shows there (the icons of components without a surface): the form's scroll range
+    // takes it in.
+    virtual int RoomBelowControls() { return 0; }
+    // The designed form's controls were scrolled.
+    virtual void Scrolled() {}
 };
 
 class TCustomForm;
@@ -243,6 +253,10 @@ protected:
     void ShowingChanged() override;
     void TextChanged() override;
     void Unparent() override;
+    // What the designer of a designed form keeps below its controls, and hears of
+    // scrolling.
+    int RoomBelowControls() override;
+    void Scrolled() override;
     virtual void DoClose(TCloseAction& action);
 
 private:
@@ -297,6 +311,11 @@ public:
     // Placed on a form inline, the frame owns its components.
     TComponent* GetChildOwner() override;
 };
+
+// Moves form beside other, where neither hides the other and both frames are wholly
+// on the screen's available area when it has room: right of other, else left of it,
+// below it or above it.
+void PlaceBeside(TCustomForm& form, const TCustomForm& other);
 
 // The form that (indirectly) holds the control; null when it is on none.
 TCustomForm* GetParentForm(const TControl* control);

@@ -140,6 +140,19 @@ void TComponentIcons::BeginRemove(const TComponent* component)
         }
 }
 
+int TComponentIcons::PerRow(const TCustomForm& form)
+{
+    return std::max(1, (form.ClientWidth() - Gap) / (TComponentIconWidget::Size + Gap));
+}
+
+int TComponentIcons::Height() const
+{
+    if (FIcons.empty())
+        return 0;
+    const int rows = (int(FIcons.size()) + PerRow(*FDesigner.Form()) - 1) / PerRow(*FDesigner.Form());
+    return Gap + rows * (TComponentIconWidget::Size + Gap);
+}
+
 TComponentIconWidget* TComponentIcons::IconOf(const TComponent* component) const
 {
     for (const QPointer<TComponentIconWidget>& icon : FIcons)
@@ -177,18 +190,25 @@ void TComponentIcons::Update()
         TComponentIconWidget* icon = IconOf(c);
         ordered.emplace_back(icon ? icon : new TComponentIconWidget(FDesigner, c, surface));
     }
+    const int height = Height();
     FIcons = std::move(ordered);
     if (!surface)
         return;
+    // The rows take room below the controls in the form's scroll range.
+    if (Height() != height)
+        form->Realign();
     const TPoint origin = form->ClientOrigin();
     const int step = TComponentIconWidget::Size + Gap;
-    const int perRow = std::max(1, (form->ClientWidth() - Gap) / step);
+    const int perRow = PerRow(*form);
+    const TControlScrollBar& horizontal = *form->HorzScrollBar();
+    const TControlScrollBar& vertical = *form->VertScrollBar();
+    const int bottom = std::max(form->ClientHeight(), vertical.Range()) - vertical.Position();
     const auto& selection = FDesigner.Selection();
     for (size_t i = 0; i < FIcons.size(); ++i) {
         TComponentIconWidget* icon = FIcons[i];
         const int row = int(i) / perRow;
         const int column = int(i) % perRow;
-        icon->move(origin.x + Gap + column * step, origin.y + form->ClientHeight() - step - row * step);
+        icon->move(origin.x + Gap + column * step - horizontal.Position(), origin.y + bottom - step - row * step);
         icon->SetSelected(std::find(selection.begin(), selection.end(), icon->Component()) != selection.end());
         icon->raise();
         icon->show();

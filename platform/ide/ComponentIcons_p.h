@@ -7,6 +7,7 @@
 #include <vector>
 
 class TComponent;
+class TCustomForm;
 class TFormDesigner;
 
 // The small square that stands for a component without a surface of its own (a data
@@ -39,7 +40,8 @@ private:
 
 // The icons of the designed form: one per component that TFormDesigner::ShownAsIcon
 // names, in the form's component order, in rows from the bottom-left corner of the
-// form's client area upwards.
+// form's client area upwards, or from below its lowest control where the controls
+// reach further down (the form scrolls to them there), so that no icon hides a control.
 class TComponentIcons {
 public:
     static constexpr int Gap = 4;
@@ -58,9 +60,13 @@ public:
     void EndRemove() { FLeaving = nullptr; }
     // Null when the component has no icon.
     TComponentIconWidget* IconOf(const TComponent* component) const;
+    // The height the rows of icons take, with the gap above them; 0 without icons.
+    int Height() const;
 
 private:
     void Drop(TComponentIconWidget* icon);
+    // How many icons a row of the form's client area holds.
+    static int PerRow(const TCustomForm& form);
 
     TFormDesigner& FDesigner;
     std::vector<QPointer<TComponentIconWidget>> FIcons;

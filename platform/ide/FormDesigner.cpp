@@ -7,6 +7,7 @@
 #include "platform/classes/Streaming.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/WindowPlacement.h"
 #include "platform/ide/ComponentEditors.h"
 #include "platform/ide/ComponentIcons_p.h"
 #include "platform/ide/DesignRegistry.h"
@@ -45,11 +46,14 @@ class TFormWindowWatch : public QObject {
 public:
     explicit TFormWindowWatch(TFormDesigner& designer) : FDesigner(designer) {}
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(
-                this, [this] { FDesigner.FormBoundsChanged(); }, Qt::QueuedConnection);
+        if (event->type() != QEvent::Move && event->type() != QEvent::Resize)
+            return false;
+        // What the window system does while it places a window just shown is no change.
+        const bool placed = WindowPlaced(static_cast<QWidget*>(watched));
+        QMetaObject::invokeMethod(
+            this, [this, placed] { FDesigner.FormBoundsChanged(placed); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -245,10 +249,20 @@ void TFormDesigner::ShowForm()
     FIcons->Update();
 }
 
-void TFormDesigner::FormBoundsChanged()
+void TFormDesigner::FormBoundsChanged(bool byUser)
 {
-    if (!(FForm->BoundsRect() == FKnownBounds))
+    if (!byUser)
+        FKnownBounds = FForm->BoundsRect();
+    else if (!(FForm->BoundsRect() == FKnownBounds))
         Modified();
+}
+
+int TFormDesigner::RoomBelowControls() { return FIcons ? FIcons->Height() : 0; }
+
+void TFormDesigner::Scrolled()
+{
+    FHandles->Update();
+    FIcons->Update();
 }
 
 void TFormDesigner::Modified()

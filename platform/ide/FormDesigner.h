@@ -26,12 +26,13 @@ struct TMessage;
 // constructor on) and frees it, keeps the selection with its grab handles, takes the
 // mouse and keys of the designed controls (place, select, move, resize, delete, copy,
 // cut, paste, double click, context menu, F11) and reports every change as Modified.
-// The form's window does not close while it is designed; moving or sizing it is a
-// change too. Components without a surface of their own show as icons on the form's
-// window. Components that code adds to the form or takes from it (a report making its
-// page and bands) reach the host through OnComponentsChanged once the current
-// operation is over; the registered design notifications hear of the designer's start
-// and end.
+// The form's window does not close while it is designed (a request to close it goes
+// to the host); moving or sizing it is a change too, unless the window system does it
+// to place the window just shown. Components without a surface of their own show as
+// icons on the form's window, below its controls. Components that code adds to the
+// form or takes from it (a report making its page and bands) reach the host through
+// OnComponentsChanged once the current operation is over; the registered design
+// notifications hear of the designer's start and end.
 class TFormDesigner : public IDesigner {
 public:
     // Designs form, which must be designed already (see TComponent::CreateDesigning).
@@ -68,6 +69,8 @@ public:
     void Modified() override;
     bool IsDesignMsg(TControl* sender, TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
+    int RoomBelowControls() override;
+    void Scrolled() override;
     void SelectComponent(TPersistent* instance) override;
     void SetSelections(const IDesignerSelections& list) override;
     void GetSelections(IDesignerSelections& list) const override;
@@ -123,6 +126,8 @@ public:
     // The form gained or lost components (or their names changed).
     std::function<void()> OnComponentsChanged;
     std::function<void()> OnShowInspector;
+    // The user asked to close the designed form's window (its close button).
+    std::function<void()> OnCloseRequest;
     std::function<void(TComponent* component, TPoint screenPoint)> OnContextMenu;
     std::function<void(TComponent* component)> OnPlaced;
 
@@ -135,8 +140,8 @@ private:
     friend class TFormWindowWatch;
     friend class TComponentIconWidget;
     // The form's window was moved or sized: a change unless the bounds are those
-    // already reported.
-    void FormBoundsChanged();
+    // already reported, or the window system moved it to place it (not byUser).
+    void FormBoundsChanged(bool byUser);
     void DesignMouse(TControl& control, TMessage& message);
     // A press (WM_LBUTTONDOWN, WM_RBUTTONDOWN) or double click on a component's icon.
     void IconMouse(TComponent& component, unsigned msg, bool shift, TPoint screenPoint);

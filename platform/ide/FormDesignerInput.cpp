@@ -136,7 +136,16 @@ void TFormDesigner::IconMouse(TComponent& component, unsigned msg, bool shift, T
 bool TFormDesigner::IsDesignMsg(TControl*, TMessage& message)
 {
     // Closing the designed form's window would hide the form and change its Visible:
-    // the form stays as long as its designer.
+    // the form stays as long as its designer, and the host decides what closing means,
+    // once the message is over (it may free this designer).
+    if (message.Msg == WM_CLOSE && OnCloseRequest)
+        QMetaObject::invokeMethod(
+            FQueue.get(),
+            [this] {
+                if (OnCloseRequest)
+                    OnCloseRequest();
+            },
+            Qt::QueuedConnection);
     if (message.Msg != WM_KEYDOWN)
         return true;
     const TShiftState state = KeyboardShiftState();

@@ -3,8 +3,12 @@
 #include "apps/kemdesign/ComponentPalette.h"
 #include "apps/kemdesign/DesignWindow.h"
 
+#include "platform/app/Messages.h"
 #include "platform/app/ScriptedDialogs.h"
+#include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/data/Database.h"
+#include "platform/ide/ComponentIcons_p.h"
 #include "tests/apps/DesignWindowFixture.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -98,6 +102,134 @@ TEST_F(DesignHostTest, TheSaveQuestionNamesTheFile)
         dialogs.Answer(mrNo);
         EXPECT_TRUE(Window->CloseQuery());
     }
+}
+
+// The form window's own close button closes the form as the document, after the save
+// question when it was changed; the window stays, without a form.
+TEST_F(DesignHostTest, TheFormWindowsCloseButtonClosesTheForm)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* how;
+        bool change;
+        int answer; // to "Save changes to closing.dfm?"; 0: not asked
+        bool closed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"unchanged", false, 0, true, false},
+        {"changed, cancelled", true, mrCancel, false, false},
+        {"changed, not saved", true, mrNo, true, false},
+        {"changed, saved", true, mrYes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString file = FormFile(dir, "closing.dfm", 400, 40);
+        ASSERT_TRUE(Window->OpenFile(file));
+        if (c.change)
+            Designer()->PlaceComponent(TButton::StaticClass(), nullptr, Point(40, 40));
+        TScriptedDialogs dialogs;
+        if (c.answer)
+            dialogs.Answer(c.answer);
+        QWidget* window = Form()->Widget();
+        ASSERT_NE(window, nullptr);
+        window->close();
+        QApplication::processEvents();
+        DispatchPostedMessages();
+        ASSERT_EQ(dialogs.Requests().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(dialogs.Requests()[0].Text, QStringLiteral("Save changes to closing.dfm?"));
+        }
+        EXPECT_EQ(Window->Designer() == nullptr, c.closed);
+        EXPECT_EQ(
+            Window->windowTitle(), c.closed ? QStringLiteral("kemdesign") : QStringLiteral("kemdesign - closing.dfm*"));
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().contains("Button2"), c.saved);
+        // Saving without a form does nothing; a new form can follow.
+        if (c.closed) {
+            EXPECT_TRUE(Window->CloseQuery());
+            Window->NewForm();
+            ASSERT_NE(Window->Designer(), nullptr);
+            Watch();
+        }
+    }
+}
+
+// A new form nobody changed goes without the save question, whatever is opened next
+// or when the program ends.
+TEST_F(DesignHostTest, AnUntouchedNewFormIsClosedWithoutAQuestion)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* how;
+        std::function<void()> next;
+    };
+    const Case cases[] = {
+        {"another file opened", [&] { ASSERT_TRUE(Window->OpenFile(FormFile(dir, "next.dfm", 400, 40))); }},
+        {"a new form", [&] { Window->NewForm(); }},
+        {"the program ending", [&] { EXPECT_TRUE(Window->close()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Window->show();
+        Window->NewForm();
+        ASSERT_NE(Window->Designer(), nullptr);
+        // What the window system does to a window just shown: move and size it.
+        QWidget* window = Form()->Widget();
+        window->move(window->x() + 5, window->y() + 7);
+        QApplication::processEvents();
+        DispatchPostedMessages();
+        EXPECT_FALSE(Designer()->IsModified());
+        TScriptedDialogs dialogs;
+        c.next();
+        EXPECT_TRUE(dialogs.Requests().empty()) << dialogs.Requests().front().Text.toStdString();
+    }
+}
+
+// A form window smaller than its form scrolls to every part of it (a control stored
+// invisible shows while designed and counts too), and the icons of components without a
+// surface stay off the controls, reached by scrolling as well.
+TEST_F(DesignHostTest, ASmallFormWindowScrollsAndItsIconsStayOffTheControls)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.dfm"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("object Large: TForm\n  Left = 400\n  Top = 40\n  Width = 900\n  Height = 700\n"
+              "  object Data: TDatabase\n  end\n"
+              "  object Surface: TPanel\n    Left = 0\n    Top = 0\n    Width = 860\n    Height = 620\n"
+              "    Visible = False\n  end\nend\n");
+    out.close();
+    ASSERT_TRUE(Window->OpenFile(file));
+    auto* surface = dynamic_cast<TControl*>(Form()->FindComponent(QStringLiteral("Surface")));
+    TComponent* data = Form()->FindComponent(QStringLiteral("Data"));
+    ASSERT_TRUE(surface && data);
+    Form()->SetBounds(Form()->Left(), Form()->Top(), 500, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form()->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_TRUE(Form()->VertScrollBar()->IsScrollBarVisible());
+    QWidget* icon = Designer()->IconOf(data);
+    ASSERT_NE(icon, nullptr);
+    const auto onSurface = [&] {
+        const TPoint at = surface->ClientToScreen(Point(0, 0));
+        const TPoint form = Form()->ClientToScreen(Point(0, 0));
+        return QRect(at.x - form.x + Form()->ClientOrigin().x, at.y - form.y + Form()->ClientOrigin().y,
+            surface->Width(), surface->Height());
+    };
+    EXPECT_FALSE(icon->geometry().intersects(onSurface())) << "the icon is below the panel";
+    // Scrolled to the end, the panel's corner and the icon are in the window.
+    Form()->HorzScrollBar()->SetPosition(Form()->HorzScrollBar()->Range());
+    Form()->VertScrollBar()->SetPosition(Form()->VertScrollBar()->Range());
+    QApplication::processEvents();
+    const QRect client(
+        Form()->ClientOrigin().x, Form()->ClientOrigin().y, Form()->ClientWidth(), Form()->ClientHeight());
+    EXPECT_TRUE(client.contains(onSurface().bottomRight())) << "the panel's far corner";
+    // The icons scroll with the form: at the left, below the panel.
+    Form()->HorzScrollBar()->SetPosition(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(client.contains(icon->geometry())) << "the icon";
+    EXPECT_FALSE(icon->geometry().intersects(onSurface()));
 }
 
 TEST_F(DesignHostTest, ThePaletteShowsEveryPageNameAndScrollsOnlyItsButtons)

@@ -5,7 +5,9 @@
 #include "platform/app/ScriptedDialogs.h"
 #include "platform/controls/CommonDialogs.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/controls/Forms.h"
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
 #include "tests/apps/DesignWindowFixture.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/QStringPrinter.h"
@@ -187,6 +189,56 @@ TEST_F(PropertyListTest, TheEditorShowsTheValueADialogStored)
     ClickValue(Row("Name"));
     EXPECT_EQ(Modified, before) << "the text the dialog replaced is not set on leaving";
     EXPECT_EQ(dynamic_cast<TDatabase*>(database)->DatabaseName(), stored);
+}
+
+TEST_F(PropertyListTest, ADoubleClickOnAValueWithAnEditorOpensTheEditor)
+{
+    auto* database
+        = dynamic_cast<TDatabase*>(Designer()->PlaceComponent(TDatabase::StaticClass(), nullptr, Point(8, 8)));
+    ASSERT_NE(database, nullptr);
+    auto* query = dynamic_cast<TQuery*>(Designer()->PlaceComponent(TQuery::StaticClass(), nullptr, Point(40, 8)));
+    ASSERT_NE(query, nullptr);
+    query->SQL()->SetText(QStringLiteral("select 1"));
+    struct Case {
+        TComponent* component;
+        const char* row;
+        QString shown; // the row's value before the editor opens
+    };
+    const Case cases[] = {
+        {query, "SQL", QStringLiteral("(TStrings)")},
+        {database, "DatabaseName", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Designer()->SelectComponent(c.component);
+        QTreeWidgetItem* item = Row(c.row);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(1), c.shown);
+        int opened = 0;
+        const TModalHandler previousModal = SetModalHandler([&](TCustomForm& form) {
+            ++opened;
+            form.SetModalResult(mrCancel);
+        });
+        const TCommonDialog::THandler previousDialog = TCommonDialog::SetHandler([&](TCommonDialog&) {
+            ++opened;
+            return false;
+        });
+        // The first click opens the in-place editor; the second click of the double click
+        // lands on it, where a user's pointer is.
+        ClickValue(item);
+        QWidget* box = Tree()->itemWidget(item, 1);
+        ASSERT_NE(box, nullptr);
+        const QPoint at(Tree()->header()->sectionPosition(1) + 8, Tree()->visualItemRect(item).center().y());
+        QWidget* under = Tree()->viewport()->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFrom(Tree()->viewport(), at));
+        QApplication::processEvents();
+        SetModalHandler(previousModal);
+        TCommonDialog::SetHandler(previousDialog);
+        EXPECT_EQ(opened, 1) << "the editor opens once, as with \"...\"";
+        EXPECT_EQ(item->text(1), c.shown) << "the value is not turned into typed text";
+    }
+    EXPECT_EQ(query->SQL()->Text().trimmed(), QStringLiteral("select 1"));
 }
 
 TEST_F(PropertyListTest, RowsKeepTheirHeightAndPlaceWhileAnEditorIsOpen)

@@ -317,7 +317,8 @@ TEST_F(ReportDesignTest, RowsDraggedFromTheDropWindowBecomeLabelsOnTheBand)
     auto* window = dynamic_cast<TKemDropLabels*>(design->DropForm());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->Visible());
-    window->SetBounds(20, 300, window->Width(), window->Height());
+    // Clear of the band the rows are dropped on.
+    window->SetBounds(20, ScreenOf(detail, QPoint(10, 64)).y() + 40, window->Width(), window->Height());
     QApplication::processEvents();
     TListBox* list = window->KemVariableList;
     ASSERT_NE(list, nullptr);

@@ -304,8 +304,8 @@ const char* const PictureData = "      07544269746D617046000000424D4600000000000
 QString GlyphForm(const QString& glyphData, const QString& pictureData)
 {
     return QStringLiteral("object GlyphForm: TForm\n"
-                          "  Left = 0\n"
-                          "  Top = 0\n"
+                          "  Left = 20\n"
+                          "  Top = 20\n"
                           "  Width = 200\n"
                           "  Height = 120\n"
                           "  PixelsPerInch = 96\n"

@@ -506,7 +506,8 @@ using TDragTest = TFixture;
 TEST_F(TDragTest, DragFromOneFormToAnother)
 {
     auto* target = new TForm(nullptr);
-    target->SetBounds(300, 0, 200, 100);
+    // Its frame on the screen, so that it shows where it was put.
+    target->SetBounds(300, 20, 200, 100);
     auto* source = new TPaintBox(Form);
     source->SetParent(Form);
     source->SetBounds(10, 10, 20, 20);
@@ -534,11 +535,11 @@ TEST_F(TDragTest, DragFromOneFormToAnother)
     source->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(5, 5));
     source->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(6, 6));
     EXPECT_TRUE(log.empty());
-    // Over the panel of the other form (screen 360, 40 = panel point 10, 20).
-    TControl::DragTo(Point(360, 40));
-    TControl::DragTo(Point(361, 41));
+    // Over the panel of the other form (screen 360, 60 = panel point 10, 20).
+    TControl::DragTo(Point(360, 60));
+    TControl::DragTo(Point(361, 61));
     EXPECT_EQ(TControl::DragTarget(), drop);
-    const TPoint release = source->ScreenToClient(Point(361, 41));
+    const TPoint release = source->ScreenToClient(Point(361, 61));
     source->Perform(WM_LBUTTONUP, 0, MakeLParam(release.x, release.y));
     const std::vector<QString> expected{QStringLiteral("over 10 20 0"), QStringLiteral("over 11 21 2"),
         QStringLiteral("drop 11 21 1"), QStringLiteral("end 1 11 21")};

@@ -46,7 +46,8 @@ struct TDragMessagesTest : ::testing::Test {
         List = new TListBox(Source);
         List->SetParent(Source);
         Target = new TForm(nullptr);
-        Target->SetBounds(300, 0, 200, 100);
+        // Its frame on the screen, so that it shows where it was put.
+        Target->SetBounds(300, 20, 200, 100);
         Band = new TDragWndProcPanel(Target, List);
         Band->SetParent(Target);
         Band->SetBounds(50, 20, 40, 40);
@@ -72,10 +73,10 @@ TEST_F(TDragMessagesTest, WindowProcedureTakesEveryDragMessageWithTheDragObject)
     List->SetOnEndDrag(
         TEndDragEvent([&](TObject*, TObject* target, int, int) { ended = dynamic_cast<TControl*>(target); }));
     List->BeginDrag(true);
-    TControl::DragTo(Point(360, 40)); // band point 10, 20
-    TControl::DragTo(Point(361, 41));
-    TControl::DragTo(Point(310, 10)); // off the band, onto the form: left at that point
-    TControl::DragTo(Point(362, 42));
+    TControl::DragTo(Point(360, 60)); // band point 10, 20
+    TControl::DragTo(Point(361, 61));
+    TControl::DragTo(Point(310, 30)); // off the band, onto the form: left at that point
+    TControl::DragTo(Point(362, 62));
     EXPECT_EQ(TControl::DragTarget(), Band);
     TControl::EndDrag(true);
     const std::vector<QString> expected{QStringLiteral("enter 1 10 20"), QStringLiteral("move 1 11 21"),
@@ -89,7 +90,7 @@ TEST_F(TDragMessagesTest, EscapeCancelsTheDragAndLeavesTheTarget)
     TObject* ended = List;
     List->SetOnEndDrag(TEndDragEvent([&](TObject*, TObject* target, int, int) { ended = target; }));
     List->BeginDrag(true);
-    TControl::DragTo(Point(360, 40));
+    TControl::DragTo(Point(360, 60));
     QTest::keyClick(Target->Widget(), Qt::Key_Escape);
     EXPECT_FALSE(List->Dragging());
     EXPECT_EQ(Band->Log, (std::vector<QString>{QStringLiteral("enter 1 10 20"), QStringLiteral("leave 1 10 20")}));

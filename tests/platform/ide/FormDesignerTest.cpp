@@ -3,6 +3,7 @@
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/controls/WindowPlacement.h"
 #include "platform/ide/ComponentEditors.h"
 #include "platform/ide/PropertyEditors.h"
 #include "platform/classes/Streaming.h"
@@ -17,10 +18,10 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 namespace {
-
 
 struct FormDesignerTest : TDesignFixture {
     void SetUp() override
@@ -457,6 +458,8 @@ TEST_F(FormDesignerTest, MovingOrSizingTheFormsWindowIsAChange)
 {
     QWidget* window = Form->Widget();
     ASSERT_NE(window, nullptr);
+    // The user moves a window the window system has placed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowPlaced(window); }, 5000));
     EXPECT_EQ(ModifiedBy([&] {
         window->resize(520, 330);
         QApplication::processEvents();
