@@ -4,6 +4,8 @@
 #include "platform/gdi/GdiConstants.h"
 #include "platform/gdi/GdiTypes.h"
 
+class QString;
+
 // The device layer: handle-based device contexts with the classic drawing semantics.
 // Coordinates are logical units mapped by the context's mapping mode. Every routine
 // refuses a 0, deleted or foreign handle harmlessly: it does nothing and answers 0
@@ -91,6 +93,8 @@ BOOL DeleteObject(HGDIOBJ object);
 // LOGFONTW, pens LOGPEN, brushes LOGBRUSH, bitmaps BITMAP.
 int GetObjectW(HGDIOBJ object, int size, void* buffer);
 inline int GetObject(HGDIOBJ object, int size, void* buffer) { return GetObjectW(object, size, buffer); }
+// The face name a font record holds, up to its terminating zero.
+QString LogFontFaceName(const LOGFONTW& log);
 // Palettes are accepted and kept; drawing does not use them.
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC hdc);

@@ -77,15 +77,15 @@ std::shared_ptr<TGdiObject> MakeStock(int index)
     }
 }
 
-QString FaceName(const LOGFONTW& log)
+} // namespace
+
+QString LogFontFaceName(const LOGFONTW& log)
 {
     int length = 0;
     while (length < LF_FACESIZE && log.lfFaceName[length])
         ++length;
-    return QString::fromUtf16(log.lfFaceName, length).trimmed();
+    return QString::fromUtf16(log.lfFaceName, length);
 }
-
-} // namespace
 
 std::uintptr_t GdiNextHandleValue()
 {
@@ -139,7 +139,7 @@ std::shared_ptr<TGdiObject> GdiStock(int index)
 
 QString GdiResolveFamily(const LOGFONTW& log)
 {
-    QString face = FaceName(log);
+    QString face = LogFontFaceName(log).trimmed();
     QFont font;
     switch (log.lfPitchAndFamily & 0xF0) {
     case FF_ROMAN: font.setStyleHint(QFont::Serif); break;

@@ -47,14 +47,6 @@ int CharacterHeight(const LOGFONTW& log)
     return metrics.tmHeight - metrics.tmInternalLeading;
 }
 
-QString FaceName(const LOGFONTW& log)
-{
-    int length = 0;
-    while (length < LF_FACESIZE && log.lfFaceName[length])
-        ++length;
-    return QString::fromUtf16(log.lfFaceName, length);
-}
-
 } // namespace
 
 KEM_CLASS_IMPL(TFont)
@@ -140,7 +132,7 @@ void TFont::SetHandle(HFONT handle)
         handle = nullptr;
     ReleaseHandle();
     if (handle) {
-        FName = FaceName(log);
+        FName = LogFontFaceName(log);
         FHeight = log.lfHeight;
         FOrientation = log.lfEscapement;
         FStyle = {};
