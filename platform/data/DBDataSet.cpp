@@ -148,19 +148,31 @@ void TDBDataSet::InternalInitFieldDefs()
     FillFieldDefs(RunSelect()->Columns());
 }
 
+EDatabaseError TDBDataSet::Named(const EDatabaseError& e) const
+{
+    return Name().isEmpty() ? e : EDatabaseError(QStringLiteral("%1: %2").arg(Name(), e.Message()));
+}
+
 int TDBDataSet::InternalFetch(int upTo)
 {
-    while (FCursor && FFetched <= upTo) {
-        if (!FCursor->Next(FNextRow)) {
-            FCursor.reset();
-            FCount = FFetched;
-            break;
+    try {
+        while (FCursor && FFetched <= upTo) {
+            if (!FCursor->Next(FNextRow)) {
+                FCursor.reset();
+                FCount = FFetched;
+                break;
+            }
+            if (!IsUniDirectional() || FRows.empty())
+                FRows.push_back(std::move(FNextRow));
+            else
+                FRows.front().swap(FNextRow);
+            ++FFetched;
         }
-        if (!IsUniDirectional() || FRows.empty())
-            FRows.push_back(std::move(FNextRow));
-        else
-            FRows.front().swap(FNextRow);
-        ++FFetched;
+    } catch (const EDatabaseError& e) {
+        // Who opens the dataset names it.
+        if (State() == dsOpening)
+            throw;
+        throw Named(e);
     }
     return FFetched;
 }
@@ -184,6 +196,10 @@ void TDBDataSet::Requery()
 {
     if (!Active())
         return;
-    StartCursor();
+    try {
+        StartCursor();
+    } catch (const EDatabaseError& e) {
+        throw Named(e);
+    }
     RecordsReplaced();
 }
