@@ -4,10 +4,9 @@
 
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/SilentServer.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QScopeGuard>
 
 namespace {
@@ -18,37 +17,17 @@ class PostgresRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Server = PostgresDatabase();
         if (!Server)
             GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
-        ASSERT_TRUE(Dir.isValid() && Files.isValid());
-        // The server writes files as its own user.
-        QFile::setPermissions(Files.path(), QFileDevice::Permissions(0x7777));
-        Table = QStringLiteral("kem_run_rows_%1").arg(QCoreApplication::applicationPid());
-        Server->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
-        Server->Execute(QStringLiteral("CREATE TABLE %1 (CustNo INTEGER, Company VARCHAR(30))").arg(Table));
-        Server->Execute(
-            QStringLiteral("INSERT INTO %1 SELECT i, 'Company ' || i FROM generate_series(1, 40) AS i").arg(Table));
-    }
-    void TearDown() override
-    {
-        if (Server)
-            Server->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
+        ASSERT_TRUE(Dir.isValid() && Customers.Files.isValid());
     }
 
-    QString Rows() const
-    {
-        return FirstValue(Server.get(), QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) FROM %1").arg(Table));
-    }
-    QStringList Made() const { return QDir(Files.path()).entryList(QDir::Files); }
-    QString Copy() const
-    {
-        return QStringLiteral("COPY %1 TO ''%2''").arg(Table, Files.filePath(QStringLiteral("copy.csv")));
-    }
-    QString Program() const
-    {
-        return QStringLiteral("COPY (SELECT 1) TO PROGRAM ''touch %1''").arg(Files.filePath(QStringLiteral("ran")));
-    }
+    QString Rows() const { return Customers.Rows(); }
+    QStringList Made() const { return Customers.Made(); }
+    // The statement that writes a file on the server, and the one that runs a program
+    // there, as a form's text quotes them.
+    QString Copy() const { return QString(Customers.Copies()[0]).replace(u'\'', QLatin1String("''")); }
+    QString Program() const { return QString(Customers.Copies()[1]).replace(u'\'', QLatin1String("''")); }
     QByteArray Database(const QString& host, int port) const
     {
         return ("  object SampleDb: TDatabase\n    DriverName = 'PSQL'\n    DatabaseName = '" + Server->DatabaseName()
@@ -105,10 +84,10 @@ protected:
     }
     QString Select() const { return QStringLiteral("SELECT CustNo, Company FROM %1 ORDER BY CustNo").arg(Table); }
 
-    std::unique_ptr<TDatabase> Server;
-    QString Table;
+    TPostgresCustomers Customers{QStringLiteral("kem_run_rows")};
+    TDatabase* const Server = Customers.Server.get();
+    const QString& Table = Customers.Table;
     QTemporaryDir Dir;
-    QTemporaryDir Files;
 };
 
 // A statement that returns no rows is refused before it runs, naming its query, wherever

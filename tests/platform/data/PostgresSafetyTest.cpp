@@ -34,39 +34,15 @@ class PostgresSafetyTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Writer = PostgresDatabase();
         if (!Writer)
             GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
         RegisterClasses({&TPgDesignedForm::StaticClass(), &TDatabase::StaticClass(), &TQuery::StaticClass()});
-        // A table of its own: test programs running side by side share the server.
-        Table = QStringLiteral("kem_safe_rows_%1").arg(QCoreApplication::applicationPid());
-        Writer->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
-        Writer->Execute(QStringLiteral("CREATE TABLE %1 (CustNo INTEGER, Company VARCHAR(30))").arg(Table));
-        Writer->Execute(
-            QStringLiteral("INSERT INTO %1 SELECT i, 'Company ' || i FROM generate_series(1, 40) AS i").arg(Table));
-        // The server writes files as its own user.
-        ASSERT_TRUE(Files.isValid());
-        QFile::setPermissions(Files.path(), QFileDevice::Permissions(0x7777));
+        ASSERT_TRUE(Customers.Files.isValid());
     }
 
-    void TearDown() override
-    {
-        if (Writer)
-            Writer->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
-    }
-
-    QString Rows() const
-    {
-        return FirstValue(Writer.get(), QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) FROM %1").arg(Table));
-    }
-
-    // The statements that write a file on the server or run a program there.
-    QStringList Copies() const
-    {
-        return {QStringLiteral("COPY %1 TO '%2'").arg(Table, Files.filePath(QStringLiteral("copy.csv"))),
-            QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(Files.filePath(QStringLiteral("ran")))};
-    }
-    QStringList Made() const { return QDir(Files.path()).entryList(QDir::Files); }
+    QString Rows() const { return Customers.Rows(); }
+    QStringList Copies() const { return Customers.Copies(); }
+    QStringList Made() const { return Customers.Made(); }
 
     // A new connection as a run makes it: read-only, in its snapshot.
     std::unique_ptr<TDatabase> Reader() const
@@ -113,9 +89,9 @@ protected:
         return form;
     }
 
-    std::unique_ptr<TDatabase> Writer;
-    QString Table;
-    QTemporaryDir Files;
+    TPostgresCustomers Customers{QStringLiteral("kem_safe_rows")};
+    TDatabase* const Writer = Customers.Server.get();
+    const QString& Table = Customers.Table;
 };
 
 // Opening a form for design writes nothing: a statement cannot make the session
@@ -283,7 +259,7 @@ TEST_F(PostgresSafetyTest, ALostConnectionIsNamedByTheQueryThatFinds)
     master.Open();
     detail.Open();
     const QString pid = FirstValue(reader.get(), QStringLiteral("SELECT pg_backend_pid()"));
-    FirstValue(Writer.get(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    FirstValue(Writer, QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
     const QString message = MessageOf([&] { master.Next(); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Lines: ")) && message.contains(QStringLiteral("connection")))
         << message.toStdString();
