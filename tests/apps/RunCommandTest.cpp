@@ -456,7 +456,7 @@ TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
         const TCommandRun run = RunForm({QStringLiteral("late.dfm"), QStringLiteral("--to"), QLatin1String(to),
             QStringLiteral("--output"), target});
         EXPECT_EQ(run.Code, 1);
-        EXPECT_EQ(run.Err, QStringLiteral("late.dfm: integer overflow\n"));
+        EXPECT_EQ(run.Err, QStringLiteral("late.dfm: Customers: integer overflow\n"));
         EXPECT_TRUE(run.Out.isEmpty());
         EXPECT_EQ(ReadBytes(Path(target)), QByteArray("earlier"));
         EXPECT_FALSE(Printer().Printing());
@@ -1029,7 +1029,7 @@ private:
 TEST_F(RunCommandTest, EachPassRunsTheQueryOnceAndCountsItOnce)
 {
     const QString select = QStringLiteral("SELECT CustNo, Company FROM customers ORDER BY CustNo");
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1) AS kem_count").arg(select);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS kem_count").arg(select);
     for (const bool twoPass : {false, true}) {
         SCOPED_TRACE(twoPass ? "two passes" : "one pass");
         WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(twoPass));
