@@ -128,10 +128,11 @@ void OpenDatabase(TDatabase* database, const QString& fileName, bool given)
         database->StartSnapshot();
     } catch (const Exception& e) {
         database->Close();
-        throw Exception(
-            QStringLiteral("%1: %2 does not open the database \"%3\": %4%5")
-                .arg(fileName, database->Name(), database->DatabaseName(), e.Message(),
-                    given ? QString() : QStringLiteral(" (--database FILE runs the form over another SQLite file)")));
+        throw Exception(QStringLiteral("%1: %2 does not open the database \"%3\": %4%5")
+                            .arg(fileName, database->Name(), database->DatabaseName(), e.Message(),
+                                given || database->DriverName() != QLatin1String("SQLITE")
+                                    ? QString()
+                                    : QStringLiteral(" (--database FILE runs the form over another SQLite file)")));
     }
 }
 

@@ -38,20 +38,6 @@ private:
     TDatabase* FDatabase;
 };
 
-// Reads the record after the fetched ones of the dataset. The first record is read on
-// opening, whose failure the opener names; a later one fails where the dataset's user
-// reads on, and its failure names the dataset (when it has a name).
-bool NextRow(const TDBDataSet& dataSet, TSqlCursor& cursor, std::vector<QVariant>& row, int fetched)
-{
-    try {
-        return cursor.Next(row);
-    } catch (const EDatabaseError& e) {
-        if (fetched == 0 || dataSet.Name().isEmpty())
-            throw;
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(dataSet.Name(), e.Message()));
-    }
-}
-
 } // namespace
 
 TDBDataSet::TDBDataSet(TComponent* owner) : TDataSet(owner) {}
@@ -162,19 +148,31 @@ void TDBDataSet::InternalInitFieldDefs()
     FillFieldDefs(RunSelect()->Columns());
 }
 
+EDatabaseError TDBDataSet::Named(const EDatabaseError& e) const
+{
+    return Name().isEmpty() ? e : EDatabaseError(QStringLiteral("%1: %2").arg(Name(), e.Message()));
+}
+
 int TDBDataSet::InternalFetch(int upTo)
 {
-    while (FCursor && FFetched <= upTo) {
-        if (!NextRow(*this, *FCursor, FNextRow, FFetched)) {
-            FCursor.reset();
-            FCount = FFetched;
-            break;
+    try {
+        while (FCursor && FFetched <= upTo) {
+            if (!FCursor->Next(FNextRow)) {
+                FCursor.reset();
+                FCount = FFetched;
+                break;
+            }
+            if (!IsUniDirectional() || FRows.empty())
+                FRows.push_back(std::move(FNextRow));
+            else
+                FRows.front().swap(FNextRow);
+            ++FFetched;
         }
-        if (!IsUniDirectional() || FRows.empty())
-            FRows.push_back(std::move(FNextRow));
-        else
-            FRows.front().swap(FNextRow);
-        ++FFetched;
+    } catch (const EDatabaseError& e) {
+        // Who opens the dataset names it.
+        if (State() == dsOpening)
+            throw;
+        throw Named(e);
     }
     return FFetched;
 }
@@ -198,6 +196,10 @@ void TDBDataSet::Requery()
 {
     if (!Active())
         return;
-    StartCursor();
+    try {
+        StartCursor();
+    } catch (const EDatabaseError& e) {
+        throw Named(e);
+    }
     RecordsReplaced();
 }

@@ -4,6 +4,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlCursor.h"
 
+class EDatabaseError;
 class TDatabase;
 
 // A dataset whose records come from an SQL database. Opening connects the database
@@ -50,6 +51,10 @@ private:
     friend class TDatabase;
 
     void DatabaseGone() noexcept;
+    // A failure of reading after the dataset opened, named by the dataset (when it has
+    // a name): the statement runs again, or its rows are read, where nothing else
+    // tells which.
+    EDatabaseError Named(const EDatabaseError& e) const;
     void FillFieldDefs(const std::vector<TSqlColumn>& columns);
     std::unique_ptr<TSqlCursor> RunSelect();
     void StartCursor();

@@ -40,6 +40,9 @@ QString QtDriver(const QString& name)
     throw EDatabaseError(QString::fromLatin1(SUnknownDriver).arg(name));
 }
 
+// Seconds a PostgreSQL server has to answer a connection.
+constexpr int PostgresConnectTimeout = 10;
+
 QString NewConnectionName()
 {
     static std::atomic<unsigned> counter{0};
@@ -185,6 +188,10 @@ void TDatabase::Open()
                 db.setPort(FPort);
             db.setUserName(FUserName);
             db.setPassword(FPassword);
+            // A server that takes the connection and never answers would hold the
+            // program for good; the client library's own variable sets another limit.
+            if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+                db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(PostgresConnectTimeout));
         }
         if (!db.open()) {
             const QSqlError error = db.lastError();
@@ -207,6 +214,10 @@ void TDatabase::Open()
     if (readOnly && driver == QLatin1String("QPSQL")) {
         try {
             SqlExecute(FConnection, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), {});
+            // A statement can change the session's default: the designer reads inside a
+            // read-only transaction of its own, as a run reads inside its snapshot.
+            if (ComponentState().Contains(csDesigning))
+                SqlHoldReadOnlyTransaction(FConnection);
         } catch (...) {
             Disconnect();
             throw;

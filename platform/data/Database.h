@@ -13,9 +13,11 @@ class TStrings;
 // A connection to an SQL database: DriverName "SQLITE" (DatabaseName is the file,
 // which must exist, or ":memory:"; a relative name is found as DatabaseFile finds it,
 // beside the form file FormFileOf tells) or "PSQL" (DatabaseName, HostName (a host or a
-// socket folder), Port, UserName). The password is set from code only: it is not a
-// published property, so it is never streamed, and no message contains it.
-// Failures raise EDatabaseError with the database's own message.
+// socket folder), Port, UserName; a server that does not complete the connection
+// within 10 seconds fails it, unless PGCONNECT_TIMEOUT sets another limit). The
+// password is set from code only: it is not a published property, so it is never
+// streamed, and no message contains it. Failures raise EDatabaseError with the
+// database's own message.
 class TDatabase : public TComponent {
     KEM_CLASS(TDatabase, TComponent)
 public:
@@ -37,7 +39,8 @@ public:
     // Opens the database read-only (set while disconnected): SQLite opens the file
     // read-only and refuses a statement that would write before it runs; PostgreSQL
     // runs every transaction read-only, so the server refuses writes. A database
-    // being designed always opens read-only.
+    // being designed always opens read-only, on PostgreSQL inside a read-only
+    // transaction held while it is connected.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
 

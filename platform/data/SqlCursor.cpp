@@ -19,13 +19,20 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 
 namespace {
 
-// One line: PostgreSQL's text puts its error code on a line of its own.
+constexpr char NoResultSet[] = "The statement returns no result set";
+
+// One line: PostgreSQL's text puts its error code on a line of its own. Qt's driver
+// adds the code in parentheses, empty for an error of the client library's own (a lost
+// connection).
 QString Message(const QSqlError& error)
 {
-    const QString db = error.databaseText().simplified();
+    QString db = error.databaseText().simplified();
+    if (error.nativeErrorCode().isEmpty() && db.endsWith(QLatin1String("()")))
+        db = db.chopped(2).trimmed();
     return db.isEmpty() ? error.driverText().simplified() : db;
 }
 
@@ -97,6 +104,24 @@ QVariant SqliteBindValue(const QVariant& value)
 
 void CheckPostgres(const QSqlDatabase& db, const QString& sql);
 
+// Runs the statement as it stands.
+void Exec(const QSqlDatabase& db, QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    const bool sqlite = IsSqlite(db);
+    // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            throw EDatabaseError(Message(query.lastError()));
+        return;
+    }
+    if (!query.prepare(sql))
+        throw EDatabaseError(Message(query.lastError()));
+    for (const QVariant& v : values)
+        query.addBindValue(sqlite ? SqliteBindValue(v) : v);
+    if (!query.exec())
+        throw EDatabaseError(Message(query.lastError()));
+}
+
 // Runs the statement; answers its text as run (on SQLite without what follows it).
 QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const QVariantList& values)
 {
@@ -106,18 +131,7 @@ QString Run(const QSqlDatabase& db, QSqlQuery& query, const QString& text, const
     // statements, a COMMIT ending the snapshot among them.
     if (!sqlite && sql.contains(u';'))
         CheckPostgres(db, sql);
-    // PostgreSQL cannot prepare every statement (DDL); without values none is needed.
-    if (values.isEmpty()) {
-        if (!query.exec(sql))
-            throw EDatabaseError(Message(query.lastError()));
-        return sql;
-    }
-    if (!query.prepare(sql))
-        throw EDatabaseError(Message(query.lastError()));
-    for (const QVariant& v : values)
-        query.addBindValue(sqlite ? SqliteBindValue(v) : v);
-    if (!query.exec())
-        throw EDatabaseError(Message(query.lastError()));
+    Exec(db, query, sql, values);
     return sql;
 }
 
@@ -167,13 +181,45 @@ QVariant SqliteValue(sqlite3_stmt* stmt, int column, TFieldType type)
     }
 }
 
-// A value the SQL driver gave, stored as the cursor's own rows store it: a memo's text
-// in its UTF-8 bytes, null as an invalid value.
-QVariant DriverValue(const QVariant& value, TFieldType type)
+// The text of the current row's column as PostgreSQL sent it; null for other drivers.
+QString ServerText(const QSqlQuery& query, int column)
 {
+    const QVariant handle = query.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_result*") != 0)
+        return {};
+    return QString::fromUtf8(PQgetvalue(*static_cast<PGresult* const*>(handle.constData()), query.at(), column));
+}
+
+// Whether the driver gave a date or time other than the database holds: it reads
+// PostgreSQL's 'infinity' and a year after 9999 as no date, a year before Christ as the
+// year after, the time 24:00 as midnight.
+bool Misread(const QSqlQuery& query, int column, const QVariant& value)
+{
+    bool valid = true;
+    switch (value.typeId()) {
+    case QMetaType::QDate: valid = value.toDate().isValid(); break;
+    case QMetaType::QTime: valid = value.toTime().isValid(); break;
+    case QMetaType::QDateTime: valid = value.toDateTime().isValid(); break;
+    default: return false;
+    }
+    const QString text = ServerText(query, column);
+    return !valid || text.endsWith(QLatin1String(" BC")) || text.startsWith(QLatin1String("24:"));
+}
+
+// The value the SQL driver gave for a column of the current row, stored as the cursor's
+// own rows store it: a memo's text in its UTF-8 bytes, null as an invalid value. A date
+// the driver misread is refused: printed blank or as another date it would say what the
+// database does not hold.
+QVariant DriverValue(const QSqlQuery& query, int column, const TSqlColumn& described)
+{
+    const QVariant value = query.value(column);
     if (value.isNull())
         return {};
-    if (type == ftMemo && value.typeId() == QMetaType::QString)
+    if (Misread(query, column, value))
+        throw EDatabaseError(QStringLiteral("Field '%1' holds \"%2\", which is not a date or time a report can show "
+                                            "(years 1 to 9999, times before 24:00)")
+                                 .arg(described.Name, ServerText(query, column)));
+    if (described.Type.Type == ftMemo && value.typeId() == QMetaType::QString)
         return QVariant(value.toString().toUtf8());
     return value;
 }
@@ -341,7 +387,7 @@ EDatabaseError PostgresError(PGconn* connection, const PGresult* result)
     if (message.contains(QLatin1String("cannot insert multiple commands")))
         return EDatabaseError(QStringLiteral("The SQL text holds more than one statement; a query runs one"));
     const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    return EDatabaseError(message + (code ? QStringLiteral(" (%1)").arg(QLatin1String(code)) : QString()));
+    return EDatabaseError(message + (code && *code ? QStringLiteral(" (%1)").arg(QLatin1String(code)) : QString()));
 }
 
 // Declares the server cursor name over the statement in the open transaction, whose
@@ -368,17 +414,81 @@ void DeclareCursor(PGconn* connection, const QByteArray& name, const QString& sq
         throw PostgresError(connection, result.get());
 }
 
-// Has the server parse the text as one unnamed prepared statement, which it refuses to
-// be more than one statement; nothing of the text runs.
-void CheckPostgres(const QSqlDatabase& db, const QString& sql)
+// Runs a command that returns no rows.
+void Command(PGconn* connection, const char* sql)
 {
-    PGconn* connection = PostgresHandle(db);
-    if (!connection)
-        return;
+    const TPgResult result(PQexec(connection, sql));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw PostgresError(connection, result.get());
+}
+
+// Has the server parse the text as the unnamed prepared statement, which it refuses to
+// be more than one statement; nothing of the text runs.
+void Prepare(PGconn* connection, const QString& sql)
+{
     const TPgResult result(PQprepare(connection, "", NumberedPlaceholders(sql).toUtf8().constData(), 0, nullptr));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
         throw PostgresError(connection, result.get());
 }
+
+void CheckPostgres(const QSqlDatabase& db, const QString& sql)
+{
+    if (PGconn* connection = PostgresHandle(db))
+        Prepare(connection, sql);
+}
+
+// Has the server parse and describe the text before anything of it runs: a statement
+// without result columns (COPY, SET, a DELETE without RETURNING) is refused unrun,
+// whatever it would do.
+void CheckPostgresRows(const QSqlDatabase& db, const QString& sql)
+{
+    PGconn* connection = PostgresHandle(db);
+    if (!connection)
+        return;
+    Prepare(connection, sql);
+    const TPgResult description(PQdescribePrepared(connection, ""));
+    if (PQresultStatus(description.get()) != PGRES_COMMAND_OK)
+        throw PostgresError(connection, description.get());
+    if (PQnfields(description.get()) == 0)
+        throw EDatabaseError(QString::fromLatin1(NoResultSet));
+}
+
+// The driver property of a connection whose transaction outlives a failed statement.
+constexpr char KeepsTransactionProperty[] = "kemKeepsTransaction";
+
+bool KeepsTransaction(const QSqlDatabase& db) { return db.driver()->property(KeepsTransactionProperty).toBool(); }
+
+// A savepoint over the statements of its scope in an open PostgreSQL transaction, where
+// wanted: unless released, it is rolled back to when the scope ends, so that a statement
+// that failed leaves the transaction usable and as it was (its snapshot, its cursors,
+// its settings). Nothing on SQLite or outside a transaction.
+class TSavepoint {
+public:
+    TSavepoint(const QSqlDatabase& db, bool wanted)
+    {
+        PGconn* connection = wanted ? PostgresHandle(db) : nullptr;
+        if (!connection || PQtransactionStatus(connection) != PQTRANS_INTRANS)
+            return;
+        Command(connection, "SAVEPOINT kem_statement");
+        FConnection = connection;
+    }
+    ~TSavepoint()
+    {
+        if (FConnection)
+            PQclear(PQexec(FConnection, "ROLLBACK TO SAVEPOINT kem_statement; RELEASE SAVEPOINT kem_statement"));
+    }
+    TSavepoint(const TSavepoint&) = delete;
+    TSavepoint& operator=(const TSavepoint&) = delete;
+
+    void Release()
+    {
+        if (FConnection)
+            Command(std::exchange(FConnection, nullptr), "RELEASE SAVEPOINT kem_statement");
+    }
+
+private:
+    PGconn* FConnection = nullptr;
+};
 
 QByteArray NewCursorName()
 {
@@ -406,28 +516,37 @@ struct TSqlCursor::TImpl {
         while (inner.endsWith(QLatin1Char(';')))
             inner.chop(1);
         try {
-            Run(Db, count, QStringLiteral("SELECT COUNT(*) FROM (") + inner + QStringLiteral(") AS kem_count"), Values);
+            // The text on lines of its own: a comment on its last line ends before the
+            // parenthesis. A count that fails leaves the transaction as it was.
+            TSavepoint savepoint(Db, true);
+            Run(Db, count, QStringLiteral("SELECT COUNT(*) FROM (\n") + inner + QStringLiteral("\n) AS kem_count"),
+                Values);
+            savepoint.Release();
             if (count.next())
                 return count.value(0).toInt();
         } catch (const EDatabaseError&) {
             // Not a statement that nests (a PRAGMA, say): step through it instead.
         }
+        TSavepoint savepoint(Db, KeepsTransaction(Db));
         QSqlQuery steps(Db);
         steps.setForwardOnly(true);
         Run(Db, steps, Sql, Values);
         int n = 0;
         while (steps.next())
             ++n;
+        savepoint.Release();
         return n;
     }
 
     // Runs the next FETCH of a batched cursor into Query.
     void FetchBatch()
     {
+        TSavepoint savepoint(Db, KeepsTransaction(Db));
         Query.setForwardOnly(false);
         if (!Query.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(BatchRows).arg(QLatin1String(CursorName))))
             throw EDatabaseError(Message(Query.lastError()));
         Fetched = Query.size();
+        savepoint.Release();
     }
 
     QSqlDatabase Db;
@@ -463,6 +582,11 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
     const bool sqlite = IsSqlite(db);
     d->Query.setForwardOnly(sqlite);
     d->Query.setNumericalPrecisionPolicy(sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
+    if (sqlite && values.isEmpty() && OpenOwnStatement(sql))
+        return;
+    TSavepoint savepoint(db, KeepsTransaction(db));
+    if (!sqlite)
+        CheckPostgresRows(db, sql);
     // Outside a transaction a cursor would have to hold its whole result on the server
     // before the first row; the statement then runs as any other.
     PGconn* postgres = batched && !sqlite ? PostgresHandle(db) : nullptr;
@@ -473,17 +597,20 @@ TSqlCursor::TSqlCursor(const QString& connection, const QString& sql, const QVar
         d->FetchBatch();
         d->Columns = Describe(db, d->Query);
         closeOnFailure.dismiss();
+        savepoint.Release();
         return;
     }
-    if (sqlite && values.isEmpty() && OpenOwnStatement(sql))
-        return;
-    d->Sql = Run(db, d->Query, sql, values);
+    if (sqlite)
+        d->Sql = Run(db, d->Query, sql, values);
+    else
+        Exec(db, d->Query, sql, values);
     if (!d->Query.isSelect())
-        throw EDatabaseError(QStringLiteral("The statement returns no result set"));
+        throw EDatabaseError(QString::fromLatin1(NoResultSet));
     d->Columns = Describe(db, d->Query);
     d->Size = d->Query.size();
     if (sqlite)
         d->Statement = SqliteStatement(d->Query);
+    savepoint.Release();
 }
 
 bool TSqlCursor::OpenOwnStatement(const QString& sql)
@@ -544,7 +671,7 @@ bool TSqlCursor::Next(std::vector<QVariant>& row)
     const std::size_t n = d->Columns.size();
     row.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        row[i] = DriverValue(d->Query.value(int(i)), d->Columns[i].Type.Type);
+        row[i] = DriverValue(d->Query, int(i), d->Columns[i]);
     if (d->Statement)
         StepAhead();
     return true;
@@ -598,7 +725,7 @@ bool TSqlCursor::NextBatched(std::vector<QVariant>& row)
     const std::size_t n = d->Columns.size();
     row.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        row[i] = DriverValue(d->Query.value(int(i)), d->Columns[i].Type.Type);
+        row[i] = DriverValue(d->Query, int(i), d->Columns[i]);
     return true;
 }
 
@@ -608,7 +735,9 @@ int SqlExecute(const QString& connection, const QString& sql, const QVariantList
 {
     QSqlDatabase db = Connection(connection);
     QSqlQuery query(db);
+    TSavepoint savepoint(db, KeepsTransaction(db));
     Run(db, query, sql, values);
+    savepoint.Release();
     return query.numRowsAffected();
 }
 
@@ -620,9 +749,23 @@ QStringList SqlCheck(const QString& connection, const QString& sql)
         CheckSqlite(db, sql, &columns);
         return columns;
     }
-    // Not the driver's prepare, which sends the text inside an SQL PREPARE as it is.
-    CheckPostgres(db, sql);
+    // Not the driver's prepare, which sends the text inside an SQL PREPARE as it is. A
+    // statement that does not compile leaves the transaction as it was, for the
+    // statement that runs it to name its cause.
+    TSavepoint savepoint(db, true);
+    CheckPostgresRows(db, sql);
+    savepoint.Release();
     return columns;
+}
+
+void SqlHoldReadOnlyTransaction(const QString& connection)
+{
+    QSqlDatabase db = Connection(connection);
+    PGconn* postgres = PostgresHandle(db);
+    if (!postgres)
+        return;
+    Command(postgres, "BEGIN READ ONLY");
+    db.driver()->setProperty(KeepsTransactionProperty, true);
 }
 
 QStringList SqlTables(const QString& connection)

@@ -28,6 +28,7 @@ class TSqlCursor {
 public:
     // Runs a statement with '?' placeholders bound, in order, to values; batched: read
     // in batches from a server cursor (PostgreSQL, in an open transaction), in flat memory.
+    // A statement without result columns is refused (on PostgreSQL before it runs).
     TSqlCursor(const QString& connection, const QString& sql, const QVariantList& values, bool batched = false);
     ~TSqlCursor();
     TSqlCursor(const TSqlCursor&) = delete;
@@ -57,10 +58,16 @@ private:
 // Runs a statement that returns no rows; answers the number of rows affected.
 int SqlExecute(const QString& connection, const QString& sql, const QVariantList& values);
 // Compiles a statement with '?' placeholders without running it: raises as running it
-// would for a statement that does not compile, for more than one statement (SQLite)
-// and for one that would write to a database opened read-only (SQLite). Answers the
+// would for a statement that does not compile, for more than one statement, for one
+// that would write to a database opened read-only (SQLite) and for one without result
+// columns (PostgreSQL), leaving an open transaction as it was. Answers the
 // names of its result columns where compiling tells them (SQLite), else nothing.
 QStringList SqlCheck(const QString& connection, const QString& sql);
+// Begins a read-only transaction on a PostgreSQL connection (nothing on SQLite) that
+// lasts until the connection closes; a statement that fails in it, each in a savepoint
+// of its own, leaves the transaction usable and as it was. For a database being
+// designed, which goes on reading after a failure.
+void SqlHoldReadOnlyTransaction(const QString& connection);
 // Tables and views.
 QStringList SqlTables(const QString& connection);
 QStringList SqlColumnNames(const QString& connection, const QString& table);

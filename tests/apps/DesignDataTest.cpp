@@ -1,6 +1,6 @@
 // The design host's data access: read-only, the form's stored state kept whatever the
-// designer reads, a database that does not open named without losing the form, and
-// database names found as a run finds them.
+// designer reads, a database that does not open (or a server that never answers) named
+// without losing the form, and database names found as a run finds them.
 #include "tests/apps/ReportDesignFixture.h"
 
 #include "designer/PAGEMAN.h"
@@ -9,6 +9,8 @@
 #include "platform/data/DatabaseFiles.h"
 #include "tests/platform/data/DataTestSupport.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/SilentServer.h"
 
 #include <QScopeGuard>
 
@@ -186,6 +188,88 @@ TEST_F(DesignDataTest, OpeningAFormNeverWritesToAPostgresDatabase)
             << messages[0].toStdString();
         EXPECT_EQ(rows(), QStringLiteral("2 2003"));
     }
+}
+
+// The database object's properties for the server at host and port.
+QByteArray PostgresDb(const TDatabase& server, const QString& host, int port)
+{
+    return ("    DriverName = 'PSQL'\n    DatabaseName = '" + server.DatabaseName() + "'\n    HostName = '" + host
+        + "'\n    Port = " + QString::number(port) + "\n    UserName = '" + server.UserName() + "'\n")
+        .toUtf8();
+}
+
+// The customer query and one more, both stored as active, with the statements given.
+TChanges TwoActiveQueries(const QString& customers, const QString& extra)
+{
+    const auto quoted = [](QString sql) { return sql.replace(u'\'', QLatin1String("''")).toUtf8(); };
+    return {{ExampleSql, Sql(quoted(customers)) + "    Active = True\n"},
+        {"  object CustomersSource: TDataSource\n",
+            "  object Extra: TQuery\n    Active = True\n    Database = SampleDb\n" + Sql(quoted(extra))
+                + "  end\n  object CustomersSource: TDataSource\n"}};
+}
+
+// Two queries stored as active: the first cannot make the session writable for the
+// second, and a statement that would write a file on the server or run a program there
+// is refused before it runs. Both are named; the form opens as it is stored.
+TEST_F(DesignDataTest, OpeningAFormWritesNothingThroughAPostgresSession)
+{
+    const TPostgresCustomers customers(QStringLiteral("kem_design_safe"));
+    if (!customers.Server)
+        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
+    const TDatabase& server = *customers.Server;
+    const QString state = customers.Rows();
+    const QString noRows = QStringLiteral("The statement returns no result set");
+    struct Case {
+        QString Customers, Extra;
+        QString CustomersFails, ExtraFails;
+    };
+    const Case cases[] = {
+        {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"),
+            QStringLiteral("DELETE FROM %1 WHERE CustNo > 30 RETURNING CustNo, Company").arg(customers.Table), noRows,
+            QStringLiteral("in a read-only transaction")},
+        {customers.Copies()[0], customers.Copies()[1], noRows, noRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Customers.toStdString());
+        TChanges changes = TwoActiveQueries(c.Customers, c.Extra);
+        changes.emplace_back(ExampleDb, PostgresDb(server, server.HostName(), server.Port()));
+        const QString file = WriteForm(QStringLiteral("pg.dfm"), changes);
+        const QStringList messages = Open(file);
+        ASSERT_EQ(messages.size(), 1);
+        const QStringList lines = messages[0].split(u'\n');
+        ASSERT_GE(lines.size(), 2) << messages[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(file + QStringLiteral(": Customers does not open: "))
+            && lines[0].contains(c.CustomersFails))
+            << lines[0].toStdString();
+        EXPECT_TRUE(
+            lines[1].startsWith(file + QStringLiteral(": Extra does not open: ")) && lines[1].contains(c.ExtraFails))
+            << lines[1].toStdString();
+        EXPECT_EQ(customers.Rows(), state);
+        EXPECT_EQ(customers.Made(), QStringList());
+        EXPECT_TRUE(Designer()->FormText().contains(QStringLiteral("    Active = True\n")));
+    }
+}
+
+// A server that takes the connection and never answers: after the connect timeout the
+// form is open, and the message names the database that did not answer.
+TEST_F(DesignDataTest, APostgresServerThatNeverAnswersIsNamed)
+{
+    std::unique_ptr<TDatabase> server = PostgresDatabase();
+    if (!server)
+        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
+    const TSilentServer silent;
+    TChanges changes
+        = TwoActiveQueries(QStringLiteral("SELECT CustNo, Company FROM customers"), QStringLiteral("SELECT 1 AS One"));
+    changes.emplace_back(ExampleDb, PostgresDb(*server, QStringLiteral("127.0.0.1"), silent.Port()));
+    const QString file = WriteForm(QStringLiteral("silent.dfm"), changes);
+    const QStringList messages = Open(file);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(
+                    file + QStringLiteral(": SampleDb does not open the database \"%1\": ").arg(server->DatabaseName()))
+        && messages[0].contains(QStringLiteral("timeout expired")))
+        << messages[0].toStdString();
+    EXPECT_NE(Find<TQorReport>("CustomerReport"), nullptr);
+    EXPECT_TRUE(Window->isVisible());
 }
 
 // Reading fields for the designer's lists connects the database for the read only: the

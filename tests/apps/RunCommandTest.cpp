@@ -1015,7 +1015,7 @@ private:
 TEST_F(RunCommandTest, EachPassRunsTheQueryOnceAndCountsItOnce)
 {
     const QString select = QStringLiteral("SELECT CustNo, Company FROM customers ORDER BY CustNo");
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1) AS kem_count").arg(select);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS kem_count").arg(select);
     for (const bool twoPass : {false, true}) {
         SCOPED_TRACE(twoPass ? "two passes" : "one pass");
         WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(twoPass));

@@ -5,6 +5,8 @@
 #include "platform/data/Query.h"
 #include "platform/rtl/StringList.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,6 +70,50 @@ inline QString FirstValue(const QString& file, const QString& sql)
     database.SetDatabaseName(file);
     return FirstValue(&database, sql);
 }
+
+// A table of 40 customers (CustNo 1 to 40, Company "Company <CustNo>") of the test
+// program's own on the local PostgreSQL server (test programs running side by side
+// share it), dropped at the end, and a folder the server may write files into. Server
+// is null when there is no server.
+struct TPostgresCustomers {
+    std::unique_ptr<TDatabase> Server = PostgresDatabase();
+    QString Table;
+    QTemporaryDir Files;
+
+    explicit TPostgresCustomers(const QString& prefix)
+        : Table(QStringLiteral("%1_%2").arg(prefix).arg(QCoreApplication::applicationPid()))
+    {
+        if (!Server)
+            return;
+        Server->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
+        Server->Execute(QStringLiteral("CREATE TABLE %1 (CustNo INTEGER, Company VARCHAR(30))").arg(Table));
+        Server->Execute(
+            QStringLiteral("INSERT INTO %1 SELECT i, 'Company ' || i FROM generate_series(1, 40) AS i").arg(Table));
+        // The server writes files as its own user.
+        QFile::setPermissions(Files.path(), QFileDevice::Permissions(0x7777));
+    }
+    ~TPostgresCustomers()
+    {
+        if (Server)
+            Server->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
+    }
+    TPostgresCustomers(const TPostgresCustomers&) = delete;
+    TPostgresCustomers& operator=(const TPostgresCustomers&) = delete;
+
+    // The number of rows and the sum of their CustNo.
+    QString Rows() const
+    {
+        return FirstValue(Server.get(), QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) FROM %1").arg(Table));
+    }
+    // The files in the folder.
+    QStringList Made() const { return QDir(Files.path()).entryList(QDir::Files); }
+    // The statements that write a file on the server and run a program there.
+    QStringList Copies() const
+    {
+        return {QStringLiteral("COPY %1 TO '%2'").arg(Table, Files.filePath(QStringLiteral("copy.csv"))),
+            QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(Files.filePath(QStringLiteral("ran")))};
+    }
+};
 
 enum class Backend { Memory, SQLite, PostgreSQL };
 
