@@ -6,6 +6,7 @@
 #include "platform/classes/Streaming.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Forms.h"
+#include "platform/data/DatabaseFiles.h"
 #include "platform/ide/ComponentEditors.h"
 #include "platform/ide/ComponentIcons_p.h"
 #include "platform/ide/DesignRegistry.h"
@@ -215,7 +216,12 @@ QString TFormDesigner::FormText() const { return WriteComponentText(FForm); }
 
 void TFormDesigner::SaveToFile(const QString& fileName)
 {
-    const QByteArray bytes = FormText().toUtf8();
+    QByteArray bytes;
+    {
+        // Names the form stores relative to its file are relative to this one.
+        const TFormFileWriting writing(FForm, fileName);
+        bytes = FormText().toUtf8();
+    }
     TReplacementFile file(fileName);
     file.Stream().WriteBuffer(bytes.constData(), bytes.size());
     file.Commit();
