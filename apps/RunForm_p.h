@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class TQorPage;
 class TQorVar;
 
 // The form a run reads a form file into when the file's root is a TForm: it has no
@@ -19,3 +20,10 @@ public:
     // DataType must be dtypeString.
     void PageOfPages(TQorVar* var);
 };
+
+// The page count known to the run of the page: the first pass's count while the second
+// of two passes runs, else 0 (the first pass, a run in one pass, which still holds the
+// previous run's count).
+int KnownPageCount(const TQorPage& page);
+// "Page n of N", or "Page n" when pageCount is 0.
+QString PageOfPagesText(int pageNumber, int pageCount);

@@ -138,10 +138,6 @@ void TQorPage::OrderBands()
     auto placeOverlay = [&](TQorOverlayBand* b) { AddBand(b, lists); };
     PlaceInOrder(first, true, placeOverlay);
     PlaceInOrder(last, true, placeOverlay);
-    // A band that no walk reaches (attached to nothing the page prints) stays listed at
-    // the end, so that it can still be seen and mended.
-    for (TQorBand* band : *FBands)
-        AddBand(band, lists);
 
     *FBands = std::move(lists.Bands);
     if (FBands->empty())

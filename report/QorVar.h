@@ -219,17 +219,6 @@ private:
     TGetDataEvent FOnGetData;
 };
 
-// The handler an expression variable's OnGetData may name without application code,
-// "PageOfPages": "Page n of N" while the page count is known, else "Page n". The
-// variable's DataType must be dtypeString.
-void QorPageOfPages(TQorVar* var);
-// The page count known to the run of the page: the first pass's count while the second
-// of two passes runs, else 0 (the first pass, a run in one pass, which still holds the
-// previous run's count).
-int KnownPageCount(const TQorPage& page);
-// "Page n of N", or "Page n" when pageCount is 0.
-QString PageOfPagesText(int pageNumber, int pageCount);
-
 // The date and time at which the run started.
 class TQorDateTimeVar : public TQorVar {
     KEM_CLASS(TQorDateTimeVar, TQorVar)

@@ -49,11 +49,6 @@ void TQorExprVar::UpdateData()
     if (FOnGetData) {
         now->Reset();
         FOnGetData(this);
-    } else if (FOnGetData.HandlerName() == QLatin1String("PageOfPages")) {
-        // A designed form keeps the name of a handler its class lacks: the one the
-        // engine offers itself runs in the designer as in any run of the form.
-        now->Reset();
-        QorPageOfPages(this);
     }
     SetUpdateMode(umNoUpdate);
 }

@@ -1,4 +1,4 @@
-// Variables: the date-time and page variables, and the page-of-pages handler.
+// Variables: the date-time and page variables.
 #include "report/QorVar.h"
 
 #include "platform/classes/ClassRegistry.h"
@@ -69,22 +69,4 @@ void TQorPageVar::Loaded()
 {
     TakeBandLevel(this, &TQorPage::PageHead);
     TQorVar::Loaded();
-}
-
-void QorPageOfPages(TQorVar* var)
-{
-    const auto* page = dynamic_cast<const TQorPage*>(var->Parent());
-    var->SetAsString(page ? PageOfPagesText(page->PageNumber(), KnownPageCount(*page)) : QString());
-}
-
-int KnownPageCount(const TQorPage& page)
-{
-    const TQorReport* report = page.Report();
-    return report && report->PassCount() == 2 && report->Pass() == 2 ? page.PageCount() : 0;
-}
-
-QString PageOfPagesText(int pageNumber, int pageCount)
-{
-    return pageCount > 0 ? QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount)
-                         : QStringLiteral("Page %1").arg(pageNumber);
 }
