@@ -22,6 +22,7 @@ KEM_CLASS_IMPL(TKemOverview)
     p.Method("LabelsDataSkip", &TKemOverview::LabelsDataSkip);
     p.Method("LabelsAfterDataSkip", &TKemOverview::LabelsAfterDataSkip);
     p.Method("LabelsAfterPrint", &TKemOverview::LabelsAfterPrint);
+    p.Method("DetailBandPrintWhen", &TKemOverview::DetailBandPrintWhen);
     p.Method("DetailBandAfterPrint", &TKemOverview::DetailBandAfterPrint);
     p.Method("varlabel11LabelPrintWhen", &TKemOverview::varlabel11LabelPrintWhen);
     p.Method("lblContinuedLabelPrintWhen", &TKemOverview::lblContinuedLabelPrintWhen);
@@ -132,6 +133,13 @@ void TKemOverview::SetupPrintWhen(TQorBand*, bool& printBand)
 {
     auto* page = dynamic_cast<TQorVar*>(FindComponent(QStringLiteral("svarPage")));
     printBand = page && page->AsInteger() == 1;
+}
+
+// Repeated on a new page only above label rows of its band still to come: a page that
+// gets no more than the record's label count needs no continued head.
+void TKemOverview::DetailBandPrintWhen(TQorBand* band, bool& printBand)
+{
+    printBand = !band->Continued() || !LabelsBand->DataIsFinished();
 }
 
 void TKemOverview::DetailBandAfterPrint(TQorBand*) { LabelsBand->SetColor(clWhite); }

@@ -40,6 +40,7 @@ public:
     void LabelsDataSkip(TObject* sender);
     void LabelsAfterDataSkip(TQorSubDataBand* sender);
     void LabelsAfterPrint(TQorBand* band);
+    void DetailBandPrintWhen(TQorBand* band, bool& printBand);
     void DetailBandAfterPrint(TQorBand* band);
     void varlabel11LabelPrintWhen(TQorLabel* label, bool& printLabel);
     void lblContinuedLabelPrintWhen(TQorLabel* label, bool& printLabel);

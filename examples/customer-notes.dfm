@@ -250,7 +250,7 @@ object CustomerNotes: TForm
           Font.Height = -13
           Font.Name = 'Arial'
           Font.Style = [fsBold]
-          Variable = varCompany
+          Variable = varHeaderCompany
         end
         object Contact: TQorvarlabel
           Left = 290
@@ -287,13 +287,25 @@ object CustomerNotes: TForm
         AutoVar = False
         ID = vidDBVar
       end
+      object varHeaderCompany: TQorDBVar
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
+        Visible = False
+        UpdateLevel = CustomerHeaderLevel
+        DataField = 'Company'
+        DataSource = CustomersSource
+        AutoVar = False
+        ID = vidDBVar
+      end
       object varContact: TQorDBVar
         Left = 0
         Top = 0
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = DetailLevel
+        UpdateLevel = CustomerHeaderLevel
         DataField = 'Contact'
         DataSource = CustomersSource
         AutoVar = False
@@ -305,7 +317,7 @@ object CustomerNotes: TForm
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = DetailLevel
+        UpdateLevel = CustomerHeaderLevel
         DataField = 'Place'
         DataSource = CustomersSource
         AutoVar = False

@@ -262,7 +262,7 @@ object OpenInvoices: TForm
       end
       object PageFoot: TQorBand
         Left = 0
-        Top = 160
+        Top = 321
         Width = 855
         Height = 30
         Visible = True
@@ -295,7 +295,7 @@ object OpenInvoices: TForm
       end
       object LineBand: TQorSubDataBand
         Left = 0
-        Top = 205
+        Top = 199
         Width = 855
         Height = 20
         Visible = True
@@ -372,7 +372,7 @@ object OpenInvoices: TForm
       end
       object LineHead: TQorDataHeadBand
         Left = 0
-        Top = 240
+        Top = 160
         Width = 855
         Height = 24
         Visible = True
@@ -436,7 +436,7 @@ object OpenInvoices: TForm
       end
       object LineFoot: TQorDataFootBand
         Left = 0
-        Top = 279
+        Top = 234
         Width = 855
         Height = 72
         Visible = True
@@ -445,6 +445,7 @@ object OpenInvoices: TForm
         Caption = ' '
         Stretch = False
         BandName = 'Line Foot'
+        Updatelevel = LineFootLevel
         NewPage = False
         NewPageRepeat = False
         BorderType = btUnderLine
@@ -516,6 +517,12 @@ object OpenInvoices: TForm
           Variable = varTotal
           DataFormat.DisplayFormat = '#,##0.00'
         end
+      end
+      object LineFootLevel: TQorLevel
+        Left = 0
+        Top = 0
+        Width = 0
+        Height = 0
       end
       object varOrderNo: TQorDBVar
         Left = 0
@@ -702,7 +709,7 @@ object OpenInvoices: TForm
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = DetailLevel
+        UpdateLevel = LineFootLevel
         DataField = 'Freight'
         DataSource = OrdersSource
         AutoVar = False
@@ -714,7 +721,7 @@ object OpenInvoices: TForm
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = DetailLevel
+        UpdateLevel = LineFootLevel
         DataField = 'Total'
         DataSource = OrdersSource
         AutoVar = False

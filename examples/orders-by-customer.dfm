@@ -154,7 +154,7 @@ object OrdersByCustomer: TForm
       end
       object Detail: TQorBand
         Left = 0
-        Top = 71
+        Top = 114
         Width = 855
         Height = 20
         Visible = True
@@ -218,7 +218,7 @@ object OrdersByCustomer: TForm
       end
       object ReportFoot: TQorBand
         Left = 0
-        Top = 106
+        Top = 243
         Width = 855
         Height = 40
         Visible = True
@@ -285,7 +285,7 @@ object OrdersByCustomer: TForm
       end
       object PageFoot: TQorBand
         Left = 0
-        Top = 161
+        Top = 198
         Width = 855
         Height = 30
         Visible = True
@@ -328,7 +328,7 @@ object OrdersByCustomer: TForm
       end
       object CustomerGroupHeader: TQorBand
         Left = 0
-        Top = 206
+        Top = 71
         Width = 855
         Height = 28
         Visible = True
@@ -373,7 +373,7 @@ object OrdersByCustomer: TForm
       end
       object CustomerGroupFooter: TQorBand
         Left = 0
-        Top = 249
+        Top = 149
         Width = 855
         Height = 34
         Visible = True
@@ -450,7 +450,7 @@ object OrdersByCustomer: TForm
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = DetailLevel
+        UpdateLevel = CustomerGroupHeaderLevel
         DataField = 'Company'
         DataSource = OrdersSource
         AutoVar = False
@@ -462,7 +462,7 @@ object OrdersByCustomer: TForm
         Width = 0
         Height = 0
         Visible = False
-        UpdateLevel = DetailLevel
+        UpdateLevel = CustomerGroupHeaderLevel
         DataField = 'City'
         DataSource = OrdersSource
         AutoVar = False

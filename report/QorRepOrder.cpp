@@ -96,8 +96,6 @@ void TQorPage::OrderBands()
     const TComponentState state = ComponentState();
     if (state.Contains(csLoading) || state.Contains(csReading) || !FBands || FPageState.Contains(psInsertBand))
         return;
-    if (!FHead || !FPageHead || !FDetail || !FPageFoot || !FFoot)
-        return;
 
     if (FGroups) {
         std::vector<TQorGroup*> work = *FGroups;
@@ -116,17 +114,21 @@ void TQorPage::OrderBands()
 
     TOrderLists lists;
     lists.WithHeads = state.Contains(csDesigning) && FBandHeads;
-    AddSubBand(FHead, lists);
-    AddSubBand(FPageHead, lists);
+    // A stored form may lack main bands (a report header or footer): the others keep
+    // their places.
+    auto walk = [&](TQorBand* band) {
+        if (band)
+            AddSubBand(band, lists);
+    };
+    walk(FHead);
+    walk(FPageHead);
     for (TQorGroup* group : groups)
-        if (group->Header())
-            AddSubBand(group->Header(), lists);
-    AddSubBand(FDetail, lists);
+        walk(group->Header());
+    walk(FDetail);
     for (auto it = groups.rbegin(); it != groups.rend(); ++it)
-        if ((*it)->Footer())
-            AddSubBand((*it)->Footer(), lists);
-    AddSubBand(FPageFoot, lists);
-    AddSubBand(FFoot, lists);
+        walk((*it)->Footer());
+    walk(FPageFoot);
+    walk(FFoot);
 
     std::vector<TQorOverlayBand*> first;
     std::vector<TQorOverlayBand*> last;

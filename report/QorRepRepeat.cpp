@@ -21,6 +21,12 @@ int StackIndex(const std::vector<TQorBand*>& stack, const TQorBand* band)
     return it == stack.end() ? -1 : int(it - stack.begin());
 }
 
+bool IsGroupHeader(const TQorList<TQorGroup>* groups, const TQorBand* band)
+{
+    return groups
+        && std::any_of(groups->begin(), groups->end(), [band](const TQorGroup* g) { return g->Header() == band; });
+}
+
 } // namespace
 
 void TQorPage::PrintNewPageRepeats()
@@ -134,7 +140,10 @@ void TQorPage::RepeatPrintBandList(TQorBand* band)
     }
     if (!FPrintList.empty() && FPrintList.back() == band)
         return;
-    const bool ownLevel = !dynamic_cast<TQorSubBand*>(band) && band != FDetail && band->NewPageRepeat();
+    // Over a group's footer the data has moved on to the next group's first record: a
+    // group header repeated there keeps the values it printed with.
+    const bool overFooter = FGroupPageState.Contains(gpsPrintGroupFoot) && IsGroupHeader(FGroups.get(), band);
+    const bool ownLevel = !dynamic_cast<TQorSubBand*>(band) && band != FDetail && band->NewPageRepeat() && !overFooter;
     if (ownLevel)
         AddUpdateBand(band);
     for (TQorBand* e : list)

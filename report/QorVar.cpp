@@ -183,7 +183,12 @@ void TQorVar::SetRunning(bool value)
     if (value == FRunning)
         return;
     FRunning = value;
-    if (!value)
+    // A run starts with no update pending: one left by a read at design time would
+    // update the variable once more at its first reading (a page counted twice, the
+    // first record added twice).
+    if (value)
+        FUpdateMode = umNoUpdate;
+    else
         Initialize();
 }
 

@@ -19,7 +19,7 @@
 KEM_CLASS_IMPL(TDatabase)
 {
     p.String("DriverName", &TDatabase::DriverName, &TDatabase::SetDriverName).Default("SQLITE");
-    p.String("DatabaseName", &TDatabase::DatabaseName, &TDatabase::SetDatabaseName).Default("");
+    p.String("DatabaseName", &TDatabase::StoredDatabaseName, &TDatabase::SetDatabaseName).Default("");
     p.String("HostName", &TDatabase::HostName, &TDatabase::SetHostName).Default("");
     p.Integer("Port", &TDatabase::Port, &TDatabase::SetPort).Default(0);
     p.String("UserName", &TDatabase::UserName, &TDatabase::SetUserName).Default("");
@@ -136,6 +136,13 @@ void TDatabase::SetConnected(bool value)
     else
         Close();
     FDesignConnected = value;
+}
+
+QString TDatabase::StoredDatabaseName() const
+{
+    if (FDriverName.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) != 0)
+        return FDatabaseName;
+    return ::StoredDatabaseName(FDatabaseName, FormFileOf(this));
 }
 
 bool TDatabase::StoredConnected() const

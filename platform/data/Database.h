@@ -28,6 +28,9 @@ public:
     void SetDriverName(const QString& name);
     const QString& DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString& name);
+    // The published DatabaseName: an SQLite file beside the form file by its bare name,
+    // so that the form and its database move together.
+    QString StoredDatabaseName() const;
     const QString& HostName() const { return FHostName; }
     void SetHostName(const QString& name);
     // 0 for the driver's default.

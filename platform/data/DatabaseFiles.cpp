@@ -1,6 +1,8 @@
 // Where the SQLite file a database names is.
 #include "platform/data/DatabaseFiles.h"
 
+#include "platform/classes/Component.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +39,14 @@ QString DatabaseNameFor(const QString& file, const QString& formFile)
     return chosen.absoluteFilePath();
 }
 
+QString StoredDatabaseName(const QString& name, const QString& formFile)
+{
+    if (formFile.isEmpty() || !QFileInfo(name).isAbsolute())
+        return name;
+    const QFileInfo file(name);
+    return file.absoluteDir() == QFileInfo(formFile).absoluteDir() ? file.fileName() : name;
+}
+
 TFormFileHandler SetFormFileHandler(TFormFileHandler handler)
 {
     TFormFileHandler previous = std::move(FormFileHandler());
@@ -49,3 +59,17 @@ QString FormFileOf(const TComponent* component)
     const TFormFileHandler& handler = FormFileHandler();
     return handler ? handler(component) : QString();
 }
+
+TFormFileWriting::TFormFileWriting(const TComponent* root, const QString& file)
+{
+    FPrevious = SetFormFileHandler([root, file, previous = FormFileHandler()](const TComponent* component) {
+        const TComponent* top = component;
+        while (top && top->Owner() && top != root)
+            top = top->Owner();
+        if (top == root)
+            return file;
+        return previous ? previous(component) : QString();
+    });
+}
+
+TFormFileWriting::~TFormFileWriting() { SetFormFileHandler(std::move(FPrevious)); }

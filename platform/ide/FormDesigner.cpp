@@ -8,6 +8,7 @@
 #include "platform/controls/Clipbrd.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/WindowPlacement.h"
+#include "platform/data/DatabaseFiles.h"
 #include "platform/ide/ComponentEditors.h"
 #include "platform/ide/ComponentIcons_p.h"
 #include "platform/ide/DesignRegistry.h"
@@ -220,7 +221,12 @@ QString TFormDesigner::FormText() const { return WriteComponentText(FForm); }
 
 void TFormDesigner::SaveToFile(const QString& fileName)
 {
-    const QByteArray bytes = FormText().toUtf8();
+    QByteArray bytes;
+    {
+        // Names the form stores relative to its file are relative to this one.
+        const TFormFileWriting writing(FForm, fileName);
+        bytes = FormText().toUtf8();
+    }
     // A form opened through a link is saved to the file the link points to; a link put
     // there since is replaced like any other file there.
     const bool throughLink

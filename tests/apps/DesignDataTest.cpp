@@ -446,3 +446,54 @@ TEST_F(DesignDataTest, AnEmptyFieldListSaysWhy)
     drop->VariableSelectionChange(drop->VariableSelection);
     EXPECT_EQ(drop->Caption(), caption) << "another choice: the plain caption";
 }
+
+// A database chosen on a form not saved yet is named by its path; saved beside the
+// database (connected, its query open), the form stores the bare name and runs from
+// wherever the folder moves; saved elsewhere, it keeps the path.
+TEST_F(DesignDataTest, ANewFormSavedBesideItsDatabaseStoresTheBareName)
+{
+    const QString database = CopyDatabase(QStringLiteral("forms/orders.db"));
+    Window->NewForm();
+    Watch();
+    ShowPalettePage(QStringLiteral("Data Access"));
+    auto* db = Place<TDatabase>(QStringLiteral("TDatabase"), Form(), QPoint(20, 20));
+    ASSERT_NE(db, nullptr);
+    ChooseDatabase(database);
+    EXPECT_EQ(db->DatabaseName(), database) << "no form file yet: the path";
+    auto* query = Place<TQuery>(QStringLiteral("TQuery"), Form(), QPoint(60, 20));
+    ASSERT_NE(query, nullptr);
+    query->SetDatabase(db);
+    query->SQL()->SetText(QStringLiteral("SELECT count(*) AS n FROM customers"));
+    query->Open();
+    ASSERT_TRUE(db->Connected());
+
+    struct Case {
+        const char* file;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"elsewhere/form.dfm", database},
+        {"forms/form.dfm", QStringLiteral("orders.db")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = Path(QLatin1String(c.file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(Window->SaveFile(file));
+        const QString saved = QString::fromUtf8(ReadBytes(file));
+        EXPECT_TRUE(saved.contains(QStringLiteral("DatabaseName = '%1'\n").arg(c.stored))) << saved.toStdString();
+        EXPECT_TRUE(db->Connected()) << "saving leaves the connection";
+        EXPECT_TRUE(query->Active());
+    }
+
+    // The folder moved: the form finds its database beside itself.
+    query->Close();
+    db->Close();
+    const QString moved = Path(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().rename(Path(QStringLiteral("forms")), moved));
+    EXPECT_TRUE(Open(moved + QStringLiteral("/form.dfm")).isEmpty());
+    auto* reopened = Find<TQuery>("Query1");
+    ASSERT_NE(reopened, nullptr);
+    reopened->Open();
+    EXPECT_EQ(reopened->FieldByName(QStringLiteral("n"))->AsString(), QStringLiteral("12"));
+}

@@ -9,6 +9,8 @@
 #include "apps/kemdesign/StandardControls.h"
 
 #include "designer/KemDrop.h"
+#include "output/KemFile.h"
+#include "output/KemOut.h"
 #include "designer/QORREG.h"
 #include "designer/Qorrepds.h"
 #include "report/QorCtrl.h"
@@ -250,4 +252,23 @@ protected:
     {
         return page->Bands() ? *page->Bands() : std::vector<TQorBand*>();
     }
+};
+
+// The kemdesign window whose reports' page files are taken from the preview as the
+// report engine hands them over, instead of being shown.
+class ReportDesignPreviewTest : public ReportDesignTest {
+protected:
+    void SetUp() override
+    {
+        ReportDesignTest::SetUp();
+        CustomPreview = [this](TQorPage* page) { Previewed.emplace_back(page->PrintTo()->KemFile()); };
+    }
+    void TearDown() override
+    {
+        CustomPreview = nullptr;
+        Previewed.clear();
+        ReportDesignTest::TearDown();
+    }
+
+    std::vector<std::unique_ptr<TKemKemFile>> Previewed;
 };

@@ -177,22 +177,8 @@ const QString NoMisc = QStringLiteral("No miscellaneous errors to report.");
 const QString LevelFooter = QStringLiteral("The above errors were caused by variables not having the same updatelevel "
                                            "as the bands on which they were used.");
 
-// The kemdesign window whose reports' page files are taken from the preview as the
-// report engine hands them over, instead of being shown.
-class ReportDesignReports : public ReportDesignTest {
+class ReportDesignReports : public ReportDesignPreviewTest {
 protected:
-    void SetUp() override
-    {
-        ReportDesignTest::SetUp();
-        CustomPreview = [this](TQorPage* page) { Previewed.emplace_back(page->PrintTo()->KemFile()); };
-    }
-    void TearDown() override
-    {
-        CustomPreview = nullptr;
-        Previewed.clear();
-        ReportDesignTest::TearDown();
-    }
-
     static TQorReport* FirstReport(TCustomForm* form)
     {
         for (int i = 0; i < form->ComponentCount(); ++i)
@@ -318,6 +304,17 @@ protected:
                 }
             }
         }
+        // A record continued on a new page names its band again only above its label
+        // rows there.
+        for (int p = 1; p < pages.size(); ++p) {
+            const int continued = pages[p].IndexOf(QStringLiteral("(Continued)"));
+            if (continued < 0)
+                continue;
+            bool rowFollows = false;
+            for (int i = continued + 1; i < pages[p].Texts.size(); ++i)
+                rowFollows |= pages[p].Texts[i].Text.startsWith(QLatin1String("TQor"));
+            EXPECT_TRUE(rowFollows) << "page " << p + 1 << " opens with a lone continuation";
+        }
         // The report footer counts the bands.
         EXPECT_EQ(pages.last().After(QStringLiteral("Band Count")), QString::number(bands.size()));
     }
@@ -360,8 +357,6 @@ protected:
             EXPECT_EQ(shown, 1) << header;
         }
     }
-
-    std::vector<std::unique_ptr<TKemKemFile>> Previewed;
 };
 
 // Each example, documented and checked by its report's toolbar buttons clicked in the
@@ -404,8 +399,13 @@ TEST_F(ReportDesignReports, TheToolbarDocumentsAndChecksEveryExample)
         const QList<TDrawnPage> diagnostic = Previewed1(
             [&] { ClickToolbar(report, "Run Diagnostic Report"); }, QStringLiteral("diagnostic-%1").arg(example));
         CheckDiagnostic(diagnostic, page);
-        // Every example reads its records from a data source.
-        EXPECT_FALSE(Squeezed(diagnostic).contains(Squeezed(QStringLiteral(" DataSource Errors"))));
+        // Every example reads its records from a data source, and is designed as a new
+        // user may copy it: each label's variable at its band's level, no finding at all.
+        const QString found = Squeezed(diagnostic);
+        EXPECT_FALSE(found.contains(Squeezed(QStringLiteral(" DataSource Errors"))));
+        EXPECT_FALSE(found.contains(Squeezed(QStringLiteral(" UpdateLevel Errors")))) << found.toStdString();
+        EXPECT_TRUE(found.contains(Squeezed(AllValid)));
+        EXPECT_TRUE(found.contains(Squeezed(NoMisc)));
     }
     EXPECT_TRUE(continued) << "some overview runs past its first page";
 }

@@ -109,4 +109,73 @@ TEST_F(ReportDesignWindows, OpeningAFormAndItsDesignerWindowsLeavesItUnchanged)
     }
 }
 
+// Every example shows the structure it prints: on the design surface its bands stand from
+// top to bottom, and the band manager lists them, in the order the page prints them: the
+// page header, the group headers outermost first, the Detail, the group footers innermost
+// first, the page footer and the report footer, each attached band beside its owner.
+// Stored forms without a report header (or footer) are no exception.
+TEST_F(ReportDesignWindows, TheSurfaceAndTheBandManagerShowTheBandsInPrintingOrder)
+{
+    const QStringList examples
+        = QDir(QStringLiteral(KEM_SOURCE_DIR "/examples")).entryList({QStringLiteral("*.dfm")}, QDir::Files);
+    ASSERT_EQ(examples.size(), 4);
+    for (const QString& example : examples) {
+        SCOPED_TRACE(example.toStdString());
+        OpenExample(example.toLatin1().constData());
+        TQorPage* page = nullptr;
+        for (int i = 0; i < Form()->ComponentCount() && !page; ++i)
+            page = dynamic_cast<TQorGrouppage*>(Form()->Components(i));
+        ASSERT_NE(page, nullptr);
+        std::vector<TQorBand*> main{page->Head(), page->PageHead()};
+        const std::vector<TQorGroup*> groups = page->Groups() ? *page->Groups() : std::vector<TQorGroup*>();
+        for (const TQorGroup* group : groups)
+            main.push_back(group->Header());
+        main.push_back(page->Detail());
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+            main.push_back((*it)->Footer());
+        main.push_back(page->PageFoot());
+        main.push_back(page->Foot());
+        std::erase(main, nullptr);
+
+        const std::vector<TQorBand*> bands = Bands(page);
+        std::vector<TQorBand*> shownMain;
+        for (TQorBand* band : bands) {
+            if (std::find(main.begin(), main.end(), band) != main.end())
+                shownMain.push_back(band);
+            if (TQorBand* owner = band->Band()) {
+                // An attached band stands among its owner's, between the owner and the
+                // next main band.
+                const auto at = std::find(bands.begin(), bands.end(), band);
+                const auto ownerAt = std::find(bands.begin(), bands.end(), owner);
+                ASSERT_NE(ownerAt, bands.end()) << band->Name().toStdString();
+                for (auto it = std::min(at, ownerAt) + 1; it < std::max(at, ownerAt); ++it)
+                    EXPECT_EQ(std::find(main.begin(), main.end(), *it), main.end())
+                        << (*it)->Name().toStdString() << " between " << band->Name().toStdString() << " and its owner";
+            }
+        }
+        auto names = [](const std::vector<TQorBand*>& list) {
+            QStringList result;
+            for (const TQorBand* band : list)
+                result << band->Name();
+            return result;
+        };
+        EXPECT_EQ(names(shownMain), names(main)) << "the page's bands";
+        for (std::size_t i = 1; i < bands.size(); ++i)
+            EXPECT_LT(bands[i - 1]->Top(), bands[i]->Top()) << bands[i - 1]->Name().toStdString() << " above "
+                                                            << bands[i]->Name().toStdString() << " on the surface";
+
+        Designer()->SelectComponent(page);
+        ChooseFromMenu(QStringLiteral("&Band Manager"));
+        auto* manager = dynamic_cast<TQorPageManager*>(page->PageManager());
+        ASSERT_NE(manager, nullptr);
+        TStrings* rows = manager->BandList->Items();
+        std::vector<TQorBand*> listed;
+        for (int i = 0; i < rows->Count(); ++i)
+            listed.push_back(static_cast<TQorBand*>(rows->Objects(i)));
+        EXPECT_EQ(names(listed), names(bands)) << "the band manager's tree";
+        manager->Close();
+        Settle();
+    }
+}
+
 } // namespace

@@ -210,6 +210,35 @@ TEST_F(KemOView, SetupAndBandTreeOnlyOnTheFirstPage)
     EXPECT_TRUE(All(pages).contains(QStringLiteral("(Continued)")));
 }
 
+// A band record continued on a new page names its band again, "(Continued)", only where
+// label rows of it follow on that page: a page the record's last part alone (its label
+// count) runs onto starts with that part. Label rows of growing number move the break
+// through every place in the record.
+TEST_F(KemOView, AContinuedRecordRepeatsItsHeadOnlyAboveLabelRows)
+{
+    int lonePart = 0;
+    for (int count = 1; count <= 24; ++count) {
+        SCOPED_TRACE(count);
+        AddLabel<TQorTextLabel>(PageFoot, QStringLiteral("Row%1").arg(count).toLatin1().constData(), 0, 20 * count);
+        const QList<QStringList> pages = Overview();
+        for (qsizetype p = 1; p < pages.size(); ++p) {
+            const QStringList& texts = pages[p];
+            const qsizetype continued = texts.indexOf(QStringLiteral("(Continued)"));
+            if (continued >= 0) {
+                EXPECT_GE(texts.indexOf(QStringLiteral("TQorTextLabel"), continued), 0)
+                    << "page " << p + 1 << ": " << texts.join(u'|').toStdString();
+            }
+            const qsizetype labelCount = texts.indexOf(QStringLiteral("Label Count"));
+            const qsizetype bandName = texts.indexOf(QStringLiteral("Band Name"));
+            if (labelCount >= 0 && (bandName < 0 || labelCount < bandName) && continued < 0)
+                ++lonePart;
+        }
+        EXPECT_EQ(After(All(pages), QStringLiteral("Label Count")),
+            QStringList({"0", "0", "0", QString::number(count), "0"}));
+    }
+    EXPECT_GT(lonePart, 0) << "some break falls between the rows and the label count";
+}
+
 // The tree's rows: every band's name, indented 10 pixels a level, with the band
 // manager's connector lines.
 TEST_F(KemOView, TheBandTreeDrawsEveryBandIndentedWithItsLines)

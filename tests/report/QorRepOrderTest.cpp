@@ -110,12 +110,12 @@ TEST_F(QorRepOrder, PutsBandsIntoPrintOrderWithEachTieRule)
                 r.Page->SetFoot(r.Detail);
             },
             "Head PageHead Detail Below PageFoot", "0 0 0 0 0"},
-        {"no order without all five main bands",
+        {"a page without a report footer orders the bands it has",
             [](TForm* form, TReportParts& r) {
                 MakeBand<TQorSubBand>(form, r.Page, "A1", r.Detail)->SetAbove(true);
                 r.Page->SetFoot(nullptr);
             },
-            "Head PageHead Detail PageFoot Foot A1", nullptr},
+            "Head PageHead A1 Detail PageFoot", nullptr},
         {"no order while a band is being inserted",
             [](TForm* form, TReportParts& r) {
                 MakeBand<TQorSubBand>(form, r.Page, "A1", r.Detail)->SetAbove(true);

@@ -907,6 +907,7 @@ object KemOverview: TKemOverview
         Updatelevel = DetailLevel
         BorderType = btSingle
         NewPageRepeat = True
+        OnPrintWhen = DetailBandPrintWhen
         OnAfterPrint = DetailBandAfterPrint
         object lblBandName: TQorTextLabel
           Left = 0
