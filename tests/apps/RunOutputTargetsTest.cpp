@@ -4,7 +4,7 @@
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 
-#include "../output/FakePrinterFixture.h"
+#include "RunFolderFixture.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
@@ -23,26 +23,9 @@
 
 namespace {
 
-// The form and a copy of the sample database in a folder of their own, the current one
-// while the test runs; every run goes through "PDF file" where it prints.
-class RunOutputTargetsTest : public FakePrinterTest {
+// Runs of the form to the places an output can name.
+class RunOutputTargetsTest : public RunFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_TEST_DATA_DIR "/customers.dfm"), Dir.filePath(Form)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Dir.filePath(QStringLiteral("sample.db"))));
-        QFile::setPermissions(Dir.filePath(QStringLiteral("sample.db")), QFile::ReadOwner | QFile::WriteOwner);
-        Before = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-        Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(Before);
-        FakePrinterTest::TearDown();
-    }
-
     // Runs the form to (file, pdf or rtf) into output; answers the exit code, and what
     // went to standard error in err and to standard output in said.
     int Run(const char* to, const QString& output, QString* err = nullptr, QString* said = nullptr) const
@@ -60,10 +43,6 @@ protected:
         return code;
     }
     QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
-
-    const QString Form = QStringLiteral("customers.dfm");
-    QTemporaryDir Dir;
-    QString Before;
 };
 
 // What dump says of the pages the page file name holds, from their count on: the

@@ -4,7 +4,7 @@
 #include "platform/rtl/FileCalls.h"
 
 #include "CommandRun.h"
-#include "../output/FakePrinterFixture.h"
+#include "RunFolderFixture.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
@@ -30,29 +30,9 @@ namespace {
 
 const QString TheForm = QStringLiteral("customers.dfm");
 
-// Where a run writes: each test in a folder of its own, the current one, holding the
-// form and its database; outputs go through the "PDF file" printer.
-class RunOutputTest : public FakePrinterTest {
+// Where a run writes, and what it leaves in its folder.
+class RunOutputTest : public RunFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_TEST_DATA_DIR "/customers.dfm"), Path(TheForm)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path(QStringLiteral("sample.db"))));
-        QFile::setPermissions(Path(QStringLiteral("sample.db")), QFile::ReadOwner | QFile::WriteOwner);
-        Before = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-        Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
-    }
-
-    void TearDown() override
-    {
-        QDir::setCurrent(Before);
-        FakePrinterTest::TearDown();
-    }
-
-    QString Path(const QString& name) const { return Dir.filePath(name); }
-
     // Every file of the folder with its bytes.
     std::map<QString, QByteArray> Contents() const
     {
@@ -61,9 +41,6 @@ protected:
             contents[name] = ReadBytes(Path(name));
         return contents;
     }
-
-    QTemporaryDir Dir;
-    QString Before;
 };
 
 // An output that is one of the run's inputs is refused before anything is written, by
