@@ -1,12 +1,13 @@
 #include "KemDropTest.h"
 
-#include "platform/app/Screen.h"
 #include "platform/controls/Menus.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Lists.h"
+
+#include <QRect>
 
 namespace {
 
@@ -92,8 +93,9 @@ TEST_F(KemDropFillTest, TheWindowIsTheFormResourcesAndStartsHorizontalWithCaptio
     EXPECT_TRUE(Window->KemVariableList->MultiSelect());
     EXPECT_EQ(Window->KemVariableList->DragMode(), dmAutomatic);
     EXPECT_EQ(Window->ClientWidth(), Window->UndoPanel->Left() + Window->UndoPanel->Width() + 3);
-    EXPECT_EQ(Window->Top(), 0);
-    EXPECT_EQ(Window->Left(), (Screen->Width() - Window->Width()) / 2);
+    // Beside the report's form, hiding none of its toolbar or bands.
+    const QRect window(Window->Left(), Window->Top(), Window->Width(), Window->Height());
+    EXPECT_FALSE(window.intersects(QRect(Form->Left(), Form->Top(), Form->Width(), Form->Height())));
     const struct {
         TControl* Control;
         const char* Hint;
