@@ -193,23 +193,22 @@ TEST_F(RunDatabaseFailuresTest, AWalDatabaseOnAReadOnlyFileSystemSaysWhatItNeeds
 }
 
 // A limit of open files too small for Qt (which aborted under 5) and the database
-// driver (which did not load under 8) is named before either starts. The sanitizers
-// need 2 of their own as the program loads.
+// driver (which did not load under 8) is named before either starts. The limits leave
+// the sanitizers of a checked build room of their own: their memory checks open a pipe,
+// and with 5 files they can report a false fault before the program's first line runs.
 TEST_F(RunDatabaseFailuresTest, TooFewOpenFilesAreNamedBeforeQtStarts)
 {
-    for (const rlim_t files : {rlim_t(5), rlim_t(7)}) {
+    for (const rlim_t files : {rlim_t(7), rlim_t(15)}) {
         SCOPED_TRACE(files);
         const TRun run = RunInvoices(Path("sample.db"), [files] {
             const rlimit limit{files, files};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
         EXPECT_EQ(run.ExitCode, 1);
-        // The line ends what the program says; anything before it (seen once on a
-        // loaded machine) is shown whole with a failure.
-        EXPECT_TRUE(run.Err.endsWith(
+        EXPECT_EQ(run.Err.toStdString(),
             QStringLiteral("kemreport needs to open 16 files at a time; the limit of open files (ulimit -n) is %1\n")
-                .arg(files)))
-            << run.Err.toStdString();
+                .arg(files)
+                .toStdString());
     }
 }
 
