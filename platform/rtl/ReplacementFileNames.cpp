@@ -44,7 +44,6 @@ QByteArray RandomLetters(int count)
 
 int Slash(const QByteArray& path) { return int(path.lastIndexOf('/')); }
 
-
 // "NAME.~WRITER." with NAME cut to leave room for the longest process id and the
 // random letters.
 QByteArray Stem(const QByteArray& path, const QByteArray& writer)
