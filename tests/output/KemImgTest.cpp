@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiDevice.h"
 #include "platform/graphics/Graphic.h"
 #include "tests/platform/graphics/Fixtures.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/ImageDC.h"
 #include "tests/support/PeakMemory.h"
 
@@ -409,12 +410,7 @@ TEST(KemBitmap, ABitmapBeyondTheSizeLimitIsRefusedWithItsSize)
         = QStringLiteral("Bitmap of 16384 x 16384 pixels is too large (at most 67108864 pixels, 65535 a side)");
     TKemBitmap bitmap;
     TBytesStream in(RunLengthBmp(16384));
-    try {
-        bitmap.LoadFromStream(in);
-        ADD_FAILURE() << "loaded";
-    } catch (const EImageTooLarge& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
+    EXPECT_EQ(MessageOfKind<EImageTooLarge>([&] { bitmap.LoadFromStream(in); }), message);
     TKemKemFile file;
     PageWithBitmap(RunLengthBmp(16384), file);
     try {

@@ -15,3 +15,16 @@ QString MessageOf(F&& f)
     }
     return QStringLiteral("<no exception>");
 }
+
+// The message of the exception of kind E an action raises; one of another kind goes on
+// to fail the test.
+template <class E, class F>
+QString MessageOfKind(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no exception>");
+}

@@ -8,6 +8,7 @@
 #include "platform/rtl/Streams.h"
 #include "tests/platform/graphics/Fixtures.h"
 #include "platform/gdi/Dib.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/ImageDC.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/QStringPrinter.h"
@@ -560,17 +561,7 @@ TEST(Bitmap, ABitmapBeyondTheSizeLimitIsRefusedWithItsSize)
         = QStringLiteral("Bitmap of 16384 x 16384 pixels is too large (at most 67108864 pixels, 65535 a side)");
     TBitmap bitmap(5, 6);
     TBytesStream in(RunLengthBmp(16384));
-    try {
-        bitmap.LoadFromStream(in);
-        ADD_FAILURE() << "loaded";
-    } catch (const EImageTooLarge& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
+    EXPECT_EQ(MessageOfKind<EImageTooLarge>([&] { bitmap.LoadFromStream(in); }), message);
     EXPECT_EQ(bitmap.Width(), 5);
-    try {
-        bitmap.SetSize(16384, 16384);
-        ADD_FAILURE() << "resized";
-    } catch (const EImageTooLarge& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
+    EXPECT_EQ(MessageOfKind<EImageTooLarge>([&] { bitmap.SetSize(16384, 16384); }), message);
 }
