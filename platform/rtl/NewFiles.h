@@ -10,5 +10,5 @@
 // pattern empty.
 int CreateNewFile(const QByteArray& folder, QByteArray& pattern);
 
-// The named file alone, as CreateNewFile makes it where the folder has no other.
+// Creates the named file alone, as CreateNewFile does where a file cannot go without a name.
 int CreateNamedFile(QByteArray& pattern);
