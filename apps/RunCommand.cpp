@@ -271,7 +271,7 @@ namespace {
 // Reads the form and runs its report; a stop that comes meanwhile leaves the rest undone
 // (what it answers then does not count: the caller reports the stop). stopRun is pointed
 // at the report's abort path while there is one.
-int RunForm(const TCommandArguments& parsed, QTextStream& out, QTextStream& err, bool progress,
+int ReadFormAndRun(const TCommandArguments& parsed, QTextStream& out, QTextStream& err, bool progress,
     const TRunSignals& runSignals, std::function<void()>& stopRun)
 {
     TRunDestination destination(parsed, *Target(parsed));
@@ -338,7 +338,7 @@ int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
         });
         int code = 0;
         try {
-            code = RunForm(parsed, out, err, progress, runSignals, stopRun);
+            code = ReadFormAndRun(parsed, out, err, progress, runSignals, stopRun);
         } catch (const std::exception&) {
             // What a stop breaks off is no failure of its own.
             if (!runSignals.Caught())

@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SystemFileNames.h"
+#include "platform/rtl/SystemReason.h"
 #include "report/QorRep.h"
 #include "report/QorVar.h"
 
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -138,39 +138,32 @@ void OpenDatabase(TDatabase* database, const QString& fileName, bool given)
 
 // Makes every database the form reaches read-only, connects those it stores as
 // connected or its datasets use, each in its snapshot, then opens the datasets it
-// stores as active. A dataset of an inline frame may use a database of the form or of
-// another frame, and the form's a frame's: all are found before any opens. given:
-// --database named the database.
+// stores as active. given: --database named the database.
 void OpenStreamed(TComponent* form, const QString& fileName, const TStreamedOpen& open, bool given)
 {
-    std::vector<TDatabase*> databases;
-    std::vector<TDataSet*> active;
-    auto use = [&](TDatabase* database) {
-        if (database && std::find(databases.begin(), databases.end(), database) == databases.end())
-            databases.push_back(database);
-    };
-    ForEachOwned(form, [&](TComponent* component, const QString& path) {
-        if (auto* database = dynamic_cast<TDatabase*>(component)) {
-            database->SetReadOnly(true);
-            if (database->DriverName() == QLatin1String("SQLITE"))
-                database->SetDatabaseName(DatabaseFile(database->DatabaseName(), fileName));
-            if (open.Connected.count(path))
-                use(database);
-        }
-        if (auto* dataSet = dynamic_cast<TDBDataSet*>(component))
-            use(dataSet->Database());
-        if (auto* dataSet = dynamic_cast<TDataSet*>(component); dataSet && open.Active.count(path))
-            active.push_back(dataSet);
-    });
-    for (TDatabase* database : databases)
-        OpenDatabase(database, fileName, given);
-    for (TDataSet* dataSet : active) {
-        try {
-            dataSet->Open();
-        } catch (const Exception& e) {
-            throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, dataSet->Name(), e.Message()));
-        }
-    }
+    OpenOwnedData(
+        form,
+        [&](TComponent* component, const QString& path, TDataToOpen& data) {
+            if (auto* database = dynamic_cast<TDatabase*>(component)) {
+                database->SetReadOnly(true);
+                if (database->DriverName() == QLatin1String("SQLITE"))
+                    database->SetDatabaseName(DatabaseFile(database->DatabaseName(), fileName));
+                if (open.Connected.count(path))
+                    data.Use(database);
+            }
+            if (auto* dataSet = dynamic_cast<TDBDataSet*>(component))
+                data.Use(dataSet->Database());
+            if (auto* dataSet = dynamic_cast<TDataSet*>(component); dataSet && open.Active.count(path))
+                data.DataSets.push_back(dataSet);
+        },
+        [&](TDatabase* database) { OpenDatabase(database, fileName, given); },
+        [&](TDataSet* dataSet) {
+            try {
+                dataSet->Open();
+            } catch (const Exception& e) {
+                throw Exception(QStringLiteral("%1: %2 does not open: %3").arg(fileName, dataSet->Name(), e.Message()));
+            }
+        });
 }
 
 // The host's handlers give text: a variable of another type would fail in the run.
@@ -193,9 +186,8 @@ void OpenFormFile(const QString& fileName, QFile& file)
         const int error = errno;
         if (handle >= 0)
             ::close(handle);
-        throw Exception(error == ENOENT
-                ? QStringLiteral("%1: no such file").arg(fileName)
-                : QStringLiteral("%1: %2").arg(fileName, QString::fromLocal8Bit(std::strerror(error))));
+        throw Exception(error == ENOENT ? QStringLiteral("%1: no such file").arg(fileName)
+                                        : QStringLiteral("%1: %2").arg(fileName, SystemReason(error)));
     }
     if (S_ISDIR(st.st_mode)) {
         ::close(handle);

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ReplacementGate.h"
+#include "platform/rtl/SystemReason.h"
 
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -26,6 +26,7 @@
 namespace {
 
 constexpr std::array<int, 3> Signals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<const char*, Signals.size()> SignalNames = {"SIGINT", "SIGTERM", "SIGHUP"};
 
 // The first signal, 0 before one came, or InPlace once the output is in place: a signal
 // that comes then does not count. Lock-free, for the handler.
@@ -62,17 +63,19 @@ bool PutInPlace()
     return CaughtSignal.compare_exchange_strong(none, InPlace);
 }
 
+// Where signal stands in Signals; any other is no signal of a run, and asking is a fault
+// of the caller.
 std::size_t Index(int signal)
 {
-    std::size_t i = 0;
-    while (i + 1 < Signals.size() && Signals[i] != signal)
-        ++i;
-    return i;
+    const auto at = std::find(Signals.begin(), Signals.end(), signal);
+    if (at == Signals.end())
+        throw EInvalidArgument(QStringLiteral("Signal %1 is not one a run watches").arg(signal));
+    return std::size_t(at - Signals.begin());
 }
 
 [[noreturn]] void CannotWatch()
 {
-    throw Exception(QStringLiteral("Cannot watch for signals: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    throw Exception(QStringLiteral("Cannot watch for signals: %1").arg(SystemReason(errno)));
 }
 
 QString StopText(const QString& file, int signal)
@@ -129,13 +132,14 @@ public:
     // the lock, so that a blocked standard error never holds up the watchdog.
     void Report(QTextStream& err, int signal)
     {
+        const QByteArray& message = FMessages[Index(signal)];
         {
             const std::lock_guard lock(FMutex);
             if (FReported)
                 return;
             FReported = true;
         }
-        err << FMessages[Index(signal)];
+        err << message;
         err.flush();
     }
 
@@ -214,14 +218,7 @@ TRunSignals::~TRunSignals()
 
 int TRunSignals::Caught() const { return std::max(CaughtSignal.load(), 0); }
 
-const char* TRunSignals::Name(int number)
-{
-    switch (number) {
-    case SIGINT: return "SIGINT";
-    case SIGHUP: return "SIGHUP";
-    default: return "SIGTERM";
-    }
-}
+const char* TRunSignals::Name(int number) { return SignalNames[Index(number)]; }
 
 int TRunSignals::ReportStop(QTextStream& err)
 {

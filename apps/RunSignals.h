@@ -37,7 +37,7 @@ public:
 
     // The first signal that came before the output went in place, or 0.
     int Caught() const;
-    // "SIGINT", "SIGTERM" or "SIGHUP".
+    // "SIGINT", "SIGTERM" or "SIGHUP"; raises EInvalidArgument for any other signal.
     static const char* Name(int number);
     // Writes "FILE: stopped by SIGNAL" to err unless the watchdog has, and answers the exit
     // code of a stop (128 + the signal). Only after Caught.

@@ -2,16 +2,15 @@
 #include "report/QorRtf_p.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NewFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SystemFileNames.h"
+#include "platform/rtl/SystemReason.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -20,26 +19,20 @@ namespace {
 constexpr qsizetype BodyMemory = 1 << 20;
 constexpr qsizetype CopyPiece = 1 << 16;
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// An unnamed file where the file system has them; elsewhere a named one whose name is
+// A file without a name where the file system has them; elsewhere a named one whose name is
 // removed as soon as it is open.
 int CreateUnnamed(const QString& target)
 {
-    const QByteArray folder = SystemFileName(QFileInfo(target).absolutePath());
-    const int handle = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (handle >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return handle;
-    QByteArray path = SystemFileName(target + QStringLiteral(".XXXXXX"));
-    const int named = ::mkostemp(path.data(), O_CLOEXEC);
-    if (named >= 0 && ::unlink(path.constData()) != 0) {
+    QByteArray name = SystemFileName(target + QStringLiteral(".XXXXXX"));
+    const int handle = CreateNewFile(SystemFileName(QFileInfo(target).absolutePath()), name);
+    if (handle >= 0 && !name.isEmpty() && ::unlink(name.constData()) != 0) {
         const int error = errno;
-        ::close(named);
-        ::unlink(path.constData());
+        ::close(handle);
+        ::unlink(name.constData());
         errno = error;
         return -1;
     }
-    return named;
+    return handle;
 }
 
 } // namespace
@@ -49,7 +42,7 @@ TQorRtfFile::TBodyFile::TBodyFile(const QString& target)
       Handle(CreateUnnamed(Target))
 {
     if (Handle < 0)
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, Reason(errno)));
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, SystemReason(errno)));
 }
 
 TQorRtfFile::TBodyFile::~TBodyFile() { ::close(Handle); }
@@ -64,7 +57,7 @@ void TQorRtfFile::TBodyFile::Write(const QByteArray& bytes)
             continue;
         if (written <= 0)
             throw EWriteError(
-                QStringLiteral("Cannot write file \"%1\". %2").arg(Target, Reason(written < 0 ? errno : ENOSPC)));
+                QStringLiteral("Cannot write file \"%1\". %2").arg(Target, SystemReason(written < 0 ? errno : ENOSPC)));
         data += written;
         left -= written;
         Size += written;
@@ -80,7 +73,7 @@ void TQorRtfFile::TBodyFile::CopyTo(TStream& stream) const
             continue;
         if (read <= 0)
             throw EWriteError(
-                QStringLiteral("Cannot write file \"%1\". %2").arg(Target, Reason(read < 0 ? errno : EIO)));
+                QStringLiteral("Cannot write file \"%1\". %2").arg(Target, SystemReason(read < 0 ? errno : EIO)));
         stream.WriteBuffer(piece.constData(), read);
         at += read;
     }

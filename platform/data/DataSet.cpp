@@ -79,28 +79,15 @@ void TDataSet::Detach() noexcept
 
 void TDataSet::SetActive(bool value)
 {
-    if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) {
-        FStreamedActive = value;
-        return;
-    }
-    if (value)
-        Open();
-    else
-        Close();
-    FDesignActive = value;
+    FActiveState.Set(*this, value, [this](bool open) { open ? Open() : Close(); });
 }
 
-bool TDataSet::StoredActive() const { return ComponentState().Contains(csDesigning) ? FDesignActive : Active(); }
+bool TDataSet::StoredActive() const { return FActiveState.Stored(*this, Active()); }
 
 void TDataSet::Loaded()
 {
     TComponent::Loaded();
-    if (!FStreamedActive)
-        return;
-    FStreamedActive = false;
-    if (ComponentState().Contains(csDesigning))
-        FDesignActive = true;
-    else
+    if (FActiveState.Loaded(*this))
         Open();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/DataTypes.h"
 #include "platform/data/Field.h"
 #include "platform/data/FieldDefs.h"
+#include "platform/data/StoredOpenState.h"
 
 #include <QVariant>
 #include <memory>
@@ -170,8 +171,7 @@ private:
     bool FUniDirectional = false;
     std::uint64_t FSession = 0;
     bool FDefaultFields = false;
-    bool FStreamedActive = false;
-    bool FDesignActive = false;
+    TStoredOpenState FActiveState;
     int FDisableCount = 0;
     bool FEnableEventPending = false;
     TFields FFields;

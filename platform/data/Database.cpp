@@ -127,15 +127,7 @@ void TDatabase::SetReadOnly(bool value)
 
 void TDatabase::SetConnected(bool value)
 {
-    if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading)) {
-        FStreamedConnected = value;
-        return;
-    }
-    if (value)
-        Open();
-    else
-        Close();
-    FDesignConnected = value;
+    FConnectedState.Set(*this, value, [this](bool open) { open ? Open() : Close(); });
 }
 
 QString TDatabase::StoredDatabaseName() const
@@ -145,20 +137,12 @@ QString TDatabase::StoredDatabaseName() const
     return ::StoredDatabaseName(FDatabaseName, FormFileOf(this));
 }
 
-bool TDatabase::StoredConnected() const
-{
-    return ComponentState().Contains(csDesigning) ? FDesignConnected : Connected();
-}
+bool TDatabase::StoredConnected() const { return FConnectedState.Stored(*this, Connected()); }
 
 void TDatabase::Loaded()
 {
     TComponent::Loaded();
-    if (!FStreamedConnected)
-        return;
-    FStreamedConnected = false;
-    if (ComponentState().Contains(csDesigning))
-        FDesignConnected = true;
-    else
+    if (FConnectedState.Loaded(*this))
         Open();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Events.h"
+#include "platform/data/StoredOpenState.h"
 
 #include <QString>
 #include <vector>
@@ -99,8 +100,7 @@ private:
     QString FUserName;
     QString FPassword;
     QString FConnection;
-    bool FStreamedConnected = false;
-    bool FDesignConnected = false;
+    TStoredOpenState FConnectedState;
     std::vector<TDBDataSet*> FDataSets;
     TNotifyEvent FAfterConnect;
     TNotifyEvent FAfterDisconnect;

@@ -6,7 +6,6 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -20,6 +19,13 @@ void Visit(TComponent* owner, const std::function<void(TComponent*, const QStrin
     }
 }
 
+// The database an SQL dataset reads; null for another dataset.
+TDatabase* DatabaseOf(TDataSet* dataSet)
+{
+    auto* sql = dynamic_cast<TDBDataSet*>(dataSet);
+    return sql ? sql->Database() : nullptr;
+}
+
 } // namespace
 
 void ForEachOwned(TComponent* owner, const std::function<void(TComponent*, const QString&)>& visit)
@@ -27,52 +33,63 @@ void ForEachOwned(TComponent* owner, const std::function<void(TComponent*, const
     Visit(owner, visit, QString());
 }
 
+void TDataToOpen::Use(TDatabase* database)
+{
+    if (database && std::find(Databases.begin(), Databases.end(), database) == Databases.end())
+        Databases.push_back(database);
+}
+
+TDataToOpen OpenOwnedData(TComponent* form,
+    const std::function<void(TComponent* component, const QString& path, TDataToOpen& open)>& gather,
+    const std::function<void(TDatabase* database)>& openDatabase,
+    const std::function<void(TDataSet* dataSet)>& openDataSet)
+{
+    TDataToOpen open;
+    ForEachOwned(form, [&](TComponent* component, const QString& path) { gather(component, path, open); });
+    for (TDatabase* database : open.Databases)
+        openDatabase(database);
+    for (TDataSet* dataSet : open.DataSets)
+        openDataSet(dataSet);
+    return open;
+}
+
 QStringList OpenStoredData(TComponent* form, const QString& fileName)
 {
     // The databases first, so that a failure names the database file once, not once for
     // each of its datasets.
-    std::vector<TDatabase*> databases;
-    std::vector<TDataSet*> dataSets;
-    auto use = [&](TDatabase* database) {
-        if (database && std::find(databases.begin(), databases.end(), database) == databases.end())
-            databases.push_back(database);
-    };
-    auto databaseOf = [](TDataSet* dataSet) {
-        auto* sql = dynamic_cast<TDBDataSet*>(dataSet);
-        return sql ? sql->Database() : nullptr;
-    };
-    ForEachOwned(form, [&](TComponent* component, const QString&) {
-        if (auto* database = dynamic_cast<TDatabase*>(component); database && database->StoredConnected())
-            use(database);
-        if (auto* dataSet = dynamic_cast<TDataSet*>(component); dataSet && dataSet->StoredActive()) {
-            dataSets.push_back(dataSet);
-            use(databaseOf(dataSet));
-        }
-    });
     QStringList problems;
-    for (TDatabase* database : databases) {
-        try {
-            database->Open();
-        } catch (const Exception& e) {
-            problems << QStringLiteral("%1: %2 does not open the database \"%3\": %4")
-                            .arg(fileName, database->Name(), database->DatabaseName(), e.Message());
-        }
-    }
-    for (TDataSet* dataSet : dataSets) {
-        TDatabase* database = databaseOf(dataSet);
-        if (database && !database->Connected())
-            continue;
-        try {
-            dataSet->Open();
-        } catch (const Exception& e) {
-            problems << QStringLiteral("%1: %2 does not open: %3").arg(fileName, dataSet->Name(), e.Message());
-        }
-    }
+    const TDataToOpen opened = OpenOwnedData(
+        form,
+        [](TComponent* component, const QString&, TDataToOpen& open) {
+            if (auto* database = dynamic_cast<TDatabase*>(component); database && database->StoredConnected())
+                open.Use(database);
+            if (auto* dataSet = dynamic_cast<TDataSet*>(component); dataSet && dataSet->StoredActive()) {
+                open.DataSets.push_back(dataSet);
+                open.Use(DatabaseOf(dataSet));
+            }
+        },
+        [&](TDatabase* database) {
+            try {
+                database->Open();
+            } catch (const Exception& e) {
+                problems << QStringLiteral("%1: %2 does not open the database \"%3\": %4")
+                                .arg(fileName, database->Name(), database->DatabaseName(), e.Message());
+            }
+        },
+        [&](TDataSet* dataSet) {
+            if (TDatabase* database = DatabaseOf(dataSet); database && !database->Connected())
+                return;
+            try {
+                dataSet->Open();
+            } catch (const Exception& e) {
+                problems << QStringLiteral("%1: %2 does not open: %3").arg(fileName, dataSet->Name(), e.Message());
+            }
+        });
     // A database connected only for datasets none of which opened is closed again.
-    for (TDatabase* database : databases)
-        if (!database->StoredConnected() && std::none_of(dataSets.begin(), dataSets.end(), [&](TDataSet* d) {
-                return d->Active() && databaseOf(d) == database;
-            }))
+    for (TDatabase* database : opened.Databases)
+        if (!database->StoredConnected()
+            && std::none_of(opened.DataSets.begin(), opened.DataSets.end(),
+                [&](TDataSet* d) { return d->Active() && DatabaseOf(d) == database; }))
             database->Close();
     return problems;
 }

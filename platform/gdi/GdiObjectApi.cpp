@@ -21,7 +21,7 @@ bool HatchBit(int hatch, int x, int y)
     }
 }
 
-const PALETTEENTRY SystemColors[20] = {{0, 0, 0, 0}, {128, 0, 0, 0}, {0, 128, 0, 0}, {128, 128, 0, 0}, {0, 0, 128, 0},
+const PALETTEENTRY StaticColors[20] = {{0, 0, 0, 0}, {128, 0, 0, 0}, {0, 128, 0, 0}, {128, 128, 0, 0}, {0, 0, 128, 0},
     {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0},
     {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {255, 255, 0, 0}, {0, 0, 255, 0},
     {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0}};
@@ -444,9 +444,9 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entr
     for (UINT i = start; i < size && n < count; ++i, ++n) {
         PALETTEENTRY entry{};
         if (i < 10)
-            entry = SystemColors[i];
+            entry = StaticColors[i];
         else if (i >= size - 10)
-            entry = SystemColors[10 + (i - (size - 10))];
+            entry = StaticColors[10 + (i - (size - 10))];
         entries[n] = entry;
     }
     return n;

@@ -3,9 +3,11 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileCalls.h"
+#include "platform/rtl/NewFiles.h"
 #include "platform/rtl/ReplacementFileNames.h"
 #include "platform/rtl/ReplacementGate.h"
 #include "platform/rtl/SystemFileNames.h"
+#include "platform/rtl/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +17,15 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// What a new file of path is called where it must have a name, its last six X yet to become
+// letters or digits.
+QByteArray NamePattern(const QByteArray& path) { return TemporaryPrefix(path) + "XXXXXX"; }
 
 // The descriptor a name means, written as it stands rather than reopened or replaced;
 // -1 for any other name.
@@ -79,7 +82,7 @@ TReplacementFile::TReplacementFile(const QString& fileName, TLinks links)
         struct stat existing {};
         const bool exists = ::stat(FPath.constData(), &existing) == 0;
         if (exists && S_ISDIR(existing.st_mode))
-            throw EFCreateError(CannotWriteText(FTarget, Reason(EISDIR)));
+            throw EFCreateError(CannotWriteText(FTarget, SystemReason(EISDIR)));
         // A device or pipe: renaming a file onto it would replace it. An open that a
         // signal interrupts fails as it is.
         if (exists && !S_ISREG(existing.st_mode))
@@ -108,7 +111,7 @@ void TReplacementFile::FollowLinks()
         const QByteArray to(target, n);
         FPath = to.startsWith('/') ? to : FolderOf(FPath) + '/' + to;
     }
-    throw EFCreateError(CannotWriteText(FTarget, Reason(ELOOP)));
+    throw EFCreateError(CannotWriteText(FTarget, SystemReason(ELOOP)));
 }
 
 void TReplacementFile::OpenInPlace(int handle)
@@ -116,7 +119,7 @@ void TReplacementFile::OpenInPlace(int handle)
     FInPlace = true;
     FHandle = handle;
     if (FHandle < 0)
-        throw EFCreateError(CannotWriteText(FTarget, Reason(errno)));
+        throw EFCreateError(CannotWriteText(FTarget, SystemReason(errno)));
 }
 
 void TReplacementFile::OpenReplacement()
@@ -125,29 +128,17 @@ void TReplacementFile::OpenReplacement()
     if (::lstat(FPath.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         // As a shell's redirection and cp do, a file the user may not write is kept.
         if (::faccessat(AT_FDCWD, FPath.constData(), W_OK, AT_EACCESS) != 0)
-            throw EFCreateError(CannotWriteText(FTarget, Reason(errno)));
+            throw EFCreateError(CannotWriteText(FTarget, SystemReason(errno)));
         FReplaces = true;
         FMode = existing.st_mode & 07777;
         FGroup = existing.st_gid;
     }
     RemoveLeftovers(FPath);
     // Read and write: where it cannot be linked, it is copied to a named file.
-    FHandle = ::open(FolderOf(FPath).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (FHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-        OpenNamed();
+    FName = NamePattern(FPath);
+    FHandle = CreateNewFile(FolderOf(FPath), FName);
     if (FHandle < 0)
-        throw EFCreateError(CannotWriteText(FTarget, Reason(errno)));
-}
-
-void TReplacementFile::OpenNamed()
-{
-    FName = TemporaryPrefix(FPath) + "XXXXXX";
-    FHandle = ::mkostemp(FName.data(), O_CLOEXEC);
-    if (FHandle < 0) {
-        const int error = errno;
-        FName.clear();
-        errno = error;
-    }
+        throw EFCreateError(CannotWriteText(FTarget, SystemReason(errno)));
 }
 
 void TReplacementFile::Discard()
@@ -160,7 +151,7 @@ void TReplacementFile::Discard()
     FName.clear();
 }
 
-void TReplacementFile::Fail(int error) const { throw EWriteError(CannotWriteText(FTarget, Reason(error))); }
+void TReplacementFile::Fail(int error) const { throw EWriteError(CannotWriteText(FTarget, SystemReason(error))); }
 
 bool TReplacementFile::Seekable() const
 {
@@ -220,7 +211,8 @@ void TReplacementFile::CopyToNamed()
 {
     const int unnamed = FHandle;
     const auto closeUnnamed = qScopeGuard([unnamed] { ::close(unnamed); });
-    OpenNamed();
+    FName = NamePattern(FPath);
+    FHandle = CreateNamedFile(FName);
     if (FHandle < 0)
         Fail(errno);
     MakeStream();

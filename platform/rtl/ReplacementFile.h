@@ -47,7 +47,6 @@ private:
     void FollowLinks();
     void OpenInPlace(int handle);
     void OpenReplacement();
-    void OpenNamed();
     void NameNewFile();
     void CopyToNamed();
     void Finish(int handle) const;

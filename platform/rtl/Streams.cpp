@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileCalls.h"
 #include "platform/rtl/SystemFileNames.h"
+#include "platform/rtl/SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,12 +51,31 @@ qint64 Target(qint64 offset, TSeekOrigin origin, qint64 current, qint64 size)
     return result;
 }
 
+// Reads or writes count bytes through transfer(done, piece), a piece the kernel takes at a
+// time, again where a signal interrupts it: the count moved, short at the end of a file,
+// or -1 when a failure comes before any byte.
+template <class Transfer>
+qint64 TransferAll(qint64 count, Transfer transfer)
+{
+    qint64 total = 0;
+    while (total < count) {
+        const ssize_t n = transfer(total, static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return total > 0 ? total : -1;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    return total;
+}
+
 QString ExpandedName(const QString& fileName)
 {
     return fileName.isEmpty() ? fileName : QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
 }
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 int OpenFile(const QString& fileName, unsigned mode)
 {
@@ -308,38 +328,16 @@ QString TStringStream::ReadString(qint64 count)
 
 qint64 THandleStream::Read(void* buffer, qint64 count)
 {
-    qint64 total = 0;
-    while (total < count) {
-        const ssize_t n = ::read(FHandle, static_cast<char*>(buffer) + total,
-            static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return total > 0 ? total : -1;
-        }
-        if (n == 0)
-            break;
-        total += n;
-    }
-    return total;
+    return TransferAll(count, [this, buffer](qint64 done, std::size_t piece) {
+        return ::read(FHandle, static_cast<char*>(buffer) + done, piece);
+    });
 }
 
 qint64 THandleStream::Write(const void* buffer, qint64 count)
 {
-    qint64 total = 0;
-    while (total < count) {
-        const ssize_t n = FileCalls().Write(FHandle, static_cast<const char*>(buffer) + total,
-            static_cast<std::size_t>(std::min(count - total, kMaxIoChunk)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return total > 0 ? total : -1;
-        }
-        if (n == 0)
-            break;
-        total += n;
-    }
-    return total;
+    return TransferAll(count, [this, buffer](qint64 done, std::size_t piece) {
+        return FileCalls().Write(FHandle, static_cast<const char*>(buffer) + done, piece);
+    });
 }
 
 qint64 TCheckedHandleStream::Write(const void* buffer, qint64 count)
