@@ -52,13 +52,6 @@
 
 namespace {
 
-void WriteBytes(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // The dump of a page file: the number of pages its header states and, for every page,
 // how many rectangles it fills (each band draws its border as four) and the texts it
 // writes.
@@ -266,9 +259,9 @@ TEST_F(RunCommandTest, DatabasePointsTheFormsDatabaseAtAnotherFile)
     // A form that connects its database and opens its query when read connects to the
     // file given instead: its own is not even there.
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("sample.db"))));
-    WriteBytes(Path(QStringLiteral("open.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("open.dfm")),
         FormWith("    DatabaseName = 'sample.db'\n", "    DatabaseName = 'sample.db'\n    Connected = True\n")
-            .replace("    Database = SampleDb\n", "    Database = SampleDb\n    Active = True\n"));
+            .replace("    Database = SampleDb\n", "    Database = SampleDb\n    Active = True\n")));
     const TCommandRun open = RunForm({QStringLiteral("open.dfm"), QStringLiteral("--database=") + other,
         QStringLiteral("--to=file"), QStringLiteral("--output=open.kem")});
     ASSERT_EQ(open.Code, 0) << open.Err.toStdString();
@@ -355,7 +348,7 @@ TEST_F(RunCommandTest, ALinkAtTheOutputIsReplacedInEveryFormat)
     UsePdfPrinterOnly();
     QTemporaryDir elsewhere;
     const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
-    WriteBytes(theirs, "theirs");
+    ASSERT_TRUE(WriteFileBytes(theirs, "theirs"));
     const QString nowhere = elsewhere.filePath(QStringLiteral("nowhere"));
     const QString output = Path(QStringLiteral("out"));
     for (const char* to : {"file", "pdf", "rtf"}) {
@@ -388,7 +381,7 @@ TEST_F(RunCommandTest, AnIoErrorBeforeTheOutputIsInPlaceKeepsTheEarlierOne)
         for (const TFileFault::TCall call : {TFileFault::Write, TFileFault::Sync, TFileFault::Close}) {
             SCOPED_TRACE(testing::Message() << to << ", call " << call);
             const QString target = folder + QStringLiteral("/earlier.") + QLatin1String(to);
-            WriteBytes(target, "earlier");
+            ASSERT_TRUE(WriteFileBytes(target, "earlier"));
             TFileFault fault(call, EIO, folder);
             const TCommandRun run = RunForm(
                 {FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=") + target});
@@ -430,14 +423,14 @@ TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
 {
     UsePdfPrinterOnly();
     // The statement fails at the seventh customer, on the second page.
-    WriteBytes(Path(QStringLiteral("late.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("late.dfm")),
         FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'",
             "'SELECT CustNo, CASE WHEN CustNo > 1006 THEN abs(-9223372036854775808) END FROM customers ORDER BY "
-            "CustNo'"));
+            "CustNo'")));
     for (const char* to : {"file", "pdf", "rtf"}) {
         SCOPED_TRACE(to);
         const QString target = QStringLiteral("earlier.") + QLatin1String(to);
-        WriteBytes(Path(target), "earlier");
+        ASSERT_TRUE(WriteFileBytes(Path(target), "earlier"));
         const TCommandRun run = RunForm({QStringLiteral("late.dfm"), QStringLiteral("--to"), QLatin1String(to),
             QStringLiteral("--output"), target});
         EXPECT_EQ(run.Code, 1);
@@ -507,9 +500,9 @@ TEST_F(RunCommandTest, TheViewerShowsPageOneWhileTheRunGoesOn)
     };
     for (const bool twoPass : {false, true}) {
         SCOPED_TRACE(twoPass ? "two passes" : "one pass");
-        WriteBytes(Path(QStringLiteral("long.dfm")),
+        ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("long.dfm")),
             twoPass ? FormWith("      ClipLabels = False\n", "      TwoPass = True\n      ClipLabels = False\n")
-                    : ReadBytes(Path(FormName)));
+                    : ReadBytes(Path(FormName))));
         bool statusShown = false;
         bool statusWithViewer = false;
         QString whileGenerating;
@@ -617,11 +610,11 @@ TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
 {
     // The form's report runs by itself when read and names its own files: the command
     // runs it once, into the file it was given.
-    WriteBytes(Path(QStringLiteral("own.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("own.dfm")),
         FormWith("    Prompt = True\n    AutoRun = False\n", "    Prompt = False\n    AutoRun = True\n")
             .replace("      KemFileName = ''\n",
                 "      KemFileName = 'own.kem'\n      PageSetup.Destination = destFile\n"
-                "      RtfFile = 'own.rtf'\n"));
+                "      RtfFile = 'own.rtf'\n")));
     for (const char* to : {"file", "rtf"}) {
         SCOPED_TRACE(to);
         const QString output = QStringLiteral("given.") + QLatin1String(to);
@@ -665,7 +658,7 @@ TEST_F(RunCommandTest, PageOfPagesPrintsThePageCountOfATwoPassRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.twoPass ? "two passes" : "one pass");
-        WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(c.twoPass));
+        ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(c.twoPass)));
         const TCommandRun run
             = RunForm({QStringLiteral("pages.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=pages.kem")});
         ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
@@ -682,7 +675,7 @@ TEST_F(RunCommandTest, PageOfPagesPrintsThePageCountOfATwoPassRun)
 // (the page still holding the last count) knows no count.
 TEST_F(RunCommandTest, PageOfPagesKnowsTheCountOnlyInTheSecondPass)
 {
-    WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true)));
     const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
     auto* host = dynamic_cast<TRunHostForm*>(form.get());
     ASSERT_NE(host, nullptr) << "a TForm is read into the run's host form";
@@ -735,7 +728,7 @@ TEST_F(RunCommandTest, PageOfPagesTextWithAndWithoutACount)
 // a panel) runs: the run knows every class the host offers.
 TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
 {
-    WriteBytes(Path(QStringLiteral("controls.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("controls.dfm")),
         FormWith("  object SampleDb: TDatabase\n",
             "  object Label1: TLabel\n    Left = 8\n    Top = 8\n    Width = 60\n    Height = 16\n"
             "    Caption = 'Customers'\n  end\n"
@@ -743,7 +736,7 @@ TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
             "    TabOrder = 1\n"
             "    object Button1: TButton\n      Left = 4\n      Top = 4\n      Width = 75\n      Height = 25\n"
             "      Caption = 'Run'\n      TabOrder = 0\n    end\n  end\n"
-            "  object SampleDb: TDatabase\n"));
+            "  object SampleDb: TDatabase\n")));
     const TCommandRun run = RunForm(
         {QStringLiteral("controls.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=controls.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
@@ -754,19 +747,22 @@ TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
 TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
 {
     const QString printer = InstallStandard();
-    WriteBytes(Path(QStringLiteral("garbage.dfm")), QByteArray("\x01\x02 not a form \xff", 16));
-    WriteBytes(Path(QStringLiteral("cut.dfm")), ReadBytes(Path(FormName)).left(600));
-    WriteBytes(Path(QStringLiteral("alien.dfm")), FormWith("TQorDBVar", "TNoSuchVar"));
-    WriteBytes(Path(QStringLiteral("empty.dfm")), QByteArray());
-    WriteBytes(Path(QStringLiteral("noreport.dfm")), "object Data: TForm\n  object Db: TDatabase\n  end\nend\n");
-    WriteBytes(Path(QStringLiteral("nopage.dfm")), "object Data: TForm\n  object Empty: TQorReport\n  end\nend\n");
-    WriteBytes(Path(QStringLiteral("twodb.dfm")),
-        FormWith("  object Customers: TQuery\n", "  object Db2: TDatabase\n  end\n  object Customers: TQuery\n"));
-    WriteBytes(Path(QStringLiteral("lost.dfm")), FormWith("'sample.db'", "'lost.db'"));
-    WriteBytes(Path(QStringLiteral("badsql.dfm")), FormWith("FROM customers", "FROM nowhere"));
-    WriteBytes(Path(QStringLiteral("notadb.db")), QByteArray(4096, 'x'));
-    WriteBytes(Path(QStringLiteral("nohandler.dfm")), FormWithPageOfPages(true, "PageOfPagez"));
-    WriteBytes(Path(QStringLiteral("inttype.dfm")), FormWithPageOfPages(true, "PageOfPages", "dtypeInteger"));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("garbage.dfm")), QByteArray("\x01\x02 not a form \xff", 16)));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("cut.dfm")), ReadBytes(Path(FormName)).left(600)));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("alien.dfm")), FormWith("TQorDBVar", "TNoSuchVar")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("empty.dfm")), QByteArray()));
+    ASSERT_TRUE(WriteFileBytes(
+        Path(QStringLiteral("noreport.dfm")), "object Data: TForm\n  object Db: TDatabase\n  end\nend\n"));
+    ASSERT_TRUE(WriteFileBytes(
+        Path(QStringLiteral("nopage.dfm")), "object Data: TForm\n  object Empty: TQorReport\n  end\nend\n"));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("twodb.dfm")),
+        FormWith("  object Customers: TQuery\n", "  object Db2: TDatabase\n  end\n  object Customers: TQuery\n")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("lost.dfm")), FormWith("'sample.db'", "'lost.db'")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("badsql.dfm")), FormWith("FROM customers", "FROM nowhere")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("notadb.db")), QByteArray(4096, 'x')));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("nohandler.dfm")), FormWithPageOfPages(true, "PageOfPagez")));
+    ASSERT_TRUE(
+        WriteFileBytes(Path(QStringLiteral("inttype.dfm")), FormWithPageOfPages(true, "PageOfPages", "dtypeInteger")));
     const QStringList before = Files();
     const QString usage = QStringLiteral("\nusage: ") + QLatin1String(RunSynopsis) + u'\n';
     auto wrong = [&usage](const QString& message) { return QStringLiteral("kemreport run: ") + message + usage; };
@@ -893,7 +889,7 @@ TEST_F(RunCommandTest, ProblemsOfTheFormAreWarnedBeforeTheRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(Path(QStringLiteral("w.dfm")), c.form);
+        ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("w.dfm")), c.form));
         const TCommandRun run
             = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
         EXPECT_EQ(run.Code, 0);
@@ -911,8 +907,8 @@ TEST_F(RunCommandTest, ARelativeDatabaseNameIsFoundFromTheCurrentFolderTheFormAn
     const QString five = SmallerDatabase(QStringLiteral("five.db"), 1005);
     ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/sample.db"))));
     ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/beside.db"))));
-    WriteBytes(Path(QStringLiteral("forms/sample.dfm")), ReadBytes(Path(FormName)));
-    WriteBytes(Path(QStringLiteral("forms/beside.dfm")), FormWith("'sample.db'", "'beside.db'"));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("forms/sample.dfm")), ReadBytes(Path(FormName))));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("forms/beside.dfm")), FormWith("'sample.db'", "'beside.db'")));
     struct Case {
         const char* folder;
         const char* form;
@@ -969,8 +965,8 @@ TEST_F(RunCommandTest, ARunNeverWritesToTheDatabase)
     for (const Case& c : cases) {
         for (const bool given : {false, true}) {
             SCOPED_TRACE(std::string(c.sql) + (given ? " with --database" : ""));
-            WriteBytes(Path(QStringLiteral("w.dfm")),
-                FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'", "'" + QByteArray(c.sql) + "'"));
+            ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("w.dfm")),
+                FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'", "'" + QByteArray(c.sql) + "'")));
             const QStringList before = Files();
             QStringList arguments{
                 QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")};
@@ -1018,7 +1014,7 @@ TEST_F(RunCommandTest, EachPassRunsTheQueryOnceAndCountsItOnce)
     const QString count = QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS kem_count").arg(select);
     for (const bool twoPass : {false, true}) {
         SCOPED_TRACE(twoPass ? "two passes" : "one pass");
-        WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(twoPass));
+        ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(twoPass)));
         const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
         auto* database = dynamic_cast<TDatabase*>(form->FindComponent(QStringLiteral("SampleDb")));
         TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
@@ -1050,7 +1046,7 @@ TEST_F(RunCommandTest, BothPassesReadOneStateOfTheDatabase)
     writer.SetDatabaseName(Path(QStringLiteral("sample.db")));
     writer.Open();
     writer.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-    WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true)));
     const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
     TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
     auto* detail = dynamic_cast<TQorBand*>(form->FindComponent(QStringLiteral("Detail1")));
@@ -1157,7 +1153,7 @@ TEST_F(RunCommandTest, ADatabaseInAFrameIsReadOnlyAndInTheSnapshotToo)
             SCOPED_TRACE(std::string(place.name) + (active ? ", stored as active" : ""));
             const QByteArray& data = place.data;
             const QByteArray select = QByteArray(data).replace("%SQL%", "SELECT CustNo, Company FROM customers");
-            WriteBytes(Path(QStringLiteral("f.dfm")), FormWith(FormData, select));
+            ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("f.dfm")), FormWith(FormData, select)));
             {
                 const TRunFormPtr form = ReadRunForm(QStringLiteral("f.dfm"), std::nullopt);
                 auto* database = dynamic_cast<TDatabase*>(ComponentAt(form.get(), QLatin1String(place.databasePath)));
@@ -1173,7 +1169,8 @@ TEST_F(RunCommandTest, ADatabaseInAFrameIsReadOnlyAndInTheSnapshotToo)
             for (const char* sql : {"DELETE FROM customers RETURNING CustNo, Company",
                      "UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company"}) {
                 SCOPED_TRACE(sql);
-                WriteBytes(Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(data).replace("%SQL%", sql)));
+                ASSERT_TRUE(WriteFileBytes(
+                    Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(data).replace("%SQL%", sql))));
                 const TCommandRun run
                     = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
                 EXPECT_EQ(run.Code, 1);
@@ -1228,8 +1225,8 @@ TEST_F(RunCommandTest, APostgresDatabaseInAFrameIsReadOnlyToo)
         for (const TDataPlace& place : DataPlaces(pgDb, active ? "  Active = True\n" : "")) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(place.name) + (active ? ", stored as active: " : ": ") + c.sql.toStdString());
-                WriteBytes(
-                    Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(place.data).replace("%SQL%", c.sql)));
+                ASSERT_TRUE(WriteFileBytes(
+                    Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(place.data).replace("%SQL%", c.sql))));
                 const TCommandRun run
                     = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
                 EXPECT_EQ(run.Code, 1);
@@ -1344,7 +1341,7 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString form = QLatin1String(c.name) + QStringLiteral(".dfm");
-        WriteBytes(Path(form), c.form);
+        ASSERT_TRUE(WriteFileBytes(Path(form), c.form));
         QFile::remove(Path(QStringLiteral("out.kem")));
         const TCommandRun run = RunForm({form, QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")});
         EXPECT_EQ(run.Code, c.code);
