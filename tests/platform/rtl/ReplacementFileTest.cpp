@@ -7,6 +7,7 @@
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <climits>
 #include <optional>
@@ -253,6 +254,60 @@ TEST_F(ReplacementFileTest, ALiveWritersFileOfAnotherPidNamespaceIsKept)
     ::close(release[1]);
     ::waitpid(outer, &status, 0);
     ::close(ready[0]);
+}
+
+// Where a file without a name cannot be made (a file system without them says
+// EOPNOTSUPP, an older system EISDIR or EINVAL), the new file is named from the start: it
+// is synced under its name and renamed, and takes the mode of the file it replaces. A
+// failed write drops it, name and all; another error of the open fails the write. Either
+// failure keeps the earlier file.
+TEST_F(ReplacementFileTest, WithoutFilesWithoutANameTheNewFileIsNamedFromTheStart)
+{
+    struct Case {
+        int unnamed; // the error of the open of a file without a name
+        int write;   // the error of the writes, or 0
+        bool written;
+    };
+    const Case cases[] = {
+        {EOPNOTSUPP, 0, true},
+        {EISDIR, 0, true},
+        {EINVAL, 0, true},
+        {EOPNOTSUPP, ENOSPC, false},
+        {ENOSPC, 0, false},
+    };
+    const QString target = Path(QStringLiteral("out.kem"));
+    const QByteArray bytes(200000, 'n');
+    const QString named = QStringLiteral("sync %1/out.kem.~").arg(QDir(Dir.path()).canonicalPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Reason(c.unnamed).toStdString() + (c.write != 0 ? ", then " + Reason(c.write).toStdString() : ""));
+        ASSERT_TRUE(WriteFileBytes(target, "earlier"));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        const QString wrong = InChild([&] {
+            if (!RefuseUnnamedFiles(c.unnamed))
+                return QStringLiteral("no system call filter");
+            std::optional<TFileFault> failing;
+            if (c.write != 0)
+                failing.emplace(TFileFault::Write, c.write, Dir.path());
+            TFileCallTrace trace;
+            const QString message = MessageOf([&] { Replace(target, bytes); });
+            if (!c.written) {
+                const QString refused
+                    = QStringLiteral("Cannot write \"%1\": %2").arg(target, Reason(c.write != 0 ? c.write : c.unnamed));
+                return message == refused ? QString() : message;
+            }
+            if (message != QLatin1String("<no exception>"))
+                return message;
+            if (trace.Calls().isEmpty() || !trace.Calls().front().startsWith(named))
+                return QStringLiteral("not named from the start: ") + trace.Calls().join(QLatin1String("; "));
+            return QString();
+        });
+        if (wrong == QLatin1String("no system call filter"))
+            GTEST_SKIP() << "no system call filter may be set here";
+        EXPECT_EQ(wrong, QString());
+        EXPECT_TRUE(ReadBytes(target) == (c.written ? bytes : QByteArray("earlier")));
+        EXPECT_EQ(LinkStat(target).st_mode & 07777, 0640u);
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("out.kem")});
+    }
 }
 
 // After the rename the folder is synced, so that a crash brings back neither the earlier
