@@ -27,7 +27,6 @@ protected:
     }
 };
 
-
 } // namespace
 
 // Save asks before it overwrites a form file that another program changed since it was

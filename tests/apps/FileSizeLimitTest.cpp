@@ -22,11 +22,7 @@ TEST(FileSizeLimit, AnOutputBeyondTheLimitFailsTheRunWithItsCause)
     for (const char* to : {"file", "pdf", "rtf"}) {
         SCOPED_TRACE(to);
         const QString output = dir.filePath(QStringLiteral("out.") + QLatin1String(to));
-        {
-            QFile earlier(output);
-            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-            earlier.write("earlier");
-        }
+        ASSERT_TRUE(WriteFileBytes(output, "earlier"));
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath("runtime"));

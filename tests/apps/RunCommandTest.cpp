@@ -11,7 +11,6 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/data/DataClasses.h"
 #include "platform/data/Database.h"
-#include "platform/data/Query.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ide/FormDesigner.h"
 #include "platform/printers/PdfFileBackend.h"
@@ -21,22 +20,19 @@
 #include "report/QorVar.h"
 
 #include "CommandRun.h"
+#include "RunCommandFixture.h"
 #include "../output/FakePrinterFixture.h"
 #include "../support/OfficeTools.h"
 #include "../support/PdfTools.h"
 #include "../support/QStringPrinter.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileFaults.h"
-#include "tests/platform/data/DataTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -44,55 +40,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 namespace {
-
-void WriteBytes(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// The dump of a page file: the number of pages its header states and, for every page,
-// how many rectangles it fills (each band draws its border as four) and the texts it
-// writes.
-struct TPageFileSummary {
-    int Pages = -1;
-    QList<int> FillsPerPage;
-    QList<QStringList> TextsPerPage;
-};
-
-TPageFileSummary Summarize(const QString& file)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    TPageFileSummary summary;
-    if (DumpCommand({file}, o, e) != 0)
-        return summary;
-    o.flush();
-    static const QRegularExpression text(QStringLiteral(" text out -?\\d+ -?\\d+ \"(.*)\"$"));
-    for (const QString& line : out.split(u'\n')) {
-        if (line.startsWith(QLatin1String("pages "))) {
-            summary.Pages = line.mid(6).toInt();
-        } else if (line.endsWith(QLatin1String(" page start"))) {
-            summary.FillsPerPage << 0;
-            summary.TextsPerPage << QStringList();
-        } else if (summary.FillsPerPage.isEmpty()) {
-            continue;
-        } else if (line.contains(QLatin1String(" fill rect "))) {
-            ++summary.FillsPerPage.last();
-        } else if (const QRegularExpressionMatch m = text.match(line); m.hasMatch()) {
-            summary.TextsPerPage.last() << m.captured(1);
-        }
-    }
-    return summary;
-}
 
 // The lines of text of a page of a PDF or of a text, blank ones left out.
 QStringList TextLines(const QString& text)
@@ -101,127 +52,6 @@ QStringList TextLines(const QString& text)
         .filter(QRegularExpression(QStringLiteral("\\S")))
         .replaceInStrings(QRegularExpression(QStringLiteral("^\\s+|\\s+$")), QString());
 }
-
-// What the first report prints on each of its pages: the title and the customer numbers.
-QList<QStringList> CustomerPages(int customers)
-{
-    QList<QStringList> pages;
-    for (int i = 0; i < customers; ++i) {
-        if (i % 4 == 0)
-            pages << QStringList{QStringLiteral("Customers")};
-        pages.last() << QString::number(1001 + i);
-    }
-    return pages;
-}
-
-// customers.dfm: a form as the design host writes it, holding the database "SampleDb"
-// ('sample.db', found in the current folder), a query over the 12 customers, and two
-// reports on 3 by 3 inch paper (2 inches printable at 96 pixels per inch) whose page
-// header (30 pixels), detail and page footer (20) draw a border each. Report1's detail
-// is 30 pixels high (four customers a page: 3 pages) and shows the customer number, its
-// page header the title "Customers"; Report2's detail is 60 pixels high (two customers
-// a page: 6 pages) and shows nothing.
-const QString FormName = QStringLiteral("customers.dfm");
-
-// Every test runs in a folder of its own holding the form and a copy of the sample
-// database; it is the current folder, so that what a run writes by itself would show.
-class RunCommandTest : public FakePrinterTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_TEST_DATA_DIR "/customers.dfm"), Path(FormName)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path(QStringLiteral("sample.db"))));
-        QFile::setPermissions(Path(QStringLiteral("sample.db")), QFile::ReadOwner | QFile::WriteOwner);
-        Before = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-    }
-
-    void TearDown() override
-    {
-        SetModalHandler(nullptr);
-        QDir::setCurrent(Before);
-        FakePrinterTest::TearDown();
-    }
-
-    QString Path(const QString& name) const { return Dir.filePath(name); }
-
-    void UsePdfPrinterOnly() { Printer().SetBackends({std::make_shared<TPdfFileBackend>()}); }
-
-    // The form text with one replacement made.
-    QByteArray FormWith(const QByteArray& before, const QByteArray& after) const
-    {
-        QByteArray text = ReadBytes(Path(FormName));
-        EXPECT_TRUE(text.contains(before)) << before.toStdString();
-        return text.replace(before, after);
-    }
-
-    // A copy of the sample database holding only the customers up to lastCustomer.
-    QString SmallerDatabase(const QString& name, int lastCustomer) const
-    {
-        const QString path = Path(name);
-        EXPECT_TRUE(QFile::copy(Path(QStringLiteral("sample.db")), path));
-        TDatabase db(nullptr);
-        db.SetDatabaseName(path);
-        db.Open();
-        db.Execute(QStringLiteral("DELETE FROM order_lines"));
-        db.Execute(QStringLiteral("DELETE FROM orders"));
-        db.Execute(QStringLiteral("DELETE FROM customers WHERE CustNo > ?"), {lastCustomer});
-        db.Close();
-        return path;
-    }
-
-    QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
-
-    // What the sample database holds that a run could change: the rows of each table,
-    // the credit limits and the user version.
-    QString DatabaseState() const
-    {
-        TDatabase db(nullptr);
-        db.SetDatabaseName(Path(QStringLiteral("sample.db")));
-        TQuery q(nullptr);
-        q.SetDatabase(&db);
-        q.SQL()->SetText(
-            QStringLiteral("SELECT (SELECT count(*) FROM customers) || ' ' || (SELECT count(*) FROM orders) "
-                           "|| ' ' || (SELECT count(*) FROM order_lines) || ' ' || "
-                           "(SELECT sum(CreditLimit) FROM customers) || ' ' || "
-                           "(SELECT user_version FROM pragma_user_version) AS state"));
-        q.Open();
-        return q.FieldByName(QStringLiteral("state"))->AsString();
-    }
-
-    // The form with Report1's page footer showing PagesVar1, an expression variable whose
-    // OnGetData names handler (of data type type), and Report1 in two passes or one.
-    QByteArray FormWithPageOfPages(
-        bool twoPass, const QByteArray& handler = "PageOfPages", const QByteArray& type = "dtypeString") const
-    {
-        const QByteArray text = FormWith("        Shade = spNone\n      end\n      object PageFoot1Level",
-            "        Shade = spNone\n"
-            "        object PagesLabel1: TQorvarlabel\n"
-            "          Left = 0\n          Top = 0\n          Width = 185\n          Height = 20\n"
-            "          Variable = PagesVar1\n"
-            "        end\n"
-            "      end\n      object PageFoot1Level");
-        const QByteArray var = "      object PagesVar1: TQorExprVar\n"
-                               "        Left = 0\n        Top = 0\n        Width = 0\n        Height = 0\n"
-                               "        Visible = False\n        UpdateLevel = PageFoot1Level\n"
-                               "        DataType = "
-            + type + "\n        OnGetData = " + handler
-            + "\n"
-              "        AutoVar = False\n        ID = vidExprVar\n"
-              "      end\n";
-        QByteArray result
-            = QByteArray(text).replace("        ID = vidDBVar\n      end\n    end\n  end\n  object Report2",
-                "        ID = vidDBVar\n      end\n" + var + "    end\n  end\n  object Report2");
-        EXPECT_NE(result, text);
-        if (twoPass)
-            result.replace("      ClipLabels = False\n", "      TwoPass = True\n      ClipLabels = False\n");
-        return result;
-    }
-
-    QTemporaryDir Dir;
-    QString Before;
-};
 
 TEST_F(RunCommandTest, RunsTheFirstReportIntoAPageFile)
 {
@@ -266,9 +96,9 @@ TEST_F(RunCommandTest, DatabasePointsTheFormsDatabaseAtAnotherFile)
     // A form that connects its database and opens its query when read connects to the
     // file given instead: its own is not even there.
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("sample.db"))));
-    WriteBytes(Path(QStringLiteral("open.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("open.dfm")),
         FormWith("    DatabaseName = 'sample.db'\n", "    DatabaseName = 'sample.db'\n    Connected = True\n")
-            .replace("    Database = SampleDb\n", "    Database = SampleDb\n    Active = True\n"));
+            .replace("    Database = SampleDb\n", "    Database = SampleDb\n    Active = True\n")));
     const TCommandRun open = RunForm({QStringLiteral("open.dfm"), QStringLiteral("--database=") + other,
         QStringLiteral("--to=file"), QStringLiteral("--output=open.kem")});
     ASSERT_EQ(open.Code, 0) << open.Err.toStdString();
@@ -355,7 +185,7 @@ TEST_F(RunCommandTest, ALinkAtTheOutputIsReplacedInEveryFormat)
     UsePdfPrinterOnly();
     QTemporaryDir elsewhere;
     const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
-    WriteBytes(theirs, "theirs");
+    ASSERT_TRUE(WriteFileBytes(theirs, "theirs"));
     const QString nowhere = elsewhere.filePath(QStringLiteral("nowhere"));
     const QString output = Path(QStringLiteral("out"));
     for (const char* to : {"file", "pdf", "rtf"}) {
@@ -388,7 +218,7 @@ TEST_F(RunCommandTest, AnIoErrorBeforeTheOutputIsInPlaceKeepsTheEarlierOne)
         for (const TFileFault::TCall call : {TFileFault::Write, TFileFault::Sync, TFileFault::Close}) {
             SCOPED_TRACE(testing::Message() << to << ", call " << call);
             const QString target = folder + QStringLiteral("/earlier.") + QLatin1String(to);
-            WriteBytes(target, "earlier");
+            ASSERT_TRUE(WriteFileBytes(target, "earlier"));
             TFileFault fault(call, EIO, folder);
             const TCommandRun run = RunForm(
                 {FormName, QStringLiteral("--to=") + QLatin1String(to), QStringLiteral("--output=") + target});
@@ -430,14 +260,14 @@ TEST_F(RunCommandTest, AFailureDuringTheRunMakesNothingAndKeepsTheTarget)
 {
     UsePdfPrinterOnly();
     // The statement fails at the seventh customer, on the second page.
-    WriteBytes(Path(QStringLiteral("late.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("late.dfm")),
         FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'",
             "'SELECT CustNo, CASE WHEN CustNo > 1006 THEN abs(-9223372036854775808) END FROM customers ORDER BY "
-            "CustNo'"));
+            "CustNo'")));
     for (const char* to : {"file", "pdf", "rtf"}) {
         SCOPED_TRACE(to);
         const QString target = QStringLiteral("earlier.") + QLatin1String(to);
-        WriteBytes(Path(target), "earlier");
+        ASSERT_TRUE(WriteFileBytes(Path(target), "earlier"));
         const TCommandRun run = RunForm({QStringLiteral("late.dfm"), QStringLiteral("--to"), QLatin1String(to),
             QStringLiteral("--output"), target});
         EXPECT_EQ(run.Code, 1);
@@ -507,9 +337,9 @@ TEST_F(RunCommandTest, TheViewerShowsPageOneWhileTheRunGoesOn)
     };
     for (const bool twoPass : {false, true}) {
         SCOPED_TRACE(twoPass ? "two passes" : "one pass");
-        WriteBytes(Path(QStringLiteral("long.dfm")),
+        ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("long.dfm")),
             twoPass ? FormWith("      ClipLabels = False\n", "      TwoPass = True\n      ClipLabels = False\n")
-                    : ReadBytes(Path(FormName)));
+                    : ReadBytes(Path(FormName))));
         bool statusShown = false;
         bool statusWithViewer = false;
         QString whileGenerating;
@@ -617,11 +447,11 @@ TEST_F(RunCommandTest, TheFormDecidesNeitherWhetherNorWhereTheRunWrites)
 {
     // The form's report runs by itself when read and names its own files: the command
     // runs it once, into the file it was given.
-    WriteBytes(Path(QStringLiteral("own.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("own.dfm")),
         FormWith("    Prompt = True\n    AutoRun = False\n", "    Prompt = False\n    AutoRun = True\n")
             .replace("      KemFileName = ''\n",
                 "      KemFileName = 'own.kem'\n      PageSetup.Destination = destFile\n"
-                "      RtfFile = 'own.rtf'\n"));
+                "      RtfFile = 'own.rtf'\n")));
     for (const char* to : {"file", "rtf"}) {
         SCOPED_TRACE(to);
         const QString output = QStringLiteral("given.") + QLatin1String(to);
@@ -665,7 +495,7 @@ TEST_F(RunCommandTest, PageOfPagesPrintsThePageCountOfATwoPassRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.twoPass ? "two passes" : "one pass");
-        WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(c.twoPass));
+        ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(c.twoPass)));
         const TCommandRun run
             = RunForm({QStringLiteral("pages.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=pages.kem")});
         ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
@@ -682,7 +512,7 @@ TEST_F(RunCommandTest, PageOfPagesPrintsThePageCountOfATwoPassRun)
 // (the page still holding the last count) knows no count.
 TEST_F(RunCommandTest, PageOfPagesKnowsTheCountOnlyInTheSecondPass)
 {
-    WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true)));
     const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
     auto* host = dynamic_cast<TRunHostForm*>(form.get());
     ASSERT_NE(host, nullptr) << "a TForm is read into the run's host form";
@@ -735,7 +565,7 @@ TEST_F(RunCommandTest, PageOfPagesTextWithAndWithoutACount)
 // a panel) runs: the run knows every class the host offers.
 TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
 {
-    WriteBytes(Path(QStringLiteral("controls.dfm")),
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("controls.dfm")),
         FormWith("  object SampleDb: TDatabase\n",
             "  object Label1: TLabel\n    Left = 8\n    Top = 8\n    Width = 60\n    Height = 16\n"
             "    Caption = 'Customers'\n  end\n"
@@ -743,7 +573,7 @@ TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
             "    TabOrder = 1\n"
             "    object Button1: TButton\n      Left = 4\n      Top = 4\n      Width = 75\n      Height = 25\n"
             "      Caption = 'Run'\n      TabOrder = 0\n    end\n  end\n"
-            "  object SampleDb: TDatabase\n"));
+            "  object SampleDb: TDatabase\n")));
     const TCommandRun run = RunForm(
         {QStringLiteral("controls.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=controls.kem")});
     ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
@@ -754,19 +584,22 @@ TEST_F(RunCommandTest, PlainControlsOnTheFormDoNotStopTheRun)
 TEST_F(RunCommandTest, ErrorsAreOneLineNamingTheFileAndTheCause)
 {
     const QString printer = InstallStandard();
-    WriteBytes(Path(QStringLiteral("garbage.dfm")), QByteArray("\x01\x02 not a form \xff", 16));
-    WriteBytes(Path(QStringLiteral("cut.dfm")), ReadBytes(Path(FormName)).left(600));
-    WriteBytes(Path(QStringLiteral("alien.dfm")), FormWith("TQorDBVar", "TNoSuchVar"));
-    WriteBytes(Path(QStringLiteral("empty.dfm")), QByteArray());
-    WriteBytes(Path(QStringLiteral("noreport.dfm")), "object Data: TForm\n  object Db: TDatabase\n  end\nend\n");
-    WriteBytes(Path(QStringLiteral("nopage.dfm")), "object Data: TForm\n  object Empty: TQorReport\n  end\nend\n");
-    WriteBytes(Path(QStringLiteral("twodb.dfm")),
-        FormWith("  object Customers: TQuery\n", "  object Db2: TDatabase\n  end\n  object Customers: TQuery\n"));
-    WriteBytes(Path(QStringLiteral("lost.dfm")), FormWith("'sample.db'", "'lost.db'"));
-    WriteBytes(Path(QStringLiteral("badsql.dfm")), FormWith("FROM customers", "FROM nowhere"));
-    WriteBytes(Path(QStringLiteral("notadb.db")), QByteArray(4096, 'x'));
-    WriteBytes(Path(QStringLiteral("nohandler.dfm")), FormWithPageOfPages(true, "PageOfPagez"));
-    WriteBytes(Path(QStringLiteral("inttype.dfm")), FormWithPageOfPages(true, "PageOfPages", "dtypeInteger"));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("garbage.dfm")), QByteArray("\x01\x02 not a form \xff", 16)));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("cut.dfm")), ReadBytes(Path(FormName)).left(600)));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("alien.dfm")), FormWith("TQorDBVar", "TNoSuchVar")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("empty.dfm")), QByteArray()));
+    ASSERT_TRUE(WriteFileBytes(
+        Path(QStringLiteral("noreport.dfm")), "object Data: TForm\n  object Db: TDatabase\n  end\nend\n"));
+    ASSERT_TRUE(WriteFileBytes(
+        Path(QStringLiteral("nopage.dfm")), "object Data: TForm\n  object Empty: TQorReport\n  end\nend\n"));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("twodb.dfm")),
+        FormWith("  object Customers: TQuery\n", "  object Db2: TDatabase\n  end\n  object Customers: TQuery\n")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("lost.dfm")), FormWith("'sample.db'", "'lost.db'")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("badsql.dfm")), FormWith("FROM customers", "FROM nowhere")));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("notadb.db")), QByteArray(4096, 'x')));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("nohandler.dfm")), FormWithPageOfPages(true, "PageOfPagez")));
+    ASSERT_TRUE(
+        WriteFileBytes(Path(QStringLiteral("inttype.dfm")), FormWithPageOfPages(true, "PageOfPages", "dtypeInteger")));
     const QStringList before = Files();
     const QString usage = QStringLiteral("\nusage: ") + QLatin1String(RunSynopsis) + u'\n';
     auto wrong = [&usage](const QString& message) { return QStringLiteral("kemreport run: ") + message + usage; };
@@ -893,7 +726,7 @@ TEST_F(RunCommandTest, ProblemsOfTheFormAreWarnedBeforeTheRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(Path(QStringLiteral("w.dfm")), c.form);
+        ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("w.dfm")), c.form));
         const TCommandRun run
             = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
         EXPECT_EQ(run.Code, 0);
@@ -911,8 +744,8 @@ TEST_F(RunCommandTest, ARelativeDatabaseNameIsFoundFromTheCurrentFolderTheFormAn
     const QString five = SmallerDatabase(QStringLiteral("five.db"), 1005);
     ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/sample.db"))));
     ASSERT_TRUE(QFile::copy(five, Path(QStringLiteral("forms/beside.db"))));
-    WriteBytes(Path(QStringLiteral("forms/sample.dfm")), ReadBytes(Path(FormName)));
-    WriteBytes(Path(QStringLiteral("forms/beside.dfm")), FormWith("'sample.db'", "'beside.db'"));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("forms/sample.dfm")), ReadBytes(Path(FormName))));
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("forms/beside.dfm")), FormWith("'sample.db'", "'beside.db'")));
     struct Case {
         const char* folder;
         const char* form;
@@ -941,306 +774,6 @@ TEST_F(RunCommandTest, ARelativeDatabaseNameIsFoundFromTheCurrentFolderTheFormAn
     EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, QStringLiteral("3 pages to %1\n").arg(Path(QStringLiteral("found.kem"))));
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-}
-
-// A run opens its databases read-only: a statement that would write is refused before
-// it runs, naming the query, and the database and the folder stay as they were.
-TEST_F(RunCommandTest, ARunNeverWritesToTheDatabase)
-{
-    const QString state = DatabaseState();
-    const QString refused = QStringLiteral("w.dfm: Customers does not open: The statement would write to the "
-                                           "database, which is open read-only\n");
-    struct Case {
-        const char* sql;
-        QString err;
-    };
-    const Case cases[] = {
-        {"DELETE FROM customers", refused},
-        {"INSERT INTO customers (CustNo, Company) VALUES (2001, ''New'') RETURNING CustNo, Company", refused},
-        {"UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company", refused},
-        {"WITH old AS (SELECT CustNo FROM customers) DELETE FROM orders WHERE CustNo IN old", refused},
-        {"PRAGMA user_version = 7", refused},
-        {"ATTACH ''made.db'' AS made",
-            QStringLiteral("w.dfm: Customers does not open: unable to open database: made.db\n")},
-        {"SELECT CustNo, Company FROM customers; DELETE FROM order_lines",
-            QStringLiteral("w.dfm: Customers does not open: The SQL text holds more than one statement; a query runs "
-                           "one. The text goes on after \"SELECT CustNo, Company FROM customers;\"\n")},
-    };
-    for (const Case& c : cases) {
-        for (const bool given : {false, true}) {
-            SCOPED_TRACE(std::string(c.sql) + (given ? " with --database" : ""));
-            WriteBytes(Path(QStringLiteral("w.dfm")),
-                FormWith("'SELECT CustNo, Company FROM customers ORDER BY CustNo'", "'" + QByteArray(c.sql) + "'"));
-            const QStringList before = Files();
-            QStringList arguments{
-                QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")};
-            if (given)
-                arguments << QStringLiteral("--database=sample.db");
-            const TCommandRun run = RunForm(arguments);
-            EXPECT_EQ(run.Code, 1);
-            EXPECT_EQ(run.Err.toStdString(), c.err.toStdString());
-            EXPECT_EQ(DatabaseState(), state);
-            EXPECT_EQ(Files(), before);
-        }
-    }
-}
-
-// The statements a run executes on the form's database, as SQLite starts them.
-class TStatementLog {
-public:
-    explicit TStatementLog(TDatabase* database)
-    {
-        const QVariant handle = QSqlDatabase::database(database->ConnectionName(), false).driver()->handle();
-        FHandle = *static_cast<sqlite3* const*>(handle.constData());
-        sqlite3_trace_v2(FHandle, SQLITE_TRACE_STMT, &TStatementLog::Started, this);
-    }
-    ~TStatementLog() { sqlite3_trace_v2(FHandle, 0, nullptr, nullptr); }
-    TStatementLog(const TStatementLog&) = delete;
-    TStatementLog& operator=(const TStatementLog&) = delete;
-
-    QStringList Statements;
-
-private:
-    static int Started(unsigned, void* context, void*, void* text)
-    {
-        static_cast<TStatementLog*>(context)->Statements << QString::fromUtf8(static_cast<const char*>(text)).trimmed();
-        return 0;
-    }
-
-    sqlite3* FHandle = nullptr;
-};
-
-// Checking the query before the run opens it for the first pass; each pass runs it once,
-// and it is counted once.
-TEST_F(RunCommandTest, EachPassRunsTheQueryOnceAndCountsItOnce)
-{
-    const QString select = QStringLiteral("SELECT CustNo, Company FROM customers ORDER BY CustNo");
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM (\n%1\n) AS kem_count").arg(select);
-    for (const bool twoPass : {false, true}) {
-        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
-        WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(twoPass));
-        const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
-        auto* database = dynamic_cast<TDatabase*>(form->FindComponent(QStringLiteral("SampleDb")));
-        TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
-        ASSERT_TRUE(database && database->Connected() && report);
-        TQorPage* page = report->Pages()->front();
-        TStatementLog log(database);
-        CheckRunData(page, QStringLiteral("pages.dfm"));
-        EXPECT_EQ(log.Statements.join(u'\n').toStdString(), select.toStdString());
-        report->SetPrompt(false);
-        report->SetSuppressStatus(true);
-        page->PageSetup()->SetDestination(destFile);
-        page->SetKemFileName(Path(QStringLiteral("pages.kem")));
-        report->Run();
-        QStringList expected{select, count};
-        if (twoPass)
-            expected << select;
-        EXPECT_EQ(log.Statements.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
-        EXPECT_EQ(Summarize(Path(QStringLiteral("pages.kem"))).Pages, 3);
-    }
-}
-
-// Both passes of a report read the state the run started with: customers deleted by
-// another connection during the first pass are still there in the second, which counts
-// the pages the first counted.
-TEST_F(RunCommandTest, BothPassesReadOneStateOfTheDatabase)
-{
-    // Another writer may go on while the run reads (SQLite's write-ahead log).
-    TDatabase writer(nullptr);
-    writer.SetDatabaseName(Path(QStringLiteral("sample.db")));
-    writer.Open();
-    writer.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-    WriteBytes(Path(QStringLiteral("pages.dfm")), FormWithPageOfPages(true));
-    const TRunFormPtr form = ReadRunForm(QStringLiteral("pages.dfm"), std::nullopt);
-    TQorReport* report = FindRunReport(form.get(), QStringLiteral("pages.dfm"), std::nullopt);
-    auto* detail = dynamic_cast<TQorBand*>(form->FindComponent(QStringLiteral("Detail1")));
-    ASSERT_TRUE(report && detail);
-    TQorPage* page = report->Pages()->front();
-    int deleted = 0;
-    detail->SetOnBeforePrint(TQorBandPrintEvent([&](TQorBand*) {
-        if (report->Pass() == 1 && deleted == 0)
-            deleted = writer.Execute(QStringLiteral("DELETE FROM customers WHERE CustNo > 1002"));
-    }));
-    CheckRunData(page, QStringLiteral("pages.dfm"));
-    report->SetPrompt(false);
-    report->SetSuppressStatus(true);
-    page->PageSetup()->SetDestination(destFile);
-    page->SetKemFileName(Path(QStringLiteral("pages.kem")));
-    report->Run();
-    EXPECT_EQ(deleted, 10);
-    QList<QStringList> expected = CustomerPages(12);
-    for (int i = 0; i < expected.size(); ++i)
-        expected[i] << QStringLiteral("Page %1 of 3").arg(i + 1);
-    EXPECT_EQ(Summarize(Path(QStringLiteral("pages.kem"))).TextsPerPage, expected);
-}
-
-// The data components of customers.dfm: the database, the query and the source.
-const QByteArray FormData = "  object SampleDb: TDatabase\n"
-                            "    DatabaseName = 'sample.db'\n"
-                            "  end\n"
-                            "  object Customers: TQuery\n"
-                            "    Database = SampleDb\n"
-                            "    SQL.Strings = (\n"
-                            "      'SELECT CustNo, Company FROM customers ORDER BY CustNo')\n"
-                            "  end\n"
-                            "  object CustomersSource: TDataSource\n"
-                            "    DataSet = Customers\n"
-                            "  end\n";
-
-// The lines of text, each after indent.
-QByteArray Indented(const QByteArray& indent, const QByteArray& text)
-{
-    QByteArray out;
-    for (const QByteArray& line : text.split('\n'))
-        if (!line.isEmpty())
-            out += indent + line + '\n';
-    return out;
-}
-
-// Where a form keeps its database and its query: on the form, in an inline frame, in a
-// frame within a frame, or the query on the form over a frame's database.
-struct TDataPlace {
-    const char* name;
-    const char* databasePath; // the database from the form, through the frames
-    QByteArray data;          // what stands for FormData, "%SQL%" for the statement
-};
-
-// database: the database object's text; extra: properties added to the query.
-std::vector<TDataPlace> DataPlaces(const QByteArray& database, const QByteArray& extra)
-{
-    const auto query = [&](const QByteArray& indent, const QByteArray& databaseRef) {
-        return Indented(indent,
-            "object Customers: TQuery\n  Database = " + databaseRef + "\n" + extra
-                + "  SQL.Strings = (\n    '%SQL%')\nend\n");
-    };
-    const auto source = [](const QByteArray& dataSet) {
-        return "  object CustomersSource: TDataSource\n    DataSet = " + dataSet + "\n  end\n";
-    };
-    return {
-        {"on the form", "SampleDb", Indented("  ", database) + query("  ", "SampleDb") + source("Customers")},
-        {"in a frame", "Frame1.SampleDb",
-            "  inline Frame1: TFrame\n" + Indented("    ", database) + query("    ", "Frame1.SampleDb") + "  end\n"
-                + source("Frame1.Customers")},
-        {"in a frame within a frame", "Frame1.Frame2.SampleDb",
-            "  inline Frame1: TFrame\n    inline Frame2: TFrame\n" + Indented("      ", database)
-                + query("      ", "Frame1.Frame2.SampleDb") + "    end\n  end\n" + source("Frame1.Frame2.Customers")},
-        {"over a frame's database", "Frame1.SampleDb",
-            "  inline Frame1: TFrame\n" + Indented("    ", database) + "  end\n" + query("  ", "Frame1.SampleDb")
-                + source("Customers")},
-    };
-}
-
-// The component at a dotted path through the inline frames of form.
-TComponent* ComponentAt(TComponent* form, const QString& path)
-{
-    TComponent* found = form;
-    for (const QString& name : path.split(u'.'))
-        found = found ? found->FindComponent(name) : nullptr;
-    return found;
-}
-
-bool InTransaction(TDatabase* database)
-{
-    const QVariant handle = QSqlDatabase::database(database->ConnectionName(), false).driver()->handle();
-    return sqlite3_get_autocommit(*static_cast<sqlite3* const*>(handle.constData())) == 0;
-}
-
-// Every database a form reaches, in inline frames at any depth too, is read-only for the
-// run and read in its snapshot: a writing statement is refused, naming the query, whether
-// the page opens the query or the form stores it as active.
-TEST_F(RunCommandTest, ADatabaseInAFrameIsReadOnlyAndInTheSnapshotToo)
-{
-    const QByteArray sampleDb = "object SampleDb: TDatabase\n  DatabaseName = 'sample.db'\nend\n";
-    const QString state = DatabaseState();
-    for (const bool active : {false, true}) {
-        for (const TDataPlace& place : DataPlaces(sampleDb, active ? "  Active = True\n" : "")) {
-            SCOPED_TRACE(std::string(place.name) + (active ? ", stored as active" : ""));
-            const QByteArray& data = place.data;
-            const QByteArray select = QByteArray(data).replace("%SQL%", "SELECT CustNo, Company FROM customers");
-            WriteBytes(Path(QStringLiteral("f.dfm")), FormWith(FormData, select));
-            {
-                const TRunFormPtr form = ReadRunForm(QStringLiteral("f.dfm"), std::nullopt);
-                auto* database = dynamic_cast<TDatabase*>(ComponentAt(form.get(), QLatin1String(place.databasePath)));
-                ASSERT_NE(database, nullptr);
-                EXPECT_TRUE(database->ReadOnly());
-                ASSERT_TRUE(database->Connected());
-                EXPECT_TRUE(InTransaction(database));
-            }
-            const TCommandRun read
-                = RunForm({QStringLiteral("f.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=f.kem")});
-            EXPECT_EQ(read.Code, 0) << read.Err.toStdString();
-            EXPECT_EQ(read.Out, QStringLiteral("3 pages to f.kem\n"));
-            for (const char* sql : {"DELETE FROM customers RETURNING CustNo, Company",
-                     "UPDATE customers SET CreditLimit = 0 RETURNING CustNo, Company"}) {
-                SCOPED_TRACE(sql);
-                WriteBytes(Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(data).replace("%SQL%", sql)));
-                const TCommandRun run
-                    = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
-                EXPECT_EQ(run.Code, 1);
-                EXPECT_EQ(run.Err.toStdString(),
-                    "w.dfm: Customers does not open: The statement would write to the database, which is open "
-                    "read-only\n");
-                EXPECT_EQ(DatabaseState(), state);
-                EXPECT_FALSE(QFile::exists(Path(QStringLiteral("w.kem"))));
-            }
-        }
-    }
-}
-
-// On PostgreSQL the server refuses the write of a query in a frame: the run's
-// transactions are read-only.
-TEST_F(RunCommandTest, APostgresDatabaseInAFrameIsReadOnlyToo)
-{
-    std::unique_ptr<TDatabase> server = PostgresDatabase();
-    if (!server)
-        GTEST_SKIP() << "no PostgreSQL server (KEM_PG_HOST unset)";
-    // A table of this process's own: test programs share the server.
-    const QByteArray table = "kem_frame_rows_" + QByteArray::number(QCoreApplication::applicationPid());
-    server->Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
-    server->Execute(QStringLiteral("CREATE TABLE %1 (CustNo INTEGER, Company VARCHAR(30))").arg(QLatin1String(table)));
-    auto drop = qScopeGuard([&] { server->Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))); });
-    server->Execute(
-        QStringLiteral("INSERT INTO %1 VALUES (1001, 'First'), (1002, 'Second')").arg(QLatin1String(table)));
-    const QByteArray pgDb = "object SampleDb: TDatabase\n  DriverName = 'PSQL'\n  DatabaseName = '"
-        + server->DatabaseName().toUtf8() + "'\n  HostName = '" + server->HostName().toUtf8() + "'\n  Port = "
-        + QByteArray::number(server->Port()) + "\n  UserName = '" + server->UserName().toUtf8() + "'\nend\n";
-    auto rows = [&] {
-        return FirstValue(
-            server.get(), QStringLiteral("SELECT count(*) || ' ' || sum(CustNo) FROM %1").arg(QLatin1String(table)));
-    };
-    // A write is refused by the read-only transaction, or, for a master read forward
-    // only through a server cursor, by the cursor, which takes no writing statement.
-    const QStringList refused{QStringLiteral("in a read-only transaction"), QStringLiteral("CURSOR FOR")};
-    struct Case {
-        QByteArray sql;
-        QStringList causes; // one of them is in the message
-    };
-    const Case cases[] = {
-        {"INSERT INTO " + table + " VALUES (2001, ''New'') RETURNING CustNo, Company", refused},
-        {"DELETE FROM " + table + " RETURNING CustNo, Company", refused},
-        // Statements after the first would end the snapshot and make the session writable.
-        {"SELECT CustNo, Company FROM " + table
-                + "; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; COMMIT; DELETE FROM " + table
-                + " RETURNING CustNo, Company",
-            {QStringLiteral("The SQL text holds more than one statement; a query runs one")}},
-    };
-    for (const bool active : {false, true}) {
-        for (const TDataPlace& place : DataPlaces(pgDb, active ? "  Active = True\n" : "")) {
-            for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(place.name) + (active ? ", stored as active: " : ": ") + c.sql.toStdString());
-                WriteBytes(
-                    Path(QStringLiteral("w.dfm")), FormWith(FormData, QByteArray(place.data).replace("%SQL%", c.sql)));
-                const TCommandRun run
-                    = RunForm({QStringLiteral("w.dfm"), QStringLiteral("--to=file"), QStringLiteral("--output=w.kem")});
-                EXPECT_EQ(run.Code, 1);
-                EXPECT_TRUE(run.Err.startsWith(QStringLiteral("w.dfm: Customers does not open: "))
-                    && std::any_of(c.causes.begin(), c.causes.end(),
-                        [&](const QString& cause) { return run.Err.contains(cause); }))
-                    << run.Err.toStdString();
-                EXPECT_EQ(rows(), QStringLiteral("2 2003"));
-            }
-        }
-    }
 }
 
 // Hostile values of a form: each fails with its cause, or runs to a sound page file.
@@ -1344,7 +877,7 @@ TEST_F(RunCommandTest, HostileValuesFailWithTheirCauseOrRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString form = QLatin1String(c.name) + QStringLiteral(".dfm");
-        WriteBytes(Path(form), c.form);
+        ASSERT_TRUE(WriteFileBytes(Path(form), c.form));
         QFile::remove(Path(QStringLiteral("out.kem")));
         const TCommandRun run = RunForm({form, QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")});
         EXPECT_EQ(run.Code, c.code);

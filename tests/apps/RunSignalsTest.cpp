@@ -5,6 +5,7 @@
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,17 +18,42 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+// The file that the main thread of process pid is blocked opening, as the system call it
+// waits in shows ("NUMBER ARGUMENTS... STACK PC", openat's second argument the name);
+// empty while it is anywhere else.
+QByteArray BlockedOpen(qint64 pid)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = call.readAll().split(' ');
+    if (fields.size() < 3 || fields[0].toLong() != SYS_openat)
+        return {};
+    bool ok = false;
+    const qulonglong name = fields[2].toULongLong(&ok, 0);
+    const int memory = ::open(QStringLiteral("/proc/%1/mem").arg(pid).toLatin1().constData(), O_RDONLY | O_CLOEXEC);
+    if (!ok || memory < 0)
+        return {};
+    char bytes[PATH_MAX];
+    const ssize_t n = ::pread(memory, bytes, sizeof bytes, off_t(name));
+    ::close(memory);
+    return n > 0 ? QByteArray(bytes, int(::strnlen(bytes, size_t(n)))) : QByteArray();
+}
 
 // A run of customers.dfm over 300 000 more customers than the sample's, into a page file:
 // long enough to be stopped on its way, and large enough to move its pages out of memory
@@ -41,18 +67,25 @@ protected:
         ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("runtime")));
         QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_TEST_DATA_DIR "/customers.dfm"), Path("customers.dfm")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path("sample.db")));
-        QFile::setPermissions(Path("sample.db"), QFile::ReadOwner | QFile::WriteOwner);
-        TDatabase db(nullptr);
-        db.SetDatabaseName(Path("sample.db"));
-        db.Open();
-        db.Execute(QStringLiteral("INSERT INTO customers (CustNo, Company) WITH RECURSIVE n(i) AS "
-                                  "(SELECT 100000 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
-                                  "SELECT i, 'Company ' || i FROM n"));
-        db.Close();
+        ASSERT_NO_FATAL_FAILURE(CopySample("sample.db", 400000));
     }
 
     QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
+
+    // Copies the sample database to name with the customers 100 000 to last added.
+    void CopySample(const char* name, int last) const
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path(name)));
+        QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::WriteOwner);
+        TDatabase db(nullptr);
+        db.SetDatabaseName(Path(name));
+        db.Open();
+        db.Execute(QStringLiteral("INSERT INTO customers (CustNo, Company) WITH RECURSIVE n(i) AS "
+                                  "(SELECT 100000 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                  "SELECT i, 'Company ' || i FROM n"),
+            {last});
+        db.Close();
+    }
 
     // Starts `run form` with arguments in the folder, with its own temporary folder.
     void Start(const QString& form, const QStringList& arguments)
@@ -66,36 +99,37 @@ protected:
         ASSERT_TRUE(Program.waitForStarted(60000));
     }
 
-    // Waits until the run's main thread sleeps in the kernel function named.
-    void WaitUntilWaitingIn(const QByteArray& function)
+    // Waits until the run's main thread is blocked opening the file named.
+    void WaitUntilOpening(const char* name)
     {
-        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(Program.processId()));
+        const QByteArray file = QFile::encodeName(QFileInfo(Path(name)).absoluteFilePath());
         for (int tries = 0; tries < 1200; ++tries) {
-            if (wchan.open(QIODevice::ReadOnly) && wchan.readAll() == function)
+            if (BlockedOpen(Program.processId()) == file)
                 return;
-            wchan.close();
             ASSERT_EQ(Program.state(), QProcess::Running) << Program.readAllStandardError().toStdString();
             QThread::msleep(50);
         }
-        FAIL() << "the run never waited in " << function.constData();
+        FAIL() << "the run never waited in opening " << file.constData();
     }
 
-    // SIGTERM ends the run of form as a stop: its exit code, its message last.
+    // SIGTERM ends the run of form as a stop: its exit code, its message last. StopSaidMs
+    // is then how long after the signal the message came.
     void ExpectStoppedBySigterm(const QString& form)
     {
+        QElapsedTimer sent;
+        sent.start();
         ASSERT_EQ(::kill(pid_t(Program.processId()), SIGTERM), 0);
+        Program.setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        while (!err.endsWith('\n') && Program.waitForReadyRead(60000))
+            err += Program.readAll();
+        StopSaidMs = sent.elapsed();
         ASSERT_TRUE(Program.waitForFinished(60000)) << "the run goes on after SIGTERM";
+        err += Program.readAll();
         EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Program.exitCode(), 143);
-        EXPECT_EQ(QString::fromLocal8Bit(Program.readAllStandardError()).toStdString(),
-            (form + QStringLiteral(": stopped by SIGTERM\n")).toStdString());
-    }
-
-    void WriteEarlier(const char* name, const QByteArray& bytes)
-    {
-        QFile earlier(Path(name));
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        earlier.write(bytes);
+        EXPECT_EQ(
+            QString::fromLocal8Bit(err).toStdString(), (form + QStringLiteral(": stopped by SIGTERM\n")).toStdString());
     }
 
     // Starts the run with arguments and waits until it holds open a file that isSpill
@@ -124,6 +158,7 @@ protected:
 
     QTemporaryDir Dir;
     QProcess Program;
+    qint64 StopSaidMs = -1;
 };
 
 // A PostgreSQL server that falls silent: it takes one connection on a port of its own
@@ -243,8 +278,9 @@ private:
 
 } // namespace
 
-// A run whose output is a FIFO without a reader waits in opening it; SIGTERM still ends
-// it as a stop, and leaves the FIFO as it was and no file beside it.
+// A run whose output is a FIFO without a reader waits in opening it; SIGTERM interrupts
+// the open, and the run ends as a stop by itself, before the watchdog would: it leaves the
+// FIFO as it was and no file beside it.
 TEST_F(RunSignalsTest, AStopEndsARunWaitingForAReaderOfItsOutput)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path("small.db")));
@@ -254,8 +290,9 @@ TEST_F(RunSignalsTest, AStopEndsARunWaitingForAReaderOfItsOutput)
         Start(QStringLiteral("customers.dfm"),
             {QStringLiteral("--to=") + QLatin1String(target), QStringLiteral("--output=out.fifo"),
                 QStringLiteral("--database=small.db")});
-        WaitUntilWaitingIn("wait_for_partner");
+        WaitUntilOpening("out.fifo");
         ExpectStoppedBySigterm(QStringLiteral("customers.dfm"));
+        EXPECT_LT(StopSaidMs, TRunSignals::StopGraceMs) << "the open went on until the watchdog ended the run";
         struct stat fifo {};
         ASSERT_EQ(::lstat(QFile::encodeName(Path("out.fifo")).constData(), &fifo), 0);
         EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
@@ -266,6 +303,41 @@ TEST_F(RunSignalsTest, AStopEndsARunWaitingForAReaderOfItsOutput)
     }
 }
 
+// A run whose output is a FIFO with a reader that takes nothing waits in writing it, a
+// call that goes on after a signal: the watchdog ends the run as a stop once the grace is
+// over, and leaves the FIFO as it was and no file beside it.
+TEST_F(RunSignalsTest, TheWatchdogEndsARunWhoseReaderTakesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(CopySample("medium.db", 101000));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("out.fifo")).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(Path("out.fifo")).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+    // A page at most: far less than the page file of a thousand customers.
+    ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    Start(QStringLiteral("customers.dfm"),
+        {QStringLiteral("--to=file"), QStringLiteral("--output=out.fifo"), QStringLiteral("--database=medium.db")});
+    // The page file goes to a pipe whole, once made: from its first byte on, the run
+    // waits for the reader.
+    int queued = 0;
+    for (int tries = 0; tries < 1200; ++tries) {
+        ASSERT_EQ(::ioctl(reader, FIONREAD, &queued), 0);
+        if (queued > 0)
+            break;
+        ASSERT_EQ(Program.state(), QProcess::Running) << Program.readAllStandardError().toStdString();
+        QThread::msleep(50);
+    }
+    ASSERT_GT(queued, 0) << "the run wrote nothing";
+    ExpectStoppedBySigterm(QStringLiteral("customers.dfm"));
+    EXPECT_GE(StopSaidMs, TRunSignals::StopGraceMs) << "the write ended before the watchdog did";
+    struct stat fifo {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Path("out.fifo")).constData(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+        (QStringList{"customers.dfm", "medium.db", "out.fifo", "sample.db"}));
+    EXPECT_EQ(QDir(Path("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
 // A database server that stops answering, while the run connects or after it has
 // logged in, keeps the run waiting; SIGTERM still ends it as a stop, and the earlier
 // page file stays whole.
@@ -274,7 +346,7 @@ TEST_F(RunSignalsTest, AStopEndsARunWhoseDatabaseServerFallsSilent)
     const QByteArray sqlite = "    DatabaseName = 'sample.db'\n";
     const QByteArray customers = ReadBytes(Path("customers.dfm"));
     ASSERT_TRUE(customers.contains(sqlite));
-    WriteEarlier("out.kem", "the earlier run's pages");
+    ASSERT_TRUE(WriteFileBytes(Path("out.kem"), "the earlier run's pages"));
     for (bool logIn : {false, true}) {
         SCOPED_TRACE(logIn ? "after logging in" : "while connecting");
         TSilentServer server;
@@ -282,10 +354,7 @@ TEST_F(RunSignalsTest, AStopEndsARunWhoseDatabaseServerFallsSilent)
         form.replace(sqlite,
             "    DriverName = 'PSQL'\n    DatabaseName = 'kem'\n    HostName = '127.0.0.1'\n    Port = "
                 + QByteArray::number(server.Port()) + "\n    UserName = 'kem'\n");
-        QFile file(Path("silent.dfm"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(form);
-        file.close();
+        ASSERT_TRUE(WriteFileBytes(Path("silent.dfm"), form));
         Start(QStringLiteral("silent.dfm"), {QStringLiteral("--to=file"), QStringLiteral("--output=out.kem")});
         ASSERT_TRUE(server.Serve(logIn)) << Program.readAllStandardError().toStdString();
         ExpectStoppedBySigterm(QStringLiteral("silent.dfm"));
@@ -311,10 +380,7 @@ TEST_F(RunSignalsTest, AStoppedRunLeavesTheEarlierFileAndNoTemporaryFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Signal);
-        QFile earlier(Path("out.kem"));
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        earlier.write("the earlier run's pages");
-        earlier.close();
+        ASSERT_TRUE(WriteFileBytes(Path("out.kem"), "the earlier run's pages"));
         StartAndWaitForTheSpill();
         ASSERT_EQ(::kill(pid_t(Program.processId()), c.Signal), 0);
         ASSERT_TRUE(Program.waitForFinished(120000));
@@ -335,10 +401,7 @@ TEST_F(RunSignalsTest, AStoppedRunLeavesTheEarlierFileAndNoTemporaryFile)
 // earlier document stays whole.
 TEST_F(RunSignalsTest, AKilledRtfRunLeavesNoFileBesideTheTarget)
 {
-    QFile earlier(Path("out.rtf"));
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    earlier.write("{\\rtf1 earlier}");
-    earlier.close();
+    ASSERT_TRUE(WriteFileBytes(Path("out.rtf"), "{\\rtf1 earlier}"));
     // Whether named or not, the body file shows in /proc as one in the target's folder.
     const QString folder = QFileInfo(Dir.path()).canonicalFilePath() + u'/';
     const QStringList inputs{folder + QStringLiteral("sample.db"), folder + QStringLiteral("customers.dfm")};

@@ -1,4 +1,5 @@
-// Makes the file layer's calls fail for the files of one folder, or traces them.
+// Makes the file layer's calls fail for the files of one folder, or traces them; makes
+// files without a name fail for a whole process.
 #pragma once
 
 #include "platform/rtl/FileCalls.h"
@@ -11,6 +12,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 // The file a descriptor is open on, as /proc names it.
@@ -133,3 +140,24 @@ private:
     TFileCalls FPrevious;
     QStringList FCalls;
 };
+
+// For the rest of the process, the open of a file without a name (O_TMPFILE) fails with
+// error, as on a file system that has none; every other open is made. The system call
+// filter that does it cannot be undone: it is for a child process (InChild). False when
+// the system refuses the filter.
+inline bool RefuseUnnamedFiles(int error)
+{
+    // openat(folder, name, flags, mode): the flag is in the low half of the third argument.
+    constexpr unsigned unnamed = O_TMPFILE & ~O_DIRECTORY;
+    constexpr unsigned flags = offsetof(seccomp_data, args[2]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}

@@ -11,11 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-
-} // namespace
-
 // What another program may do to a file after it was read, and whether the stamp sees
 // it. A pipe put there is seen without waiting for a writer.
 TEST(FileStamp, SeesAnotherFileALinkOrOtherBytesAtTheName)

@@ -3,9 +3,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ReplacementFileNames.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <climits>
 #include <optional>
@@ -114,36 +116,79 @@ TEST_F(ReplacementFileTest, AFolderAtTheNameIsRefusedAtOnce)
 
 // A writer killed between naming its new file and renaming it leaves
 // "NAME.~WRITER.PID.XXXXXX": the next write of NAME removes those this machine's writers
-// left whose process is gone, and nothing else.
+// left whose process is gone, and nothing else: neither what only looks like one (a link,
+// a folder, a FIFO, another user's file) nor another name.
 TEST_F(ReplacementFileTest, LeftoversOfAGoneProcessGoAtTheNextWrite)
 {
     const QString writer = QString::fromLatin1(WriterIdentity());
     ASSERT_EQ(writer.size(), 12);
     const QString gone = QString::number(GonePid());
     const QString running = QString::number(::getppid());
-    const QStringList removed = {
-        QStringLiteral("out.kem.~%1.%2.a1b2c3").arg(writer, gone),
-        QStringLiteral("out.kem.~%1.%2.XyZ09q").arg(writer, gone),
+    const auto leftover = [&](const QString& pid, const char* letters) {
+        return QStringLiteral("out.kem.~%1.%2.%3").arg(writer, pid, QLatin1String(letters));
     };
-    const QStringList kept = {
-        QStringLiteral("out.kem.~%1.%2.a1b2c3").arg(writer, running), // its process may still rename it
-        QStringLiteral("out.kem.~0123456789ab.%1.a1b2c3").arg(gone),  // another machine's or namespace's
-        QStringLiteral("out.kem.~%1.a1b2c3").arg(gone),               // whose writer is not known
-        QStringLiteral("out.kem.~%1.%2.a1b2").arg(writer, gone),      // not of that shape
-        QStringLiteral("out.kem.~%1.%2.a1b2c3.old").arg(writer, gone), QStringLiteral("out.kem.backup"),
-        QStringLiteral("other.kem.~%1.%2.a1b2c3").arg(writer, gone), // another output's
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
+    ASSERT_TRUE(WriteFileBytes(theirs, "theirs"));
+    enum TKind { File, Link, Folder, Fifo, OtherUsersFile };
+    struct Case {
+        const char* what;
+        QString name;
+        TKind kind;
+        bool removed;
     };
-    for (const QString& name : removed + kept)
-        ASSERT_TRUE(WriteFileBytes(Path(name), "left"));
-    const QString folder = QStringLiteral("out.kem.~%1.%2.d1r000").arg(writer, gone);
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(folder));
+    const Case cases[] = {
+        {"a gone process's", leftover(gone, "a1b2c3"), File, true},
+        {"a gone process's, in both cases", leftover(gone, "XyZ09q"), File, true},
+        {"a live process's: it may still rename it", leftover(running, "a1b2c3"), File, false},
+        {"a link", leftover(gone, "l1nk00"), Link, false},
+        {"a folder", leftover(gone, "d1r000"), Folder, false},
+        {"a FIFO", leftover(gone, "f1f000"), Fifo, false},
+        {"another user's", leftover(gone, "n0b0dy"), OtherUsersFile, false},
+        {"another machine's or namespace's", QStringLiteral("out.kem.~0123456789ab.%1.a1b2c3").arg(gone), File, false},
+        {"of a writer not known", QStringLiteral("out.kem.~%1.a1b2c3").arg(gone), File, false},
+        {"not of that shape", leftover(gone, "a1b2"), File, false},
+        {"not of that shape either", leftover(gone, "a1b2c3.old"), File, false},
+        {"another name", QStringLiteral("out.kem.backup"), File, false},
+        {"another output's", QStringLiteral("other.kem.~%1.%2.a1b2c3").arg(writer, gone), File, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray name = QFile::encodeName(Path(c.name));
+        switch (c.kind) {
+        case File: ASSERT_TRUE(WriteFileBytes(Path(c.name), "left")); break;
+        case Link: ASSERT_EQ(::symlink(QFile::encodeName(theirs).constData(), name.constData()), 0); break;
+        case Folder: ASSERT_EQ(::mkdir(name.constData(), 0700), 0); break;
+        case Fifo: ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); break;
+        case OtherUsersFile:
+            ASSERT_TRUE(WriteFileBytes(Path(c.name), "left"));
+            ASSERT_EQ(::chown(name.constData(), NobodyUser, NobodyGroup), 0) << "the tests run as root";
+            break;
+        }
+    }
     Replace(Path(QStringLiteral("out.kem")), "new");
-    QStringList expected = kept;
-    expected << QStringLiteral("out.kem");
-    expected.sort();
-    EXPECT_EQ(Files(), expected);
-    EXPECT_TRUE(QFileInfo(Path(folder)).isDir()) << "a folder stays";
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("out.kem"))), QByteArray("new"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct stat st {};
+        const bool stays = ::lstat(QFile::encodeName(Path(c.name)).constData(), &st) == 0;
+        EXPECT_EQ(stays, !c.removed);
+        if (!stays)
+            continue;
+        const bool sameKind = (c.kind == Link && S_ISLNK(st.st_mode)) || (c.kind == Folder && S_ISDIR(st.st_mode))
+            || (c.kind == Fifo && S_ISFIFO(st.st_mode))
+            || ((c.kind == File || c.kind == OtherUsersFile) && S_ISREG(st.st_mode));
+        EXPECT_TRUE(sameKind);
+    }
+    QStringList left{QStringLiteral("out.kem")};
+    for (const Case& c : cases)
+        if (!c.removed)
+            left << c.name;
+    left.sort();
+    EXPECT_EQ(
+        QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        left);
+    EXPECT_EQ(ReadBytes(theirs), QByteArray("theirs")) << "what the link points at is not touched";
 }
 
 // A writer in a PID namespace of its own, whose process id names no process here, is
@@ -209,6 +254,60 @@ TEST_F(ReplacementFileTest, ALiveWritersFileOfAnotherPidNamespaceIsKept)
     ::close(release[1]);
     ::waitpid(outer, &status, 0);
     ::close(ready[0]);
+}
+
+// Where a file without a name cannot be made (a file system without them says
+// EOPNOTSUPP, an older system EISDIR or EINVAL), the new file is named from the start: it
+// is synced under its name and renamed, and takes the mode of the file it replaces. A
+// failed write drops it, name and all; another error of the open fails the write. Either
+// failure keeps the earlier file.
+TEST_F(ReplacementFileTest, WithoutFilesWithoutANameTheNewFileIsNamedFromTheStart)
+{
+    struct Case {
+        int unnamed; // the error of the open of a file without a name
+        int write;   // the error of the writes, or 0
+        bool written;
+    };
+    const Case cases[] = {
+        {EOPNOTSUPP, 0, true},
+        {EISDIR, 0, true},
+        {EINVAL, 0, true},
+        {EOPNOTSUPP, ENOSPC, false},
+        {ENOSPC, 0, false},
+    };
+    const QString target = Path(QStringLiteral("out.kem"));
+    const QByteArray bytes(200000, 'n');
+    const QString named = QStringLiteral("sync %1/out.kem.~").arg(QDir(Dir.path()).canonicalPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Reason(c.unnamed).toStdString() + (c.write != 0 ? ", then " + Reason(c.write).toStdString() : ""));
+        ASSERT_TRUE(WriteFileBytes(target, "earlier"));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        const QString wrong = InChild([&] {
+            if (!RefuseUnnamedFiles(c.unnamed))
+                return QStringLiteral("no system call filter");
+            std::optional<TFileFault> failing;
+            if (c.write != 0)
+                failing.emplace(TFileFault::Write, c.write, Dir.path());
+            TFileCallTrace trace;
+            const QString message = MessageOf([&] { Replace(target, bytes); });
+            if (!c.written) {
+                const QString refused
+                    = QStringLiteral("Cannot write \"%1\": %2").arg(target, Reason(c.write != 0 ? c.write : c.unnamed));
+                return message == refused ? QString() : message;
+            }
+            if (message != QLatin1String("<no exception>"))
+                return message;
+            if (trace.Calls().isEmpty() || !trace.Calls().front().startsWith(named))
+                return QStringLiteral("not named from the start: ") + trace.Calls().join(QLatin1String("; "));
+            return QString();
+        });
+        if (wrong == QLatin1String("no system call filter"))
+            GTEST_SKIP() << "no system call filter may be set here";
+        EXPECT_EQ(wrong, QString());
+        EXPECT_TRUE(ReadBytes(target) == (c.written ? bytes : QByteArray("earlier")));
+        EXPECT_EQ(LinkStat(target).st_mode & 07777, 0640u);
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("out.kem")});
+    }
 }
 
 // After the rename the folder is synced, so that a crash brings back neither the earlier
