@@ -11,12 +11,14 @@
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/MemoryLimit.h"
 #include "platform/rtl/ReplacementFile.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <exception>
+#include <new>
 
 QString SelectPrinter(const TCommandArguments& arguments)
 {
@@ -89,6 +91,9 @@ int PrintCommand(const QStringList& arguments, QTextStream& out, QTextStream& er
         return 1;
     } catch (const Exception& e) {
         err << e.Message() << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << parsed.File << ": " << NotEnoughMemoryText() << '\n';
         return 1;
     } catch (const std::exception& e) {
         err << e.what() << '\n';

@@ -15,6 +15,7 @@
 #include "platform/printers/PdfFileBackend.h"
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/MemoryLimit.h"
 #include "report/PSetup.h"
 #include "report/QorRep.h"
 
@@ -25,6 +26,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <new>
 #include <utility>
 
 namespace {
@@ -349,6 +351,9 @@ int RunCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
         return code;
     } catch (const Exception& e) {
         err << e.Message() << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << parsed.File << ": " << NotEnoughMemoryText() << '\n';
         return 1;
     } catch (const std::exception& e) {
         err << parsed.File << ": " << e.what() << '\n';

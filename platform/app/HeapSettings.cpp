@@ -1,6 +1,8 @@
 // Keeps freed memory for the program's next use instead of handing it back at once.
 #include "platform/app/HeapSettings.h"
 
+#include "platform/rtl/MemoryLimit.h"
+
 #include <malloc.h>
 
 namespace {
@@ -11,4 +13,10 @@ constexpr int TopPad = 64 << 20;
 
 } // namespace
 
-void KeepFreedHeap() { mallopt(M_TOP_PAD, TopPad); }
+void KeepFreedHeap()
+{
+    // The pad is asked for with every growth of the heap, also where brk gives way to
+    // mmap: under a limit of address space an allocation that fits would fail for it.
+    if (!AddressSpaceLimit())
+        mallopt(M_TOP_PAD, TopPad);
+}

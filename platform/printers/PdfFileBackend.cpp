@@ -3,12 +3,14 @@
 
 #include "platform/printers/StandardPapers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/MemoryLimit.h"
 #include "platform/rtl/ReplacementFile.h"
 #include "platform/rtl/Streams.h"
 
 #include <QIODevice>
 
 #include <exception>
+#include <new>
 #include <memory>
 
 namespace {
@@ -56,6 +58,8 @@ protected:
             FFile->Stream().WriteBuffer(data, count);
         } catch (const Exception& e) {
             FFailure = e.Message();
+        } catch (const std::bad_alloc&) {
+            FFailure = CannotWriteText(FFile->FileName(), NotEnoughMemoryText());
         } catch (const std::exception& e) {
             FFailure = CannotWriteText(FFile->FileName(), QString::fromUtf8(e.what()));
         }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 
 QString PrinterNotInstalled(const QString& printer)
@@ -69,19 +70,34 @@ TGdiDeviceInfo DeviceInfoOf(const TPrinterMetrics& m)
     return info;
 }
 
-// Ends painting. The PDF writer writes the document's tail as it ends, and memory may run
-// out there; the painter is then ended without its engine, so that neither an abort nor
-// its destructor writes again (and fails again, where nothing may throw).
-void EndPainting(QPainter& painter)
-{
-    try {
-        painter.end();
-    } catch (...) {
+// The PDF writer of a document. Qt's writer does not unwind cleanly: after anything thrown
+// out of it (memory that ran out, while drawing, starting a page or ending) its state is
+// unknown, and ending it would write (and fail, or worse) again. Such a document, and a
+// document that is aborted, is dropped without its end.
+class TDocumentWriter : public QPdfWriter {
+public:
+    using QPdfWriter::QPdfWriter;
+
+    // Ends painter without the writer's end. The painter leaves the writer's engine
+    // inactive, so the device is no longer counted as painted (Qt warns when a device
+    // being painted is destroyed).
+    void Drop(QPainter& painter)
+    {
+        if (!painter.isActive())
+            return;
         if (QPaintEngine* engine = painter.paintEngine())
             engine->setActive(false);
         painter.end();
-        throw;
+        painters = 0;
     }
+};
+
+// Ends painting; a failure drops the document (see TDocumentWriter).
+void EndPainting(TDocumentWriter& writer, QPainter& painter)
+{
+    auto drop = qScopeGuard([&] { writer.Drop(painter); });
+    painter.end();
+    drop.dismiss();
 }
 
 } // namespace
@@ -92,20 +108,16 @@ std::vector<std::shared_ptr<TPrinterBackend>> TPrinter::StandardBackends()
 }
 
 struct TPrinter::TDocument {
-    QPdfWriter Writer;
+    TDocumentWriter Writer;
     QPainter Painter;
     HDC Dc = nullptr;
     explicit TDocument(QIODevice* output) : Writer(output) {}
+    // A document freed while painting was never ended: it is lost either way.
     ~TDocument()
     {
         if (Dc)
             DeleteDC(Dc);
-        try {
-            if (Painter.isActive())
-                EndPainting(Painter);
-        } catch (...) {
-            // A destructor never throws; the document is lost either way.
-        }
+        Writer.Drop(Painter);
     }
 };
 
@@ -390,7 +402,7 @@ void TPrinter::EndDoc()
         FJob->EndPage();
         DeleteDC(FDocument->Dc);
         FDocument->Dc = nullptr;
-        EndPainting(FDocument->Painter);
+        EndPainting(FDocument->Writer, FDocument->Painter);
         FJob->EndDoc();
     } catch (...) {
         FinishDocument();
@@ -405,13 +417,9 @@ void TPrinter::Abort()
         throw EPrinter(SNotPrinting);
     DeleteDC(FDocument->Dc);
     FDocument->Dc = nullptr;
-    try {
-        EndPainting(FDocument->Painter);
-    } catch (...) {
-        // Ending writes the rest of a document that is dropped: its failure (memory that
-        // ran out, as it may have for the run) changes nothing, and an abort on the way
-        // out of a failure must not fail.
-    }
+    // Ending would write the rest of a document that is dropped, and an abort on the way
+    // out of a failure (memory that ran out in the writer) must not call into it again.
+    FDocument->Writer.Drop(FDocument->Painter);
     try {
         FJob->Abort();
     } catch (...) {

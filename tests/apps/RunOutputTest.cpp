@@ -268,7 +268,7 @@ TEST_F(RunOutputTest, MemoryRunningOutInThePdfWriterFailsTheRun)
     const TCommandRun run = RunForm({TheForm, QStringLiteral("--to=pdf"), QStringLiteral("--output=") + target});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Err.toStdString(),
-        (TheForm + QStringLiteral(": Cannot write \"%1\": std::bad_alloc\n").arg(target)).toStdString());
+        (TheForm + QStringLiteral(": Cannot write \"%1\": Not enough memory\n").arg(target)).toStdString());
     EXPECT_EQ(ReadBytes(target), QByteArray("earlier"));
     EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.pdf"});
 }
