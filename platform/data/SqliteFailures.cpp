@@ -1,6 +1,8 @@
 // What SQLite's failures say, with the cause SQLite leaves out.
 #include "platform/data/SqliteFailures_p.h"
 
+#include "platform/rtl/SystemReason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -10,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,8 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The database file is in WAL mode: its header's read version is 2.
 bool IsWalFile(const QString& path)
@@ -86,7 +85,7 @@ QString CannotOpenCause(sqlite3* handle)
     }
     return QStringLiteral("%1: a temporary file cannot be created in \"%2\"%3: %4")
         .arg(QString::fromUtf8(sqlite3_errmsg(handle)), folder.Path,
-            folder.Variable.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(folder.Variable), SystemError(error));
+            folder.Variable.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(folder.Variable), SystemReason(error));
 }
 
 } // namespace
@@ -114,8 +113,8 @@ QString SqliteFailure(sqlite3* handle)
     if ((code & 0xff) != SQLITE_IOERR || error == 0)
         return message;
     if (error == EFBIG)
-        return QStringLiteral("%1: %2 (beyond the file size limit, ulimit -f)").arg(message, SystemError(error));
-    return QStringLiteral("%1: %2").arg(message, SystemError(error));
+        return QStringLiteral("%1: %2 (beyond the file size limit, ulimit -f)").arg(message, SystemReason(error));
+    return QStringLiteral("%1: %2").arg(message, SystemReason(error));
 }
 
 QString SqliteOpenFailure(const QString& path, const QString& message)
@@ -129,7 +128,7 @@ QString SqliteOpenFailure(const QString& path, const QString& message)
         return message;
     }
     // A file that is not there keeps SQLite's message.
-    return error == ENOENT ? message : SystemError(error);
+    return error == ENOENT ? message : SystemReason(error);
 }
 
 QString SqliteReadFailure(sqlite3* handle)

@@ -3,13 +3,13 @@
 
 #include "platform/rtl/Environment.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SystemReason.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,8 +29,7 @@ int Create(const QString& prefix, QString& name)
     // mkstemp creates the file with mode 0600 and O_EXCL, so no other file is reused.
     const int fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) {
-        throw EFCreateError(
-            QString::fromLatin1(SFCreateError).arg(pattern, QString::fromLocal8Bit(std::strerror(errno))));
+        throw EFCreateError(QString::fromLatin1(SFCreateError).arg(pattern, SystemReason(errno)));
     }
     name = QFile::decodeName(path);
     return fd;

@@ -88,6 +88,18 @@ QByteArray PictureForm()
           "end\n";
 }
 
+// The program to limit: the address sanitizer reserves more address space than any limit
+// tried, so a sanitized build runs a kemreport built without it (scripts/test builds
+// one), named by KEM_PLAIN_KEMREPORT; empty when there is none.
+QString LimitedProgram()
+{
+#ifdef KEM_ADDRESS_SANITIZER
+    return qEnvironmentVariable("KEM_PLAIN_KEMREPORT");
+#else
+    return QStringLiteral(KEM_KEMREPORT);
+#endif
+}
+
 struct TLimitedRun {
     bool Crashed = true;
     int Code = -1;
@@ -127,7 +139,7 @@ protected:
                 ::setrlimit(RLIMIT_AS, &limit);
             }
         });
-        program.start(QStringLiteral(KEM_KEMREPORT), arguments);
+        program.start(LimitedProgram(), arguments);
         if (!program.waitForFinished(120000)) {
             program.kill();
             program.waitForFinished();
@@ -150,9 +162,9 @@ protected:
 // run fits in, it succeeds. No run aborts, crashes or prints a second line.
 TEST_F(AddressSpaceLimitTest, MemoryThatRunsOutEndsTheRunInOneLine)
 {
-#ifdef KEM_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit tried";
-#endif
+    if (LimitedProgram().isEmpty())
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit tried: "
+                        "KEM_PLAIN_KEMREPORT names a kemreport built without it";
     ASSERT_EQ(Run({"run", "customers.dfm", "--to=file", "--output=pages.kem"}, 0).Code, 0);
     struct TCase {
         QStringList Arguments;

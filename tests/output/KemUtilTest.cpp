@@ -136,8 +136,9 @@ TEST(KemUtil, GetTempFileCreatesAnEmptyUniqueFileInTheTemporaryDirectory)
         EXPECT_EQ(info.absoluteDir(), QDir(dir.path())) << name.toStdString();
     }
     EXPECT_NE(first, second);
+    // The prefix is cut to its first three letters; six random characters follow.
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Kem")));
-    EXPECT_FALSE(QFileInfo(first).fileName().startsWith(QStringLiteral("KemS")));
+    EXPECT_EQ(QFileInfo(first).fileName().size(), 9) << first.toStdString();
 }
 
 std::uint16_t WordAt(const TKemPlaceMetaHeader& header, int offset)
