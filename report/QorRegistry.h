@@ -11,8 +11,8 @@ template <class T>
 using TQorList = std::vector<T*>;
 
 // A list that shows as absent (null) while it holds nothing. A set of its items answers
-// whether one is in it, and an item leaves from the end first, where the last joined
-// are, so that a form's parts join and leave in a time linear in their number.
+// whether one is in it, and the search for one that leaves starts at the end, where the
+// last joined are: a form's parts are freed the last made first.
 template <class T>
 class TQorRegistry {
 public:

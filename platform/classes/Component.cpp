@@ -35,6 +35,20 @@ thread_local bool tNextLoading = false;
 // The same for the designing state (CreateDesigning).
 thread_local bool tNextDesigning = false;
 
+// The components being freed that have sent their removal notices and are freeing their
+// parts, the innermost last. Their links are gone by then, yet they hold references to
+// the parts they free.
+thread_local std::vector<TComponent*> tFreeingParts;
+
+// Keeps a component on tFreeingParts while it frees its parts.
+class TFreeingParts {
+public:
+    explicit TFreeingParts(TComponent* component) { tFreeingParts.push_back(component); }
+    ~TFreeingParts() { tFreeingParts.pop_back(); }
+    TFreeingParts(const TFreeingParts&) = delete;
+    TFreeingParts& operator=(const TFreeingParts&) = delete;
+};
+
 // Clears the flags of the next construction however it ends.
 struct TNextCreation {
     ~TNextCreation()
@@ -113,6 +127,7 @@ void TComponent::PrepareDestroy() noexcept
 {
     Destroying();
     NotifyRemoval();
+    const TFreeingParts freeing(this);
     Unparent();
     DestroyComponents();
 }
@@ -147,12 +162,20 @@ void TComponent::NotifyRemoval() noexcept
     }
     if (!FOwner)
         return;
-    // An owner that frees what it owns frees the others too: only it hears of each one,
-    // or freeing a form would tell every component of every other's going. A reference
-    // that must not dangle meanwhile is a free-notification link, told above.
+    // An owner that frees what it owns frees the others too: only it hears of each one
+    // (and so do those freeing their parts, whose links are gone), or freeing a form
+    // would tell every component of every other's going. A reference that must not
+    // dangle meanwhile is a free-notification link, told above.
     if (FOwner->FComponentState.Contains(csDestroying)) {
-        if (!Contains(told, FOwner))
-            FOwner->Notification(this, opRemove);
+        auto tell = [&](TComponent* c) {
+            if (Contains(told, c))
+                return;
+            told.push_back(c);
+            c->Notification(this, opRemove);
+        };
+        tell(FOwner);
+        for (size_t i = tFreeingParts.size(); i-- > 0;)
+            tell(tFreeingParts[i]);
     } else {
         std::sort(told.begin(), told.end());
         FOwner->Broadcast(this, opRemove, told);

@@ -40,8 +40,7 @@ struct TComponentNameKey {
 
 // A named, owned, streamable object. The owner keeps its components in creation
 // order, frees them with itself and tells every one of them about insertions and
-// removals among them, but for the removals while it frees itself, which only it and
-// the free-notification partners hear of.
+// removals among them, but for the removals while it frees itself (see Notification).
 class TComponent : public TPersistent {
     KEM_CLASS(TComponent, TPersistent)
 public:
@@ -101,9 +100,10 @@ public:
     // Sent to the owner and to every component of the same owner (and, in turn, to
     // what they own) when a component is inserted or removed, and to free-notification
     // partners when one of them is freed. Components being read (csLoading) are not
-    // told of insertions among them; while an owner is being freed, of the removals
-    // of what it owns only it is told (and the partners of the one removed), so a
-    // reference that must be cleared then is a free-notification link.
+    // told of insertions among them. While an owner is being freed, a removal among
+    // what it owns is told only to it, to the partners of the one removed and to the
+    // components freeing their parts (whose links are gone by then), so a reference
+    // that must be cleared then is a free-notification link.
     virtual void Notification(TComponent* component, TOperation operation);
     // Called once after a component and all its references are read; clears
     // csLoading. Overrides call the inherited version.

@@ -78,6 +78,27 @@ public:
     }
 };
 
+// Frees Part when it is freed, as a control frees its children.
+class TPartFreer : public TListener {
+public:
+    using TListener::TListener;
+    TComponent* Part = nullptr;
+
+    void Notification(TComponent* c, TOperation op) override
+    {
+        TListener::Notification(c, op);
+        if (op == opRemove && c == Part)
+            Part = nullptr;
+    }
+
+protected:
+    void Unparent() override
+    {
+        if (Part)
+            DestroyObject(Part);
+    }
+};
+
 class TAbstractThing : public TComponent {
     KEM_CLASS(TAbstractThing, TComponent)
 public:
@@ -472,6 +493,21 @@ TEST(Destruction, AnOwnerFreeingItselfTellsOnlyItAndThePartners)
     held->FreeNotification(holder);
     Free(form);
     EXPECT_EQ(gLog, QStringList({"Holder hears Held", "Form hears Held", "Form hears Bystander", "Form hears Holder"}));
+}
+
+// Its own notices sent and its links gone, a component freeing its parts still hears
+// of each one going.
+TEST(Destruction, AComponentFreeingItsPartsHearsOfThemWhileTheOwnerIsFreed)
+{
+    gLog.clear();
+    TListener* form = Listener(nullptr, "Form");
+    TListener* part = Listener(form, "Part");
+    auto* freer = new TPartFreer(form);
+    freer->SetName(QStringLiteral("Freer"));
+    freer->Part = part;
+    part->FreeNotification(freer);
+    Free(form);
+    EXPECT_EQ(gLog, QStringList({"Part hears Freer", "Form hears Freer", "Form hears Part", "Freer hears Part"}));
 }
 
 TEST(Destruction, SameOwnerPartnerIsToldOnce)
