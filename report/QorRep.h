@@ -10,6 +10,7 @@
 #include "report/KemPage.h"
 #include "report/PSetup.h"
 #include "report/QorCtrl.h"
+#include "report/QorRegistry.h"
 #include "report/QorUtil.h"
 #include "report/QorVar.h"
 
@@ -85,40 +86,6 @@ using TQorBandAfterSkipEvent = TEvent<TQorSubDataBand*>;
 using TQorOverrideEvent = std::function<void(TQorPage* page)>;
 using TQorOverridePromptEvent = std::function<void(TQorPage* page, bool& result)>;
 using TQorDesignCreate = std::function<void(TQorReport* report)>;
-
-// The registries of a report and its page: a list that exists only while it holds
-// something.
-template <class T>
-using TQorList = std::vector<T*>;
-template <class T>
-using TQorRegistry = std::unique_ptr<TQorList<T>>;
-
-// Creates the list when there is none and adds item unless it is in it already.
-template <class T>
-void QorListAddOnce(TQorRegistry<T>& list, T* item)
-{
-    if (!list)
-        list = std::make_unique<TQorList<T>>();
-    if (std::find(list->begin(), list->end(), item) == list->end())
-        list->push_back(item);
-}
-
-// Removes item and frees the list once it is empty.
-template <class T>
-void QorListRemove(TQorRegistry<T>& list, T* item)
-{
-    if (!list)
-        return;
-    list->erase(std::remove(list->begin(), list->end(), item), list->end());
-    if (list->empty())
-        list.reset();
-}
-
-template <class T>
-bool QorListHas(const TQorRegistry<T>& list, const T* item)
-{
-    return list && std::find(list->begin(), list->end(), item) != list->end();
-}
 
 // The design companion of a report. Every operation does nothing here; the designer's
 // companion overrides them.
@@ -691,7 +658,7 @@ private:
     TQorRegistry<TQorVar> FVars;
     TQorRegistry<TQorVar> FTotalVars;
     TQorRegistry<TQorBand> FBands;
-    TQorRegistry<TControl> FBandHeads;
+    std::unique_ptr<TQorList<TControl>> FBandHeads;
     TQorRegistry<TQorLevel> FLevels;
     TKemOutput* FPrintTo = nullptr;
     int FxPos = 0;

@@ -99,7 +99,7 @@ void TQorPage::OrderBands()
 
     if (FGroups) {
         std::vector<TQorGroup*> work = *FGroups;
-        FGroups->clear();
+        std::vector<TQorGroup*> ordered;
         int next = 0;
         while (!work.empty()) {
             auto chosen = std::min_element(work.begin(), work.end(),
@@ -107,8 +107,9 @@ void TQorPage::OrderBands()
             TQorGroup* group = *chosen;
             work.erase(chosen);
             group->SetLevel(next++);
-            FGroups->push_back(group);
+            ordered.push_back(group);
         }
+        FGroups.Assign(std::move(ordered));
     }
     const std::vector<TQorGroup*> groups = FGroups ? *FGroups : std::vector<TQorGroup*>();
 
@@ -139,9 +140,7 @@ void TQorPage::OrderBands()
     PlaceInOrder(first, true, placeOverlay);
     PlaceInOrder(last, true, placeOverlay);
 
-    *FBands = std::move(lists.Bands);
-    if (FBands->empty())
-        FBands.reset();
+    FBands.Assign(std::move(lists.Bands));
     if (lists.WithHeads)
         *FBandHeads = std::move(lists.Heads);
 }

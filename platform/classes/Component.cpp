@@ -29,27 +29,25 @@ char16_t AsciiFolded(QChar c)
     return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
 }
 
-// Tells target and, recursively, everything it owns; those in skip were told already.
-// Of an insertion, a component that is being read (and what it owns) is not told: it
-// is read with the others and meets them in Loaded, and telling each of the components
-// read so far would make reading a form grow with the square of its size.
-// Indexes are re-checked at every step because a receiver may change the lists.
-void Broadcast(TComponent* target, TComponent* component, TOperation operation, const std::vector<TComponent*>& skip,
-    bool owner = true)
-{
-    if (operation == opInsert && !owner && target->ComponentState().Contains(csLoading))
-        return;
-    if (!Contains(skip, target))
-        target->Notification(component, operation);
-    for (int i = 0; i < target->ComponentCount(); ++i)
-        Broadcast(target->Components(i), component, operation, skip, false);
-}
-
 // Set while the reader constructs a component, so that the component is loading from
 // its constructor on; the TComponent constructor consumes it.
 thread_local bool tNextLoading = false;
 // The same for the designing state (CreateDesigning).
 thread_local bool tNextDesigning = false;
+
+// The components being freed that have sent their removal notices and are freeing their
+// parts, the innermost last. Their links are gone by then, yet they hold references to
+// the parts they free.
+thread_local std::vector<TComponent*> tFreeingParts;
+
+// Keeps a component on tFreeingParts while it frees its parts.
+class TFreeingParts {
+public:
+    explicit TFreeingParts(TComponent* component) { tFreeingParts.push_back(component); }
+    ~TFreeingParts() { tFreeingParts.pop_back(); }
+    TFreeingParts(const TFreeingParts&) = delete;
+    TFreeingParts& operator=(const TFreeingParts&) = delete;
+};
 
 // Clears the flags of the next construction however it ends.
 struct TNextCreation {
@@ -129,8 +127,27 @@ void TComponent::PrepareDestroy() noexcept
 {
     Destroying();
     NotifyRemoval();
+    const TFreeingParts freeing(this);
     Unparent();
     DestroyComponents();
+}
+
+// Of an insertion, a component that is being read (and what it owns) is not told: it is
+// read with the others and meets them in Loaded, and telling each of the components read
+// so far would make reading a form grow with the square of its size. For that reason too
+// an owner whose components are all being read is not walked.
+// Indexes are re-checked at every step because a receiver may change the lists.
+void TComponent::Broadcast(
+    TComponent* component, TOperation operation, const std::vector<TComponent*>& told, bool owner)
+{
+    if (operation == opInsert && !owner && FComponentState.Contains(csLoading))
+        return;
+    if (!std::binary_search(told.begin(), told.end(), this))
+        Notification(component, operation);
+    if (operation == opInsert && FLoadingCount == FComponents.size())
+        return;
+    for (int i = 0; i < ComponentCount(); ++i)
+        FComponents[size_t(i)]->Broadcast(component, operation, told, false);
 }
 
 void TComponent::NotifyRemoval() noexcept
@@ -143,11 +160,28 @@ void TComponent::NotifyRemoval() noexcept
         partner->Notification(this, opRemove);
         told.push_back(partner);
     }
-    if (FOwner) {
-        Broadcast(FOwner, this, opRemove, told);
-        if (FOwner)
-            FOwner->Detach(this);
+    if (!FOwner)
+        return;
+    // An owner that frees what it owns frees the others too: only it hears of each one
+    // (and so do those freeing their parts, whose links are gone), or freeing a form
+    // would tell every component of every other's going. A reference that must not
+    // dangle meanwhile is a free-notification link, told above.
+    if (FOwner->FComponentState.Contains(csDestroying)) {
+        auto tell = [&](TComponent* c) {
+            if (Contains(told, c))
+                return;
+            told.push_back(c);
+            c->Notification(this, opRemove);
+        };
+        tell(FOwner);
+        for (size_t i = tFreeingParts.size(); i-- > 0;)
+            tell(tFreeingParts[i]);
+    } else {
+        std::sort(told.begin(), told.end());
+        FOwner->Broadcast(this, opRemove, told);
     }
+    if (FOwner)
+        FOwner->Detach(this);
 }
 
 TComponent* TComponent::Components(int index) const
@@ -255,6 +289,20 @@ void TComponent::SetAncestor(bool value)
         c->SetAncestor(value);
 }
 
+void TComponent::Include(TComponentStateItem item)
+{
+    if (item == csLoading && FOwner && !FComponentState.Contains(csLoading))
+        ++FOwner->FLoadingCount;
+    FComponentState.Include(item);
+}
+
+void TComponent::Exclude(TComponentStateItem item)
+{
+    if (item == csLoading && FOwner && FComponentState.Contains(csLoading))
+        --FOwner->FLoadingCount;
+    FComponentState.Exclude(item);
+}
+
 void TComponent::Updating() { Include(csUpdating); }
 
 void TComponent::Updated() { Exclude(csUpdating); }
@@ -279,20 +327,22 @@ void TComponent::InsertComponent(TComponent* component)
     if (component->FOwner)
         component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
+    if (component->FComponentState.Contains(csLoading))
+        ++FLoadingCount;
     if (!component->FName.isEmpty())
         FNames.insert(TComponentNameKey{component->FName}, component);
     component->FOwner = this;
     component->SetReference(true);
     if (FComponentState.Contains(csDesigning))
         component->SetDesigning(true);
-    Broadcast(this, component, opInsert, {});
+    Broadcast(component, opInsert, {});
 }
 
 void TComponent::RemoveComponent(TComponent* component)
 {
     if (!component || component->FOwner != this)
         return;
-    Broadcast(this, component, opRemove, {});
+    Broadcast(component, opRemove, {});
     if (component->FOwner == this)
         Detach(component);
 }
@@ -301,6 +351,8 @@ void TComponent::Detach(TComponent* component)
 {
     component->SetReference(false);
     EraseOne(FComponents, component);
+    if (component->FComponentState.Contains(csLoading))
+        --FLoadingCount;
     if (!component->FName.isEmpty())
         FNames.remove(TComponentNameKey{component->FName});
     component->FOwner = nullptr;

@@ -40,7 +40,7 @@ struct TComponentNameKey {
 
 // A named, owned, streamable object. The owner keeps its components in creation
 // order, frees them with itself and tells every one of them about insertions and
-// removals among them.
+// removals among them, but for the removals while it frees itself (see Notification).
 class TComponent : public TPersistent {
     KEM_CLASS(TComponent, TPersistent)
 public:
@@ -100,7 +100,10 @@ public:
     // Sent to the owner and to every component of the same owner (and, in turn, to
     // what they own) when a component is inserted or removed, and to free-notification
     // partners when one of them is freed. Components being read (csLoading) are not
-    // told of insertions among them.
+    // told of insertions among them. While an owner is being freed, a removal among
+    // what it owns is told only to it, to the partners of the one removed and to the
+    // components freeing their parts (whose links are gone by then), so a reference
+    // that must be cleared then is a free-notification link.
     virtual void Notification(TComponent* component, TOperation operation);
     // Called once after a component and all its references are read; clears
     // csLoading. Overrides call the inherited version.
@@ -141,14 +144,19 @@ private:
     friend class TReader;
     friend class TWriter;
 
-    void Include(TComponentStateItem item) { FComponentState.Include(item); }
-    void Exclude(TComponentStateItem item) { FComponentState.Exclude(item); }
+    // Keep the owner's count of components being read.
+    void Include(TComponentStateItem item);
+    void Exclude(TComponentStateItem item);
     void Detach(TComponent* component);
     // Raises EComponentError when owner has a published field of that name that
     // cannot hold this component.
     void ValidateField(const TComponent* owner, const QString& name) const;
     // Stores this component in (or clears it from) the owner's field of its name.
     void SetReference(bool enable);
+    // Tells this component and, recursively, what it owns of an insertion or removal;
+    // those in told (sorted) heard of it already.
+    void Broadcast(
+        TComponent* component, TOperation operation, const std::vector<TComponent*>& told, bool owner = true);
     void NotifyRemoval() noexcept;
     // Creates a component that carries csLoading from its constructor on.
     static TComponent* CreateLoading(const TClassInfo& cls, TComponent* owner);
@@ -158,6 +166,8 @@ private:
     std::intptr_t FTag = 0;
     TComponentState FComponentState;
     std::vector<TComponent*> FComponents;
+    // How many of FComponents carry csLoading.
+    size_t FLoadingCount = 0;
     // The named ones among FComponents, for FindComponent.
     QHash<TComponentNameKey, TComponent*> FNames;
     std::vector<TComponent*> FFreeNotifies;

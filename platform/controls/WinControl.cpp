@@ -111,12 +111,13 @@ void TWinControl::InsertControl(TControl* control)
 
 void TWinControl::RemoveControl(TControl* control)
 {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end())
+    // Children leave mostly from the end (the last created is freed first): search there.
+    const auto found = std::find(FControls.rbegin(), FControls.rend(), control);
+    if (found == FControls.rend())
         return;
     if (control->Visible())
         Invalidate();
-    FControls.erase(it);
+    FControls.erase(std::next(found).base());
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), win), FTabList.end());
         win->DestroyHandle();

@@ -17,6 +17,20 @@ namespace {
 
 class QorRepModel : public QorRepTest {};
 
+struct TItem {};
+
+// Runs check when freed. A form frees its controls through their parents, the last
+// placed first: placed on the page after the parts that refer and before the parts
+// referred to, the hook goes after these and before those.
+class THookBand : public TQorBand {
+public:
+    THookBand(TComponent* owner, std::function<void()> check) : TQorBand(owner), FCheck(std::move(check)) {}
+    ~THookBand() override { FCheck(); }
+
+private:
+    std::function<void()> FCheck;
+};
+
 QString MessageOf(const std::function<void()>& f)
 {
     try {
@@ -245,6 +259,48 @@ TEST_F(QorRepModel, RegistriesExistOnlyWhileTheyHoldSomething)
     EXPECT_EQ(second->Report(), nullptr);
 }
 
+TEST(QorRegistry, HoldsEachItemOnceInJoiningOrderAndIsAbsentWhenEmpty)
+{
+    TItem a, b, c;
+    TQorRegistry<TItem> list;
+    EXPECT_FALSE(list);
+    EXPECT_EQ(list.get(), nullptr);
+
+    QorListAddOnce(list, &a);
+    QorListAddOnce(list, &b);
+    QorListAddOnce(list, &a);
+    QorListAddOnce(list, &c);
+    EXPECT_EQ(*list, (TQorList<TItem>{&a, &b, &c}));
+
+    QorListRemove(list, &b); // from the middle: the others keep their order
+    EXPECT_EQ(*list, (TQorList<TItem>{&a, &c}));
+    EXPECT_FALSE(QorListHas(list, &b));
+    QorListRemove(list, &b);
+    QorListAddOnce(list, &b); // joins again at the end
+    EXPECT_EQ(*list, (TQorList<TItem>{&a, &c, &b}));
+
+    QorListRemove(list, &a);
+    QorListRemove(list, &c);
+    QorListRemove(list, &b);
+    EXPECT_FALSE(list);
+    EXPECT_EQ(list.get(), nullptr);
+}
+
+TEST(QorRegistry, ANewOrderIsWhatTheListHoldsFromThenOn)
+{
+    TItem a, b, c;
+    TQorRegistry<TItem> list;
+    for (TItem* item : {&a, &b, &c})
+        QorListAddOnce(list, item);
+    list.Assign({&c, &a});
+    EXPECT_EQ(*list, (TQorList<TItem>{&c, &a}));
+    EXPECT_TRUE(QorListHas(list, &a));
+    EXPECT_FALSE(QorListHas(list, &b));
+    QorListAddOnce(list, &b);
+    QorListAddOnce(list, &c);
+    EXPECT_EQ(*list, (TQorList<TItem>{&c, &a, &b}));
+}
+
 TEST_F(QorRepModel, PagesRegisterWithTheirReportAndAskForTheirBands)
 {
     TFormPtr form = NewForm();
@@ -383,6 +439,58 @@ TEST_F(QorRepModel, ReferencesAreClearedWhenTheirTargetGoes)
     Free(r.Detail);
     EXPECT_EQ(r.Page->Detail(), nullptr);
     EXPECT_EQ(Names(r.Page->Bands()), "Head PageHead PageFoot Foot");
+}
+
+// The form tells only itself of each part it frees: a part that refers to one freed
+// before it hears of that one's going through the link it set.
+TEST_F(QorRepModel, FreeingTheFormTellsEachPartOfThePartsItRefersTo)
+{
+    TFormPtr form = NewForm();
+    TReportParts r = MakeReport(form.get());
+    auto* text = Make<TQorTVLabel>(form.get(), r.Detail, "Text1");
+    auto* totalLabel = Make<TQorTotalvarLabel>(form.get(), r.Detail, "TotalLabel1");
+    auto* group = Make<TQorGroup>(form.get(), r.Page, "Group1");
+    auto* var = Make<TQorDBVar>(form.get(), r.Page, "Var1");
+    auto* guide = Make<TQorDataSourceGuide>(form.get(), r.Page, "Guide1");
+    auto* sub = MakeBand<TQorSubDataBand>(form.get(), r.Page, "Sub1", r.Detail);
+    const std::vector<std::pair<QString, std::function<bool()>>> references = {
+        {"Text1.Variable", [&] { return text->Variable() != nullptr; }},
+        {"TotalLabel1.Variable", [&] { return totalLabel->TotalVariable() != nullptr; }},
+        {"TotalLabel1.Level", [&] { return totalLabel->Level() != nullptr; }},
+        {"Group1.Variable", [&] { return group->Variable() != nullptr; }},
+        {"Group1.Header", [&] { return group->Header() != nullptr; }},
+        {"Group1.Footer", [&] { return group->Footer() != nullptr; }},
+        {"Var1.UpdateLevel", [&] { return var->UpdateLevel() != nullptr; }},
+        {"Guide1.UpdateLevel", [&] { return guide->UpdateLevel() != nullptr; }},
+        {"Sub1.Updatelevel", [&] { return sub->Updatelevel() != nullptr; }},
+        {"Page1.Detail", [&] { return r.Page->Detail() != nullptr; }},
+    };
+    QStringList dangling;
+    auto* hook = new THookBand(form.get(), [&] {
+        for (const auto& [name, refers] : references)
+            if (refers())
+                dangling << name;
+    });
+    hook->SetParent(r.Page);
+
+    auto* level = Make<TQorLevel>(form.get(), r.Page, "LaterLevel");
+    auto* total = Make<TQorTotalvar>(form.get(), r.Page, "Total1");
+    auto* shown = Make<TQorDBVar>(form.get(), r.Page, "Shown");
+    text->SetVariable(shown);
+    totalLabel->SetVariable(total);
+    totalLabel->SetLevel(level);
+    group->SetVariable(shown);
+    group->SetHeader(MakeBand(form.get(), r.Page, "GroupHead"));
+    group->SetFooter(MakeBand(form.get(), r.Page, "GroupFoot"));
+    var->SetUpdateLevel(level);
+    guide->SetUpdateLevel(level);
+    sub->SetUpdatelevel(level);
+    r.Page->SetDetail(MakeBand(form.get(), r.Page, "Detail2"));
+    for (const auto& [name, refers] : references)
+        ASSERT_TRUE(refers()) << name.toStdString();
+
+    form.reset();
+    EXPECT_EQ(dangling, QStringList());
 }
 
 TEST_F(QorRepModel, PartsMovedStraightToAnotherPageLeaveTheOldOne)

@@ -64,6 +64,41 @@ protected:
     }
 };
 
+// Logs each removal it hears of as "Name hears Other".
+class TListener : public TComponent {
+    KEM_CLASS(TListener, TComponent)
+public:
+    explicit TListener(TComponent* owner) : TComponent(owner) {}
+
+    void Notification(TComponent* c, TOperation op) override
+    {
+        TComponent::Notification(c, op);
+        if (op == opRemove)
+            gLog << QStringLiteral("%1 hears %2").arg(Name(), c->Name());
+    }
+};
+
+// Frees Part when it is freed, as a control frees its children.
+class TPartFreer : public TListener {
+public:
+    using TListener::TListener;
+    TComponent* Part = nullptr;
+
+    void Notification(TComponent* c, TOperation op) override
+    {
+        TListener::Notification(c, op);
+        if (op == opRemove && c == Part)
+            Part = nullptr;
+    }
+
+protected:
+    void Unparent() override
+    {
+        if (Part)
+            DestroyObject(Part);
+    }
+};
+
 class TAbstractThing : public TComponent {
     KEM_CLASS(TAbstractThing, TComponent)
 public:
@@ -108,6 +143,7 @@ protected:
 
 KEM_CLASS_IMPL(TProbe) {}
 KEM_CLASS_IMPL(TSubProbe) {}
+KEM_CLASS_IMPL(TListener) {}
 KEM_CLASS_IMPL(TAbstractThing) {}
 KEM_CLASS_IMPL(TPlain) {}
 KEM_CLASS_IMPL(TExporter) {}
@@ -119,6 +155,13 @@ TProbe* Probe(TComponent* owner, const QString& name)
     auto* p = new TProbe(owner);
     p->SetName(name);
     return p;
+}
+
+TListener* Listener(TComponent* owner, const QString& name)
+{
+    auto* l = new TListener(owner);
+    l->SetName(name);
+    return l;
 }
 
 } // namespace
@@ -436,6 +479,35 @@ TEST(Destruction, FreeNotificationWorksBothWaysAndCanBeWithdrawn)
     const int before = c->Removes;
     Free(a);
     EXPECT_EQ(c->Removes, before);
+}
+
+// The others go with it: only the owner and the partners of each one freed hear of it,
+// a partner before its own turn.
+TEST(Destruction, AnOwnerFreeingItselfTellsOnlyItAndThePartners)
+{
+    gLog.clear();
+    TListener* form = Listener(nullptr, "Form");
+    TListener* holder = Listener(form, "Holder");
+    Listener(form, "Bystander");
+    TListener* held = Listener(form, "Held");
+    held->FreeNotification(holder);
+    Free(form);
+    EXPECT_EQ(gLog, QStringList({"Holder hears Held", "Form hears Held", "Form hears Bystander", "Form hears Holder"}));
+}
+
+// Its own notices sent and its links gone, a component freeing its parts still hears
+// of each one going.
+TEST(Destruction, AComponentFreeingItsPartsHearsOfThemWhileTheOwnerIsFreed)
+{
+    gLog.clear();
+    TListener* form = Listener(nullptr, "Form");
+    TListener* part = Listener(form, "Part");
+    auto* freer = new TPartFreer(form);
+    freer->SetName(QStringLiteral("Freer"));
+    freer->Part = part;
+    part->FreeNotification(freer);
+    Free(form);
+    EXPECT_EQ(gLog, QStringList({"Part hears Freer", "Form hears Freer", "Form hears Part", "Freer hears Part"}));
 }
 
 TEST(Destruction, SameOwnerPartnerIsToldOnce)

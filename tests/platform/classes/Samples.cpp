@@ -112,6 +112,8 @@ void TSampleWidget::GetChildren(const TGetChildProc& proc, TComponent* root)
 void TSampleWidget::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
+    if (operation == opInsert)
+        ++InsertsHeard;
     if (operation == opRemove && component == FPartner)
         FPartner = nullptr;
 }

@@ -113,6 +113,8 @@ public:
     void Loaded() override;
 
     int LoadedCount = 0;
+    // Insertions heard of, the own one (sent before the derived part exists) aside.
+    int InsertsHeard = 0;
     // The state while Width was set.
     TComponentState StateAtWidth;
     static int Live;

@@ -713,6 +713,39 @@ TEST_F(Streaming, CopyAndPasteRenamesAndKeepsReferencesAmongThePasted)
     EXPECT_EQ(other->ComponentCount(), 1);
 }
 
+// The components read meet each other in Loaded, not through insertion notices; a
+// component that was there before hears of each, and after the read all hear of a new one.
+TEST_F(Streaming, InsertionsAmongComponentsBeingReadReachOnlyTheOthers)
+{
+    TFormPtr form(NewForm());
+    TSampleWidget* old = Add(form.get(), "Old");
+    std::vector<TComponent*> read = ComponentsFromText(
+        QStringLiteral("object A: TSampleWidget\nend\nobject B: TSampleWidget\nend\n"), form.get(), nullptr);
+    ASSERT_EQ(read.size(), 2u);
+    auto* a = As<TSampleWidget>(read[0]);
+    auto* b = As<TSampleWidget>(read[1]);
+    EXPECT_EQ(old->InsertsHeard, 2);
+    EXPECT_EQ(a->InsertsHeard, 0);
+    EXPECT_EQ(b->InsertsHeard, 0);
+
+    Add(form.get(), "Later");
+    EXPECT_EQ(old->InsertsHeard, 3);
+    EXPECT_EQ(a->InsertsHeard, 1);
+    EXPECT_EQ(b->InsertsHeard, 1);
+
+    // A form read whole: once read, its components hear of insertions again, also after
+    // one of them went.
+    TFormPtr whole(ReadComponentText(QStringLiteral("object Form2: TSampleForm\n"
+                                                    "  object C: TSampleWidget\n"
+                                                    "  end\n"
+                                                    "  object D: TSampleWidget\n"
+                                                    "  end\n"
+                                                    "end\n")));
+    Free(Widget(whole.get(), "D"));
+    Add(whole.get(), "New");
+    EXPECT_EQ(Widget(whole.get(), "C")->InsertsHeard, 1);
+}
+
 TEST_F(Streaming, CreatesTheRootByClassWithItsOwner)
 {
     TComponent application(nullptr);
