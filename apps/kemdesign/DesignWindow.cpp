@@ -222,9 +222,12 @@ void TDesignWindow::SaveAs()
 {
     if (!FDesigner)
         return;
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), FFileName, FormFilter);
-    if (!name.isEmpty())
-        SaveFile(name);
+    QFileDialog dialog(this, QStringLiteral("Save As"), FFileName, FormFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension is a form file's, so that Open lists it.
+    dialog.setDefaultSuffix(QStringLiteral("dfm"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        SaveFile(dialog.selectedFiles().constFirst());
 }
 
 bool TDesignWindow::CloseQuery()
