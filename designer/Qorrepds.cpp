@@ -15,10 +15,13 @@
 #include "platform/graphics/GlyphResources.h"
 #include "platform/ide/DesignIntf.h"
 #include "platform/rtl/StringTable.h"
+#include "report/QorFormHandlers.h"
 #include "report/QorUtil.h"
+#include "report/QorVar.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,56 @@ void FreeControl(T*& control) noexcept
     DestroyObject(control);
     control = nullptr;
 }
+
+// For one run from the toolbar, the expression variables that a design session keeps
+// inactive take part as in a run of the saved form: active, with the handler a form
+// without code offers by the name each stores. A name only application code answers
+// leaves its variable inactive, printing its name. Afterwards they are as designed.
+class TDesignRunVariables {
+public:
+    explicit TDesignRunVariables(const TQorReport& report)
+    {
+        if (report.Pages())
+            for (const TQorPage* page : *report.Pages())
+                if (page->VarList())
+                    for (TQorVar* var : *page->VarList())
+                        if (auto* expr = dynamic_cast<TQorExprVar*>(var); expr && !expr->Active())
+                            Take(*expr);
+    }
+    ~TDesignRunVariables()
+    {
+        for (TTaken& taken : FTaken) {
+            taken.Var->SetOnGetData(std::move(taken.Designed));
+            taken.Var->SetActive(false);
+        }
+    }
+    TDesignRunVariables(const TDesignRunVariables&) = delete;
+    TDesignRunVariables& operator=(const TDesignRunVariables&) = delete;
+
+private:
+    struct TTaken {
+        TQorExprVar* Var;
+        TGetDataEvent Designed;
+    };
+
+    void Take(TQorExprVar& var)
+    {
+        TGetDataEvent designed = var.OnGetData();
+        const QString name = designed.HandlerName();
+        // A name the owner's class lacks is kept with a handler that does nothing.
+        if (!name.isEmpty() && !(var.Owner() && var.Owner()->ClassType().FindMethod(name))) {
+            // The run's own handlers give text, as they do in the command.
+            const TQorFormHandler handler = QorFormHandler(name);
+            if (!handler || var.DataType() != dtypeString)
+                return;
+            var.SetOnGetData(TGetDataEvent(handler, name));
+        }
+        var.SetActive(true);
+        FTaken.push_back({&var, std::move(designed)});
+    }
+
+    std::vector<TTaken> FTaken;
+};
 
 } // namespace
 
@@ -299,6 +352,7 @@ void TQorReportDesign::RunButtonMouseUp(TObject*, TMouseButton button, TShiftSta
     if (button != mbLeft && button != mbRight)
         return;
     FRep->SetDesignPreview(button == mbLeft);
+    const TDesignRunVariables variables(*FRep);
     FRep->Run();
 }
 

@@ -58,13 +58,13 @@ TDesignWindow::TDesignWindow()
     setCentralWidget(central);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&New Form"), QKeySequence::New, this, [this] { NewForm(); });
-    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] {
+    FFileKeys << file->addAction(QStringLiteral("&New Form"), QKeySequence::New, this, [this] { NewForm(); });
+    FFileKeys << file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] {
         const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), FormFilter);
         if (!name.isEmpty() && CloseQuery())
             OpenFile(name);
     });
-    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] {
+    FFileKeys << file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] {
         if (!FDesigner)
             return;
         if (FFileName.isEmpty())
@@ -149,6 +149,10 @@ void TDesignWindow::Design(std::unique_ptr<TFormDesigner> designer, const QStrin
     FPalette->Release();
     FInspector->SetDesigner(d);
     d->ShowForm();
+    // The form's own window is where the document is worked on: the File keys the menu
+    // shows work there too (the designer takes the Edit keys itself).
+    if (QWidget* window = d->Form()->Widget())
+        window->addActions(FFileKeys);
     UpdateTitle();
     FReportMenu->Update();
 }
@@ -222,9 +226,12 @@ void TDesignWindow::SaveAs()
 {
     if (!FDesigner)
         return;
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), FFileName, FormFilter);
-    if (!name.isEmpty())
-        SaveFile(name);
+    QFileDialog dialog(this, QStringLiteral("Save As"), FFileName, FormFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension is a form file's, so that Open lists it.
+    dialog.setDefaultSuffix(QStringLiteral("dfm"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        SaveFile(dialog.selectedFiles().constFirst());
 }
 
 bool TDesignWindow::CloseQuery()

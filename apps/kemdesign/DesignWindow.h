@@ -83,6 +83,8 @@ private:
     TComponentPalette* FPalette;
     TPropertyList* FInspector;
     std::unique_ptr<TReportMenu> FReportMenu;
+    // The File menu's entries with keys, which the designed form's window offers too.
+    QList<QAction*> FFileKeys;
     QPointer<QMenu> FContextMenu;
     TInspectorHandler FPreviousInspector;
     TFormFileHandler FPreviousFormFile;

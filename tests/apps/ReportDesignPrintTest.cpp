@@ -60,7 +60,8 @@ protected:
 
 // Run with the right button, Printer in the destination dialog: the "PDF file" printer
 // asks for its file through a save dialog that asks before replacing one; the file is
-// forgotten after the run, so the next one asks again.
+// forgotten after the run, so the next one asks again. The PDF has the footer's page
+// count.
 TEST_F(ReportDesignPrint, ARunToThePdfFilePrinterAsksForTheFile)
 {
     TQorReport* report = OpenCustomerList();
@@ -123,6 +124,10 @@ TEST_F(ReportDesignPrint, ARunToThePdfFilePrinterAsksForTheFile)
             EXPECT_EQ(PdfSheetSizes(pdf).size(), report->Page()->PagesRecorded());
             EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("Customer list")))
                 << PdfPageText(pdf, 1).toStdString();
+            // The footer's PageOfPages, as kemreport run prints it.
+            const int pages = report->Page()->PagesRecorded();
+            EXPECT_TRUE(PdfPageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)))
+                << PdfPageText(pdf, pages).toStdString();
         } else if (c.exists) {
             QFile kept(pdf);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -100,9 +100,10 @@ protected:
 TEST_F(ReportDesignRun, TheRunButtonPrintsWhatTheCommandPrintsInEveryStateOfTheSession)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Dir.filePath(QStringLiteral("sample.db"))));
-    // customer-list names the handler PageOfPages, which only kemreport run offers.
-    for (const QString& example : {QStringLiteral("customer-notes.dfm"), QStringLiteral("open-invoices.dfm"),
-             QStringLiteral("orders-by-customer.dfm")}) {
+    const QStringList examples
+        = QDir(QStringLiteral(KEM_SOURCE_DIR "/examples")).entryList({QStringLiteral("*.dfm")}, QDir::Files);
+    ASSERT_EQ(examples.size(), 4);
+    for (const QString& example : examples) {
         SCOPED_TRACE(example.toStdString());
         const QString form = Dir.filePath(example);
         ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SOURCE_DIR "/examples/") + example, form));
@@ -151,9 +152,65 @@ TEST_F(ReportDesignRun, TheRunButtonPrintsWhatTheCommandPrintsInEveryStateOfTheS
             << "the data control center closed";
         EXPECT_EQ(Difference(RunFromTheButton(report, QStringLiteral("again")), expected), "") << "once more";
 
+        // Between runs the design session runs no handler: expression variables are
+        // inactive again, with the names they store.
+        for (int i = 0; i < Form()->ComponentCount(); ++i) {
+            const auto* var = dynamic_cast<const TQorExprVar*>(Form()->Components(i));
+            EXPECT_TRUE(!var || !var->Active()) << var->Name().toStdString();
+        }
+
         const QString saved = Dir.filePath(QStringLiteral("saved-") + example);
         ASSERT_TRUE(Window->SaveFile(saved));
         EXPECT_EQ(Difference(RunByCommand(saved, QStringLiteral("saved")), expected), "") << "the form saved";
+    }
+}
+
+// customer-list with its footer's handler named otherwise, or on a variable that is not
+// text: the command refuses such a form, while the designer keeps what only application
+// code would answer, and its Run prints the variable's name in the footer, as the surface
+// shows it; the saved form keeps the name.
+TEST_F(ReportDesignRun, AFooterWhoseHandlerTheRunDoesNotOfferPrintsTheVariablesName)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Dir.filePath(QStringLiteral("sample.db"))));
+    QFile example(QStringLiteral(KEM_SOURCE_DIR "/examples/customer-list.dfm"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray text = example.readAll();
+    const QByteArray handler = "DataType = dtypeString\n        OnGetData = PageOfPages\n";
+    ASSERT_TRUE(text.contains(handler));
+    struct Case {
+        const char* name;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"application code's", "DataType = dtypeString\n        OnGetData = CustomerPages\n"},
+        {"on a number", "DataType = dtypeInteger\n        OnGetData = PageOfPages\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString form = Dir.filePath(QStringLiteral("handler.dfm"));
+        {
+            QFile out(form);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(QByteArray(text).replace(handler, c.stored));
+        }
+        ASSERT_TRUE(Window->OpenFile(form));
+        Watch();
+        Settle();
+        TQorReport* report = FirstReport();
+        ASSERT_NE(report, nullptr);
+        const QStringList records = RunFromTheButton(report, QStringLiteral("handler"));
+        ASSERT_GT(records.size(), 10);
+        const int pages = report->Page()->PagesRecorded();
+        ASSERT_GT(pages, 1);
+        EXPECT_EQ(records.filter(QStringLiteral("\"PageOfPagesVar\"")).size(), pages)
+            << records.join(u'\n').toStdString();
+        EXPECT_TRUE(records.filter(QStringLiteral("Page 1")).isEmpty()) << records.join(u'\n').toStdString();
+
+        const QString saved = Dir.filePath(QStringLiteral("saved-handler.dfm"));
+        ASSERT_TRUE(Window->SaveFile(saved));
+        QFile savedFile(saved);
+        ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(savedFile.readAll().contains(c.stored));
     }
 }
 
