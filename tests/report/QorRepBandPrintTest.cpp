@@ -14,9 +14,9 @@ namespace {
 
 // A stretching label that needs Need pixels below its top and prints as much of them as
 // the space of each chunk holds, remembering where each chunk went.
-class TChunkLabel : public TQorLabel {
+class TNeedChunkLabel : public TQorLabel {
 public:
-    explicit TChunkLabel(TComponent* owner) : TQorLabel(owner) {}
+    explicit TNeedChunkLabel(TComponent* owner) : TQorLabel(owner) {}
 
     void StartPrint() override
     {
@@ -67,9 +67,9 @@ protected:
         return band;
     }
 
-    TChunkLabel* ChunkLabel(TQorBand* band, int need)
+    TNeedChunkLabel* ChunkLabel(TQorBand* band, int need)
     {
-        auto* label = MakeLabel<TChunkLabel>(band, "Chunk", 0, 0, 65, 17);
+        auto* label = MakeLabel<TNeedChunkLabel>(band, "Chunk", 0, 0, 65, 17);
         label->Need = need;
         return label;
     }
@@ -160,7 +160,7 @@ TEST_F(QorRepBandPrint, SpendHeightIsTheRoomTheNextChunkNeeds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TQorBand* band = Band(40, c.stretch);
-        TChunkLabel* label = c.need ? ChunkLabel(band, c.need) : nullptr;
+        TNeedChunkLabel* label = c.need ? ChunkLabel(band, c.need) : nullptr;
         band->StartPrint();
         Page->SetYPos(Page->LastPagePos() + c.below);
         EXPECT_EQ(band->SpendHeight(Page, c.space), c.expected);
@@ -306,7 +306,7 @@ TEST_F(QorRepBandPrint, OutsideThePageRangeABandFiresItsEventsButDrawsNothing)
 TEST_F(QorRepBandPrint, PrintHeightPrintsAStretchingBandInChunks)
 {
     TQorBand* band = Band(40, true);
-    TChunkLabel* label = ChunkLabel(band, 250);
+    TNeedChunkLabel* label = ChunkLabel(band, 250);
     TEvents events;
     Count(band, events);
     band->StartPrint();
@@ -341,7 +341,7 @@ TEST_F(QorRepBandPrint, TheFirstChunkIsNeverShorterThanTheBand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TQorBand* band = Band(40, true);
-        TChunkLabel* label = ChunkLabel(band, c.need);
+        TNeedChunkLabel* label = ChunkLabel(band, c.need);
         band->StartPrint();
         std::vector<int> heights;
         while (!band->EndPrint() && heights.size() < 5) {
@@ -358,7 +358,7 @@ TEST_F(QorRepBandPrint, AStretchingBandShortOfRoomBelowOtherBandsTakesTheRestOfT
 {
     TQorBand* band = Band(40, true);
     band->SetColor(clRed);
-    TChunkLabel* label = ChunkLabel(band, 17);
+    TNeedChunkLabel* label = ChunkLabel(band, 17);
     TEvents events;
     Count(band, events);
     band->StartPrint();
@@ -393,7 +393,7 @@ TEST_F(QorRepBandPrint, ChunksOutsideThePageRangeGoNowhereAndTheDestinationComes
         SCOPED_TRACE(c.what);
         TQorBand* band = Band(40, true);
         band->SetColor(clRed);
-        TChunkLabel* label = ChunkLabel(band, 60);
+        TNeedChunkLabel* label = ChunkLabel(band, 60);
         Page->PageSetup()->SetRangeStart(c.rangeStart);
         Page->PageSetup()->SetRangeEnd(c.rangeEnd);
         Page->SetPgNum(c.pgNum);
@@ -414,7 +414,7 @@ TEST_F(QorRepBandPrint, ChunksOutsideThePageRangeGoNowhereAndTheDestinationComes
 TEST_F(QorRepBandPrint, AFailingChunkStillRestoresTheDestination)
 {
     TQorBand* band = Band(40, true);
-    TChunkLabel* label = ChunkLabel(band, 60);
+    TNeedChunkLabel* label = ChunkLabel(band, 60);
     label->Fail = true;
     Page->PageSetup()->SetRangeStart(2);
     band->StartPrint();
@@ -426,7 +426,7 @@ TEST_F(QorRepBandPrint, AnInvisibleBandEndsAtOnceAndUsesNothing)
 {
     TQorBand* band = Band(40, true);
     band->SetVisible(false);
-    TChunkLabel* label = ChunkLabel(band, 60);
+    TNeedChunkLabel* label = ChunkLabel(band, 60);
     band->StartPrint();
     EXPECT_TRUE(band->EndPrint());
     band->SetEndPrint(false);
