@@ -5,9 +5,8 @@
 #include "apps/DumpCommand.h"
 #include "platform/controls/Forms.h"
 #include "platform/data/Database.h"
-#include "platform/printers/PdfFileBackend.h"
 
-#include "../output/FakePrinterFixture.h"
+#include "RunFolderFixture.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
@@ -15,12 +14,9 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 // The dump of a page file: the number of pages its header states and, for every page,
 // how many rectangles it fills (each band draws its border as four) and the texts it
@@ -75,30 +71,14 @@ inline QList<QStringList> CustomerPages(int customers)
 // page header the title "Customers"; Report2's detail is 60 pixels high (two customers
 // a page: 6 pages) and shows nothing.
 const QString FormName = QStringLiteral("customers.dfm");
-// Every test runs in a folder of its own holding the form and a copy of the sample
-// database; it is the current folder, so that what a run writes by itself would show.
-class RunCommandTest : public FakePrinterTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_TEST_DATA_DIR "/customers.dfm"), Path(FormName)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KEM_SAMPLE_DB), Path(QStringLiteral("sample.db"))));
-        QFile::setPermissions(Path(QStringLiteral("sample.db")), QFile::ReadOwner | QFile::WriteOwner);
-        Before = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-    }
 
+class RunCommandTest : public RunFolderTest {
+protected:
     void TearDown() override
     {
         SetModalHandler(nullptr);
-        QDir::setCurrent(Before);
-        FakePrinterTest::TearDown();
+        RunFolderTest::TearDown();
     }
-
-    QString Path(const QString& name) const { return Dir.filePath(name); }
-
-    void UsePdfPrinterOnly() { Printer().SetBackends({std::make_shared<TPdfFileBackend>()}); }
 
     // The form text with one replacement made.
     QByteArray FormWith(const QByteArray& before, const QByteArray& after) const
@@ -122,8 +102,6 @@ protected:
         db.Close();
         return path;
     }
-
-    QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
 
     // The form with Report1's page footer showing PagesVar1, an expression variable whose
     // OnGetData names handler (of data type type), and Report1 in two passes or one.

@@ -1,6 +1,6 @@
 // A run in a folder of its own: the customers form and a copy of the sample database,
-// the folder being the current one while the test runs; printing goes through the
-// "PDF file" printer.
+// the folder being the current one while the test runs, so that what a run writes by
+// itself would show.
 #pragma once
 
 #include "platform/printers/PdfFileBackend.h"
@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -24,7 +25,6 @@ protected:
         QFile::setPermissions(Path(QStringLiteral("sample.db")), QFile::ReadOwner | QFile::WriteOwner);
         Before = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-        Printer().SetBackends({std::make_shared<TPdfFileBackend>()});
     }
 
     void TearDown() override
@@ -34,6 +34,11 @@ protected:
     }
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
+
+    QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    // Printing goes through the "PDF file" printer alone.
+    void UsePdfPrinterOnly() { Printer().SetBackends({std::make_shared<TPdfFileBackend>()}); }
 
     const QString Form = QStringLiteral("customers.dfm");
     QTemporaryDir Dir;

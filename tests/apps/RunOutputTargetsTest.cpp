@@ -26,6 +26,12 @@ namespace {
 // Runs of the form to the places an output can name.
 class RunOutputTargetsTest : public RunFolderTest {
 protected:
+    void SetUp() override
+    {
+        RunFolderTest::SetUp();
+        UsePdfPrinterOnly();
+    }
+
     // Runs the form to (file, pdf or rtf) into output; answers the exit code, and what
     // went to standard error in err and to standard output in said.
     int Run(const char* to, const QString& output, QString* err = nullptr, QString* said = nullptr) const
@@ -42,7 +48,6 @@ protected:
             *said = saidText;
         return code;
     }
-    QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files, QDir::Name); }
 };
 
 // What dump says of the pages the page file name holds, from their count on: the

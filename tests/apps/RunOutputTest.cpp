@@ -33,6 +33,12 @@ const QString TheForm = QStringLiteral("customers.dfm");
 // Where a run writes, and what it leaves in its folder.
 class RunOutputTest : public RunFolderTest {
 protected:
+    void SetUp() override
+    {
+        RunFolderTest::SetUp();
+        UsePdfPrinterOnly();
+    }
+
     // Every file of the folder with its bytes.
     std::map<QString, QByteArray> Contents() const
     {
