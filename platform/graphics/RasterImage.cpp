@@ -4,7 +4,9 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/gdi/Dib.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ImageDraw_p.h"
+#include "platform/gdi/GdiDevice.h"
+#include "platform/graphics/PngLayout_p.h"
+#include "platform/graphics/RasterDecode_p.h"
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
@@ -49,15 +51,15 @@ bool TIcon::Acceptable(const QByteArray& data) const
     return true;
 }
 
-TRasterImage::TRasterImage() : FImage(std::make_unique<QImage>()) {}
+TRasterImage::TRasterImage() = default;
 
 TRasterImage::~TRasterImage() = default;
 
-bool TRasterImage::Empty() const { return FImage->isNull(); }
+bool TRasterImage::Empty() const { return FSize.isEmpty(); }
 
-int TRasterImage::Width() const { return FImage->width(); }
+int TRasterImage::Width() const { return FSize.width(); }
 
-int TRasterImage::Height() const { return FImage->height(); }
+int TRasterImage::Height() const { return FSize.height(); }
 
 void TRasterImage::Assign(const TPersistent* source)
 {
@@ -68,8 +70,8 @@ void TRasterImage::Assign(const TPersistent* source)
     }
     if (image == this)
         return;
-    *FImage = *image->FImage;
     FData = image->FData;
+    FSize = image->FSize;
     SetTransparent(image->Transparent());
     Changed();
 }
@@ -89,23 +91,62 @@ void TRasterImage::LoadFromStream(TStream& stream)
     QImageReader reader(&buffer, Format());
     reader.setDecideFormatFromContent(Format().isEmpty());
     reader.setAutoDetectImageFormat(Format().isEmpty());
+    reader.setAllocationLimit(int(MaxImagePixels * 8 / (1024 * 1024)));
     // The size is known before the pixels are: an image beyond the limit is refused
     // for it, and one within it is never refused for its memory alone.
-    if (const QSize size = reader.size(); size.isValid())
+    QSize size = reader.size();
+    if (size.isValid())
         CheckImageSize(QStringLiteral("Image"), size.width(), size.height());
-    reader.setAllocationLimit(int(MaxImagePixels * 8 / (1024 * 1024)));
-    QImage image = reader.read();
-    if (image.isNull() || (Format().isEmpty() && reader.format() == "svg"))
+    const QByteArray format = reader.format();
+    if (Format().isEmpty() && format == "svg")
         throw EInvalidGraphic(InvalidMessage());
-    *FImage = std::move(image);
+    bool alpha = false;
+    if (format == "png") {
+        const TPngLayout layout = PngLayout(data);
+        if (!layout.Whole || !size.isValid() || size.isEmpty())
+            throw EInvalidGraphic(InvalidMessage());
+        alpha = layout.Alpha;
+    } else {
+        if (size.isValid())
+            reader.setScaledSize(QSize(1, 1));
+        const QImage image = reader.read();
+        if (image.isNull())
+            throw EInvalidGraphic(InvalidMessage());
+        if (!size.isValid()) {
+            size = image.size();
+            CheckImageSize(QStringLiteral("Image"), size.width(), size.height());
+        }
+        alpha = image.hasAlphaChannel();
+    }
     FData = std::move(data);
-    SetTransparent(FImage->hasAlphaChannel());
+    FSize = size;
+    SetTransparent(alpha);
     Changed();
 }
 
 void TRasterImage::SaveToStream(TStream& stream) { stream.WriteBuffer(FData.constData(), FData.size()); }
 
-void TRasterImage::Draw(TCanvas& canvas, const TRect& rect) { DrawImageOnDC(canvas.Handle(), rect, *FImage); }
+QImage TRasterImage::Image() const
+{
+    if (Empty())
+        return QImage();
+    const QRect whole(QPoint(0, 0), FSize);
+    return DecodeRasterArea({FData, Format(), FSize}, whole, FSize);
+}
+
+void TRasterImage::Draw(TCanvas& canvas, const TRect& rect)
+{
+    if (Empty())
+        return;
+    HDC dc = canvas.Handle();
+    const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+    const TStoredRaster picture{FData, Format(), FSize};
+    GdiStretchPicture(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), FSize,
+        [&picture](const std::vector<int>& columns, const std::vector<int>& rows) {
+            return DecodeRasterSamples(picture, columns, rows);
+        });
+    SetStretchBltMode(dc, previousMode);
+}
 
 void TJPEGImage::ReadData(TStream& stream)
 {
