@@ -103,15 +103,21 @@ int DecodedIndex(int at, int start, int length, int decoded)
 
 } // namespace
 
+void SetUpRasterReader(QImageReader& reader, const QByteArray& format)
+{
+    reader.setFormat(format);
+    reader.setDecideFormatFromContent(format.isEmpty());
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    reader.setAllocationLimit(int(MaxImagePixels * 8 / (1024 * 1024)));
+}
+
 QImage DecodeRasterArea(const TStoredRaster& picture, const QRect& area, const QSize& size)
 {
     QBuffer buffer;
     buffer.setData(picture.Data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, picture.Format);
-    reader.setDecideFormatFromContent(picture.Format.isEmpty());
-    reader.setAutoDetectImageFormat(picture.Format.isEmpty());
-    reader.setAllocationLimit(int(MaxImagePixels * 8 / (1024 * 1024)));
+    QImageReader reader(&buffer);
+    SetUpRasterReader(reader, picture.Format);
     const QRect whole(QPoint(0, 0), picture.Size);
     // A reader that cannot clip as it decodes makes the whole picture: it is made at
     // the scale of the area asked for, and the area is taken from it.

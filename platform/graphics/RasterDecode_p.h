@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QImageReader;
+
 // A picture as it is stored: its file, the image reader's name of its format (empty
 // tells it by content) and the size its header gives.
 struct TStoredRaster {
@@ -15,6 +17,10 @@ struct TStoredRaster {
     QByteArray Format;
     QSize Size;
 };
+
+// Sets a reader up as every picture of a format is read (empty tells it by content):
+// with the format alone, and within the memory that the largest image allowed takes.
+void SetUpRasterReader(QImageReader& reader, const QByteArray& format);
 
 // The area of a picture decoded at size (the area's own size decodes every pixel), 32
 // bits a pixel: ARGB32 where the picture has alpha, else RGB32. Raises EInvalidGraphic

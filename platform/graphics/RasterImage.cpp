@@ -30,6 +30,45 @@ quint32 Little(const QByteArray& data, qsizetype at, int bytes)
     return value;
 }
 
+struct TCheckedData {
+    bool Valid = false;
+    QSize Size;
+    bool Alpha = false;
+};
+
+// Checks a picture's data without keeping its pixels: a PNG file by its chunks, others
+// by decoding them, shrunk as they decode where the reader can. Its size is known
+// before its pixels are: a picture beyond the limit is refused for it, and one within
+// it is never refused for its memory alone.
+TCheckedData CheckWithoutPixels(QImageReader& reader, const QByteArray& data, bool byContent)
+{
+    TCheckedData checked;
+    checked.Size = reader.size();
+    if (checked.Size.isValid())
+        CheckImageSize(QStringLiteral("Image"), checked.Size.width(), checked.Size.height());
+    const QByteArray format = reader.format();
+    if (byContent && format == "svg")
+        return checked;
+    if (format == "png") {
+        const TPngLayout layout = PngLayout(data);
+        checked.Valid = layout.Whole && !checked.Size.isEmpty();
+        checked.Alpha = layout.Alpha;
+        return checked;
+    }
+    if (checked.Size.isValid())
+        reader.setScaledSize(QSize(1, 1));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return checked;
+    if (!checked.Size.isValid()) {
+        checked.Size = image.size();
+        CheckImageSize(QStringLiteral("Image"), checked.Size.width(), checked.Size.height());
+    }
+    checked.Valid = true;
+    checked.Alpha = image.hasAlphaChannel();
+    return checked;
+}
+
 } // namespace
 
 bool TIcon::Acceptable(const QByteArray& data) const
@@ -88,39 +127,14 @@ void TRasterImage::LoadFromStream(TStream& stream)
         throw EInvalidGraphic(InvalidMessage());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, Format());
-    reader.setDecideFormatFromContent(Format().isEmpty());
-    reader.setAutoDetectImageFormat(Format().isEmpty());
-    reader.setAllocationLimit(int(MaxImagePixels * 8 / (1024 * 1024)));
-    // The size is known before the pixels are: an image beyond the limit is refused
-    // for it, and one within it is never refused for its memory alone.
-    QSize size = reader.size();
-    if (size.isValid())
-        CheckImageSize(QStringLiteral("Image"), size.width(), size.height());
-    const QByteArray format = reader.format();
-    if (Format().isEmpty() && format == "svg")
+    QImageReader reader(&buffer);
+    SetUpRasterReader(reader, Format());
+    const TCheckedData checked = CheckWithoutPixels(reader, data, Format().isEmpty());
+    if (!checked.Valid)
         throw EInvalidGraphic(InvalidMessage());
-    bool alpha = false;
-    if (format == "png") {
-        const TPngLayout layout = PngLayout(data);
-        if (!layout.Whole || !size.isValid() || size.isEmpty())
-            throw EInvalidGraphic(InvalidMessage());
-        alpha = layout.Alpha;
-    } else {
-        if (size.isValid())
-            reader.setScaledSize(QSize(1, 1));
-        const QImage image = reader.read();
-        if (image.isNull())
-            throw EInvalidGraphic(InvalidMessage());
-        if (!size.isValid()) {
-            size = image.size();
-            CheckImageSize(QStringLiteral("Image"), size.width(), size.height());
-        }
-        alpha = image.hasAlphaChannel();
-    }
     FData = std::move(data);
-    FSize = size;
-    SetTransparent(alpha);
+    FSize = checked.Size;
+    SetTransparent(checked.Alpha);
     Changed();
 }
 
