@@ -17,6 +17,8 @@ namespace {
 
 // Areas up to this many pixels are decoded whole and sampled pixel for pixel.
 constexpr qint64 ExactAreaPixels = qint64(1) << 20;
+// What a part of a picture decoded from the whole of it is grown to.
+constexpr qint64 SurroundPixels = qint64(1) << 22;
 // What the decoded areas kept may take.
 constexpr qint64 KeptBytes = qint64(32) << 20;
 constexpr std::size_t KeptAreas = 8;
@@ -99,6 +101,29 @@ int DecodedIndex(int at, int start, int length, int decoded)
     if (at < start || at >= start + length)
         return -1;
     return std::min(decoded - 1, int((2 * qint64(at - start) + 1) * decoded / (2 * qint64(length))));
+}
+
+// Whether the picture's reader decodes only the part asked for.
+bool ClipsAsItDecodes(const TStoredRaster& picture)
+{
+    QBuffer buffer;
+    buffer.setData(picture.Data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    SetUpRasterReader(reader, picture.Format);
+    return reader.supportsOption(QImageIOHandler::ClipRect);
+}
+
+// The area grown by the same margin on every side to SurroundPixels, within whole.
+QRect Surrounding(const QRect& area, const QRect& whole)
+{
+    const double w = area.width();
+    const double h = area.height();
+    // The margin m of (w + 2m)(h + 2m) = SurroundPixels.
+    const double sides = w + h;
+    const double m = (std::sqrt(sides * sides - 4 * (w * h - double(SurroundPixels))) - sides) / 4;
+    const int margin = m > 0 ? int(m) : 0;
+    return area.adjusted(-margin, -margin, margin, margin) & whole;
 }
 
 } // namespace
@@ -190,6 +215,10 @@ QImage DecodeRasterSamples(const TStoredRaster& picture, const std::vector<int>&
         area = kept->Area;
         decoded = kept->Image;
     } else {
+        // A reader that makes the whole picture to give a part of it gives a wider part
+        // at no cost: it is kept for the parts around it that are drawn next.
+        if (size == area.size() && !ClipsAsItDecodes(picture))
+            size = (area = Surrounding(area, whole)).size();
         decoded = DecodeRasterArea(picture, area, size);
         Kept().Keep(picture, area, size, decoded);
     }

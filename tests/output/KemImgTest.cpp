@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace fixtures;
 
 namespace {
@@ -391,8 +394,8 @@ void PageWithBitmap(const QByteArray& bmp, TKemKemFile& loaded)
     loaded.LoadFromFile(name);
 }
 
-// A page file of one page drawing a picture of a compressed format over rect.
-void PageWithPicture(const QByteArray& data, const TRect& rect, TKemKemFile& loaded)
+// A page file whose pages draw a picture of a compressed format, each over its rect.
+void PagesWithPicture(const QByteArray& data, const std::vector<TRect>& rects, TKemKemFile& loaded)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("picture.kem"));
@@ -403,7 +406,11 @@ void PageWithPicture(const QByteArray& data, const TRect& rect, TKemKemFile& loa
     file.SetPixelsPerInchX(96);
     file.SetPixelsPerInchY(96);
     file.BeginDoc();
-    file.StretchDraw(rect, picture.get());
+    for (const TRect& rect : rects) {
+        if (&rect != &rects.front())
+            file.NewPage();
+        file.StretchDraw(rect, picture.get());
+    }
     file.EndDoc();
     file.SaveToFile(name);
     loaded.LoadFromFile(name);
@@ -438,7 +445,7 @@ TEST(KemImg, AHugePictureInAPageFileCostsWhatItShows)
     };
     for (const Case& c : cases) {
         TKemKemFile file;
-        PageWithPicture(BigPicture(c.Format), c.Rect, file);
+        PagesWithPicture(BigPicture(c.Format), {c.Rect}, file);
         EXPECT_LT(PeakGrowthMiB([&] { KemCheckPage(file, 1); }), 16)
             << c.Name << ": checking the page decodes no pixels";
         TImageDC page(256, 256);
@@ -448,16 +455,21 @@ TEST(KemImg, AHugePictureInAPageFileCostsWhatItShows)
     }
 }
 
+// The PNG reader decodes the whole picture to give a part of it.
 TEST(KemImg, APictureDrawnAgainIsNotDecodedAgain)
 {
     TKemKemFile file;
-    PageWithPicture(BigPicture("png"), Rect(0, 0, BigSide, BigSide), file);
+    const TRect beside = Rect(-300, -100, BigSide - 300, BigSide - 100);
+    PagesWithPicture(BigPicture("png"), {beside, Rect(0, 0, BigSide, BigSide)}, file);
     TImageDC first(256, 256);
     file.PlayPage(first.DC, 1);
     TImageDC again(256, 256);
     EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(again.DC, 1); }), 16) << "the part shown is kept from the first draw";
-    EXPECT_EQ(again.InkOf(0xFF0000), QRect(0, 0, 64, 16));
-    EXPECT_EQ(again.Ink(), QRect(0, 0, 64, 16));
+    EXPECT_EQ(again.Image(), first.Image());
+    TImageDC corner(256, 256);
+    EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(corner.DC, 2); }), 16) << "so is the picture around it";
+    EXPECT_EQ(corner.InkOf(0xFF0000), QRect(0, 0, 64, 16));
+    EXPECT_EQ(corner.Ink(), QRect(0, 0, 64, 16));
 }
 
 TEST(KemBitmap, ABitmapBeyondTheSizeLimitIsRefusedWithItsSize)
