@@ -40,7 +40,8 @@ bool Critical(const uchar* type) { return (type[0] & 0x20) == 0; }
 TPngLayout PngLayout(const QByteArray& data)
 {
     TPngLayout layout;
-    if (data.size() < SignatureSize || std::memcmp(data.constData(), Signature, SignatureSize) != 0)
+    layout.Signed = data.size() >= SignatureSize && std::memcmp(data.constData(), Signature, SignatureSize) == 0;
+    if (!layout.Signed)
         return layout;
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype size = data.size();

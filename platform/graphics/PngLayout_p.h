@@ -5,6 +5,8 @@
 
 // What the chunks of a PNG file tell without its pixels being decoded.
 struct TPngLayout {
+    // The file starts with the PNG signature.
+    bool Signed = false;
     // The signature, then IHDR first, an IDAT and IEND, each chunk within the data and
     // every critical chunk with its checksum: a file cut short or damaged is refused
     // before it is drawn.

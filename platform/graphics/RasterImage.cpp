@@ -71,6 +71,8 @@ TCheckedData CheckWithoutPixels(QImageReader& reader, const QByteArray& data, bo
 
 } // namespace
 
+bool TPngImage::Acceptable(const QByteArray& data) const { return PngLayout(data).Signed; }
+
 bool TIcon::Acceptable(const QByteArray& data) const
 {
     if (data.size() < 6 || Little(data, 0, 2) != 0)

@@ -54,6 +54,9 @@ public:
 protected:
     QByteArray Format() const override { return "png"; }
     QString InvalidMessage() const override { return QStringLiteral("PNG image is not valid"); }
+    // The signature is checked first: the PNG reader prints on the console what it
+    // cannot read.
+    bool Acceptable(const QByteArray& data) const override;
 };
 
 class TJPEGImage : public TRasterImage {
