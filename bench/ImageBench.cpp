@@ -167,7 +167,7 @@ void WritePageFile(const QString& name, const QByteArray& bmp)
 
 // One step: a kemreport command line over the files of the folder, and the file it writes.
 struct TStep {
-    const char* Name;
+    QString Name;
     QStringList Arguments;
     QString Output;
 };
@@ -183,15 +183,16 @@ std::vector<TStep> Steps(const QDir& dir)
     const QString run = QStringLiteral("run");
     const QString print = QStringLiteral("print");
     std::vector<TStep> steps = {
-        {"one label, run --to pdf", {run, one, to, QStringLiteral("pdf"), output, pdf}, pdf},
-        {"twelve labels, run --to pdf", {run, twelve, to, QStringLiteral("pdf"), output, pdf}, pdf},
-        {"one label, run --to file", {run, one, to, QStringLiteral("file"), output, kem}, kem},
-        {"print of that page file", {print, kem, output, pdf}, pdf},
+        {QStringLiteral("one label, run --to pdf"), {run, one, to, QStringLiteral("pdf"), output, pdf}, pdf},
+        {QStringLiteral("twelve labels, run --to pdf"), {run, twelve, to, QStringLiteral("pdf"), output, pdf}, pdf},
+        {QStringLiteral("one label, run --to file"), {run, one, to, QStringLiteral("file"), output, kem}, kem},
+        {QStringLiteral("print of that page file"), {print, kem, output, pdf}, pdf},
     };
     for (int side : {8192, 16384}) {
         const QString file = dir.filePath(QStringLiteral("rle%1.kem").arg(side));
-        steps.push_back({"  dump", {QStringLiteral("dump"), file}, QString()});
-        steps.push_back({"  print --output pdf", {print, file, output, pdf}, pdf});
+        const QString bitmap = QStringLiteral("bitmap of %1").arg(side);
+        steps.push_back({bitmap + QStringLiteral(", dump"), {QStringLiteral("dump"), file}, QString()});
+        steps.push_back({bitmap + QStringLiteral(", print --output pdf"), {print, file, output, pdf}, pdf});
     }
     return steps;
 }
@@ -215,8 +216,8 @@ int RunStep(const TStep& step)
     const double peak = PeakMiB();
     err.flush();
     const QString message = said.section(u'\n', 0, 0);
-    std::printf("%-34s exit %d  %6.2f s cpu  %6.2f s  %8.1f MiB  %10lld bytes  %s\n", step.Name, code, cpuSeconds, wall,
-        peak, step.Output.isEmpty() ? 0LL : QFileInfo(step.Output).size(), qPrintable(message));
+    std::printf("%-36s exit %d  %6.2f s cpu  %6.2f s  %8.1f MiB  %10lld bytes  %s\n", qPrintable(step.Name), code,
+        cpuSeconds, wall, peak, step.Output.isEmpty() ? 0LL : QFileInfo(step.Output).size(), qPrintable(message));
     std::fflush(stdout);
     return 0;
 }
