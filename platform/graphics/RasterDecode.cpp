@@ -66,18 +66,31 @@ public:
         return hit;
     }
 
+    // The areas of one picture share its bytes; pixels and bytes count against the
+    // budget, the latest kept first.
     void Keep(const TStoredRaster& picture, const QRect& area, const QSize& size, const QImage& image)
     {
-        if (image.sizeInBytes() > KeptBytes)
+        if (image.sizeInBytes() + picture.Data.size() > KeptBytes)
             return;
         const std::lock_guard lock(FLock);
-        FAreas.push_front({picture, area, size, image});
+        TKeptArea added{picture, area, size, image};
+        const auto same = std::find_if(
+            FAreas.begin(), FAreas.end(), [&](const TKeptArea& kept) { return kept.Picture.Data == picture.Data; });
+        if (same != FAreas.end())
+            added.Picture.Data = same->Picture.Data;
+        FAreas.push_front(std::move(added));
         qint64 bytes = 0;
         std::size_t count = 0;
+        std::vector<const char*> counted;
         for (const TKeptArea& kept : FAreas) {
-            if (count == KeptAreas || bytes + kept.Image.sizeInBytes() > KeptBytes)
+            const char* data = kept.Picture.Data.constData();
+            const bool newData = std::find(counted.begin(), counted.end(), data) == counted.end();
+            const qint64 more = kept.Image.sizeInBytes() + (newData ? kept.Picture.Data.size() : 0);
+            if (count == KeptAreas || bytes + more > KeptBytes)
                 break;
-            bytes += kept.Image.sizeInBytes();
+            if (newData)
+                counted.push_back(data);
+            bytes += more;
             ++count;
         }
         FAreas.resize(count);
