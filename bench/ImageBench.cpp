@@ -1,9 +1,10 @@
 // Pictures that cost what they show: a 4 096 x 4 096 PNG in a 100 x 20 image label run to
 // PDF (once and in twelve labels), and page files holding a run-length bitmap of 8 192 x
-// 8 192 and of 16 384 x 16 384 pixels in a few bytes, dumped and printed to PDF. The
-// commands run in this process on the off-screen platform. Printed for each step: its
-// exit code, the processor and clock seconds, the step's own peak resident memory, the
-// size of the file it writes and the first line of its messages.
+// 8 192 and of 16 384 x 16 384 pixels in a few bytes, dumped and printed to PDF. Each step
+// runs the command in a process of its own on the off-screen platform, so that nothing
+// one step decoded is there for the next. Printed for each step: its exit code, the
+// processor and clock seconds, the step's own peak resident memory, the size of the file
+// it writes and the first line of its messages.
 // Usage: kem_bench_images
 #include "apps/CommandLine.h"
 #include "bench/BenchMeasure.h"
@@ -13,17 +14,20 @@
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <vector>
 
 namespace {
 
@@ -161,32 +165,85 @@ void WritePageFile(const QString& name, const QByteArray& bmp)
     file.SaveToFile(name);
 }
 
-// A command line of kemreport, run without a display.
-int Kemreport(const QStringList& arguments, QTextStream& out, QTextStream& err)
+// One step: a kemreport command line over the files of the folder, and the file it writes.
+struct TStep {
+    QString Name;
+    QStringList Arguments;
+    QString Output;
+};
+
+std::vector<TStep> Steps(const QDir& dir)
 {
-    return RunCommandLine(arguments, out, err, true, false);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QString kem = dir.filePath(QStringLiteral("out.kem"));
+    const QString one = dir.filePath(QStringLiteral("one.dfm"));
+    const QString twelve = dir.filePath(QStringLiteral("twelve.dfm"));
+    const QString to = QStringLiteral("--to");
+    const QString output = QStringLiteral("--output");
+    const QString run = QStringLiteral("run");
+    const QString print = QStringLiteral("print");
+    std::vector<TStep> steps = {
+        {QStringLiteral("one label, run --to pdf"), {run, one, to, QStringLiteral("pdf"), output, pdf}, pdf},
+        {QStringLiteral("twelve labels, run --to pdf"), {run, twelve, to, QStringLiteral("pdf"), output, pdf}, pdf},
+        {QStringLiteral("one label, run --to file"), {run, one, to, QStringLiteral("file"), output, kem}, kem},
+        {QStringLiteral("print of that page file"), {print, kem, output, pdf}, pdf},
+    };
+    for (int side : {8192, 16384}) {
+        const QString file = dir.filePath(QStringLiteral("rle%1.kem").arg(side));
+        const QString bitmap = QStringLiteral("bitmap of %1").arg(side);
+        steps.push_back({bitmap + QStringLiteral(", dump"), {QStringLiteral("dump"), file}, QString()});
+        steps.push_back({bitmap + QStringLiteral(", print --output pdf"), {print, file, output, pdf}, pdf});
+    }
+    return steps;
 }
 
-void Step(const char* name, const QString& output, const std::function<int(QTextStream&, QTextStream&)>& run)
+// Runs a step in this process and prints its line.
+int RunStep(const TStep& step)
 {
     QString said;
     QString none;
     QTextStream out(&none);
     QTextStream err(&said);
-    QFile::remove(output);
+    if (!step.Output.isEmpty())
+        QFile::remove(step.Output);
     ResetPeak();
     QElapsedTimer clock;
     clock.start();
     const double cpu = CpuSeconds();
-    const int code = run(out, err);
+    const int code = RunCommandLine(step.Arguments, out, err, true, false);
     const double cpuSeconds = CpuSeconds() - cpu;
     const double wall = clock.elapsed() / 1000.0;
     const double peak = PeakMiB();
     err.flush();
     const QString message = said.section(u'\n', 0, 0);
-    std::printf("%-34s exit %d  %6.2f s cpu  %6.2f s  %8.1f MiB  %10lld bytes  %s\n", name, code, cpuSeconds, wall,
-        peak, output.isEmpty() ? 0LL : QFileInfo(output).size(), qPrintable(message));
+    std::printf("%-36s exit %d  %6.2f s cpu  %6.2f s  %8.1f MiB  %10lld bytes  %s\n", qPrintable(step.Name), code,
+        cpuSeconds, wall, peak, step.Output.isEmpty() ? 0LL : QFileInfo(step.Output).size(), qPrintable(message));
     std::fflush(stdout);
+    return 0;
+}
+
+// Writes the forms and page files the steps read.
+bool Prepare(const QDir& dir)
+{
+    const QString database = dir.filePath(QStringLiteral("empty.db"));
+    if (QFile empty(database); !empty.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray png = BigPng();
+    std::printf("PNG of 4096 x 4096 pixels: %lld bytes\n", qint64(png.size()));
+    for (const auto& [name, labels] : {std::pair{"one.dfm", 1}, std::pair{"twelve.dfm", 12}}) {
+        QFile form(dir.filePath(QLatin1String(name)));
+        if (!form.open(QIODevice::WriteOnly) || form.write(PictureForm(labels, png, database)) < 0)
+            return false;
+    }
+    for (int side : {8192, 16384}) {
+        const QByteArray bmp = RunLengthBmp(side);
+        const QString file = dir.filePath(QStringLiteral("rle%1.kem").arg(side));
+        WritePageFile(file, bmp);
+        std::printf("run-length bitmap of %d x %d pixels: %lld bytes in a page file of %lld bytes\n", side, side,
+            qint64(bmp.size()), QFileInfo(file).size());
+    }
+    std::fflush(stdout);
+    return true;
 }
 
 } // namespace
@@ -196,51 +253,22 @@ int main(int argc, char** argv)
     KeepFreedHeap(); // as kemreport does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString one = dir.filePath(QStringLiteral("one.dfm"));
-    const QString twelve = dir.filePath(QStringLiteral("twelve.dfm"));
-    const QString database = dir.filePath(QStringLiteral("empty.db"));
-    if (QFile empty(database); !empty.open(QIODevice::WriteOnly))
-        return 1;
-    const QByteArray png = BigPng();
-    std::printf("PNG of 4096 x 4096 pixels: %lld bytes\n", qint64(png.size()));
-    for (const auto& [path, labels] : {std::pair{one, 1}, std::pair{twelve, 12}}) {
-        QFile form(path);
-        if (!form.open(QIODevice::WriteOnly) || form.write(PictureForm(labels, png, database)) < 0)
-            return 1;
+    // A child runs the step it is given over the folder given.
+    if (argc == 3) {
+        const std::vector<TStep> steps = Steps(QDir(QString::fromLocal8Bit(argv[2])));
+        const int step = std::atoi(argv[1]);
+        return step >= 0 && step < int(steps.size()) ? RunStep(steps[std::size_t(step)]) : 1;
     }
-    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    const QString kem = dir.filePath(QStringLiteral("out.kem"));
-    Step("one label, run --to pdf", pdf, [&](QTextStream& out, QTextStream& err) {
-        return Kemreport({QStringLiteral("run"), one, QStringLiteral("--to"), QStringLiteral("pdf"),
-                             QStringLiteral("--output"), pdf},
-            out, err);
-    });
-    Step("twelve labels, run --to pdf", pdf, [&](QTextStream& out, QTextStream& err) {
-        return Kemreport({QStringLiteral("run"), twelve, QStringLiteral("--to"), QStringLiteral("pdf"),
-                             QStringLiteral("--output"), pdf},
-            out, err);
-    });
-    Step("one label, run --to file", kem, [&](QTextStream& out, QTextStream& err) {
-        return Kemreport({QStringLiteral("run"), one, QStringLiteral("--to"), QStringLiteral("file"),
-                             QStringLiteral("--output"), kem},
-            out, err);
-    });
-    Step("print of that page file", pdf, [&](QTextStream& out, QTextStream& err) {
-        return Kemreport({QStringLiteral("print"), kem, QStringLiteral("--output"), pdf}, out, err);
-    });
-    for (int side : {8192, 16384}) {
-        const QByteArray bmp = RunLengthBmp(side);
-        const QString file = dir.filePath(QStringLiteral("rle%1.kem").arg(side));
-        WritePageFile(file, bmp);
-        std::printf("run-length bitmap of %d x %d pixels: %lld bytes in a page file of %lld bytes\n", side, side,
-            qint64(bmp.size()), QFileInfo(file).size());
-        Step("  dump", QString(), [&](QTextStream& out, QTextStream& err) {
-            return Kemreport({QStringLiteral("dump"), file}, out, err);
-        });
-        Step("  print --output pdf", pdf, [&](QTextStream& out, QTextStream& err) {
-            return Kemreport({QStringLiteral("print"), file, QStringLiteral("--output"), pdf}, out, err);
-        });
+    QTemporaryDir dir;
+    if (!dir.isValid() || !Prepare(QDir(dir.path())))
+        return 1;
+    const std::size_t count = Steps(QDir(dir.path())).size();
+    for (std::size_t step = 0; step < count; ++step) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::number(step), dir.path()});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            return 1;
     }
     return 0;
 }

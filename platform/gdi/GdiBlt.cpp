@@ -401,10 +401,23 @@ BOOL GdiStretchImage(HDC hdc, int x, int y, int width, int height, const QImage&
 BOOL GdiStretchPackedDib(HDC hdc, int x, int y, int width, int height, const void* info, std::size_t infoSize,
     const void* bits, std::size_t bitsSize)
 {
+    QSize size;
     try {
-        return StretchPixels(hdc, x, y, width, height, DibSize(info, infoSize), [&](const TGdiSampling& sampling) {
-            return DecodeDib(info, infoSize, bits, bitsSize, sampling.Columns, sampling.Rows);
+        size = DibSize(info, infoSize);
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
+    return GdiStretchPicture(
+        hdc, x, y, width, height, size, [&](const std::vector<int>& columns, const std::vector<int>& rows) {
+            return DecodeDib(info, infoSize, bits, bitsSize, columns, rows);
         });
+}
+
+BOOL GdiStretchPicture(HDC hdc, int x, int y, int width, int height, const QSize& size, const TGdiPicturePixels& pixels)
+{
+    try {
+        return StretchPixels(hdc, x, y, width, height, size,
+            [&](const TGdiSampling& sampling) { return pixels(sampling.Columns, sampling.Rows); });
     } catch (const EInvalidGraphic&) {
         return 0;
     }

@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 class QImage;
 class QPainter;
+class QSize;
 
 // Making device contexts on this platform's targets. Delete every context made here
 // with DeleteDC.
@@ -83,3 +85,9 @@ BOOL GdiStretchImage(HDC hdc, int x, int y, int width, int height, const QImage&
 // a bitmap that cannot be read.
 BOOL GdiStretchPackedDib(HDC hdc, int x, int y, int width, int height, const void* info, std::size_t infoSize,
     const void* bits, std::size_t bitsSize);
+// The same for a picture of the size given whose pixels only pixels(columns, rows)
+// gives: its pixel (i, j) is the picture's (columns[i], rows[j]), both top-down. An
+// EInvalidGraphic from it draws nothing and answers 0.
+using TGdiPicturePixels = std::function<QImage(const std::vector<int>& columns, const std::vector<int>& rows)>;
+BOOL GdiStretchPicture(
+    HDC hdc, int x, int y, int width, int height, const QSize& size, const TGdiPicturePixels& pixels);

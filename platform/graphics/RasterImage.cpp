@@ -4,7 +4,9 @@
 #include "platform/classes/PropertyBuilder.h"
 #include "platform/gdi/Dib.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ImageDraw_p.h"
+#include "platform/gdi/GdiDevice.h"
+#include "platform/graphics/PngLayout_p.h"
+#include "platform/graphics/RasterDecode_p.h"
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
@@ -28,7 +30,48 @@ quint32 Little(const QByteArray& data, qsizetype at, int bytes)
     return value;
 }
 
+struct TCheckedData {
+    bool Valid = false;
+    QSize Size;
+    bool Alpha = false;
+};
+
+// Checks a picture's data without keeping its pixels: a PNG file by its chunks, others
+// by decoding them, shrunk as they decode where the reader can. Its size is known
+// before its pixels are: a picture beyond the limit is refused for it, and one within
+// it is never refused for its memory alone.
+TCheckedData CheckWithoutPixels(QImageReader& reader, const QByteArray& data, bool byContent)
+{
+    TCheckedData checked;
+    checked.Size = reader.size();
+    if (checked.Size.isValid())
+        CheckImageSize(QStringLiteral("Image"), checked.Size.width(), checked.Size.height());
+    const QByteArray format = reader.format();
+    if (byContent && format == "svg")
+        return checked;
+    if (format == "png") {
+        const TPngLayout layout = PngLayout(data);
+        checked.Valid = layout.Whole && !checked.Size.isEmpty();
+        checked.Alpha = layout.Alpha;
+        return checked;
+    }
+    if (checked.Size.isValid())
+        reader.setScaledSize(QSize(1, 1));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return checked;
+    if (!checked.Size.isValid()) {
+        checked.Size = image.size();
+        CheckImageSize(QStringLiteral("Image"), checked.Size.width(), checked.Size.height());
+    }
+    checked.Valid = true;
+    checked.Alpha = image.hasAlphaChannel();
+    return checked;
+}
+
 } // namespace
+
+bool TPngImage::Acceptable(const QByteArray& data) const { return PngLayout(data).Signed; }
 
 bool TIcon::Acceptable(const QByteArray& data) const
 {
@@ -49,15 +92,15 @@ bool TIcon::Acceptable(const QByteArray& data) const
     return true;
 }
 
-TRasterImage::TRasterImage() : FImage(std::make_unique<QImage>()) {}
+TRasterImage::TRasterImage() = default;
 
 TRasterImage::~TRasterImage() = default;
 
-bool TRasterImage::Empty() const { return FImage->isNull(); }
+bool TRasterImage::Empty() const { return FSize.isEmpty(); }
 
-int TRasterImage::Width() const { return FImage->width(); }
+int TRasterImage::Width() const { return FSize.width(); }
 
-int TRasterImage::Height() const { return FImage->height(); }
+int TRasterImage::Height() const { return FSize.height(); }
 
 void TRasterImage::Assign(const TPersistent* source)
 {
@@ -68,8 +111,8 @@ void TRasterImage::Assign(const TPersistent* source)
     }
     if (image == this)
         return;
-    *FImage = *image->FImage;
     FData = image->FData;
+    FSize = image->FSize;
     SetTransparent(image->Transparent());
     Changed();
 }
@@ -86,26 +129,40 @@ void TRasterImage::LoadFromStream(TStream& stream)
         throw EInvalidGraphic(InvalidMessage());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, Format());
-    reader.setDecideFormatFromContent(Format().isEmpty());
-    reader.setAutoDetectImageFormat(Format().isEmpty());
-    // The size is known before the pixels are: an image beyond the limit is refused
-    // for it, and one within it is never refused for its memory alone.
-    if (const QSize size = reader.size(); size.isValid())
-        CheckImageSize(QStringLiteral("Image"), size.width(), size.height());
-    reader.setAllocationLimit(int(MaxImagePixels * 8 / (1024 * 1024)));
-    QImage image = reader.read();
-    if (image.isNull() || (Format().isEmpty() && reader.format() == "svg"))
+    QImageReader reader(&buffer);
+    SetUpRasterReader(reader, Format());
+    const TCheckedData checked = CheckWithoutPixels(reader, data, Format().isEmpty());
+    if (!checked.Valid)
         throw EInvalidGraphic(InvalidMessage());
-    *FImage = std::move(image);
     FData = std::move(data);
-    SetTransparent(FImage->hasAlphaChannel());
+    FSize = checked.Size;
+    SetTransparent(checked.Alpha);
     Changed();
 }
 
 void TRasterImage::SaveToStream(TStream& stream) { stream.WriteBuffer(FData.constData(), FData.size()); }
 
-void TRasterImage::Draw(TCanvas& canvas, const TRect& rect) { DrawImageOnDC(canvas.Handle(), rect, *FImage); }
+QImage TRasterImage::Image() const
+{
+    if (Empty())
+        return QImage();
+    const QRect whole(QPoint(0, 0), FSize);
+    return DecodeRasterArea({FData, Format(), FSize}, whole, FSize);
+}
+
+void TRasterImage::Draw(TCanvas& canvas, const TRect& rect)
+{
+    if (Empty())
+        return;
+    HDC dc = canvas.Handle();
+    const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+    const TStoredRaster picture{FData, Format(), FSize};
+    GdiStretchPicture(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), FSize,
+        [&picture](const std::vector<int>& columns, const std::vector<int>& rows) {
+            return DecodeRasterSamples(picture, columns, rows);
+        });
+    SetStretchBltMode(dc, previousMode);
+}
 
 void TJPEGImage::ReadData(TStream& stream)
 {

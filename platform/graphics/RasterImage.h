@@ -4,14 +4,15 @@
 #include "platform/graphics/Graphic.h"
 
 #include <QByteArray>
-
-#include <memory>
+#include <QSize>
 
 class QImage;
 
 // A picture in a compressed raster format, decoded by the image readers. It keeps the
-// bytes it was loaded from and saves them unchanged. Loading takes the rest of the
-// stream from its position.
+// bytes it was loaded from, saves them unchanged and decodes no more of them than a
+// draw shows. Loading takes the rest of the stream from its position and checks the
+// data without keeping its pixels: a PNG file by its chunks, other formats by
+// decoding them (shrunk as they decode where the reader can).
 class TRasterImage : public TGraphic {
     KEM_CLASS(TRasterImage, TGraphic)
 public:
@@ -28,7 +29,8 @@ public:
     void SaveToStream(TStream& stream) override;
     void Draw(TCanvas& canvas, const TRect& rect) override;
 
-    const QImage& Image() const { return *FImage; }
+    // Every pixel, decoded on each call; a null image for an empty picture.
+    QImage Image() const;
     const QByteArray& Data() const { return FData; }
 
 protected:
@@ -40,9 +42,8 @@ protected:
     virtual bool Acceptable(const QByteArray&) const { return true; }
 
 private:
-    // Never null: an empty picture holds a null image.
-    std::unique_ptr<QImage> FImage;
     QByteArray FData;
+    QSize FSize;
 };
 
 class TPngImage : public TRasterImage {
@@ -53,6 +54,9 @@ public:
 protected:
     QByteArray Format() const override { return "png"; }
     QString InvalidMessage() const override { return QStringLiteral("PNG image is not valid"); }
+    // The signature is checked first: the PNG reader prints on the console what it
+    // cannot read.
+    bool Acceptable(const QByteArray& data) const override;
 };
 
 class TJPEGImage : public TRasterImage {

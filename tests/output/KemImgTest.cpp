@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace fixtures;
 
 namespace {
@@ -391,6 +394,28 @@ void PageWithBitmap(const QByteArray& bmp, TKemKemFile& loaded)
     loaded.LoadFromFile(name);
 }
 
+// A page file whose pages draw a picture of a compressed format, each over its rect.
+void PagesWithPicture(const QByteArray& data, const std::vector<TRect>& rects, TKemKemFile& loaded)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("picture.kem"));
+    TBytesStream in(data);
+    std::unique_ptr<TGraphic> picture = KemGetGraphic(&in);
+    ASSERT_NE(picture, nullptr);
+    TKemKemFile file;
+    file.SetPixelsPerInchX(96);
+    file.SetPixelsPerInchY(96);
+    file.BeginDoc();
+    for (const TRect& rect : rects) {
+        if (&rect != &rects.front())
+            file.NewPage();
+        file.StretchDraw(rect, picture.get());
+    }
+    file.EndDoc();
+    file.SaveToFile(name);
+    loaded.LoadFromFile(name);
+}
+
 } // namespace
 
 TEST(KemBitmap, AHugeRunLengthBitmapCostsWhatItShows)
@@ -402,6 +427,49 @@ TEST(KemBitmap, AHugeRunLengthBitmapCostsWhatItShows)
     TImageDC page(200, 100);
     EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(page.DC, 1); }), 32) << "drawing it decodes what it shows";
     EXPECT_TRUE(page.IsWhite(150, 50));
+}
+
+// Decoded whole, each picture would take 64 MiB, and playing its page decoded it twice.
+TEST(KemImg, AHugePictureInAPageFileCostsWhatItShows)
+{
+    struct Case {
+        const char* Name;
+        const char* Format;
+        TRect Rect; // where the whole picture is drawn on a page of 256 x 256
+        QRect Red;  // where its red block shows
+        int Bleed;  // pixels the block's colour may reach beyond it
+    };
+    const Case cases[] = {
+        {"a PNG shrunk", "png", Rect(0, 0, 256, 256), QRect(0, 0, 4, 1), 0},
+        {"a JPEG clipped", "jpeg", Rect(0, 0, BigSide, BigSide), QRect(0, 0, 64, 16), 2},
+    };
+    for (const Case& c : cases) {
+        TKemKemFile file;
+        PagesWithPicture(BigPicture(c.Format), {c.Rect}, file);
+        EXPECT_LT(PeakGrowthMiB([&] { KemCheckPage(file, 1); }), 16)
+            << c.Name << ": checking the page decodes no pixels";
+        TImageDC page(256, 256);
+        EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(page.DC, 1); }), 16) << c.Name << ": drawing decodes what it shows";
+        const QRect ink = page.Ink();
+        EXPECT_TRUE(ink.contains(c.Red) && c.Red.adjusted(0, 0, c.Bleed, c.Bleed).contains(ink)) << c.Name;
+    }
+}
+
+// The PNG reader decodes the whole picture to give a part of it.
+TEST(KemImg, APictureDrawnAgainIsNotDecodedAgain)
+{
+    TKemKemFile file;
+    const TRect beside = Rect(-300, -100, BigSide - 300, BigSide - 100);
+    PagesWithPicture(BigPicture("png"), {beside, Rect(0, 0, BigSide, BigSide)}, file);
+    TImageDC first(256, 256);
+    file.PlayPage(first.DC, 1);
+    TImageDC again(256, 256);
+    EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(again.DC, 1); }), 16) << "the part shown is kept from the first draw";
+    EXPECT_EQ(again.Image(), first.Image());
+    TImageDC corner(256, 256);
+    EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(corner.DC, 2); }), 16) << "so is the picture around it";
+    EXPECT_EQ(corner.InkOf(0xFF0000), QRect(0, 0, 64, 16));
+    EXPECT_EQ(corner.Ink(), QRect(0, 0, 64, 16));
 }
 
 TEST(KemBitmap, ABitmapBeyondTheSizeLimitIsRefusedWithItsSize)

@@ -1,9 +1,12 @@
 #pragma once
 
-// Hand-built image files for the loading tests: every byte is set here, so a test
-// sees exactly what a header claims.
+// Image files for the loading tests. The hand-built ones set every byte, so a test sees
+// exactly what a header claims.
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 #include <vector>
 
@@ -185,6 +188,24 @@ inline QByteArray PlaceableWmf()
         sum ^= qFromLittleEndian<quint16>(head.constData() + i);
     Word(head, sum);
     return head + wmf;
+}
+
+// A picture of 4 096 x 4 096 pixels in a compressed format ("png", "jpeg") of a few
+// kilobytes: white, with a red block of 64 x 16 pixels in its top-left corner. Its
+// pixels take 64 MiB.
+inline constexpr int BigSide = 4096;
+inline QByteArray BigPicture(const char* format)
+{
+    QImage image(BigSide, BigSide, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return data;
 }
 
 } // namespace fixtures

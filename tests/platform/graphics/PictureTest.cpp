@@ -195,6 +195,58 @@ TEST(RasterImages, LoadTheirOwnFormatAndKeepTheBytes)
     EXPECT_TRUE(wrong.Empty());
     TBytesStream truncated(png.left(png.size() / 2));
     EXPECT_THROW(wrong.LoadFromStream(truncated), EInvalidGraphic);
+    // A PNG file is checked by its chunks: one with damaged pixel data or without its
+    // end is refused, one whose end lacks only its checksum is read, as readers do.
+    QByteArray damaged = png;
+    const qsizetype pixels = png.indexOf("IDAT") + 4;
+    damaged[pixels] = char(damaged[pixels] ^ 0x55);
+    for (const QByteArray& bad : {damaged, png.left(png.indexOf("IEND") - 4)}) {
+        TBytesStream stream(bad);
+        EXPECT_EQ(InvalidMessage([&] { wrong.LoadFromStream(stream); }), QStringLiteral("PNG image is not valid"));
+    }
+    TBytesStream endWithoutChecksum(png.left(png.size() - 4));
+    wrong.LoadFromStream(endWithoutChecksum);
+    EXPECT_EQ(wrong.Width(), 4);
+}
+
+// Holding the pixels of these pictures, or decoding them whole to draw a part, would
+// take 64 MiB.
+TEST(RasterImages, AHugePictureIsHeldAsStoredAndDecodesOnlyWhatADrawShows)
+{
+    struct Case {
+        const char* Name;
+        const char* Format;
+        TRect Onto; // where the whole picture is drawn on a target of 256 x 256
+        QRect Red;  // where its red block shows
+        int Bleed;  // pixels the block's colour may reach beyond it
+    };
+    const Case cases[] = {
+        {"a PNG shrunk", "png", Rect(0, 0, 256, 256), QRect(0, 0, 4, 1), 0},
+        {"a JPEG clipped", "jpeg", Rect(0, 0, BigSide, BigSide), QRect(0, 0, 64, 16), 2},
+    };
+    for (const Case& c : cases) {
+        const QByteArray data = BigPicture(c.Format);
+        TWICImage picture;
+        EXPECT_LT(PeakGrowthMiB([&] {
+            TBytesStream in(data);
+            picture.LoadFromStream(in);
+        }),
+            16)
+            << c.Name << ": loading keeps no pixels";
+        EXPECT_EQ(picture.Width(), BigSide) << c.Name;
+        EXPECT_EQ(picture.Height(), BigSide) << c.Name;
+        TImageDC target(256, 256);
+        TCanvas canvas;
+        canvas.SetHandle(target.DC);
+        EXPECT_LT(PeakGrowthMiB([&] { canvas.StretchDraw(c.Onto, &picture); }), 16) << c.Name;
+        const QRect ink = target.Ink();
+        EXPECT_TRUE(ink.contains(c.Red) && c.Red.adjusted(0, 0, c.Bleed, c.Bleed).contains(ink)) << c.Name;
+        EXPECT_GT(qRed(target.Pixel(0, 0)), 200) << c.Name;
+        EXPECT_LT(qGreen(target.Pixel(0, 0)), 60) << c.Name;
+        TBytesStream saved;
+        picture.SaveToStream(saved);
+        EXPECT_EQ(saved.Bytes(), data) << c.Name;
+    }
 }
 
 TEST(RasterImages, IconDirectoriesMustLieWithinTheFile)
