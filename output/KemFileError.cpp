@@ -102,6 +102,8 @@ void KemCheckPage(TKemKemFile& file, int page)
     auto release = qScopeGuard([dc] { DeleteDC(dc); });
     try {
         file.PlayPage(dc, page);
+    } catch (const EOutOfMemory&) {
+        throw; // not the file's fault
     } catch (const Exception& e) {
         throw KemPageFault(file, page, e);
     }

@@ -52,7 +52,8 @@ QString KemVersionText(float version);
 EKemFileError KemPageFault(const TKemKemFile& file, int page, const Exception& e);
 
 // Replays page on a device that keeps nothing, so that a fault printing would meet is
-// found without printing; raises EKemFileError naming the page.
+// found without printing; raises EKemFileError naming the page (memory that runs out
+// stays EOutOfMemory).
 void KemCheckPage(TKemKemFile& file, int page);
 
 // The message of a failure on a page file, naming the file once: "FILE: message",

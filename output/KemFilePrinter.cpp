@@ -63,7 +63,8 @@ private:
         FSink.SetPageNumber(page);
         FSink.OnStatus()(&FSink);
     }
-    // Reads from page's records; what goes wrong there is the file's fault on that page.
+    // Reads from page's records; what goes wrong there is the file's fault on that page,
+    // but for memory that runs out.
     template <typename F>
     void ReadingPage(int page, F read)
     {
@@ -71,6 +72,8 @@ private:
             read();
         } catch (const EAbort&) {
             throw; // a record handler's silent abort stays one
+        } catch (const EOutOfMemory&) {
+            throw;
         } catch (const Exception& e) {
             throw KemPageFault(FKemFile, page, e);
         }

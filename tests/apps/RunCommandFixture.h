@@ -131,7 +131,4 @@ protected:
             result.replace("      ClipLabels = False\n", "      TwoPass = True\n      ClipLabels = False\n");
         return result;
     }
-
-    QTemporaryDir Dir;
-    QString Before;
 };

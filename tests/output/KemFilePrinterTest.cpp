@@ -21,14 +21,17 @@ constexpr std::int16_t kMarkRecord = 900;
 QStringList sheets;
 TFakePrinterBackend* backend = nullptr;
 int failOnPage = 0;
-
-bool abortOnFail = false;
+// How the page failOnPage fails: as damage, a silent abort, or memory that runs out.
+enum class TFailure { Damage, Abort, Memory };
+TFailure failure = TFailure::Damage;
 
 void PlayMark(HDC, TKemKemFile* file)
 {
     const int page = file->ReadLongInt();
-    if (page == failOnPage && abortOnFail)
+    if (page == failOnPage && failure == TFailure::Abort)
         Abort();
+    if (page == failOnPage && failure == TFailure::Memory)
+        throw EOutOfMemory(QStringLiteral("Not enough memory for an image of 4096 x 4096 pixels"));
     if (page == failOnPage)
         throw EReadError(QStringLiteral("bad page"));
     sheets << QStringLiteral("%1:%2").arg(backend->Documents().size()).arg(page);
@@ -49,6 +52,7 @@ protected:
         static const bool registered = (KemAddRecordType(kMarkRecord, PlayMark), true);
         (void)registered;
         failOnPage = 0;
+        failure = TFailure::Damage;
         Fresh();
     }
     // A new printing system with one standard printer and no documents yet.
@@ -261,13 +265,23 @@ TEST_F(KemFilePrinterTest, AnErrorWhilePrintingAbortsThePrinterDocument)
     EXPECT_FALSE(Printer().Printing()) << "the printer is never left printing";
     ASSERT_EQ(Fake->Documents().size(), 1u);
     EXPECT_TRUE(Fake->Documents()[0].Aborted);
-    abortOnFail = true;
+    failure = TFailure::Abort;
     EXPECT_THROW(file->SendPages(&sink, 1, 3), EAbort) << "a handler's silent abort stays silent";
-    abortOnFail = false;
+    failure = TFailure::Memory;
+    try {
+        file->SendPages(&sink, 1, 3);
+        ADD_FAILURE() << "a page printed without the memory it needs";
+    } catch (const EKemFileError& e) {
+        ADD_FAILURE() << "memory that runs out is called damage: " << e.UserText().toStdString();
+    } catch (const EOutOfMemory& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Not enough memory for an image of 4096 x 4096 pixels"));
+    }
+    EXPECT_FALSE(Printer().Printing());
+    failure = TFailure::Damage;
     failOnPage = 0;
     sheets.clear();
     file->SendPages(&sink, 1, 3);
-    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("3:1 3:2 3:3")) << "the next print runs";
+    EXPECT_EQ(sheets.join(QLatin1Char(' ')), QStringLiteral("4:1 4:2 4:3")) << "the next print runs";
 }
 
 TEST_F(KemFilePrinterTest, AFailedEndOfDocumentBecomesTheSinksText)
