@@ -157,11 +157,21 @@ void TRasterImage::Draw(TCanvas& canvas, const TRect& rect)
     HDC dc = canvas.Handle();
     const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
     const TStoredRaster picture{FData, Format(), FSize};
+    // The bytes were checked without their pixels when loaded: pixels that do not decode
+    // draw nothing, and then fail the draw as a picture that was not valid would.
+    bool undecodable = false;
     GdiStretchPicture(dc, rect.left, rect.top, RectWidth(rect), RectHeight(rect), FSize,
-        [&picture](const std::vector<int>& columns, const std::vector<int>& rows) {
-            return DecodeRasterSamples(picture, columns, rows);
+        [&](const std::vector<int>& columns, const std::vector<int>& rows) {
+            try {
+                return DecodeRasterSamples(picture, columns, rows);
+            } catch (const EInvalidGraphic&) {
+                undecodable = true;
+                throw;
+            }
         });
     SetStretchBltMode(dc, previousMode);
+    if (undecodable)
+        throw EInvalidGraphic(InvalidMessage());
 }
 
 void TJPEGImage::ReadData(TStream& stream)

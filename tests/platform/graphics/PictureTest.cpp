@@ -209,6 +209,26 @@ TEST(RasterImages, LoadTheirOwnFormatAndKeepTheBytes)
     EXPECT_EQ(wrong.Width(), 4);
 }
 
+// A PNG of 4 x 4 whose chunks are whole, their checksums right, but whose compressed
+// pixels have a block type that does not exist: it loads, as its pixels are not decoded
+// until drawn, and its draw fails as a picture that is not valid.
+TEST(RasterImages, APictureWhosePixelsDoNotDecodeFailsItsDraw)
+{
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000400000004080200000026930929"
+                                               "000000104944415478da67f8cfc000470cc47100ae930ff121f2030a0000000049"
+                                               "454e44ae426082");
+    TPngImage picture;
+    TBytesStream stream(png);
+    picture.LoadFromStream(stream);
+    ASSERT_EQ(picture.Width(), 4);
+    TImageDC target(8, 8);
+    TCanvas canvas;
+    canvas.SetHandle(target.DC);
+    EXPECT_EQ(InvalidMessage([&] { canvas.StretchDraw(Rect(0, 0, 8, 8), &picture); }),
+        QStringLiteral("PNG image is not valid"));
+    EXPECT_TRUE(target.Ink().isEmpty());
+}
+
 // Holding the pixels of these pictures, or decoding them whole to draw a part, would
 // take 64 MiB.
 TEST(RasterImages, AHugePictureIsHeldAsStoredAndDecodesOnlyWhatADrawShows)
