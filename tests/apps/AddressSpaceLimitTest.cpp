@@ -118,6 +118,15 @@ protected:
         ASSERT_TRUE(WriteFileBytes(Path("pictures.dfm"), PictureForm()));
         ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("runtime")));
         QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The system's font settings with a cache folder of the test's own before the
+        // system's: a font folder that has no cache yet is scanned by the limited run,
+        // whose scan fails for memory and would leave an empty cache where every later
+        // program reads it.
+        ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("fontconfig/cache")));
+        ASSERT_TRUE(WriteFileBytes(Path("fontconfig/fonts.conf"),
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n  <cachedir>"
+                + QFile::encodeName(Path("fontconfig/cache"))
+                + "</cachedir>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n"));
     }
 
     QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
@@ -129,6 +138,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), Path("fontconfig/fonts.conf"));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(Dir.path());
         program.setChildProcessModifier([megabytes] {
