@@ -432,26 +432,14 @@ TEST(KemBitmap, AHugeRunLengthBitmapCostsWhatItShows)
 // Decoded whole, each picture would take 64 MiB, and playing its page decoded it twice.
 TEST(KemImg, AHugePictureInAPageFileCostsWhatItShows)
 {
-    struct Case {
-        const char* Name;
-        const char* Format;
-        TRect Rect; // where the whole picture is drawn on a page of 256 x 256
-        QRect Red;  // where its red block shows
-        int Bleed;  // pixels the block's colour may reach beyond it
-    };
-    const Case cases[] = {
-        {"a PNG shrunk", "png", Rect(0, 0, 256, 256), QRect(0, 0, 4, 1), 0},
-        {"a JPEG clipped", "jpeg", Rect(0, 0, BigSide, BigSide), QRect(0, 0, 64, 16), 2},
-    };
-    for (const Case& c : cases) {
+    for (const TBigPictureDraw& c : BigPictureDraws) {
         TKemKemFile file;
-        PagesWithPicture(BigPicture(c.Format), {c.Rect}, file);
+        PagesWithPicture(BigPicture(c.Format), {c.Onto}, file);
         EXPECT_LT(PeakGrowthMiB([&] { KemCheckPage(file, 1); }), 16)
             << c.Name << ": checking the page decodes no pixels";
         TImageDC page(256, 256);
         EXPECT_LT(PeakGrowthMiB([&] { file.PlayPage(page.DC, 1); }), 16) << c.Name << ": drawing decodes what it shows";
-        const QRect ink = page.Ink();
-        EXPECT_TRUE(ink.contains(c.Red) && c.Red.adjusted(0, 0, c.Bleed, c.Bleed).contains(ink)) << c.Name;
+        EXPECT_TRUE(ShowsTheRedBlock(page.Ink(), c)) << c.Name;
     }
 }
 

@@ -3,10 +3,13 @@
 // Image files for the loading tests. The hand-built ones set every byte, so a test sees
 // exactly what a header claims.
 
+#include "platform/graphics/Geometry.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
+#include <QRect>
 #include <QtEndian>
 #include <vector>
 
@@ -206,6 +209,25 @@ inline QByteArray BigPicture(const char* format)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, format).write(image);
     return data;
+}
+
+// Draws of a BigPicture onto 256 x 256 pixels: shrunk whole, and at full size so that
+// only its corner shows.
+struct TBigPictureDraw {
+    const char* Name;
+    const char* Format;
+    TRect Onto; // where the whole picture is drawn
+    QRect Red;  // where its red block shows
+    int Bleed;  // pixels the block's colour may reach beyond it
+};
+inline const TBigPictureDraw BigPictureDraws[] = {
+    {"a PNG shrunk", "png", Rect(0, 0, 256, 256), QRect(0, 0, 4, 1), 0},
+    {"a JPEG clipped", "jpeg", Rect(0, 0, BigSide, BigSide), QRect(0, 0, 64, 16), 2},
+};
+// Whether the ink of a draw is its red block.
+inline bool ShowsTheRedBlock(const QRect& ink, const TBigPictureDraw& draw)
+{
+    return ink.contains(draw.Red) && draw.Red.adjusted(0, 0, draw.Bleed, draw.Bleed).contains(ink);
 }
 
 } // namespace fixtures

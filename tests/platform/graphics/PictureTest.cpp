@@ -233,18 +233,7 @@ TEST(RasterImages, APictureWhosePixelsDoNotDecodeFailsItsDraw)
 // take 64 MiB.
 TEST(RasterImages, AHugePictureIsHeldAsStoredAndDecodesOnlyWhatADrawShows)
 {
-    struct Case {
-        const char* Name;
-        const char* Format;
-        TRect Onto; // where the whole picture is drawn on a target of 256 x 256
-        QRect Red;  // where its red block shows
-        int Bleed;  // pixels the block's colour may reach beyond it
-    };
-    const Case cases[] = {
-        {"a PNG shrunk", "png", Rect(0, 0, 256, 256), QRect(0, 0, 4, 1), 0},
-        {"a JPEG clipped", "jpeg", Rect(0, 0, BigSide, BigSide), QRect(0, 0, 64, 16), 2},
-    };
-    for (const Case& c : cases) {
+    for (const TBigPictureDraw& c : BigPictureDraws) {
         const QByteArray data = BigPicture(c.Format);
         TWICImage picture;
         EXPECT_LT(PeakGrowthMiB([&] {
@@ -259,8 +248,7 @@ TEST(RasterImages, AHugePictureIsHeldAsStoredAndDecodesOnlyWhatADrawShows)
         TCanvas canvas;
         canvas.SetHandle(target.DC);
         EXPECT_LT(PeakGrowthMiB([&] { canvas.StretchDraw(c.Onto, &picture); }), 16) << c.Name;
-        const QRect ink = target.Ink();
-        EXPECT_TRUE(ink.contains(c.Red) && c.Red.adjusted(0, 0, c.Bleed, c.Bleed).contains(ink)) << c.Name;
+        EXPECT_TRUE(ShowsTheRedBlock(target.Ink(), c)) << c.Name;
         EXPECT_GT(qRed(target.Pixel(0, 0)), 200) << c.Name;
         EXPECT_LT(qGreen(target.Pixel(0, 0)), 60) << c.Name;
         TBytesStream saved;
