@@ -8,7 +8,8 @@
 
 TFileCalls& FileCalls()
 {
-    static TFileCalls calls{::write, ::fsync, ::close, ::linkat, std::rename};
+    static TFileCalls calls{[](const char* folder, int flags, mode_t mode) { return ::open(folder, flags, mode); },
+        ::write, ::fsync, ::close, ::linkat, std::rename};
     return calls;
 }
 

@@ -1,13 +1,15 @@
 // New files that have no name where the file system allows.
 #include "platform/rtl/NewFiles.h"
 
+#include "platform/rtl/FileCalls.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 
 int CreateNewFile(const QByteArray& folder, QByteArray& pattern)
 {
-    const int handle = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const int handle = FileCalls().OpenUnnamed(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     // These say that the kernel or the file system has no files without a name.
     if (handle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
         return CreateNamedFile(pattern);

@@ -1,5 +1,4 @@
-// Makes the file layer's calls fail for the files of one folder, or traces them; makes
-// files without a name fail for a whole process.
+// Makes the file layer's calls fail for the files of one folder, or traces them.
 #pragma once
 
 #include "platform/rtl/FileCalls.h"
@@ -12,12 +11,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstddef>
-#include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 // The file a descriptor is open on, as /proc names it.
@@ -30,50 +23,60 @@ inline QByteArray DescriptorPath(int handle)
 }
 
 // While it lives, every call of one kind on a descriptor of a file in folder (named or
-// not yet named), or a link or rename to a name there, fails with error, as a full disk,
-// a failing device or a system without /proc makes it; a close still closes. Hits counts
-// the failures made, so that a test knows the call was reached.
+// not yet named), a link or rename to a name there, or the open of a file without a name
+// there, fails with error, as a full disk, a failing device, a file system without files
+// without a name or a system without /proc makes it; a close still closes. Faults made
+// while another lives hold together, the latest asked first. Hits counts the failures
+// made, so that a test knows the call was reached.
 class TFileFault {
 public:
-    enum TCall { Write, Sync, Close, Link, Rename };
+    enum TCall { OpenUnnamed, Write, Sync, Close, Link, Rename };
 
     TFileFault(TCall call, int error, const QString& folder)
-        : FPrevious(FileCalls()),
+        : FOuter(Current()),
+          FBase(FOuter ? FOuter->FBase : FileCalls()),
           FCall(call),
           FError(error),
-          FFolder(QFile::encodeName(QDir(folder).canonicalPath()) + '/')
+          FFolder(Canonical(folder))
     {
         Current() = this;
+        // The outermost fault's calls ask every fault that lives.
+        if (FOuter)
+            return;
         TFileCalls& calls = FileCalls();
+        calls.OpenUnnamed = [](const char* folder, int flags, mode_t mode) {
+            return FailsOn(OpenUnnamed, [folder] { return Canonical(QFile::decodeName(folder)); })
+                ? -1
+                : Base().OpenUnnamed(folder, flags, mode);
+        };
         calls.Write = [](int handle, const void* buffer, std::size_t count) -> ssize_t {
-            return Current()->Fails(TFileFault::Write, handle) ? -1 : Current()->FPrevious.Write(handle, buffer, count);
+            return Fails(Write, handle) ? -1 : Base().Write(handle, buffer, count);
         };
-        calls.Sync = [](int handle) {
-            return Current()->Fails(TFileFault::Sync, handle) ? -1 : Current()->FPrevious.Sync(handle);
-        };
+        calls.Sync = [](int handle) { return Fails(Sync, handle) ? -1 : Base().Sync(handle); };
         calls.Close = [](int handle) {
-            if (!Current()->Fails(TFileFault::Close, handle))
-                return Current()->FPrevious.Close(handle);
+            if (!Fails(Close, handle))
+                return Base().Close(handle);
             const int error = errno;
-            Current()->FPrevious.Close(handle);
+            Base().Close(handle);
             errno = error;
             return -1;
         };
         calls.LinkAt = [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
-            return Current()->FailsOn(TFileFault::Link, to)
+            return FailsOn(Link, [to] { return QByteArray(to); })
                 ? -1
-                : Current()->FPrevious.LinkAt(fromFolder, from, toFolder, to, flags);
+                : Base().LinkAt(fromFolder, from, toFolder, to, flags);
         };
         calls.Rename = [](const char* from, const char* to) {
-            return Current()->FailsOn(TFileFault::Rename, to) ? -1 : Current()->FPrevious.Rename(from, to);
+            return FailsOn(Rename, [to] { return QByteArray(to); }) ? -1 : Base().Rename(from, to);
         };
     }
     TFileFault(const TFileFault&) = delete;
     TFileFault& operator=(const TFileFault&) = delete;
     ~TFileFault()
     {
-        FileCalls() = FPrevious;
-        Current() = nullptr;
+        Current() = FOuter;
+        if (!FOuter)
+            FileCalls() = FBase;
     }
 
     int Hits() const { return FHits; }
@@ -84,19 +87,36 @@ private:
         static TFileFault* current = nullptr;
         return current;
     }
+    static const TFileCalls& Base() { return Current()->FBase; }
+    static QByteArray Canonical(const QString& folder) { return QFile::encodeName(QDir(folder).canonicalPath()) + '/'; }
 
     // Whether call on handle is to fail; errno is set then.
-    bool Fails(TCall call, int handle) { return call == FCall && FailsOn(call, DescriptorPath(handle)); }
-    bool FailsOn(TCall call, const QByteArray& path)
+    static bool Fails(TCall call, int handle)
     {
-        if (call != FCall || !path.startsWith(FFolder))
-            return false;
-        ++FHits;
-        errno = FError;
-        return true;
+        return FailsOn(call, [handle] { return DescriptorPath(handle); });
+    }
+    // Whether call on the path that path() gives is to fail by a fault that lives, the
+    // latest first; errno is set then. The path is found only for a call that may fail.
+    template <typename F>
+    static bool FailsOn(TCall call, F path)
+    {
+        QByteArray at;
+        for (TFileFault* fault = Current(); fault; fault = fault->FOuter) {
+            if (fault->FCall != call)
+                continue;
+            if (at.isEmpty())
+                at = path();
+            if (at.startsWith(fault->FFolder)) {
+                ++fault->FHits;
+                errno = fault->FError;
+                return true;
+            }
+        }
+        return false;
     }
 
-    TFileCalls FPrevious;
+    TFileFault* FOuter;
+    TFileCalls FBase;
     TCall FCall;
     int FError;
     QByteArray FFolder;
@@ -140,24 +160,3 @@ private:
     TFileCalls FPrevious;
     QStringList FCalls;
 };
-
-// For the rest of the process, the open of a file without a name (O_TMPFILE) fails with
-// error, as on a file system that has none; every other open is made. The system call
-// filter that does it cannot be undone: it is for a child process (InChild). False when
-// the system refuses the filter.
-inline bool RefuseUnnamedFiles(int error)
-{
-    // openat(folder, name, flags, mode): the flag is in the low half of the third argument.
-    constexpr unsigned unnamed = O_TMPFILE & ~O_DIRECTORY;
-    constexpr unsigned flags = offsetof(seccomp_data, args[2]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
-    sock_filter program[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamed, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
-}

@@ -282,28 +282,23 @@ TEST_F(ReplacementFileTest, WithoutFilesWithoutANameTheNewFileIsNamedFromTheStar
         SCOPED_TRACE(Reason(c.unnamed).toStdString() + (c.write != 0 ? ", then " + Reason(c.write).toStdString() : ""));
         ASSERT_TRUE(WriteFileBytes(target, "earlier"));
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
-        const QString wrong = InChild([&] {
-            if (!RefuseUnnamedFiles(c.unnamed))
-                return QStringLiteral("no system call filter");
+        {
+            const TFileFault noUnnamed(TFileFault::OpenUnnamed, c.unnamed, Dir.path());
             std::optional<TFileFault> failing;
             if (c.write != 0)
                 failing.emplace(TFileFault::Write, c.write, Dir.path());
             TFileCallTrace trace;
             const QString message = MessageOf([&] { Replace(target, bytes); });
-            if (!c.written) {
-                const QString refused
-                    = QStringLiteral("Cannot write \"%1\": %2").arg(target, Reason(c.write != 0 ? c.write : c.unnamed));
-                return message == refused ? QString() : message;
+            EXPECT_EQ(noUnnamed.Hits(), 1);
+            if (c.written) {
+                EXPECT_EQ(message, QStringLiteral("<no exception>"));
+                EXPECT_TRUE(!trace.Calls().isEmpty() && trace.Calls().front().startsWith(named))
+                    << "not named from the start: " << trace.Calls().join(QLatin1String("; ")).toStdString();
+            } else {
+                EXPECT_EQ(message,
+                    QStringLiteral("Cannot write \"%1\": %2").arg(target, Reason(c.write != 0 ? c.write : c.unnamed)));
             }
-            if (message != QLatin1String("<no exception>"))
-                return message;
-            if (trace.Calls().isEmpty() || !trace.Calls().front().startsWith(named))
-                return QStringLiteral("not named from the start: ") + trace.Calls().join(QLatin1String("; "));
-            return QString();
-        });
-        if (wrong == QLatin1String("no system call filter"))
-            GTEST_SKIP() << "no system call filter may be set here";
-        EXPECT_EQ(wrong, QString());
+        }
         EXPECT_TRUE(ReadBytes(target) == (c.written ? bytes : QByteArray("earlier")));
         EXPECT_EQ(LinkStat(target).st_mode & 07777, 0640u);
         EXPECT_EQ(Files(), QStringList{QStringLiteral("out.kem")});
